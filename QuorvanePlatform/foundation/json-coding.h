@@ -1,0 +1,281 @@
+#pragma once
+
+#include "date.h"
+#include "error.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <concepts>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+using Json = nlohmann::ordered_json;
+
+/// A stored or received document that does not have the expected shape. `keyPath` names where, as dotted keys
+/// and array indexes ("pacts.2.schedule.days").
+class DecodingError final : public Error {
+public:
+    enum class Case { MissingKey, NullValue, WrongType, InvalidValue, OutOfRange, Malformed };
+
+    DecodingError(Case errorCase, QString keyPath, QString detail = {});
+
+    [[nodiscard]] Case errorCase() const { return m_case; }
+    [[nodiscard]] const QString &keyPath() const { return m_keyPath; }
+    [[nodiscard]] const QString &detail() const { return m_detail; }
+    [[nodiscard]] QString code() const override;
+    [[nodiscard]] QString message() const override;
+
+    /// The same error seen from one level up: `parent` goes in front of the key path.
+    [[nodiscard]] DecodingError nestedIn(std::string_view parent) const;
+    [[nodiscard]] DecodingError nestedIn(std::size_t index) const;
+
+private:
+    Case m_case;
+    QString m_keyPath;
+    QString m_detail;
+};
+
+[[nodiscard]] QString toQString(std::string_view text);
+[[nodiscard]] std::string toStdString(const QString &text);
+
+/// Parses a whole document; malformed text throws `DecodingError` with `Case::Malformed`.
+[[nodiscard]] Json parseJson(std::string_view text);
+/// Compact, in the object's key order.
+[[nodiscard]] std::string dumpJson(const Json &value);
+
+/// Upper-case, without braces: the stored form of identifiers.
+[[nodiscard]] QString uuidString(const QUuid &uuid);
+/// Accepts either case, without braces; no value for anything else.
+[[nodiscard]] std::optional<QUuid> parseUuid(QStringView text);
+
+/// ISO 8601 in UTC with a "Z": whole seconds when `fractionDigits` is 0, else that many digits of the fraction
+/// (at most 9).
+[[nodiscard]] QString formatIso8601(Date date, int fractionDigits = 0);
+/// Reads whole-second and fractional forms alike, with "Z" or a numeric offset; no value when the text is not one.
+[[nodiscard]] std::optional<Date> parseIso8601(QStringView text);
+
+enum class KeyPresence { Missing, Null, Present };
+
+/// Tells a missing key from one set to null. A value that is not an object reads as every key missing.
+[[nodiscard]] KeyPresence presence(const Json &object, std::string_view key);
+/// Throws `WrongType` unless `value` is an object.
+void requireObject(const Json &value);
+
+namespace detail {
+
+[[noreturn]] void throwWrongType(const Json &value, const char *expected);
+
+template <class T>
+struct JsonDecoder {
+    static T decode(const Json &value)
+    {
+        try {
+            return value.get<T>();
+        } catch (const nlohmann::json::exception &error) {
+            throw DecodingError(DecodingError::Case::WrongType, {}, QString::fromUtf8(error.what()));
+        }
+    }
+};
+
+template <>
+struct JsonDecoder<bool> {
+    static bool decode(const Json &value)
+    {
+        if (!value.is_boolean())
+            throwWrongType(value, "boolean");
+        return value.get<bool>();
+    }
+};
+
+template <>
+struct JsonDecoder<double> {
+    static double decode(const Json &value)
+    {
+        if (!value.is_number())
+            throwWrongType(value, "number");
+        return value.get<double>();
+    }
+};
+
+/// Integers are range-checked here, before any caller does arithmetic with them. An integral float (3.0) reads as
+/// its integer, as the stored forms allow.
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+struct JsonDecoder<T> {
+    static T decode(const Json &value)
+    {
+        if (value.is_number_unsigned()) {
+            const auto number = value.get<std::uint64_t>();
+            if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                throw DecodingError(DecodingError::Case::OutOfRange, {}, QString::number(number));
+            return static_cast<T>(number);
+        }
+        if (value.is_number_integer()) {
+            const auto number = value.get<std::int64_t>();
+            if (!std::in_range<T>(number))
+                throw DecodingError(DecodingError::Case::OutOfRange, {}, QString::number(number));
+            return static_cast<T>(number);
+        }
+        if (value.is_number_float()) {
+            const double number = value.get<double>();
+            if (!std::isfinite(number) || std::trunc(number) != number)
+                throwWrongType(value, "integer");
+            // 2^63 is exactly representable; anything at or past it is out of every 64-bit range.
+            if (number < -9223372036854775808.0 || number >= 9223372036854775808.0
+                || !std::in_range<T>(static_cast<std::int64_t>(number)))
+                throw DecodingError(DecodingError::Case::OutOfRange, {}, QString::number(number, 'g', 17));
+            return static_cast<T>(number);
+        }
+        throwWrongType(value, "integer");
+    }
+};
+
+template <class T>
+struct JsonDecoder<QList<T>> {
+    static QList<T> decode(const Json &value)
+    {
+        if (!value.is_array())
+            throwWrongType(value, "array");
+        QList<T> result;
+        result.reserve(static_cast<qsizetype>(value.size()));
+        for (std::size_t index = 0; index < value.size(); ++index) {
+            try {
+                result.append(JsonDecoder<T>::decode(value.at(index)));
+            } catch (const DecodingError &error) {
+                throw error.nestedIn(index);
+            }
+        }
+        return result;
+    }
+};
+
+} // namespace detail
+
+/// Reads a whole value strictly: the JSON type must match, integers must fit `T`.
+template <class T>
+[[nodiscard]] T decodeValue(const Json &value)
+{
+    return detail::JsonDecoder<T>::decode(value);
+}
+
+/// A required key: missing or null throws, naming the key.
+template <class T>
+[[nodiscard]] T decode(const Json &object, std::string_view key)
+{
+    switch (presence(object, key)) {
+    case KeyPresence::Missing:
+        throw DecodingError(DecodingError::Case::MissingKey, toQString(key));
+    case KeyPresence::Null:
+        throw DecodingError(DecodingError::Case::NullValue, toQString(key));
+    case KeyPresence::Present:
+        break;
+    }
+    try {
+        return decodeValue<T>(object.find(key).value());
+    } catch (const DecodingError &error) {
+        throw error.nestedIn(key);
+    }
+}
+
+/// An optional key: missing or null gives no value; a value of the wrong shape still throws.
+template <class T>
+[[nodiscard]] std::optional<T> decodeOptional(const Json &object, std::string_view key)
+{
+    if (presence(object, key) != KeyPresence::Present)
+        return std::nullopt;
+    return decode<T>(object, key);
+}
+
+/// A required integer within `minimum ... maximum`.
+template <std::integral T>
+[[nodiscard]] T decodeInRange(const Json &object, std::string_view key, T minimum, T maximum)
+{
+    const T value = decode<T>(object, key);
+    if (value < minimum || value > maximum)
+        throw DecodingError(DecodingError::Case::OutOfRange, toQString(key), QString::number(value));
+    return value;
+}
+
+template <class T>
+void encode(Json &object, std::string_view key, const T &value)
+{
+    object[std::string(key)] = value;
+}
+
+/// Writes the key only when there is a value.
+template <class T>
+void encodeOptional(Json &object, std::string_view key, const std::optional<T> &value)
+{
+    if (value)
+        encode(object, key, *value);
+}
+
+// Dates: seconds since the reference date, as a JSON number; doubles are written with round-trip precision.
+void to_json(Json &json, const Date &date);
+void from_json(const Json &json, Date &date);
+
+} // namespace quorvane
+
+namespace nlohmann {
+
+template <>
+struct adl_serializer<QString> {
+    static void to_json(quorvane::Json &json, const QString &text);
+    static void from_json(const quorvane::Json &json, QString &text);
+};
+
+/// Upper-case text without braces.
+template <>
+struct adl_serializer<QUuid> {
+    static void to_json(quorvane::Json &json, const QUuid &uuid);
+    static void from_json(const quorvane::Json &json, QUuid &uuid);
+};
+
+/// Base64 text.
+template <>
+struct adl_serializer<QByteArray> {
+    static void to_json(quorvane::Json &json, const QByteArray &data);
+    static void from_json(const quorvane::Json &json, QByteArray &data);
+};
+
+template <class T>
+struct adl_serializer<QList<T>> {
+    static void to_json(quorvane::Json &json, const QList<T> &list)
+    {
+        json = quorvane::Json::array();
+        for (const T &element : list)
+            json.push_back(element);
+    }
+    static void from_json(const quorvane::Json &json, QList<T> &list) { list = quorvane::decodeValue<QList<T>>(json); }
+};
+
+template <class T>
+struct adl_serializer<std::optional<T>> {
+    static void to_json(quorvane::Json &json, const std::optional<T> &value)
+    {
+        if (value)
+            json = *value;
+        else
+            json = nullptr;
+    }
+    static void from_json(const quorvane::Json &json, std::optional<T> &value)
+    {
+        if (json.is_null())
+            value.reset();
+        else
+            value = quorvane::decodeValue<T>(json);
+    }
+};
+
+} // namespace nlohmann
