@@ -1,6 +1,7 @@
 #include "json-coding.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTimeZone>
 
 #include <cmath>
@@ -75,7 +76,9 @@ DecodingError DecodingError::nestedIn(std::size_t index) const
 
 QString toQString(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // QString::fromUtf8 drops a leading byte-order mark; stored text must come back exactly as it was written.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 std::string toStdString(const QString &text)

@@ -117,6 +117,15 @@ TEST(JsonCoding, namesTheKeyPathOfNestedFailures)
     EXPECT_TRUE(error.message().contains(u"pacts.1.days.1"_s));
 }
 
+TEST(JsonCoding, textSurvivesExactly)
+{
+    for (const QString &text : {u"\uFEFFleading mark"_s, u"emoji \U0001F600 and \u00E9"_s, QString(), u"nul\u0000inside"_s}) {
+        SCOPED_TRACE(text.toStdString());
+        const Json encoded = text;
+        EXPECT_EQ(decodeValue<QString>(parseJson(dumpJson(encoded))), text);
+    }
+}
+
 TEST(JsonCoding, writesOptionalsOnlyWhenPresentInKeyOrder)
 {
     Json object = Json::object();

@@ -1,0 +1,399 @@
+#include "defaults-database.h"
+
+#include "defaults-logging.h"
+#include "foundation/logging.h"
+#include "user-defaults-error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane::detail {
+
+namespace {
+
+// Long enough to ride out another process's write to the same suite, short enough not to look hung.
+constexpr int busyTimeoutMilliseconds = 5000;
+constexpr qint64 sqliteHeaderSize = 100;
+// "SQLite format 3" and its terminating zero byte open every SQLite database file.
+constexpr char sqliteMagic[] = "SQLite format 3";
+
+class StatementReset {
+public:
+    explicit StatementReset(sqlite3_stmt *statement)
+        : m_statement(statement)
+    {
+    }
+    ~StatementReset()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    StatementReset(const StatementReset &) = delete;
+    StatementReset &operator=(const StatementReset &) = delete;
+
+private:
+    sqlite3_stmt *m_statement;
+};
+
+// SQLite binds a null pointer as NULL, so empty text and empty blobs need a pointer of their own.
+const char *nonNullData(QByteArrayView bytes)
+{
+    return bytes.isEmpty() ? "" : bytes.data();
+}
+
+int bindText(sqlite3_stmt *statement, int index, QByteArrayView bytes)
+{
+    return sqlite3_bind_text64(
+        statement, index, nonNullData(bytes), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+int bindCell(sqlite3_stmt *statement, int index, const StoredDefaultsCell &cell)
+{
+    switch (cell.storage) {
+    case StoredDefaultsCell::Storage::Null:
+        return sqlite3_bind_null(statement, index);
+    case StoredDefaultsCell::Storage::Integer:
+        return sqlite3_bind_int64(statement, index, cell.integer);
+    case StoredDefaultsCell::Storage::Real:
+        return sqlite3_bind_double(statement, index, cell.real);
+    case StoredDefaultsCell::Storage::Text:
+        return bindText(statement, index, cell.bytes);
+    case StoredDefaultsCell::Storage::Blob:
+        return sqlite3_bind_blob64(statement, index, nonNullData(cell.bytes),
+            static_cast<sqlite3_uint64>(cell.bytes.size()), SQLITE_TRANSIENT);
+    }
+    Q_UNREACHABLE();
+}
+
+QByteArray columnBytes(sqlite3_stmt *statement, int column)
+{
+    // Text comes back as its stored UTF-8 bytes, unconverted.
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+    return QByteArray(data, sqlite3_column_bytes(statement, column));
+}
+
+StoredDefaultsCell columnCell(sqlite3_stmt *statement, int typeColumn, int valueColumn)
+{
+    StoredDefaultsCell cell;
+    cell.type = columnBytes(statement, typeColumn);
+    switch (sqlite3_column_type(statement, valueColumn)) {
+    case SQLITE_INTEGER:
+        cell.storage = StoredDefaultsCell::Storage::Integer;
+        cell.integer = sqlite3_column_int64(statement, valueColumn);
+        break;
+    case SQLITE_FLOAT:
+        cell.storage = StoredDefaultsCell::Storage::Real;
+        cell.real = sqlite3_column_double(statement, valueColumn);
+        break;
+    case SQLITE_TEXT:
+        cell.storage = StoredDefaultsCell::Storage::Text;
+        cell.bytes = columnBytes(statement, valueColumn);
+        break;
+    case SQLITE_BLOB:
+        cell.storage = StoredDefaultsCell::Storage::Blob;
+        cell.bytes = columnBytes(statement, valueColumn);
+        break;
+    default:
+        cell.storage = StoredDefaultsCell::Storage::Null;
+        break;
+    }
+    return cell;
+}
+
+bool isCorruption(int result)
+{
+    const int primary = result & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+} // namespace
+
+void DefaultsDatabase::ConnectionCloser::operator()(sqlite3 *connection) const
+{
+    sqlite3_close_v2(connection);
+}
+
+void DefaultsDatabase::StatementFinalizer::operator()(sqlite3_stmt *statement) const
+{
+    sqlite3_finalize(statement);
+}
+
+DefaultsDatabase::DefaultsDatabase(QString suite, QString filePath)
+    : m_suite(std::move(suite))
+    , m_filePath(std::move(filePath))
+{
+    if (QFileInfo::exists(m_filePath))
+        checkExistingFile();
+    else
+        createFile();
+
+    sqlite3 *connection = nullptr;
+    // Never SQLITE_OPEN_CREATE: the file exists by now, and a file that vanished in between is an error rather
+    // than a reason to start over silently.
+    const int opened = sqlite3_open_v2(QFile::encodeName(m_filePath).constData(), &connection,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    m_connection.reset(connection);
+    if (opened != SQLITE_OK)
+        fail(opened, {}, "open");
+    sqlite3_extended_result_codes(connection, 1);
+    sqlite3_busy_timeout(connection, busyTimeoutMilliseconds);
+
+    verifyIntegrity();
+    configure();
+
+    m_begin = prepare("BEGIN IMMEDIATE");
+    m_commit = prepare("COMMIT");
+    m_rollback = prepare("ROLLBACK");
+    m_select = prepare("SELECT type, value FROM entries WHERE key = ?1");
+    m_exists = prepare("SELECT 1 FROM entries WHERE key = ?1");
+    m_upsert = prepare("INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
+                       "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    m_delete = prepare("DELETE FROM entries WHERE key = ?1");
+    m_all = prepare("SELECT key, type, value FROM entries ORDER BY key");
+}
+
+DefaultsDatabase::~DefaultsDatabase() = default;
+
+void DefaultsDatabase::checkExistingFile()
+{
+    // Read the header ourselves: SQLite would happily treat some files as new databases and write to them.
+    if (!QFileInfo(m_filePath).isFile())
+        failCorrupt(u"not a regular file"_s);
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UserDefaultsError(UserDefaultsError::Case::StorageFailed, m_suite, {}, file.errorString());
+    if (file.size() == 0)
+        return;
+    const QByteArray header = file.read(sqliteHeaderSize);
+    if (header.size() < sqliteHeaderSize || !header.startsWith(QByteArrayView(sqliteMagic, sizeof sqliteMagic)))
+        failCorrupt(u"not an SQLite database"_s);
+}
+
+void DefaultsDatabase::createFile()
+{
+    // Created here rather than by SQLite so that it is owner-only from the start; SQLite gives its write-ahead log
+    // and shared-memory files the database file's permissions.
+    QFile file(m_filePath);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return;
+    if (QFileInfo::exists(m_filePath)) {
+        // Another process created it first.
+        checkExistingFile();
+        return;
+    }
+    throw UserDefaultsError(UserDefaultsError::Case::StorageFailed, m_suite, {}, file.errorString());
+}
+
+void DefaultsDatabase::verifyIntegrity()
+{
+    sqlite3_stmt *raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(m_connection.get(), "PRAGMA quick_check", -1, &raw, nullptr);
+    const Statement check(raw);
+    if (prepared != SQLITE_OK)
+        fail(prepared, {}, "check");
+    QStringList problems;
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(check.get())) == SQLITE_ROW)
+        problems.append(QString::fromUtf8(columnBytes(check.get(), 0)));
+    if (stepped != SQLITE_DONE)
+        fail(stepped, {}, "check");
+    if (problems != QStringList {u"ok"_s})
+        failCorrupt(problems.value(0, u"integrity check failed"_s));
+}
+
+void DefaultsDatabase::configure()
+{
+    Statement journal = prepare("PRAGMA journal_mode = WAL");
+    const int stepped = sqlite3_step(journal.get());
+    if (stepped != SQLITE_ROW)
+        fail(stepped, {}, "configure");
+    if (columnBytes(journal.get(), 0) != "wal")
+        throw UserDefaultsError(
+            UserDefaultsError::Case::StorageFailed, m_suite, {}, u"the write-ahead log could not be enabled"_s);
+    journal.reset();
+
+    // FULL makes every commit durable in write-ahead-log mode, which NORMAL does not.
+    execute(prepare("PRAGMA synchronous = FULL").get(), {}, "configure");
+    execute(prepare("CREATE TABLE IF NOT EXISTS entries ("
+                    "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value BLOB NOT NULL) WITHOUT ROWID")
+                .get(),
+        {}, "configure");
+}
+
+DefaultsDatabase::Statement DefaultsDatabase::prepare(const char *sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    const int prepared
+        = sqlite3_prepare_v3(m_connection.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    Statement owned(statement);
+    if (prepared == SQLITE_OK)
+        return owned;
+    // A plain error here means the file is an SQLite database with tables of another shape.
+    if ((prepared & 0xff) == SQLITE_ERROR)
+        failCorrupt(u"not a defaults database: "_s + QString::fromUtf8(sqlite3_errmsg(m_connection.get())));
+    fail(prepared, {}, "prepare");
+}
+
+void DefaultsDatabase::execute(sqlite3_stmt *statement, const QString &key, const char *operation)
+{
+    const StatementReset reset(statement);
+    const int stepped = sqlite3_step(statement);
+    if (stepped != SQLITE_DONE && stepped != SQLITE_ROW)
+        fail(stepped, key, operation);
+}
+
+void DefaultsDatabase::beginWrite(const QString &key)
+{
+    execute(m_begin.get(), key, "begin");
+}
+
+void DefaultsDatabase::commitWrite(const QString &key)
+{
+    execute(m_commit.get(), key, "commit");
+}
+
+void DefaultsDatabase::rollbackWrite()
+{
+    // Some failures (a full disk, an I/O error) end the transaction by themselves.
+    if (sqlite3_get_autocommit(m_connection.get()))
+        return;
+    const StatementReset reset(m_rollback.get());
+    const int stepped = sqlite3_step(m_rollback.get());
+    if (stepped != SQLITE_DONE)
+        logCritical(lcDefaults(), "defaults_rollback_failed",
+            {{"suite", m_suite}, {"error", QString::fromUtf8(sqlite3_errstr(stepped))}});
+}
+
+std::optional<StoredDefaultsCell> DefaultsDatabase::read(const QString &key)
+{
+    const std::lock_guard lock(m_mutex);
+    return readLocked(key);
+}
+
+std::optional<StoredDefaultsCell> DefaultsDatabase::readLocked(const QString &key)
+{
+    const StatementReset reset(m_select.get());
+    bindText(m_select.get(), 1, key.toUtf8());
+    const int stepped = sqlite3_step(m_select.get());
+    if (stepped == SQLITE_DONE)
+        return std::nullopt;
+    if (stepped != SQLITE_ROW)
+        fail(stepped, key, "read");
+    return columnCell(m_select.get(), 0, 1);
+}
+
+bool DefaultsDatabase::contains(const QString &key)
+{
+    const std::lock_guard lock(m_mutex);
+    return containsLocked(key);
+}
+
+bool DefaultsDatabase::containsLocked(const QString &key)
+{
+    const StatementReset reset(m_exists.get());
+    bindText(m_exists.get(), 1, key.toUtf8());
+    const int stepped = sqlite3_step(m_exists.get());
+    if (stepped != SQLITE_DONE && stepped != SQLITE_ROW)
+        fail(stepped, key, "read");
+    return stepped == SQLITE_ROW;
+}
+
+std::vector<DefaultsDatabase::Row> DefaultsDatabase::rows()
+{
+    const std::lock_guard lock(m_mutex);
+    const StatementReset reset(m_all.get());
+    std::vector<Row> rows;
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(m_all.get())) == SQLITE_ROW) {
+        rows.push_back({columnBytes(m_all.get(), 0), sqlite3_column_type(m_all.get(), 0) == SQLITE_TEXT,
+            columnCell(m_all.get(), 1, 2)});
+    }
+    if (stepped != SQLITE_DONE)
+        fail(stepped, {}, "enumerate");
+    return rows;
+}
+
+void DefaultsDatabase::write(const QString &key, const StoredDefaultsCell &cell)
+{
+    const std::lock_guard lock(m_mutex);
+    beginWrite(key);
+    try {
+        {
+            const StatementReset reset(m_upsert.get());
+            bindText(m_upsert.get(), 1, key.toUtf8());
+            bindText(m_upsert.get(), 2, cell.type);
+            bindCell(m_upsert.get(), 3, cell);
+            const int stepped = sqlite3_step(m_upsert.get());
+            if (stepped != SQLITE_DONE)
+                fail(stepped, key, "write");
+        }
+        const std::optional<StoredDefaultsCell> stored = readLocked(key);
+        if (!stored || !isSameStoredCell(*stored, cell))
+            throw UserDefaultsError(UserDefaultsError::Case::WriteNotConfirmed, m_suite, key,
+                stored ? u"the value read back differs"_s : u"the value read back is missing"_s);
+        commitWrite(key);
+    } catch (...) {
+        rollbackWrite();
+        throw;
+    }
+}
+
+void DefaultsDatabase::remove(const QString &key)
+{
+    const std::lock_guard lock(m_mutex);
+    beginWrite(key);
+    try {
+        {
+            const StatementReset reset(m_delete.get());
+            bindText(m_delete.get(), 1, key.toUtf8());
+            const int stepped = sqlite3_step(m_delete.get());
+            if (stepped != SQLITE_DONE)
+                fail(stepped, key, "remove");
+        }
+        if (containsLocked(key))
+            throw UserDefaultsError(
+                UserDefaultsError::Case::WriteNotConfirmed, m_suite, key, u"the key is still present"_s);
+        commitWrite(key);
+    } catch (...) {
+        rollbackWrite();
+        throw;
+    }
+}
+
+bool DefaultsDatabase::checkpoint()
+{
+    const std::lock_guard lock(m_mutex);
+    int logFrames = 0;
+    int checkpointedFrames = 0;
+    const int result = sqlite3_wal_checkpoint_v2(
+        m_connection.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &checkpointedFrames);
+    if (result != SQLITE_OK) {
+        logWarning(lcDefaults(), "defaults_synchronize_failed",
+            {{"suite", m_suite}, {"error", QString::fromUtf8(sqlite3_errstr(result))}});
+        return false;
+    }
+    return true;
+}
+
+void DefaultsDatabase::fail(int result, const QString &key, const char *operation) const
+{
+    const QString reason = QString::fromUtf8(operation) + u": "_s
+        + QString::fromUtf8(m_connection ? sqlite3_errmsg(m_connection.get()) : sqlite3_errstr(result));
+    if (isCorruption(result))
+        failCorrupt(reason);
+    throw UserDefaultsError(UserDefaultsError::Case::StorageFailed, m_suite, key, reason);
+}
+
+void DefaultsDatabase::failCorrupt(const QString &reason) const
+{
+    logCritical(lcDefaults(), "defaults_database_corrupt",
+        {{"suite", m_suite}, {"file", QFileInfo(m_filePath).fileName()}, {"reason", reason}});
+    throw UserDefaultsError(UserDefaultsError::Case::CorruptDatabase, m_suite, {}, reason);
+}
+
+} // namespace quorvane::detail

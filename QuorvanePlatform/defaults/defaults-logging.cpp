@@ -1,0 +1,7 @@
+#include "defaults-logging.h"
+
+namespace quorvane {
+
+Q_LOGGING_CATEGORY(lcDefaults, "quorvane.defaults")
+
+} // namespace quorvane

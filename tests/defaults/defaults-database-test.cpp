@@ -1,0 +1,240 @@
+#include "defaults/user-defaults.h"
+
+#include "defaults-test-support.h"
+#include "qt-printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+
+using namespace quorvane;
+using namespace quorvane::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Case = UserDefaultsError::Case;
+
+/// A second, plain connection to a suite's file, for doing what the class never would.
+class RawDatabase {
+public:
+    explicit RawDatabase(const QString &path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_connection, SQLITE_OPEN_READWRITE, nullptr)
+            != SQLITE_OK)
+            ADD_FAILURE() << sqlite3_errmsg(m_connection);
+    }
+    ~RawDatabase() { sqlite3_close_v2(m_connection); }
+    RawDatabase(const RawDatabase &) = delete;
+    RawDatabase &operator=(const RawDatabase &) = delete;
+
+    void execute(const char *sql)
+    {
+        char *error = nullptr;
+        if (sqlite3_exec(m_connection, sql, nullptr, nullptr, &error) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << error;
+        sqlite3_free(error);
+    }
+
+    /// Each row's key, type and value as text, in key order.
+    QStringList dumpRows()
+    {
+        QStringList rows;
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(m_connection, "SELECT quote(key), quote(type), quote(value) FROM entries ORDER BY key", -1,
+            &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList columns;
+            for (int column = 0; column < 3; ++column)
+                columns.append(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column))));
+            rows.append(columns.join(u' '));
+        }
+        sqlite3_finalize(statement);
+        return rows;
+    }
+
+private:
+    sqlite3 *m_connection = nullptr;
+};
+
+/// Collects the lines logged in the defaults category while it lives.
+class DefaultsLogCapture {
+public:
+    DefaultsLogCapture() { s_previous = qInstallMessageHandler(&DefaultsLogCapture::handle); }
+    ~DefaultsLogCapture()
+    {
+        qInstallMessageHandler(s_previous);
+        s_lines.clear();
+    }
+    DefaultsLogCapture(const DefaultsLogCapture &) = delete;
+    DefaultsLogCapture &operator=(const DefaultsLogCapture &) = delete;
+
+    [[nodiscard]] static QStringList linesAt(QtMsgType type)
+    {
+        QStringList lines;
+        for (const auto &[lineType, text] : s_lines) {
+            if (lineType == type)
+                lines.append(text);
+        }
+        return lines;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (context.category && qstrcmp(context.category, "quorvane.defaults") == 0)
+            s_lines.append({type, message});
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QList<std::pair<QtMsgType, QString>> s_lines;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+/// A real defaults database whose second page (where the rows live) is overwritten.
+QByteArray damagedDatabase(const QString &directory)
+{
+    {
+        UserDefaults defaults(u"damaged-source"_s, directory);
+        defaults.set(u"value"_s, DefaultsValue::data(QByteArray(20000, 'x')));
+    }
+    QByteArray bytes = fileBytes(directory + u"/damaged-source.sqlite3"_s);
+    if (bytes.size() >= 8192)
+        bytes.replace(4096, 4096, QByteArray(4096, '\xa5'));
+    return bytes;
+}
+
+TEST(DefaultsDatabase, refusesAFileThatIsNotASoundDatabaseAndLeavesItsBytes)
+{
+    const QTemporaryDir directory;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"text_file", QByteArray("theme=dark\nnot a database\n")},
+        {"short_header", QByteArray("SQLite format 3\0", 16) + QByteArray(20, '\0')},
+        {"damaged_pages", damagedDatabase(directory.path())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.bytes.size(), 16);
+        const QTemporaryDir suiteDirectory;
+        const QString path = suiteDirectory.path() + u"/settings.sqlite3"_s;
+        writeFile(path, c.bytes);
+        const DefaultsLogCapture log;
+
+        EXPECT_EQ(errorCaseOf([&] { static_cast<void>(UserDefaults(u"settings"_s, suiteDirectory.path())); }),
+            Case::CorruptDatabase);
+        EXPECT_EQ(errorCaseOf([&] { static_cast<void>(UserDefaults(u"settings"_s, suiteDirectory.path())); }),
+            Case::CorruptDatabase);
+
+        EXPECT_EQ(fileBytes(path), c.bytes);
+        EXPECT_EQ(
+            QDir(suiteDirectory.path()).entryList(QDir::Files | QDir::Hidden), QStringList {u"settings.sqlite3"_s});
+        EXPECT_EQ(log.linesAt(QtCriticalMsg).size(), 2);
+        EXPECT_TRUE(log.linesAt(QtCriticalMsg).value(0).startsWith(u"defaults_database_corrupt suite=settings"_s));
+    }
+}
+
+TEST(DefaultsDatabase, reportsAndKeepsRowsThatDoNotDecode)
+{
+    const QTemporaryDir directory;
+    UserDefaults defaults(u"rows"_s, directory.path());
+    defaults.set(u"good"_s, DefaultsValue::string(u"fine"_s));
+
+    const struct {
+        const char *key;
+        const char *row;
+        DefaultsValueType readAs;
+    } cases[] = {
+        {"unknown-type", "'unknown-type', 'colour', x'01'", DefaultsValueType::Data},
+        {"bool-out-of-range", "'bool-out-of-range', 'bool', 7", DefaultsValueType::Boolean},
+        {"date-as-text", "'date-as-text', 'date', 'yesterday'", DefaultsValueType::Date},
+        {"string-not-utf8", "'string-not-utf8', 'string', CAST(x'c328' AS TEXT)", DefaultsValueType::String},
+        {"array-with-number", "'array-with-number', 'string-array', '[\"a\",1]'", DefaultsValueType::StringArray},
+        {"dictionary-array", "'dictionary-array', 'dictionary', '[1,2]'", DefaultsValueType::Dictionary},
+        {"dictionary-broken", "'dictionary-broken', 'dictionary', '{\"a\":'", DefaultsValueType::Dictionary},
+    };
+    RawDatabase raw(defaults.filePath());
+    for (const auto &c : cases)
+        raw.execute(("INSERT INTO entries (key, type, value) VALUES (" + std::string(c.row) + ")").c_str());
+    const QStringList rowsBefore = raw.dumpRows();
+
+    const DefaultsLogCapture log;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromUtf8(c.key);
+        EXPECT_EQ(errorCaseOf([&] { static_cast<void>(defaults.value(key)); }), Case::CorruptValue);
+        EXPECT_EQ(errorCaseOf([&] { static_cast<void>(readTyped(defaults, key, c.readAs)); }), Case::CorruptValue);
+        EXPECT_TRUE(defaults.contains(key));
+    }
+    EXPECT_EQ(log.linesAt(QtCriticalMsg).size(), 2 * std::size(cases));
+    EXPECT_TRUE(log.linesAt(QtCriticalMsg).value(0).startsWith(u"defaults_value_corrupt suite=rows"_s));
+
+    EXPECT_EQ(defaults.keys(), QStringList {u"good"_s});
+    EXPECT_EQ(log.linesAt(QtWarningMsg).size(), std::size(cases));
+    EXPECT_EQ(defaults.string(u"good"_s), u"fine"_s);
+    EXPECT_EQ(UserDefaults(u"rows"_s, directory.path()).keys(), QStringList {u"good"_s});
+    EXPECT_EQ(raw.dumpRows(), rowsBefore);
+}
+
+TEST(DefaultsDatabase, aFailedWriteLeavesTheEarlierValue)
+{
+    const DefaultsValue earlier = DefaultsValue::string(u"earlier"_s);
+    const DefaultsValue later = DefaultsValue::string(u"later"_s);
+    const struct {
+        const char *name;
+        const char *trigger;
+        QString key;
+        std::function<void(UserDefaults &, const QString &)> action;
+        Case expected;
+    } cases[] = {
+        {"update_refused", "BEFORE UPDATE ON entries BEGIN SELECT RAISE(ABORT, 'refused'); END", u"stored"_s,
+            [&](UserDefaults &d, const QString &key) { d.set(key, later); }, Case::StorageFailed},
+        {"update_altered", "AFTER UPDATE ON entries BEGIN UPDATE entries SET value = 'other' WHERE key = NEW.key; END",
+            u"stored"_s, [&](UserDefaults &d, const QString &key) { d.set(key, later); }, Case::WriteNotConfirmed},
+        {"type_altered", "AFTER UPDATE ON entries BEGIN UPDATE entries SET type = 'data' WHERE key = NEW.key; END",
+            u"stored"_s, [&](UserDefaults &d, const QString &key) { d.set(key, later); }, Case::WriteNotConfirmed},
+        {"insert_altered", "AFTER INSERT ON entries BEGIN UPDATE entries SET value = x'00' WHERE key = NEW.key; END",
+            u"new"_s, [&](UserDefaults &d, const QString &key) { d.set(key, later); }, Case::WriteNotConfirmed},
+        {"remove_refused", "BEFORE DELETE ON entries BEGIN SELECT RAISE(ABORT, 'refused'); END", u"stored"_s,
+            [](UserDefaults &d, const QString &key) { d.remove(key); }, Case::StorageFailed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir directory;
+        UserDefaults defaults(u"failing"_s, directory.path());
+        defaults.set(u"stored"_s, earlier);
+        RawDatabase raw(defaults.filePath());
+        raw.execute(("CREATE TRIGGER interfere " + std::string(c.trigger)).c_str());
+
+        EXPECT_EQ(errorCaseOf([&] { c.action(defaults, c.key); }), c.expected);
+        EXPECT_TRUE(isIdentical(defaults.value(u"stored"_s), earlier));
+        EXPECT_FALSE(defaults.contains(u"new"_s));
+        EXPECT_EQ(UserDefaults(u"failing"_s, directory.path()).keys(), QStringList {u"stored"_s});
+
+        // The failed transaction is over: once the interference stops, the same object writes again.
+        raw.execute("DROP TRIGGER interfere");
+        c.action(defaults, c.key);
+    }
+}
+
+} // namespace
