@@ -1,5 +1,6 @@
 #include "calendar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,8 @@ constexpr qint64 secondsPerMinute = 60;
 constexpr qint64 secondsPerHour = 3600;
 // QDate covers far more than this; the bound keeps every conversion to milliseconds exact and in range.
 constexpr qint64 maximumDayOffset = 3650000;
+// About 273,000 years either side of 1970; stored dates beyond it are clamped before any integer conversion.
+constexpr double maximumMilliseconds = 8.64e15;
 } // namespace
 
 Calendar::Calendar(QTimeZone timeZone)
@@ -25,7 +28,8 @@ Calendar Calendar::system()
 QDateTime Calendar::local(Date date) const
 {
     // Floor to the millisecond so that a moment never reads as the next second or day.
-    const double milliseconds = std::floor(date.unixSeconds() * 1000.0);
+    double milliseconds = std::floor(date.unixSeconds() * 1000.0);
+    milliseconds = std::isnan(milliseconds) ? 0.0 : std::clamp(milliseconds, -maximumMilliseconds, maximumMilliseconds);
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(milliseconds), m_timeZone);
 }
 
@@ -115,7 +119,7 @@ std::optional<Date> Calendar::date(int year, int month, int day, int hour, int m
 
 std::optional<Date> Calendar::adding(CalendarUnit unit, qint64 value, Date date) const
 {
-    if (!std::isfinite(date.secondsSinceReference()))
+    if (!std::isfinite(date.secondsSinceReference()) || std::abs(date.unixSeconds() * 1000.0) > maximumMilliseconds)
         return std::nullopt;
     const auto addElapsed = [&](qint64 unitSeconds) -> std::optional<Date> {
         const qint64 limit = std::numeric_limits<qint64>::max() / unitSeconds;

@@ -94,6 +94,13 @@ TEST(Calendar, addingKeepsTheFractionAndRefusesTheImpossible)
     EXPECT_FALSE(berlin.adding(CalendarUnit::Year, std::numeric_limits<qint64>::max(), start));
     EXPECT_FALSE(berlin.adding(CalendarUnit::Second, std::numeric_limits<qint64>::min(), start));
     EXPECT_FALSE(berlin.date(2024, 2, 30));
+    // Absurd stored dates read as the edge of the calendar instead of overflowing.
+    for (const double seconds : {1e300, -1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(seconds);
+        EXPECT_NO_THROW((void)berlin.startOfDay(Date{seconds}));
+        EXPECT_GE(berlin.weekday(Date{seconds}), 1);
+        EXPECT_FALSE(berlin.adding(CalendarUnit::Day, 1, Date{seconds}));
+    }
 }
 
 TEST(Calendar, daysBetweenCountsCalendarDays)

@@ -1,0 +1,1 @@
+list(APPEND control_model_test_sources)
