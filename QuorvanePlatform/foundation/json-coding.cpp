@@ -191,13 +191,45 @@ void throwWrongType(const Json &value, const char *expected)
 
 } // namespace detail
 
+namespace {
+thread_local DateEncoding currentDateEncoding = DateEncoding::SecondsSinceReference;
+} // namespace
+
+DateEncodingScope::DateEncodingScope(DateEncoding encoding)
+    : m_previous(std::exchange(currentDateEncoding, encoding))
+{
+}
+
+DateEncodingScope::~DateEncodingScope()
+{
+    currentDateEncoding = m_previous;
+}
+
+DateEncoding DateEncodingScope::current()
+{
+    return currentDateEncoding;
+}
+
 void to_json(Json &json, const Date &date)
 {
+    if (currentDateEncoding == DateEncoding::Iso8601) {
+        const double seconds = date.secondsSinceReference();
+        json = formatIso8601(date, std::trunc(seconds) == seconds ? 0 : 9).toStdString();
+        return;
+    }
     json = date.secondsSinceReference();
 }
 
 void from_json(const Json &json, Date &date)
 {
+    if (currentDateEncoding == DateEncoding::Iso8601) {
+        const QString text = decodeValue<QString>(json);
+        const auto parsed = parseIso8601(text);
+        if (!parsed)
+            throw DecodingError(DecodingError::Case::InvalidValue, {}, u"not an ISO 8601 date"_s);
+        date = *parsed;
+        return;
+    }
     const double seconds = decodeValue<double>(json);
     if (!std::isfinite(seconds))
         throw DecodingError(DecodingError::Case::InvalidValue, {}, u"date is not finite"_s);

@@ -221,7 +221,27 @@ void encodeOptional(Json &object, std::string_view key, const std::optional<T> &
         encode(object, key, *value);
 }
 
-// Dates: seconds since the reference date, as a JSON number; doubles are written with round-trip precision.
+/// How `Date` values are written and read on this thread. The stored form of user defaults is seconds since the
+/// reference date; backup files use ISO 8601 text.
+enum class DateEncoding { SecondsSinceReference, Iso8601 };
+
+/// Switches the date encoding of the calling thread for the life of the object, then restores the previous one.
+class DateEncodingScope {
+public:
+    explicit DateEncodingScope(DateEncoding encoding);
+    ~DateEncodingScope();
+    DateEncodingScope(const DateEncodingScope &) = delete;
+    DateEncodingScope &operator=(const DateEncodingScope &) = delete;
+
+    [[nodiscard]] static DateEncoding current();
+
+private:
+    DateEncoding m_previous;
+};
+
+// Dates: by default seconds since the reference date as a JSON number, written with round-trip precision. Under
+// ISO 8601 a whole second is written without a fraction and any other moment with nine fraction digits, so a
+// fraction of a second is never lost; both forms are read.
 void to_json(Json &json, const Date &date);
 void from_json(const Json &json, Date &date);
 

@@ -44,6 +44,25 @@ TEST(DateCoding, refusesWhatIsNotAFiniteNumber)
     }
 }
 
+TEST(DateCoding, iso8601ScopeWritesTextAndKeepsTheFraction)
+{
+    Json whole;
+    Json fractional;
+    {
+        const DateEncodingScope scope(DateEncoding::Iso8601);
+        whole = Date{725760000.0};
+        fractional = Date{725760000.123456};
+        EXPECT_EQ(decodeValue<Date>(fractional).secondsSinceReference(), 725760000.123456);
+        EXPECT_EQ(decodeValue<Date>(Json("2024-01-01T00:00:00Z")), Date{725760000.0});
+        EXPECT_THROW((void)decodeValue<Date>(Json(725760000.0)), DecodingError);
+        EXPECT_THROW((void)decodeValue<Date>(Json("yesterday")), DecodingError);
+    }
+    EXPECT_EQ(whole.get<std::string>(), "2024-01-01T00:00:00Z");
+    EXPECT_EQ(fractional.get<std::string>(), "2024-01-01T00:00:00.123456001Z");
+    EXPECT_EQ(DateEncodingScope::current(), DateEncoding::SecondsSinceReference);
+    EXPECT_TRUE(Json(Date{1.5}).is_number());
+}
+
 TEST(Date, convertsToAndFromUnixTime)
 {
     EXPECT_EQ(Date::fromUnixSeconds(978307200.0), Date{});
