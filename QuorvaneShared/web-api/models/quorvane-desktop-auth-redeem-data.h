@@ -1,0 +1,19 @@
+#pragma once
+
+#include "account/quorvane-account-session-snapshot.h"
+#include "web-api/models/quorvane-account-me-data.h"
+
+namespace quorvane {
+
+/// The answer to redeeming a browser sign-in: the account and the session that signs it in.
+struct QuorvaneDesktopAuthRedeemData {
+    QuorvaneAccountMeData account {};
+    QuorvaneAccountSessionSnapshot session {};
+
+    friend bool operator==(const QuorvaneDesktopAuthRedeemData &, const QuorvaneDesktopAuthRedeemData &) = default;
+};
+
+void encodeJson(Json &json, const QuorvaneDesktopAuthRedeemData &data, QuorvaneJSONDateCoding coding);
+void decodeJson(const Json &json, QuorvaneDesktopAuthRedeemData &data, QuorvaneJSONDateCoding coding);
+
+} // namespace quorvane

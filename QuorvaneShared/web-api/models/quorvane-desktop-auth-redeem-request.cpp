@@ -1,0 +1,17 @@
+#include "quorvane-desktop-auth-redeem-request.h"
+
+namespace quorvane {
+
+void to_json(Json &json, const QuorvaneDesktopAuthRedeemRequest &request)
+{
+    json = Json::object();
+    encode(json, "state", request.state);
+}
+
+void from_json(const Json &json, QuorvaneDesktopAuthRedeemRequest &request)
+{
+    requireObject(json);
+    request.state = decode<QString>(json, "state");
+}
+
+} // namespace quorvane

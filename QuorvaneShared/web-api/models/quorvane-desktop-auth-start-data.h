@@ -1,0 +1,22 @@
+#pragma once
+
+#include "web-api/client/quorvane-json-date-coding.h"
+
+#include <QString>
+
+namespace quorvane {
+
+/// The answer to starting a browser sign-in: the state to expect back and the page to open.
+struct QuorvaneDesktopAuthStartData {
+    QString state {};
+    /// The address of the page to open, as text.
+    QString authorizationURL {};
+    Date expiresAt {};
+
+    friend bool operator==(const QuorvaneDesktopAuthStartData &, const QuorvaneDesktopAuthStartData &) = default;
+};
+
+void encodeJson(Json &json, const QuorvaneDesktopAuthStartData &data, QuorvaneJSONDateCoding coding);
+void decodeJson(const Json &json, QuorvaneDesktopAuthStartData &data, QuorvaneJSONDateCoding coding);
+
+} // namespace quorvane
