@@ -120,16 +120,22 @@ std::optional<QUuid> parseUuid(QStringView text)
 QString formatIso8601(Date date, int fractionDigits)
 {
     fractionDigits = std::clamp(fractionDigits, 0, 9);
-    const double unix = date.unixSeconds();
-    double whole = std::floor(unix);
-    double fraction = unix - whole;
+    // Split in seconds since 2001, as the parser joins them, so a date written with nine digits reads back to the
+    // same double; going through Unix seconds first would round away the last bits of the fraction.
+    constexpr double limit = 8.0e12;   // about 250,000 years: keeps the integer conversions below defined
+    const double seconds = std::isfinite(date.secondsSinceReference())
+        ? std::clamp(date.secondsSinceReference(), -limit, limit)
+        : 0.0;
+    double whole = std::floor(seconds);
+    const double fraction = seconds - whole;
     const double scale = std::pow(10.0, fractionDigits);
     auto scaledFraction = static_cast<qint64>(std::llround(fraction * scale));
     if (scaledFraction >= static_cast<qint64>(scale)) {
         whole += 1.0;
         scaledFraction = 0;
     }
-    const QDateTime dateTime = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(whole), QTimeZone::utc());
+    const qint64 unixSeconds = static_cast<qint64>(whole) + static_cast<qint64>(Date::unixEpochOffset);
+    const QDateTime dateTime = QDateTime::fromSecsSinceEpoch(unixSeconds, QTimeZone::utc());
     QString text = dateTime.toString(u"yyyy-MM-dd'T'HH:mm:ss"_s);
     if (fractionDigits > 0)
         text += u'.' + QString::number(scaledFraction).rightJustified(fractionDigits, u'0');

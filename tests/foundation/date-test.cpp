@@ -103,6 +103,19 @@ TEST(Iso8601, formatsAndParses)
     }
 }
 
+TEST(Iso8601, nineDigitsSurviveRoundTripBitForBit)
+{
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int index = 0; index < 2000; ++index) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double seconds = 1.0e7 + static_cast<double>(state >> 11) / static_cast<double>(1ull << 53) * 9.0e8;
+        const auto back = parseIso8601(formatIso8601(Date{seconds}, 9));
+        ASSERT_TRUE(back);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(back->secondsSinceReference()), std::bit_cast<std::uint64_t>(seconds))
+            << formatIso8601(Date{seconds}, 9).toStdString();
+    }
+}
+
 TEST(Iso8601, fractionalFormSurvivesRoundTripToTheMicrosecond)
 {
     for (const double seconds : {0.5, 725760000.123456, -12.75, 1.0e9 + 0.000001}) {
