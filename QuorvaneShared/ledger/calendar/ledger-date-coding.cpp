@@ -20,8 +20,8 @@ constexpr double nanosecondsPerSecond = 1e9;
 QString exactIso8601(Date date)
 {
     double whole = std::floor(date.secondsSinceReference());
-    auto nanoseconds = static_cast<std::int64_t>(
-        std::llround((date.secondsSinceReference() - whole) * nanosecondsPerSecond));
+    auto nanoseconds
+        = static_cast<std::int64_t>(std::llround((date.secondsSinceReference() - whole) * nanosecondsPerSecond));
     if (nanoseconds >= static_cast<std::int64_t>(nanosecondsPerSecond)) {
         whole += 1.0;
         nanoseconds = 0;

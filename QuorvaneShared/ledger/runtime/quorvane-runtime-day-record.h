@@ -13,7 +13,8 @@ namespace quorvane {
 enum class QuorvaneRuntimeDayMissReason { NoControl };
 
 template <> struct RawValueTable<QuorvaneRuntimeDayMissReason> {
-    static constexpr std::array entries {std::pair {QuorvaneRuntimeDayMissReason::NoControl, std::u16string_view(u"noPact")}};
+    static constexpr std::array entries {
+        std::pair {QuorvaneRuntimeDayMissReason::NoControl, std::u16string_view(u"noPact")}};
 };
 
 /// Why a day neither extends nor breaks the streak.

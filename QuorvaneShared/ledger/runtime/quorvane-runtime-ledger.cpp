@@ -58,7 +58,8 @@ std::optional<QByteArray> strictBase64(const std::string &text)
     }
     if (padding > 2)
         return std::nullopt;
-    auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text), QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded
+        = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return std::move(*decoded);
@@ -144,8 +145,8 @@ std::optional<QString> laterDayKey(const std::optional<QString> &a, const std::o
     return later;
 }
 
-QuorvaneRuntimeStreakState mergedStreak(const QuorvaneRuntimeStreakState &receiving,
-    const QuorvaneRuntimeStreakState &incoming)
+QuorvaneRuntimeStreakState mergedStreak(
+    const QuorvaneRuntimeStreakState &receiving, const QuorvaneRuntimeStreakState &incoming)
 {
     bool isIncomingWinner = false;
     if (incoming.bestStreak != receiving.bestStreak)
@@ -213,7 +214,8 @@ QuorvaneRuntimeLedger::QuorvaneRuntimeLedger(QList<QuorvaneRuntimeDayRecord> day
     , dailyScoreIneligibleDayKeys(std::move(dailyScoreIneligibleDayKeys))
     , ownerUserID(std::move(ownerUserID))
     , m_dailyScoreRecords(normalisedScoreRecords(dailyScoreRecords))
-    , m_dailyScoreCompatibilityRecords(Persistence::compatibilityRecords(dailyScoreCompatibilityRecords, dailyScoreRecords))
+    , m_dailyScoreCompatibilityRecords(
+          Persistence::compatibilityRecords(dailyScoreCompatibilityRecords, dailyScoreRecords))
 {
 }
 
@@ -250,18 +252,20 @@ QSet<QString> QuorvaneRuntimeLedger::unreadableDailyScoreDayKeys() const
 
 QuorvaneRuntimeLedger QuorvaneRuntimeLedger::merged(const QuorvaneRuntimeLedger &incoming) const
 {
-    const auto mergedDays = walkedMerge(dayRecords, incoming.dayRecords,
-        [](const QuorvaneRuntimeDayRecord &record) { return record.dayKey; },
+    const auto mergedDays = walkedMerge(
+        dayRecords, incoming.dayRecords, [](const QuorvaneRuntimeDayRecord &record) { return record.dayKey; },
         [](const auto &candidate, const auto &listed) { return weight(candidate) > weight(listed); });
-    const auto mergedControlDays = walkedMerge(controlDayRecords, incoming.controlDayRecords,
+    const auto mergedControlDays = walkedMerge(
+        controlDayRecords, incoming.controlDayRecords,
         [](const QuorvaneRuntimeControlDayRecord &record) { return record.id(); },
         [](const auto &candidate, const auto &listed) { return weight(candidate) > weight(listed); });
-    const auto mergedScores = walkedMerge(m_dailyScoreRecords, incoming.m_dailyScoreRecords,
+    const auto mergedScores = walkedMerge(
+        m_dailyScoreRecords, incoming.m_dailyScoreRecords,
         [](const QuorvaneDailyScoreRecord &record) { return record.id(); },
         [](const auto &candidate, const auto &listed) { return candidate.sourceUpdatedAt > listed.sourceUpdatedAt; });
     // A compatibility record already listed is never replaced: readers of the older key may hold it.
-    const auto mergedCompatibility = walkedMerge(m_dailyScoreCompatibilityRecords,
-        incoming.m_dailyScoreCompatibilityRecords,
+    const auto mergedCompatibility = walkedMerge(
+        m_dailyScoreCompatibilityRecords, incoming.m_dailyScoreCompatibilityRecords,
         [](const QuorvaneDailyScoreRecord &record) { return record.id(); },
         [](const auto &, const auto &) { return false; });
 
@@ -278,7 +282,8 @@ QuorvaneRuntimeLedger QuorvaneRuntimeLedger::merged(const QuorvaneRuntimeLedger 
 
     return QuorvaneRuntimeLedger(mergedDays, mergedControlDays, mergedStreak(streak, incoming.streak), mergedScores,
         mergedCompatibility, unionOfEntries(unreadableDailyScoreRecords, incoming.unreadableDailyScoreRecords),
-        mergedEvents, QuorvaneAllowedSessionEvidence::mergedHistory(allowedSessionEvidence, incoming.allowedSessionEvidence),
+        mergedEvents,
+        QuorvaneAllowedSessionEvidence::mergedHistory(allowedSessionEvidence, incoming.allowedSessionEvidence),
         earlierDayKey(dailyScoreObservationStartedDayKey, incoming.dailyScoreObservationStartedDayKey),
         unionOfKeys(dailyScoreIneligibleDayKeys, incoming.dailyScoreIneligibleDayKeys),
         ownerUserID ? ownerUserID : incoming.ownerUserID);
@@ -313,9 +318,9 @@ QuorvaneRuntimeLedger QuorvaneRuntimeLedger::fromJson(const QuorvaneScoreJSONVal
 
     // Everything but the score lists is read as typed JSON; the score lists keep their written digits.
     Json typed = Json::object();
-    for (const std::string_view key : {"dayRecords", "pactDayRecords", "streak", "journeyEvents",
-             "allowedSessionEvidence", "dailyScoreObservationStartedDayKey", "dailyScoreIneligibleDayKeys",
-             "ownerUserID"}) {
+    for (const std::string_view key :
+        {"dayRecords", "pactDayRecords", "streak", "journeyEvents", "allowedSessionEvidence",
+            "dailyScoreObservationStartedDayKey", "dailyScoreIneligibleDayKeys", "ownerUserID"}) {
         if (const QuorvaneScoreJSONValue *member = value.member(key))
             typed[std::string(key)] = member->toJson();
     }
@@ -334,11 +339,11 @@ QuorvaneRuntimeLedger QuorvaneRuntimeLedger::fromJson(const QuorvaneScoreJSONVal
     ledger.m_dailyScoreRecords = Persistence::mergedRecords(legacy.records, current.records);
     ledger.m_dailyScoreCompatibilityRecords
         = Persistence::compatibilityRecords(splitByGeneration(legacy.records).others, ledger.m_dailyScoreRecords);
-    ledger.unreadableDailyScoreRecords = unreadableEntries(value.member(unreadableScoreRecordsKey)) + legacy.unreadable
-        + current.unreadable;
+    ledger.unreadableDailyScoreRecords
+        = unreadableEntries(value.member(unreadableScoreRecordsKey)) + legacy.unreadable + current.unreadable;
     ledger.journeyEvents = decodeOptionalLedgerList<QuorvaneJourneyEvent>(typed, "journeyEvents", coding);
-    ledger.allowedSessionEvidence = decodeOptionalLedgerList<QuorvaneAllowedSessionEvidence>(
-        typed, "allowedSessionEvidence", coding);
+    ledger.allowedSessionEvidence
+        = decodeOptionalLedgerList<QuorvaneAllowedSessionEvidence>(typed, "allowedSessionEvidence", coding);
     ledger.dailyScoreObservationStartedDayKey = decodeOptional<QString>(typed, "dailyScoreObservationStartedDayKey");
     ledger.dailyScoreIneligibleDayKeys
         = decodeOptional<QStringList>(typed, "dailyScoreIneligibleDayKeys").value_or(QStringList {});

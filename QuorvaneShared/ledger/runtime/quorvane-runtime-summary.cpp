@@ -8,7 +8,7 @@ namespace {
 
 size_t hashOptional(const std::optional<std::int64_t> &value, size_t seed)
 {
-    return value ? qHashMulti(seed, true, *value) : qHash(false, seed);
+    return value ? qHashMulti(seed, true, *value) : QT_PREPEND_NAMESPACE(qHash)(false, seed);
 }
 
 } // namespace

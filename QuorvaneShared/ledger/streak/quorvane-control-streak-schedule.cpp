@@ -4,8 +4,8 @@
 
 namespace quorvane {
 
-QuorvaneControlStreakSchedule::QuorvaneControlStreakSchedule(Date activeFrom, Date activeUntil,
-    QSet<int> weekdayRawValues, std::optional<QuorvaneControlTimeWindow> timeWindow)
+QuorvaneControlStreakSchedule::QuorvaneControlStreakSchedule(
+    Date activeFrom, Date activeUntil, QSet<int> weekdayRawValues, std::optional<QuorvaneControlTimeWindow> timeWindow)
     : m_activeFrom(activeFrom)
     , m_activeUntil(std::max(activeFrom, activeUntil))
     , m_weekdayRawValues(std::move(weekdayRawValues))

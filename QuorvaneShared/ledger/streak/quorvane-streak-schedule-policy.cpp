@@ -22,7 +22,8 @@ bool overlaps(const Span &a, const Span &b)
 
 /// The occurrence as its two ends, so that comparisons use the calendar's own dates rather than a start plus a
 /// rounded length.
-std::optional<Span> occurrenceSpan(const QuorvaneControlStreakSchedule &schedule, Date anchorDay, const Calendar &calendar)
+std::optional<Span> occurrenceSpan(
+    const QuorvaneControlStreakSchedule &schedule, Date anchorDay, const Calendar &calendar)
 {
     const Date start = calendar.startOfDay(anchorDay);
     const auto next = calendar.adding(CalendarUnit::Day, 1, start);

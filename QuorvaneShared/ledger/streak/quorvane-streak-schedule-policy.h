@@ -42,8 +42,8 @@ public:
     /// The end of a control's streak-active period: the distant future for a control without end, else its stored
     /// end or the end its lifetime gives, the creation time when there is neither. A 30-day control stays active to
     /// the end of its last day.
-    [[nodiscard]] static Date activeUntil(QuorvaneControlLifetime lifetime, std::optional<Date> storedEndDate,
-        Date createdAt, const Calendar &calendar);
+    [[nodiscard]] static Date activeUntil(
+        QuorvaneControlLifetime lifetime, std::optional<Date> storedEndDate, Date createdAt, const Calendar &calendar);
 };
 
 } // namespace quorvane

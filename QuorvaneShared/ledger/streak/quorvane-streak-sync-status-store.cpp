@@ -30,7 +30,7 @@ std::optional<Date> QuorvaneStreakSyncStatusStore::lastSyncDate(
         return defaults.date(key(userID));
     } catch (const UserDefaultsError &error) {
         // The entry is left as it is; the next recorded sync replaces it.
-        logWarning(lcLedger, "streak_sync_date_unreadable", {{"code", error.code()}});
+        logWarning(lcLedger(), "streak_sync_date_unreadable", {{"code", error.code()}});
         return std::nullopt;
     }
 }
