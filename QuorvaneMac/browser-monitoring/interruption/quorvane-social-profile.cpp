@@ -1,0 +1,21 @@
+#include "quorvane-social-profile.h"
+
+namespace quorvane {
+
+void to_json(Json &json, const QuorvaneSocialProfile &profile)
+{
+    json = Json::object();
+    encode(json, "id", profile.id);
+    encode(json, "name", profile.name);
+    encodeOptional(json, "image", profile.image);
+}
+
+void from_json(const Json &json, QuorvaneSocialProfile &profile)
+{
+    requireObject(json);
+    profile = QuorvaneSocialProfile {.id = decode<QString>(json, "id"),
+        .name = decode<QString>(json, "name"),
+        .image = decodeOptional<QString>(json, "image")};
+}
+
+} // namespace quorvane

@@ -1,0 +1,86 @@
+#include "focus-runtime-account-data.h"
+
+#include "focus-runtime/snapshot/focus-runtime-snapshot.h"
+
+namespace quorvane {
+
+namespace {
+
+DateEncoding dateEncoding(LedgerDateCoding coding)
+{
+    return coding == LedgerDateCoding::Iso8601 ? DateEncoding::Iso8601 : DateEncoding::SecondsSinceReference;
+}
+
+} // namespace
+
+const FocusRuntimeAccountData &FocusRuntimeAccountData::empty()
+{
+    static const FocusRuntimeAccountData data;
+    return data;
+}
+
+FocusRuntimeSnapshot FocusRuntimeAccountData::snapshot(const FocusRuntimeSnapshot &base) const
+{
+    return FocusRuntimeSnapshot {.controls = controls,
+        .activeControlID = activeControlID,
+        .settings = base.settings,
+        .dayRecords = dayRecords,
+        .streakHistory = streakHistory,
+        .dailyScoreRecords = dailyScoreRecords,
+        .journeyEvents = journeyEvents,
+        .allowedSessionEvidence = allowedSessionEvidence,
+        .dailyScoreObservationStartedDayKey = dailyScoreObservationStartedDayKey,
+        .dailyScoreIneligibleDayKeys = dailyScoreIneligibleDayKeys,
+        .ownerUserID = base.ownerUserID,
+        .activeSession = std::nullopt,
+        .pendingUnlockRequests = {},
+        .frictionPreference = frictionPreference};
+}
+
+Json FocusRuntimeAccountData::toJson(LedgerDateCoding coding) const
+{
+    const DateEncodingScope scope(dateEncoding(coding));
+    Json json = Json::object();
+    encode(json, "pacts", controls);
+    encodeOptional(json, "activePactID", activeControlID);
+    encode(json, "dayRecords", dayRecords);
+    encode(json, "streakHistory", streakHistory);
+    json["dailyScoreRecords"] = encodeLedgerList(dailyScoreRecords, coding);
+    json["journeyEvents"] = encodeLedgerList(journeyEvents, coding);
+    json["allowedSessionEvidence"] = encodeLedgerList(allowedSessionEvidence, coding);
+    encodeOptional(json, "dailyScoreObservationStartedDayKey", dailyScoreObservationStartedDayKey);
+    encode(json, "dailyScoreIneligibleDayKeys", dailyScoreIneligibleDayKeys);
+    encodeOptional(json, "frictionPreference", frictionPreference);
+    return json;
+}
+
+FocusRuntimeAccountData FocusRuntimeAccountData::fromJson(const Json &json, LedgerDateCoding coding)
+{
+    const DateEncodingScope scope(dateEncoding(coding));
+    requireObject(json);
+    FocusRuntimeAccountData data;
+    data.controls = decode<QList<Control>>(json, "pacts");
+    data.activeControlID = decodeOptional<QUuid>(json, "activePactID");
+    data.dayRecords = decode<QList<DayRecord>>(json, "dayRecords");
+    data.streakHistory = FocusStreakHistory::fromEnclosingObject(json);
+    data.dailyScoreRecords = decodeLedgerList<QuorvaneDailyScoreRecord>(json, "dailyScoreRecords", coding);
+    data.journeyEvents = decodeLedgerList<QuorvaneJourneyEvent>(json, "journeyEvents", coding);
+    data.allowedSessionEvidence
+        = decodeLedgerList<QuorvaneAllowedSessionEvidence>(json, "allowedSessionEvidence", coding);
+    data.dailyScoreObservationStartedDayKey = decodeOptional<QString>(json, "dailyScoreObservationStartedDayKey");
+    data.dailyScoreIneligibleDayKeys = decode<QList<QString>>(json, "dailyScoreIneligibleDayKeys");
+    data.frictionPreference = decodeOptional<QuorvaneFrictionPreference>(json, "frictionPreference");
+    return data;
+}
+
+void to_json(Json &json, const FocusRuntimeAccountData &data)
+{
+    json = data.toJson();
+}
+
+void from_json(const Json &json, FocusRuntimeAccountData &data)
+{
+    data = FocusRuntimeAccountData::fromJson(json);
+}
+
+} // namespace quorvane

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "focus-runtime/model/day-record.h"
+#include "focus-runtime/streak/focus-streak-history.h"
+
+#include "control-model/quorvane-friction-preference.h"
+#include "control-model/record/control.h"
+#include "ledger/evidence/quorvane-allowed-session-evidence.h"
+#include "ledger/evidence/quorvane-journey-event.h"
+#include "ledger/records/quorvane-daily-score-record.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace quorvane {
+
+struct FocusRuntimeSnapshot;
+
+/// The part of the runtime's stored state that belongs to one signed-in account: the snapshot without the device's
+/// settings, its owner, the running allowed session and the pending unlock requests.
+struct FocusRuntimeAccountData {
+    /// In the user's order; stored under "pacts".
+    QList<Control> controls {};
+    /// Stored under "activePactID".
+    std::optional<QUuid> activeControlID {};
+    QList<DayRecord> dayRecords {};
+    FocusStreakHistory streakHistory = FocusStreakHistory::empty();
+    /// Sorted by day key.
+    QList<QuorvaneDailyScoreRecord> dailyScoreRecords {};
+    QList<QuorvaneJourneyEvent> journeyEvents {};
+    QList<QuorvaneAllowedSessionEvidence> allowedSessionEvidence {};
+    /// The first day the daily score considers.
+    std::optional<QString> dailyScoreObservationStartedDayKey {};
+    /// Days resolved as having had no control in force, sorted.
+    QList<QString> dailyScoreIneligibleDayKeys {};
+    std::optional<QuorvaneFrictionPreference> frictionPreference {};
+
+    /// No controls, every list empty and the empty streak history; built once.
+    [[nodiscard]] static const FocusRuntimeAccountData &empty();
+
+    /// The runtime snapshot of this data on `base`'s device: `base`'s settings and owner, this data, and no allowed
+    /// session or pending requests.
+    [[nodiscard]] FocusRuntimeSnapshot snapshot(const FocusRuntimeSnapshot &base) const;
+
+    /// Every list written always, the three optionals only when set. Dates follow `coding`.
+    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    /// Requires "pacts", "dayRecords", "dailyScoreRecords", "journeyEvents", "allowedSessionEvidence" and
+    /// "dailyScoreIneligibleDayKeys"; reads the streak history by its migration rule. Throws `DecodingError` at the
+    /// first problem.
+    [[nodiscard]] static FocusRuntimeAccountData fromJson(
+        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+
+    friend bool operator==(const FocusRuntimeAccountData &, const FocusRuntimeAccountData &) = default;
+};
+
+void to_json(Json &json, const FocusRuntimeAccountData &data);
+void from_json(const Json &json, FocusRuntimeAccountData &data);
+
+} // namespace quorvane

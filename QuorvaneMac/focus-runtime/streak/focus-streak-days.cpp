@@ -1,0 +1,192 @@
+#include "focus-streak-days.h"
+
+#include "ledger/calendar/quorvane-day-key.h"
+#include "ledger/streak/quorvane-streak-day.h"
+#include "ledger/streak/quorvane-streak-policy.h"
+#include "ledger/streak/quorvane-streak-schedule-policy.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quorvane {
+
+namespace {
+
+qint64 overLimitUnlocksOn(const QString &dayKey, const QList<DayRecord> &dayRecords)
+{
+    qint64 total = 0;
+    for (const DayRecord &record : dayRecords) {
+        if (record.dayKey != dayKey)
+            continue;
+        if (__builtin_add_overflow(total, record.overLimitUnlockCount, &total))
+            total = record.overLimitUnlockCount > 0 ? std::numeric_limits<qint64>::max()
+                                                    : std::numeric_limits<qint64>::min();
+    }
+    return total;
+}
+
+std::optional<QString> earliestCreationDayKey(const QList<Control> &controls, const Calendar &calendar)
+{
+    std::optional<QString> earliest;
+    for (const Control &control : controls) {
+        const QString key = QuorvaneDayKey::string(control.createdAt, calendar);
+        if (!earliest || key < *earliest)
+            earliest = key;
+    }
+    return earliest;
+}
+
+QuorvaneControlStreakSchedule streakSchedule(const Control &control, const Calendar &calendar)
+{
+    const Date lifetimeEnd = QuorvaneStreakSchedulePolicy::activeUntil(
+        control.duration, control.durationEndDate, control.createdAt, calendar);
+    QSet<int> weekdays;
+    for (const QuorvaneWeekday day : control.schedule.days)
+        weekdays.insert(rawValue(day));
+    return QuorvaneControlStreakSchedule(
+        control.createdAt, std::max(control.createdAt, lifetimeEnd), weekdays, control.schedule.timeWindow);
+}
+
+QList<QuorvaneRuntimeDayRecord> sortedByDayKey(QList<QuorvaneRuntimeDayRecord> records)
+{
+    std::stable_sort(records.begin(), records.end(),
+        [](const QuorvaneRuntimeDayRecord &a, const QuorvaneRuntimeDayRecord &b) { return a.dayKey < b.dayKey; });
+    return records;
+}
+
+} // namespace
+
+std::optional<QString> lastFinalizedStreakDayKey(const QList<DayRecord> &dayRecords, Date now, const Calendar &calendar)
+{
+    const QString today = QuorvaneDayKey::string(now, calendar);
+    const bool todayHasOverLimitUnlock = std::any_of(dayRecords.begin(), dayRecords.end(),
+        [&](const DayRecord &record) { return record.dayKey == today && record.overLimitUnlockCount > 0; });
+    if (todayHasOverLimitUnlock)
+        return today;
+    return QuorvaneDayKey::previous(today, calendar);
+}
+
+QList<QuorvaneRuntimeDayRecord> computeStreakDays(const QList<QuorvaneRuntimeDayRecord> &records,
+    const QList<Control> &controls, const QList<DayRecord> &dayRecords,
+    const std::optional<QString> &baselineLastFinalizedDayKey, Date now, const Calendar &calendar)
+{
+    QList<Control> counting;
+    for (const Control &control : controls) {
+        if (control.isSelectedForEnforcement())
+            counting.append(control);
+    }
+    const std::optional<QString> lastFinalized = lastFinalizedStreakDayKey(dayRecords, now, calendar);
+    if (!lastFinalized)
+        return sortedByDayKey(records);
+
+    QList<QuorvaneRuntimeDayRecord> kept;
+    for (const QuorvaneRuntimeDayRecord &record : records) {
+        if (record.dayKey > *lastFinalized)
+            continue;
+        if (baselineLastFinalizedDayKey && !(record.dayKey > *baselineLastFinalizedDayKey))
+            continue;
+        QuorvaneRuntimeDayRecord updated = record;
+        updated.overLimitUnlockCount
+            = std::max<std::int64_t>(record.overLimitUnlockCount, overLimitUnlocksOn(record.dayKey, dayRecords));
+        kept.append(std::move(updated));
+    }
+    kept = sortedByDayKey(std::move(kept));
+
+    QList<QuorvaneControlStreakSchedule> schedules;
+    for (const Control &control : std::as_const(counting))
+        schedules.append(streakSchedule(control, calendar));
+
+    std::optional<QString> day;
+    if (!kept.isEmpty())
+        day = QuorvaneDayKey::next(kept.last().dayKey, calendar);
+    else if (baselineLastFinalizedDayKey)
+        day = QuorvaneDayKey::next(*baselineLastFinalizedDayKey, calendar);
+    else if (counting.isEmpty())
+        return kept;
+    else
+        day = earliestCreationDayKey(counting, calendar);
+
+    while (day && *day <= *lastFinalized) {
+        kept.append(streakDayRecord(*day, schedules, dayRecords, calendar));
+        day = QuorvaneDayKey::next(*day, calendar);
+    }
+    return kept;
+}
+
+QuorvaneRuntimeDayRecord streakDayRecord(const QString &dayKey, const QList<QuorvaneControlStreakSchedule> &schedules,
+    const QList<DayRecord> &dayRecords, const Calendar &calendar)
+{
+    QuorvaneRuntimeDayRecord record {.dayKey = dayKey,
+        .grantedSessionMinutes = 0,
+        .overLimitUnlockCount = overLimitUnlocksOn(dayKey, dayRecords),
+        .missedReason = std::nullopt,
+        .neutralReason = std::nullopt};
+    const bool hasOverLimitUnlock = record.overLimitUnlockCount > 0;
+    const std::optional<Date> date = QuorvaneDayKey::date(dayKey, calendar);
+    if (!date) {
+        if (!hasOverLimitUnlock)
+            record.missedReason = QuorvaneRuntimeDayMissReason::NoControl;
+        return record;
+    }
+    switch (QuorvaneStreakSchedulePolicy::qualification(*date, schedules, calendar)) {
+    case QuorvaneStreakDayQualification::Controlled:
+        break;
+    case QuorvaneStreakDayQualification::Neutral:
+        record.neutralReason = QuorvaneRuntimeDayNeutralReason::FutureControlScheduled;
+        break;
+    case QuorvaneStreakDayQualification::Missed:
+        if (!hasOverLimitUnlock)
+            record.missedReason = QuorvaneRuntimeDayMissReason::NoControl;
+        break;
+    }
+    return record;
+}
+
+QuorvaneRuntimeStreakState summarizeStreak(
+    const QList<QuorvaneRuntimeDayRecord> &records, const QuorvaneRuntimeStreakState &baseline)
+{
+    QuorvaneRuntimeStreakState state = baseline;
+    for (const QuorvaneRuntimeDayRecord &record : sortedByDayKey(records))
+        state = QuorvaneStreakPolicy::applyDayOutcome(record.dayKey, outcomeForDayRecord(record), state);
+    return state;
+}
+
+QuorvaneRuntimeStreakState legacyStreakBaseline(
+    const QList<Control> &controls, const QList<DayRecord> &dayRecords, Date now, const Calendar &calendar)
+{
+    const std::optional<QString> lastFinalized = lastFinalizedStreakDayKey(dayRecords, now, calendar);
+    if (!lastFinalized)
+        return QuorvaneRuntimeStreakState::empty();
+    const std::optional<QString> firstDay = earliestCreationDayKey(controls, calendar);
+    if (!firstDay || *lastFinalized < *firstDay) {
+        QuorvaneRuntimeStreakState state = QuorvaneRuntimeStreakState::empty();
+        state.lastFinalizedDayKey = lastFinalized;
+        return state;
+    }
+    QuorvaneRuntimeStreakState state = QuorvaneRuntimeStreakState::empty();
+    for (std::optional<QString> day = firstDay; day && *day <= *lastFinalized;
+         day = QuorvaneDayKey::next(*day, calendar)) {
+        const bool hasOverLimitUnlock = std::any_of(dayRecords.begin(), dayRecords.end(),
+            [&](const DayRecord &record) { return record.dayKey == *day && record.overLimitUnlockCount > 0; });
+        const QuorvaneStreakDayOutcome outcome
+            = hasOverLimitUnlock ? QuorvaneStreakDayOutcome::Missed : QuorvaneStreakDayOutcome::Controlled;
+        state = QuorvaneStreakPolicy::applyDayOutcome(*day, outcome, state);
+    }
+    return state;
+}
+
+FocusStreakHistory refreshedStreakHistory(const FocusStreakHistory &history, const QList<Control> &controls,
+    const QList<DayRecord> &dayRecords, Date now, const Calendar &calendar)
+{
+    FocusStreakHistory refreshed = history;
+    if (refreshed.tracking.version <= 0) {
+        refreshed.tracking = refreshed.records.isEmpty()
+            ? FocusStreakTracking {.version = 1, .baseline = legacyStreakBaseline(controls, dayRecords, now, calendar)}
+            : FocusStreakTracking::initial();
+    }
+    refreshed.records = computeStreakDays(
+        refreshed.records, controls, dayRecords, refreshed.tracking.baseline.lastFinalizedDayKey, now, calendar);
+    return refreshed;
+}
+
+} // namespace quorvane
