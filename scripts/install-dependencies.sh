@@ -11,6 +11,7 @@ packages=(
     qml6-module-qt5compat-graphicaleffects
     qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libxcb1-dev
     libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+    dbus-daemon gnome-keyring libsecret-1-0
 )
 
 missing=()

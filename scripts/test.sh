@@ -18,4 +18,5 @@ if cmake --build "$build" --target help | grep -q '^all_qmllint:'; then
     cmake --build "$build" --target all_qmllint
 fi
 cd "$build"
-ctest --output-on-failure -j "$jobs" "$@"
+# The tests run in a private D-Bus session with a throwaway keyring, so the keychain tests use a real Secret Service.
+"$root/scripts/with-test-keyring.sh" ctest --output-on-failure -j "$jobs" "$@"

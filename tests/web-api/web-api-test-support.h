@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/quorvane-in-memory-account-session-store.h"
+#include "account/session/quorvane-in-memory-account-session-store.h"
 #include "fake-web-api-server.h"
 #include "qt-printers.h"
 #include "web-api/client/quorvane-account-api-client.h"

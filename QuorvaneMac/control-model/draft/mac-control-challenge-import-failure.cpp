@@ -1,6 +1,6 @@
 #include "mac-control-challenge-import-failure.h"
 
-#include "control-model/draft/quorvane-user-facing-error-copy.h"
+#include "account/presentation/quorvane-user-facing-error-copy.h"
 
 #include "web-api/client/quorvane-api-error.h"
 

@@ -1,7 +1,7 @@
 #include "quorvane-account-api-client.h"
 
-#include "account/quorvane-account-deletion-event-center.h"
-#include "account/quorvane-account-session-headers.h"
+#include "account/service/quorvane-account-deletion-event-center.h"
+#include "account/session/quorvane-account-session-headers.h"
 #include "foundation/logging.h"
 #include "foundation/system-clock.h"
 #include "web-api/client/quorvane-uri-components.h"

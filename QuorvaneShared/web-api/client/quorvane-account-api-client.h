@@ -1,8 +1,8 @@
 #pragma once
 
-#include "account/acquisition-acknowledgement.h"
-#include "account/quorvane-account-session-store.h"
-#include "account/quorvane-acquisition-request.h"
+#include "account/acquisition/acquisition-acknowledgement.h"
+#include "account/session/quorvane-account-session-store.h"
+#include "account/acquisition/quorvane-acquisition-request.h"
 #include "foundation/cancellation-token.h"
 #include "foundation/clock.h"
 #include "web-api/client/empty-body.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/quorvane-account-session-snapshot.h"
+#include "account/session/quorvane-account-session-snapshot.h"
 #include "web-api/models/quorvane-account-me-data.h"
 
 namespace quorvane {

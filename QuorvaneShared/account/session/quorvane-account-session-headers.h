@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/quorvane-account-session-snapshot.h"
+#include "account/session/quorvane-account-session-snapshot.h"
 #include "foundation/date.h"
 #include "web-api/client/quorvane-account-api-request.h"
 

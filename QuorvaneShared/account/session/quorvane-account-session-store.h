@@ -1,10 +1,17 @@
 #pragma once
 
-#include "account/quorvane-account-session-snapshot.h"
+#include "account/session/quorvane-account-session-snapshot.h"
+
+#include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <optional>
+
 namespace quorvane {
+
+class UserDefaults;
 
 /// The one stored account session. Implementations serialise their own access, so any number of operations may run
 /// at once. An operation always runs to its end: a store write is never left half done by a cancelled caller.
@@ -21,6 +28,16 @@ public:
         QuorvaneAccountSessionSnapshot replacement, QuorvaneAccountSessionSnapshot expected);
     /// Afterwards `load` gives the empty snapshot.
     [[nodiscard]] virtual QCoro::Task<> clear() = 0;
+
+    /// Decides at launch whether the stored session belongs to this installation of the app, from the version and
+    /// fingerprint markers kept in `defaults` (which must outlive the operation), and gives the snapshot its
+    /// installation id. True when a session left by an earlier installation was cleared. The markers outlive the
+    /// session; they are written only after the store has been brought in line, so a failed load or save leaves
+    /// them for the next launch to try again. An update the updater announced under `expectedUpdateVersionKey`
+    /// keeps the session although the fingerprint changed.
+    [[nodiscard]] virtual QCoro::Task<bool> reconcileInstallation(std::reference_wrapper<UserDefaults> defaults,
+        QString versionKey, QString fingerprintKey, std::optional<QString> expectedUpdateVersionKey, QString version,
+        QString fingerprint);
 };
 
 } // namespace quorvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/quorvane-account-session-store.h"
+#include "account/session/quorvane-account-session-store.h"
 
 #include <mutex>
 

@@ -1,0 +1,7 @@
+#include "desktop-account-auth-callback-runner.h"
+
+namespace quorvane {
+
+DesktopAccountAuthCallbackRunner::~DesktopAccountAuthCallbackRunner() = default;
+
+} // namespace quorvane

@@ -1,0 +1,41 @@
+#include "keychain-error.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+KeychainError::KeychainError(Case errorCase, int status, QString detail)
+    : m_case(errorCase)
+    , m_status(status)
+    , m_detail(std::move(detail))
+{
+}
+
+QString KeychainError::code() const
+{
+    switch (m_case) {
+    case Case::ServiceUnavailable:
+        return u"keychain_unavailable"_s;
+    case Case::AccessDenied:
+        return u"keychain_access_denied"_s;
+    case Case::Failed:
+        return u"keychain_failed"_s;
+    }
+    return u"keychain_failed"_s;
+}
+
+QString KeychainError::message() const
+{
+    switch (m_case) {
+    case Case::ServiceUnavailable:
+        return u"Quorvane can’t reach a keyring to keep you signed in. Start or install a keyring service such as "
+               u"GNOME Keyring or KWallet, then try again."_s;
+    case Case::AccessDenied:
+        return u"Quorvane couldn’t open your keyring. Unlock it and try again."_s;
+    case Case::Failed:
+        return u"Quorvane couldn’t use your keyring. Try again."_s;
+    }
+    return u"Quorvane couldn’t use your keyring. Try again."_s;
+}
+
+} // namespace quorvane

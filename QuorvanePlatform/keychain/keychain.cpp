@@ -1,0 +1,7 @@
+#include "keychain.h"
+
+namespace quorvane {
+
+Keychain::~Keychain() = default;
+
+} // namespace quorvane

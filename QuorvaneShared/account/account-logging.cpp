@@ -1,0 +1,7 @@
+#include "account-logging.h"
+
+namespace quorvane {
+
+Q_LOGGING_CATEGORY(lcAccount, "quorvane.account")
+
+} // namespace quorvane
