@@ -68,14 +68,7 @@ ControlDraft ControlDraft::initFromChallengePreset(
         draft.sessionMinutes = allowance->sessionMinutes;
         draft.dayLimitMinutes = allowance->dayLimitMinutes;
     } else {
-        draft.accessModeChoice = QuorvaneControlAccessModeChoice::AllowNoTime;
-        draft.friction.reset();
-        draft.frictionWaitSeconds.reset();
-        draft.frictionBreathCount.reset();
-        draft.frictionConfigurations.reset();
-        draft.frictionStackCount = QuorvaneControlFrictionStackSettings::defaultStackCount;
-        draft.sessionMinutes.reset();
-        draft.dayLimitMinutes.reset();
+        draft.clearAllowance();
     }
     draft.unlockMethod = preset.overrideMethod;
     draft.unlockSettings = preset.overrideSettings;

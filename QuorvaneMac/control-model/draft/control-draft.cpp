@@ -88,14 +88,7 @@ ControlDraft ControlDraft::initFromControl(const Control &control, const Calenda
                 draft.frictionWaitIncreasesOverTime = wait->increasesOverTime;
         }
     } else {
-        draft.accessModeChoice = QuorvaneControlAccessModeChoice::AllowNoTime;
-        draft.friction.reset();
-        draft.frictionWaitSeconds.reset();
-        draft.frictionBreathCount.reset();
-        draft.frictionConfigurations.reset();
-        draft.frictionStackCount = QuorvaneControlFrictionStackSettings::defaultStackCount;
-        draft.sessionMinutes.reset();
-        draft.dayLimitMinutes.reset();
+        draft.clearAllowance();
     }
     draft.unlockSettings = control.effectiveUnlockSettings();
     return draft;
@@ -312,6 +305,18 @@ QuorvaneControlSummaryInput ControlDraft::summaryInput() const
         sites.isEmpty() ? u"[sites]"_s : Control::sitesSummaryText(sites), accessModeChoice, friction,
         frictionWaitSeconds, frictionBreathCount, effectiveFrictionConfigurations(), frictionStackCount,
         frictionWaitIncreasesOverTime, sessionMinutes, dayLimitMinutes, unlockMethod, unlockWaitMinutes);
+}
+
+void ControlDraft::clearAllowance()
+{
+    accessModeChoice = QuorvaneControlAccessModeChoice::AllowNoTime;
+    friction.reset();
+    frictionWaitSeconds.reset();
+    frictionBreathCount.reset();
+    frictionConfigurations.reset();
+    frictionStackCount = QuorvaneControlFrictionStackSettings::defaultStackCount;
+    sessionMinutes.reset();
+    dayLimitMinutes.reset();
 }
 
 } // namespace quorvane

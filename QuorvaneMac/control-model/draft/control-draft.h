@@ -127,6 +127,8 @@ struct ControlDraft {
 
 private:
     template <class Change> void changeLifetime(Change change);
+    /// Chooses no allowed time and forgets every allowance field.
+    void clearAllowance();
 };
 
 } // namespace quorvane
