@@ -1,16 +1,17 @@
-#include "telemetry/telemetry-start-up.h"
+#include "app-shell/mac-app.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationDomain(QStringLiteral("quorvane.app"));
-    // Telemetry comes first so that start-up failures can be reported; the owner outlives the event loop.
-    const auto telemetry = quorvane::configureAppTelemetry();
-    // The shell has nothing to show yet: start the event loop once and leave cleanly.
-    QTimer::singleShot(0, &application, &QCoreApplication::quit);
-    return QApplication::exec();
+    // The onboarding window and previews come and go; only the application's own quit ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    quorvane::MacApp app(QCoreApplication::arguments(), quorvane::currentProcessEnvironment());
+    app.start();
+    const int status = QApplication::exec();
+    app.shutDown();
+    return status;
 }

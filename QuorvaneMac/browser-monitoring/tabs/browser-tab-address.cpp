@@ -45,7 +45,7 @@ void from_json(const Json &json, BrowserTabAddress &address)
         .tabID = decodeOptional<QString>(json, "tabID")};
     if (!decoded.isValid())
         throw DecodingError(DecodingError::Case::InvalidValue, {},
-            u"invalid tab address "_s + QString::number(decoded.window) + u',' + QString::number(decoded.tab));
+            QString::number(decoded.window) + u',' + QString::number(decoded.tab));
     address = decoded;
 }
 

@@ -8,8 +8,8 @@
 
 namespace quorvane {
 
-/// Where one browser tab lives when the tabs were listed. Stored inside pending unlock requests, so its keys and
-/// its validity rule are part of the stored format.
+/// Where one browser tab was when the tabs were listed. Pending unlock requests store it, so its keys and its
+/// validity rule are part of the stored format.
 struct BrowserTabAddress {
     /// 1-based position of the window.
     qint64 window = 1;
@@ -31,8 +31,9 @@ struct BrowserTabAddress {
 };
 
 /// {"window", "tab"} always, "processIdentifier", "windowID" and "tabID" only when present. Reading requires the
-/// positions; an address that is not valid fails with `DecodingError` (invalid value) whose detail names the window
-/// and tab positions as "1,2".
+/// positions (a missing one or one of the wrong type fails as usual); an address that decodes but is not valid
+/// fails with `DecodingError` (invalid value) whose detail is the window and tab positions, "1,2", so the
+/// enclosing record's decoder reports where it sits.
 void to_json(Json &json, const BrowserTabAddress &address);
 void from_json(const Json &json, BrowserTabAddress &address);
 

@@ -1,13 +1,17 @@
 #include "quorvane-account-service.h"
 
 #include "account/account-logging.h"
+#include "account/acquisition/quorvane-acquisition-observation.h"
 #include "defaults/user-defaults.h"
 #include "foundation/logging.h"
+#include "telemetry/hub/quorvane-analytics-sharing.h"
 #include "web-api/models/quorvane-desktop-auth-redeem-data.h"
 #include "web-api/models/quorvane-desktop-auth-redeem-request.h"
 #include "web-api/models/quorvane-desktop-auth-start-request.h"
 #include "web-api/models/quorvane-social-link-request.h"
 #include "web-api/models/quorvane-social-sign-in-request.h"
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +22,27 @@ namespace {
 QuorvaneAPIError completionRefused()
 {
     return {u"account_session_changed"_s, u"the user session changed before completion"_s};
+}
+
+/// The answer of a partner-code check.
+struct PartnerCodeValidation {
+    bool validated = false;
+};
+
+void from_json(const Json &json, PartnerCodeValidation &validation)
+{
+    requireObject(json);
+    validation.validated = decode<bool>(json, "validated");
+}
+
+QuorvaneRegisterPushNotificationDeviceRequest pushDevice(
+    QString deviceToken, QuorvaneAccountAPIPlatform platform, QuorvanePushNotificationEnvironment environment)
+{
+    QuorvaneRegisterPushNotificationDeviceRequest device;
+    device.platform = platform;
+    device.environment = environment;
+    device.token = std::move(deviceToken);
+    return device;
 }
 
 } // namespace
@@ -137,6 +162,71 @@ QCoro::Task<bool> QuorvaneAccountService::reconcileInstallation(std::reference_w
 }
 
 // The operations.
+
+QCoro::Task<bool> QuorvaneAccountService::publishStreak(QuorvaneRuntimeSummary summary,
+    QuorvaneAccountAPIPlatform platform, Date updatedAt, QString expectedAccountID, CancellationToken token) const
+{
+    return runPublishStreak(
+        *this, std::move(summary), platform, updatedAt, std::move(expectedAccountID), std::move(token));
+}
+
+QCoro::Task<> QuorvaneAccountService::publishXPProjection(
+    QuorvaneXPProjection projection, Date updatedAt, QString expectedAccountID, CancellationToken token) const
+{
+    return runPublishXPProjection(
+        *this, std::move(projection), updatedAt, std::move(expectedAccountID), std::move(token));
+}
+
+QCoro::Task<> QuorvaneAccountService::registerPushNotificationDevice(QString deviceToken,
+    QuorvaneAccountAPIPlatform platform, QuorvanePushNotificationEnvironment environment, CancellationToken token) const
+{
+    return sendIgnoringAnswer(m_apiClient,
+        m_apiClient.makeRegisterPushNotificationDeviceRequest(
+            pushDevice(std::move(deviceToken), platform, environment), token),
+        std::nullopt, token);
+}
+
+QCoro::Task<> QuorvaneAccountService::unregisterPushNotificationDevice(QString deviceToken,
+    QuorvaneAccountAPIPlatform platform, QuorvanePushNotificationEnvironment environment, CancellationToken token) const
+{
+    return sendIgnoringAnswer(m_apiClient,
+        m_apiClient.makeUnregisterPushNotificationDeviceRequest(
+            pushDevice(std::move(deviceToken), platform, environment), token),
+        std::nullopt, token);
+}
+
+QCoro::Task<> QuorvaneAccountService::validatePartnerCode(QString code, CancellationToken token) const
+{
+    return runValidatePartnerCode(*this, std::move(code), std::move(token));
+}
+
+std::optional<QuorvanePublishStreakRequest> QuorvaneAccountService::makePublishStreakRequest(
+    const QuorvaneRuntimeSummary &summary, QuorvaneAccountAPIPlatform platform, Date updatedAt)
+{
+    return QuorvanePublishStreakRequest::fromRuntimeSummary(summary, platform, updatedAt);
+}
+
+QCoro::Task<> QuorvaneAccountService::recordAcquisition(QString accountID, QuorvanePlatform platform,
+    std::optional<Date> firstObservedLaunch, bool analyticsEnabled, std::reference_wrapper<UserDefaults> defaults,
+    CancellationToken token) const
+{
+    return runRecordAcquisition(
+        *this, std::move(accountID), platform, firstObservedLaunch, analyticsEnabled, defaults, std::move(token));
+}
+
+QCoro::Task<> QuorvaneAccountService::syncAcquisition(std::optional<QString> accountID, QuorvanePlatform platform,
+    std::reference_wrapper<UserDefaults> defaults, CancellationToken token) const
+{
+    return runSyncAcquisition(*this, std::move(accountID), platform, defaults, std::move(token));
+}
+
+Json QuorvaneAccountService::accountabilityPartnerBody(const std::optional<QString> &partnerUserID)
+{
+    // The key is always sent: null is how the web API is told to clear the partner.
+    Json body = Json::object();
+    body["partnerUserId"] = partnerUserID ? Json(partnerUserID->toStdString()) : Json(nullptr);
+    return body;
+}
 
 QCoro::Task<QuorvaneAccountMeData> QuorvaneAccountService::runSignIn(
     Service service, QuorvaneAccountProvider provider, CancellationToken token)
@@ -297,6 +387,105 @@ QCoro::Task<std::optional<QString>> QuorvaneAccountService::runStoredAccountID(S
 {
     const QuorvaneAccountSessionSnapshot loaded = co_await service.m_sessionStore->load();
     co_return loaded.accountID;
+}
+
+QCoro::Task<bool> QuorvaneAccountService::runPublishStreak(Service service, QuorvaneRuntimeSummary summary,
+    QuorvaneAccountAPIPlatform platform, Date updatedAt, QString expectedAccountID, CancellationToken token)
+{
+    std::optional<QuorvanePublishStreakRequest> body = makePublishStreakRequest(summary, platform, updatedAt);
+    if (!body)
+        co_return false;
+    // The builder refuses unless the stored session belongs to the account, so one account's progress never travels
+    // under another account's cookie.
+    QuorvaneAccountAPIRequest request = co_await service.m_apiClient.makePublishStreakRequest(
+        std::move(*body), expectedAccountID, std::nullopt, token);
+    const QuorvaneOwnedAccountResponse response
+        = co_await service.m_apiClient.send(std::move(request), expectedAccountID, token);
+    if (response.error)
+        throw *response.error;
+    token.throwIfCancelled();
+    co_return true;
+}
+
+QCoro::Task<> QuorvaneAccountService::runPublishXPProjection(Service service, QuorvaneXPProjection projection,
+    Date updatedAt, QString expectedAccountID, CancellationToken token)
+{
+    QuorvaneAccountAPIRequest request = co_await service.m_apiClient.makePublishXPProjectionRequest(
+        QuorvanePublishXPProjectionRequest::fromProjection(projection, updatedAt), expectedAccountID, std::nullopt,
+        token);
+    const QuorvaneOwnedAccountResponse response
+        = co_await service.m_apiClient.send(std::move(request), expectedAccountID, token);
+    if (response.error)
+        throw *response.error;
+    token.throwIfCancelled();
+}
+
+QCoro::Task<> QuorvaneAccountService::sendIgnoringAnswer(QuorvaneAccountAPIClient client,
+    QCoro::Task<QuorvaneAccountAPIRequest> preparation, std::optional<QString> expectedAccountID,
+    CancellationToken token)
+{
+    QuorvaneAccountAPIRequest request = co_await std::move(preparation);
+    token.throwIfCancelled();
+    const QuorvaneOwnedAccountResponse response
+        = co_await client.send(std::move(request), std::move(expectedAccountID), token);
+    if (response.error)
+        throw *response.error;
+    token.throwIfCancelled();
+}
+
+QCoro::Task<> QuorvaneAccountService::runValidatePartnerCode(Service service, QString code, CancellationToken token)
+{
+    Json body = Json::object();
+    body["code"] = code.toStdString();
+    const auto validation = co_await decodedAnswer<PartnerCodeValidation>(
+        service.m_apiClient, service.m_apiClient.makeValidatePartnerCodeRequest(body, token), token);
+    if (!validation.validated) {
+        throw QuorvaneAPIError(u"partner_code_invalid"_s, u"the partner code is invalid or expired"_s,
+            u"partner_code_invalid_or_expired"_s);
+    }
+}
+
+QCoro::Task<> QuorvaneAccountService::runRecordAcquisition(Service service, QString accountID,
+    QuorvanePlatform platform, std::optional<Date> firstObservedLaunch, bool analyticsEnabled,
+    std::reference_wrapper<UserDefaults> defaults, CancellationToken token)
+{
+    if (!firstObservedLaunch)
+        firstObservedLaunch = QuorvaneAcquisitionObservation::firstObservedLaunchForUser(accountID, defaults.get());
+    QuorvaneAcquisitionRequest body;
+    body.platform = platform;
+    body.firstObservedLaunchAt = firstObservedLaunch;
+    body.analyticsEnabled = analyticsEnabled;
+    QuorvaneAccountAPIRequest request
+        = co_await service.m_apiClient.makeAcquisitionRequest(std::move(body), accountID, token);
+    const QuorvaneOwnedAccountResponse response
+        = co_await service.m_apiClient.send(std::move(request), accountID, token);
+    if (response.error)
+        throw *response.error;
+    token.throwIfCancelled();
+    const auto acknowledgement = QuorvaneAccountAPIClient::decodeData<AcquisitionAcknowledgement>(response.data);
+    if (!acknowledgement.recorded)
+        throw QuorvaneAPIError(u"invalid_response"_s, u"Acquisition was not recorded"_s);
+}
+
+QCoro::Task<> QuorvaneAccountService::runSyncAcquisition(Service service, std::optional<QString> accountID,
+    QuorvanePlatform platform, std::reference_wrapper<UserDefaults> defaults, CancellationToken token)
+{
+    if (!accountID)
+        co_return;
+    const bool isAnalyticsEnabled = QuorvaneAnalyticsSharing::isEnabled(defaults.get());
+    bool isUnavailable = false;
+    try {
+        co_await runRecordAcquisition(
+            service, *accountID, platform, std::nullopt, isAnalyticsEnabled, defaults, std::move(token));
+    } catch (const CancelledError &) {
+        // Nobody waits for a cancelled report; it is not a failure of the service.
+    } catch (const std::exception &) {
+        isUnavailable = true;
+    }
+    if (isUnavailable) {
+        std::fputs("acquisition_sync_unavailable\n", stdout);
+        std::fflush(stdout);
+    }
 }
 
 QCoro::Task<QuorvaneOwnedAccountResponse> QuorvaneAccountService::sendExpectingSuccess(

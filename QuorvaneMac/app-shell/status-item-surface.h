@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace quorvane {
+
+/// Where the status item shows: an icon in the desktop's tray, or a small window of its own.
+class StatusItemSurface {
+public:
+    virtual ~StatusItemSurface() = default;
+
+    /// Runs when the user clicks the item.
+    virtual void setActivationHandler(std::function<void()> handler) = 0;
+    virtual void setVisible(bool visible) = 0;
+    /// A black-on-transparent logo, drawn at `opacity`; null shows no image.
+    virtual void setLogo(const QImage &logo, double opacity) = 0;
+    virtual void setAccessibilityLabel(const QString &label) = 0;
+    /// The countdown beside the logo; empty for none.
+    virtual void setTitle(const QString &title) = 0;
+    /// Points, or the square length for a logo alone.
+    virtual void setLength(double length) = 0;
+    /// Drawn while the popup is open.
+    virtual void setHighlighted(bool highlighted) = 0;
+    /// The item's place on screen, none when the desktop does not tell.
+    [[nodiscard]] virtual std::optional<QRectF> screenGeometry() const = 0;
+};
+
+} // namespace quorvane

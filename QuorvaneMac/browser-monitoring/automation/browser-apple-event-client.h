@@ -1,0 +1,67 @@
+#pragma once
+
+#include "apple-events/apple-event-descriptor.h"
+#include "apple-events/apple-event-transport.h"
+#include "browser-monitoring/browsers/supported-browser.h"
+#include "browser-monitoring/tabs/browser-tab-row.h"
+#include "foundation/cancellation-token.h"
+#include "foundation/clock.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace quorvane {
+
+/// Talks to one running browser process through Apple events. Every event of one client must be answered before
+/// its single deadline; once the deadline has passed, events fail at once without being sent. The client never
+/// retries: make a fresh one, with a fresh deadline, for every operation.
+///
+/// The transport and the clock must outlive every operation started on the client; the client itself may go once
+/// an operation has started.
+class BrowserAppleEventClient {
+public:
+    /// Labels the events in log lines.
+    enum class Operation { WindowCount, WindowID, TabIDs, TabURLs, TabTitles, ActiveURL, Redirect };
+
+    /// `deadline` is a moment of `clock.monotonicNow()`.
+    BrowserAppleEventClient(AppleEventTransport &transport, const Clock &clock, qint32 processIdentifier,
+        SupportedBrowser browser, TimeInterval deadline);
+    /// A client whose deadline lies `seconds` from now.
+    [[nodiscard]] static BrowserAppleEventClient withTimeout(AppleEventTransport &transport, const Clock &clock,
+        qint32 processIdentifier, SupportedBrowser browser, TimeInterval seconds);
+
+    [[nodiscard]] qint32 processIdentifier() const { return m_processIdentifier; }
+    [[nodiscard]] SupportedBrowser browser() const { return m_browser; }
+    [[nodiscard]] TimeInterval deadline() const { return m_deadline; }
+
+    /// The number of windows, 0 or more. Throws `BrowserAutomationError`.
+    [[nodiscard]] QCoro::Task<qint64> windowCount(CancellationToken token) const;
+    /// The URL of the front tab of window 1, web or not; none without a window or with an empty URL.
+    [[nodiscard]] QCoro::Task<std::optional<QUrl>> activeTabURL(CancellationToken token) const;
+    /// Every tab of every window, window by window and tab by tab. Any failure ends the whole listing.
+    [[nodiscard]] QCoro::Task<QList<BrowserTabRow>> tabRows(CancellationToken token) const;
+    /// Points the tab at `newURL` when it still shows exactly `expectedURL`; otherwise fails with `tabNotFound` and
+    /// writes nothing.
+    [[nodiscard]] QCoro::Task<> redirect(
+        BrowserTabAddress address, QUrl expectedURL, QUrl newURL, CancellationToken token) const;
+
+private:
+    [[nodiscard]] QCoro::Task<AppleEventDescriptor> send(FourCharCode eventID, AppleEventDescriptor directObject,
+        std::optional<AppleEventDescriptor> data, std::optional<FourCharCode> elementClass, Operation operation,
+        CancellationToken token) const;
+    [[nodiscard]] QString identifierText(const std::optional<AppleEventDescriptor> &descriptor) const;
+
+    AppleEventTransport *m_transport;
+    const Clock *m_clock;
+    qint32 m_processIdentifier;
+    SupportedBrowser m_browser;
+    TimeInterval m_deadline;
+};
+
+[[nodiscard]] QString operationName(BrowserAppleEventClient::Operation operation);
+
+} // namespace quorvane

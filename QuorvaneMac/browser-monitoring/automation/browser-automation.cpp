@@ -1,0 +1,152 @@
+#include "browser-automation.h"
+
+#include "browser-apple-event-client.h"
+#include "browser-executable-names.h"
+
+#include "foundation/main-thread.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+constexpr int processNotFound = -600;
+
+} // namespace
+
+BrowserAutomation::BrowserAutomation(BrowserAutomationServices services, const Clock &clock)
+    : m_services(std::move(services))
+    , m_clock(clock)
+    , m_cache(*m_services.applications)
+    , m_instances(*m_services.applications, m_cache)
+    , m_windowSnapshot(*m_services.windowServer, *m_services.applications, m_cache)
+    , m_probe(*m_services.transport, *m_services.applications, m_instances, m_services.isApplicationInstalled)
+{
+}
+
+std::optional<RunningApplication> BrowserAutomation::liveInstance(
+    const RunningApplication &application, SupportedBrowser browser)
+{
+    if (browserForExecutableName(application.executableName) != browser
+        || m_services.applications->isTerminated(application))
+        return std::nullopt;
+    const auto arguments = m_cache.launchArguments(application);
+    if (!arguments || !isTabHostProcess(*arguments, application.activationPolicy == ActivationPolicy::Regular))
+        return std::nullopt;
+    return application;
+}
+
+bool BrowserAutomation::isInteractive(const RunningApplication &application)
+{
+    if (m_services.applications->isTerminated(application) || application.activationPolicy != ActivationPolicy::Regular)
+        return false;
+    const auto arguments = m_cache.launchArguments(application);
+    return arguments && !isAutomationInstance(*arguments);
+}
+
+std::optional<QString> BrowserAutomation::frontmostBundleIdentifier() const
+{
+    const auto frontmost = m_services.applications->frontmostApplication();
+    if (!frontmost)
+        return std::nullopt;
+    if (const auto browser = browserForExecutableName(frontmost->executableName))
+        return bundleIdentifier(*browser);
+    if (frontmost->executableName.isEmpty())
+        return std::nullopt;
+    return frontmost->executableName;
+}
+
+QList<RunningApplication> BrowserAutomation::runningApplications(SupportedBrowser browser) const
+{
+    return m_services.applications->applications(browserExecutableNames(browser));
+}
+
+QCoro::Task<std::optional<QUrl>> BrowserAutomation::frontTabURL(SupportedBrowser browser, CancellationToken token)
+{
+    assertMainThread();
+    const auto frontmost = m_services.applications->frontmostApplication();
+    // The user looks at this browser through an instance that may not be read: reading another instance instead
+    // would report a page the user does not see.
+    if (frontmost && browserForExecutableName(frontmost->executableName) == browser && !isInteractive(*frontmost))
+        co_return std::nullopt;
+    const auto instance = m_instances.interactiveBrowserInstance(browser);
+    if (!instance)
+        co_return std::nullopt;
+    const auto client = BrowserAppleEventClient::withTimeout(
+        *m_services.transport, m_clock, instance->processIdentifier, browser, appleEventTimeoutSeconds);
+    std::optional<QUrl> url = co_await client.activeTabURL(token);
+    co_return url;
+}
+
+QCoro::Task<BrowserTabScan> BrowserAutomation::scanTabs(SupportedBrowser browser, CancellationToken token)
+{
+    assertMainThread();
+    // The transport is shared so that the listing may go on after the caller has let go of the automation.
+    const std::shared_ptr<AppleEventTransport> transport = m_services.transport;
+    const Clock &clock = m_clock;
+    const QList<RunningApplication> instances = m_instances.tabHostBrowserInstances(browser);
+    BrowserTabScan scan;
+    for (const RunningApplication &instance : instances) {
+        // Each instance gets its own deadline, taken just before its listing.
+        const auto client = BrowserAppleEventClient::withTimeout(
+            *transport, clock, instance.processIdentifier, browser, appleEventTimeoutSeconds);
+        try {
+            const QList<BrowserTabRow> rows = co_await client.tabRows(token);
+            scan.tabs.append(rows);
+        } catch (const BrowserAutomationError &error) {
+            scan.failures.append(BrowserInstanceFailure {instance.processIdentifier, error});
+        }
+    }
+    co_return scan;
+}
+
+QCoro::Task<BrowserPermissionProbeResult> BrowserAutomation::requestAutomationAccess(
+    SupportedBrowser browser, CancellationToken token)
+{
+    assertMainThread();
+    std::optional<RunningApplication> instance = m_instances.interactiveBrowserInstance(browser);
+    if (!instance) {
+        const QList<RunningApplication> hosts = m_instances.tabHostBrowserInstances(browser);
+        if (!hosts.isEmpty())
+            instance = hosts.first();
+    }
+    if (!instance) {
+        co_return m_probe.permissionRequestResult(browser,
+            BrowserAutomationError::scriptFailed(u"Launch an interactive browser to grant access."_s, processNotFound));
+    }
+    const auto client = BrowserAppleEventClient::withTimeout(
+        *m_services.transport, m_clock, instance->processIdentifier, browser, accessRequestTimeoutSeconds);
+    std::optional<BrowserAutomationError> failure;
+    try {
+        (void)co_await client.windowCount(token);
+    } catch (const BrowserAutomationError &error) {
+        failure = error;
+    }
+    co_return m_probe.permissionRequestResult(browser, failure);
+}
+
+QCoro::Task<BrowserRedirectOutcome> BrowserAutomation::redirect(
+    BrowserTabRow row, QUrl url, SupportedBrowser browser, bool activatesBrowser, CancellationToken token)
+{
+    assertMainThread();
+    std::optional<RunningApplication> application;
+    if (!row.address.processIdentifier) {
+        application = m_instances.interactiveBrowserInstance(browser);
+    } else if (const auto candidate = m_services.applications->application(*row.address.processIdentifier)) {
+        application = liveInstance(*candidate, browser);
+    }
+    if (!application)
+        throw BrowserAutomationError::scriptFailed(
+            u"The interactive browser instance is no longer running."_s, processNotFound);
+    const std::shared_ptr<WindowServer> windowServer = m_services.windowServer;
+    const auto client = BrowserAppleEventClient::withTimeout(
+        *m_services.transport, m_clock, application->processIdentifier, browser, appleEventTimeoutSeconds);
+    co_await client.redirect(row.address, row.url, url, token);
+    // An automated or background instance is never brought forward: the user does not work in it.
+    if (activatesBrowser && isInteractive(*application))
+        windowServer->activateApplication(application->processIdentifier);
+    co_return BrowserRedirectOutcome {row.address};
+}
+
+} // namespace quorvane

@@ -1,0 +1,155 @@
+#include "blocked-page-local-server.h"
+
+#include "browser-monitoring/blocked-page/blocked-page-connection.h"
+#include "browser-monitoring/browser-monitoring-logging.h"
+
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+#include <QHostAddress>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+constexpr auto portOverrideVariable = "QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE"_L1;
+
+/// A decimal number from 0 to 65535 with an optional leading "+"; none for anything else.
+std::optional<quint16> parsePortOverride(QStringView text)
+{
+    if (text.startsWith(u'+'))
+        text = text.sliced(1);
+    if (text.isEmpty() || text.size() > 5)
+        return std::nullopt;
+    int port = 0;
+    for (const QChar character : text) {
+        if (character < u'0' || character > u'9')
+            return std::nullopt;
+        port = port * 10 + (character.unicode() - u'0');
+    }
+    if (port > 65535)
+        return std::nullopt;
+    return static_cast<quint16>(port);
+}
+
+} // namespace
+
+BlockedPageLocalServer::BlockedPageLocalServer(int environmentIndex, const QProcessEnvironment &environment,
+    Scheduler &scheduler, AllowedOrigin allowedOrigin, QObject *parent)
+    : QObject(parent)
+    , m_configuredPort(resolvedPort(environmentIndex, environment))
+    , m_scheduler(scheduler)
+    , m_allowedOrigin(std::move(allowedOrigin))
+{
+}
+
+BlockedPageLocalServer::~BlockedPageLocalServer() = default;
+
+quint16 BlockedPageLocalServer::resolvedPort(int environmentIndex, const QProcessEnvironment &environment)
+{
+    const quint16 defaultPort = basePort + static_cast<quint16>(std::clamp(environmentIndex, 0, 2));
+    if (!environment.contains(portOverrideVariable))
+        return defaultPort;
+    const QString text = environment.value(portOverrideVariable);
+    if (const auto port = parsePortOverride(text))
+        return *port;
+    logWarning(
+        lcBrowserMonitoring(), "blocked_page_port_override_ignored", {{"value", text.left(16)}, {"port", defaultPort}});
+    return defaultPort;
+}
+
+quint16 BlockedPageLocalServer::port() const
+{
+    if (isListening())
+        return m_listener->serverPort();
+    return m_configuredPort;
+}
+
+bool BlockedPageLocalServer::isListening() const
+{
+    return m_listener && m_listener->isListening();
+}
+
+const std::optional<BlockedPageLocalServerError> &BlockedPageLocalServer::startupError() const
+{
+    return m_startupError;
+}
+
+void BlockedPageLocalServer::setActionHandler(BlockedPageActionHandler handler)
+{
+    assertMainThread();
+    m_actionHandler = std::move(handler);
+}
+
+bool BlockedPageLocalServer::ensureListening()
+{
+    assertMainThread();
+    if (isListening())
+        return true;
+    delete m_listener;
+    m_listener = new QTcpServer(this);
+    connect(m_listener, &QTcpServer::newConnection, this, &BlockedPageLocalServer::acceptConnections);
+    if (!m_listener->listen(QHostAddress::LocalHost, m_configuredPort)) {
+        const QString reason = m_listener->errorString();
+        delete m_listener;
+        m_listener = nullptr;
+        logWarning(
+            lcBrowserMonitoring(), "blocked_page_listen_failed", {{"port", m_configuredPort}, {"reason", reason}});
+        setStartupError(
+            BlockedPageLocalServerError(BlockedPageLocalServerError::Case::ListenFailed, m_configuredPort, reason));
+        return false;
+    }
+    logInfo(lcBrowserMonitoring(), "blocked_page_listening", {{"port", m_listener->serverPort()}});
+    setStartupError(std::nullopt);
+    return true;
+}
+
+std::optional<QUrl> BlockedPageLocalServer::interruptionActionURL()
+{
+    if (!ensureListening())
+        return std::nullopt;
+    QUrl url;
+    url.setScheme(u"http"_s);
+    url.setHost(u"127.0.0.1"_s);
+    url.setPort(port());
+    url.setPath(u"/interruption/action"_s);
+    return url;
+}
+
+void BlockedPageLocalServer::acceptConnections()
+{
+    while (m_listener && m_openConnections < maximumOpenConnections && m_listener->hasPendingConnections()) {
+        QTcpSocket *socket = m_listener->nextPendingConnection();
+        ++m_openConnections;
+        new BlockedPageConnection(socket, *this);
+    }
+    // Further peers wait in the system's queue instead of being dropped; a slot frees within the deadlines.
+    if (m_listener && m_openConnections >= maximumOpenConnections)
+        m_listener->pauseAccepting();
+}
+
+void BlockedPageLocalServer::connectionEnded()
+{
+    --m_openConnections;
+    if (m_listener && m_openConnections < maximumOpenConnections) {
+        m_listener->resumeAccepting();
+        acceptConnections();
+    }
+}
+
+void BlockedPageLocalServer::setStartupError(std::optional<BlockedPageLocalServerError> error)
+{
+    if (m_startupError == error)
+        return;
+    m_startupError = std::move(error);
+    Q_EMIT startupErrorChanged();
+}
+
+std::optional<QString> BlockedPageLocalServer::allowedOrigin() const
+{
+    return m_allowedOrigin ? m_allowedOrigin() : std::nullopt;
+}
+
+} // namespace quorvane

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "browser-monitoring/blocked-page/blocked-page-action-handler.h"
+#include "browser-monitoring/blocked-page/blocked-page-local-server-error.h"
+#include "browser-monitoring/blocked-page/interruption-action-url-source.h"
+
+#include "foundation/scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QTcpServer>
+
+#include <functional>
+#include <optional>
+
+namespace quorvane {
+
+class BlockedPageConnection;
+
+/// The small HTTP server on 127.0.0.1 that the blocked page posts its actions to. It serves one route, "POST" on
+/// "/interruption/action" with its CORS preflight, accepts only the blocked page's own website as origin, reads one
+/// request per connection and hands the action to the installed handler. Main thread only.
+///
+/// It listens once the action URL is first asked for, on 48211 plus the environment index, or on the port
+/// "QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE" names (1 to 65535, a leading "+" allowed; 0 lets the system choose a
+/// free port; anything else is ignored with a warning). A port that cannot be bound leaves it idle with
+/// `startupError()` set; the next request for the action URL tries again.
+class BlockedPageLocalServer final : public QObject, public InterruptionActionURLSource {
+    Q_OBJECT
+
+public:
+    static constexpr quint16 basePort = 48211;
+    /// A connection must deliver its whole request within this many seconds.
+    static constexpr TimeInterval readDeadlineSeconds = 10.0;
+    /// Connections beyond this wait, unaccepted, until one of the open ones ends.
+    static constexpr int maximumOpenConnections = 16;
+
+    /// The origin the blocked page is served from, read for every request; none refuses every request.
+    using AllowedOrigin = std::function<std::optional<QString>()>;
+
+    /// `environmentIndex` is 0 for production, 1 for staging, 2 for develop.
+    BlockedPageLocalServer(int environmentIndex, const QProcessEnvironment &environment, Scheduler &scheduler,
+        AllowedOrigin allowedOrigin, QObject *parent = nullptr);
+    ~BlockedPageLocalServer() override;
+
+    /// The port for the environment index and the process environment, 0 meaning any free port.
+    [[nodiscard]] static quint16 resolvedPort(int environmentIndex, const QProcessEnvironment &environment);
+
+    /// The port listened on while listening, else the configured one.
+    [[nodiscard]] quint16 port() const;
+    [[nodiscard]] bool isListening() const;
+    /// Why the last start failed; cleared by a start that succeeds.
+    [[nodiscard]] const std::optional<BlockedPageLocalServerError> &startupError() const;
+
+    /// Replaces the handler that performs the page's actions. Until one is installed, actions are answered
+    /// "503 Service Unavailable".
+    void setActionHandler(BlockedPageActionHandler handler);
+
+    /// Starts listening when not yet listening; whether it now listens.
+    bool ensureListening();
+    /// "http://127.0.0.1:<port>/interruption/action" once listening; none when it cannot listen.
+    [[nodiscard]] std::optional<QUrl> interruptionActionURL() override;
+
+Q_SIGNALS:
+    void startupErrorChanged();
+
+private:
+    friend class BlockedPageConnection;
+
+    void acceptConnections();
+    void connectionEnded();
+    void setStartupError(std::optional<BlockedPageLocalServerError> error);
+    [[nodiscard]] std::optional<QString> allowedOrigin() const;
+    [[nodiscard]] const BlockedPageActionHandler &actionHandler() const { return m_actionHandler; }
+    [[nodiscard]] Scheduler &scheduler() const { return m_scheduler; }
+
+    quint16 m_configuredPort;
+    Scheduler &m_scheduler;
+    AllowedOrigin m_allowedOrigin;
+    BlockedPageActionHandler m_actionHandler;
+    QTcpServer *m_listener = nullptr;
+    std::optional<BlockedPageLocalServerError> m_startupError;
+    int m_openConnections = 0;
+};
+
+} // namespace quorvane

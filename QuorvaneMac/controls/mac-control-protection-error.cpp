@@ -1,0 +1,29 @@
+#include "mac-control-protection-error.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+QString MacControlProtectionError::code() const
+{
+    switch (m_case) {
+    case Case::ControlNotFound:
+        return u"control_not_found"_s;
+    case Case::ProtectionNotReady:
+        return u"protection_not_ready"_s;
+    }
+    Q_UNREACHABLE();
+}
+
+QString MacControlProtectionError::message() const
+{
+    switch (m_case) {
+    case Case::ControlNotFound:
+        return u"This control is no longer available."_s;
+    case Case::ProtectionNotReady:
+        return u"This control’s protection isn’t ready to be lifted yet."_s;
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace quorvane

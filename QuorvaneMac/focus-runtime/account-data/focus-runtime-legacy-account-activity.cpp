@@ -1,0 +1,79 @@
+#include "focus-runtime-legacy-account-activity.h"
+
+#include "focus-runtime/snapshot/focus-runtime-account-data.h"
+#include "focus-runtime/snapshot/focus-runtime-snapshot.h"
+
+namespace quorvane {
+
+namespace {
+
+DateEncoding dateEncoding(LedgerDateCoding coding)
+{
+    return coding == LedgerDateCoding::Iso8601 ? DateEncoding::Iso8601 : DateEncoding::SecondsSinceReference;
+}
+
+} // namespace
+
+FocusRuntimeLegacyAccountActivity FocusRuntimeLegacyAccountActivity::of(const FocusRuntimeSnapshot &snapshot)
+{
+    return FocusRuntimeLegacyAccountActivity {.dayRecords = snapshot.dayRecords,
+        .dailyScoreRecords = snapshot.dailyScoreRecords,
+        .journeyEvents = snapshot.journeyEvents,
+        .allowedSessionEvidence = snapshot.allowedSessionEvidence,
+        .dailyScoreObservationStartedDayKey = snapshot.dailyScoreObservationStartedDayKey,
+        .dailyScoreIneligibleDayKeys = snapshot.dailyScoreIneligibleDayKeys};
+}
+
+FocusRuntimeAccountData FocusRuntimeLegacyAccountActivity::accountData() const
+{
+    return FocusRuntimeAccountData {.controls = {},
+        .activeControlID = std::nullopt,
+        .dayRecords = dayRecords,
+        .streakHistory = FocusStreakHistory::empty(),
+        .dailyScoreRecords = dailyScoreRecords,
+        .journeyEvents = journeyEvents,
+        .allowedSessionEvidence = allowedSessionEvidence,
+        .dailyScoreObservationStartedDayKey = dailyScoreObservationStartedDayKey,
+        .dailyScoreIneligibleDayKeys = dailyScoreIneligibleDayKeys,
+        .frictionPreference = std::nullopt};
+}
+
+Json FocusRuntimeLegacyAccountActivity::toJson(LedgerDateCoding coding) const
+{
+    const DateEncodingScope scope(dateEncoding(coding));
+    Json json = Json::object();
+    encode(json, "dayRecords", dayRecords);
+    json["dailyScoreRecords"] = encodeLedgerList(dailyScoreRecords, coding);
+    json["journeyEvents"] = encodeLedgerList(journeyEvents, coding);
+    json["allowedSessionEvidence"] = encodeLedgerList(allowedSessionEvidence, coding);
+    encodeOptional(json, "dailyScoreObservationStartedDayKey", dailyScoreObservationStartedDayKey);
+    encode(json, "dailyScoreIneligibleDayKeys", dailyScoreIneligibleDayKeys);
+    return json;
+}
+
+FocusRuntimeLegacyAccountActivity FocusRuntimeLegacyAccountActivity::fromJson(const Json &json, LedgerDateCoding coding)
+{
+    const DateEncodingScope scope(dateEncoding(coding));
+    requireObject(json);
+    FocusRuntimeLegacyAccountActivity activity;
+    activity.dayRecords = decode<QList<DayRecord>>(json, "dayRecords");
+    activity.dailyScoreRecords = decodeLedgerList<QuorvaneDailyScoreRecord>(json, "dailyScoreRecords", coding);
+    activity.journeyEvents = decodeLedgerList<QuorvaneJourneyEvent>(json, "journeyEvents", coding);
+    activity.allowedSessionEvidence
+        = decodeLedgerList<QuorvaneAllowedSessionEvidence>(json, "allowedSessionEvidence", coding);
+    activity.dailyScoreObservationStartedDayKey = decodeOptional<QString>(json, "dailyScoreObservationStartedDayKey");
+    activity.dailyScoreIneligibleDayKeys = decode<QList<QString>>(json, "dailyScoreIneligibleDayKeys");
+    return activity;
+}
+
+void to_json(Json &json, const FocusRuntimeLegacyAccountActivity &activity)
+{
+    json = activity.toJson();
+}
+
+void from_json(const Json &json, FocusRuntimeLegacyAccountActivity &activity)
+{
+    activity = FocusRuntimeLegacyAccountActivity::fromJson(json);
+}
+
+} // namespace quorvane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "focus-runtime/model/day-record.h"
+
+#include "ledger/evidence/quorvane-allowed-session-evidence.h"
+#include "ledger/evidence/quorvane-journey-event.h"
+#include "ledger/records/quorvane-daily-score-record.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quorvane {
+
+struct FocusRuntimeAccountData;
+struct FocusRuntimeSnapshot;
+
+/// One account's activity as an earlier version kept it, apart from the controls: the usage, score and unlock
+/// history members of `FocusRuntimeAccountData`, with the same meanings.
+struct FocusRuntimeLegacyAccountActivity {
+    QList<DayRecord> dayRecords {};
+    QList<QuorvaneDailyScoreRecord> dailyScoreRecords {};
+    QList<QuorvaneJourneyEvent> journeyEvents {};
+    QList<QuorvaneAllowedSessionEvidence> allowedSessionEvidence {};
+    std::optional<QString> dailyScoreObservationStartedDayKey {};
+    QList<QString> dailyScoreIneligibleDayKeys {};
+
+    /// The activity members of `snapshot`.
+    [[nodiscard]] static FocusRuntimeLegacyAccountActivity of(const FocusRuntimeSnapshot &snapshot);
+    /// A record holding only this activity: no controls, no active control, the empty streak history and no friction
+    /// preference.
+    [[nodiscard]] FocusRuntimeAccountData accountData() const;
+
+    /// The six keys in member order, the observation day only when set. Dates follow `coding`.
+    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    /// Every list is required; the observation day may be missing or null. Throws `DecodingError` naming the key
+    /// path of the first problem.
+    [[nodiscard]] static FocusRuntimeLegacyAccountActivity fromJson(
+        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+
+    friend bool operator==(const FocusRuntimeLegacyAccountActivity &, const FocusRuntimeLegacyAccountActivity &)
+        = default;
+};
+
+void to_json(Json &json, const FocusRuntimeLegacyAccountActivity &activity);
+void from_json(const Json &json, FocusRuntimeLegacyAccountActivity &activity);
+
+} // namespace quorvane

@@ -1,0 +1,89 @@
+#include "focus-runtime.h"
+
+#include "browser-monitoring/browser-monitoring-logging.h"
+
+#include "telemetry/hub/quorvane-telemetry.h"
+
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+using Response = QuorvaneInterruptionActionResponse;
+using Reason = QuorvaneInterruptionFailureReason;
+
+constexpr QStringView controlUnavailableText = u"The related control could not be found anymore.";
+
+Response refusal(Reason reason)
+{
+    return Response::failed(defaultMessage(reason).value_or(QString()), reason);
+}
+
+QString errorCode(const std::exception &error)
+{
+    if (const auto *typed = dynamic_cast<const Error *>(&error))
+        return typed->code();
+    return u"unknown"_s;
+}
+
+} // namespace
+
+QuorvaneInterruptionActionResponse FocusRuntime::startAllowedSession(
+    const FocusAllowedSessionRequest &request, Date now)
+{
+    assertMainThread();
+    // Another tab's session already lets the site through: there is nothing to grant, only a tab to send back.
+    if (discardPendingUnlockIfSessionActive(request, now)) {
+        scheduleBrowserHandoff(request, request.returnURL);
+        return Response::succeeded();
+    }
+    // The request may be a copy taken before a partner-code check; its own ready moment is the one that counts.
+    if (!request.isReady(now))
+        return refusal(Reason::SessionNotReady);
+
+    QList<QString> allowedDomains;
+    for (const Control &control : std::as_const(m_controls)) {
+        if (!request.sourceControlIDs.contains(control.id))
+            continue;
+        for (const WebsiteTarget &site : control.sites)
+            allowedDomains.append(site.domain);
+    }
+    if (allowedDomains.isEmpty()) {
+        recordUnlockFailedTelemetry(request, u"control_unavailable"_s);
+        recordJourneyEvent(QuorvaneJourneyStage::Failed, request, now);
+        setLastErrorMessage(controlUnavailableText.toString());
+        removePendingUnlockRequest(request.id);
+        logWarning(lcBrowserMonitoring(), "allowed_session_not_started",
+            {{"request", uuidString(request.id)}, {"code", "control_unavailable"}});
+        return refusal(Reason::ControlUnavailable);
+    }
+
+    bool isNewSession = false;
+    try {
+        isNewSession = grantAllowedSession(request, allowedDomains, now);
+    } catch (const std::exception &error) {
+        const Response refused = refusal(Reason::SessionStartFailed);
+        setLastErrorMessage(refused.errorMessage);
+        recordUnlockFailedTelemetry(request, u"session_start_failed"_s);
+        m_telemetry.captureException(
+            error, u"session_start_failed"_s, u"start_allowed_session"_s, QuorvaneTelemetrySurface::AllowedSession);
+        logWarning(lcBrowserMonitoring(), "allowed_session_not_started",
+            {{"request", uuidString(request.id)}, {"code", errorCode(error)}});
+        return refused;
+    }
+    if (isNewSession) {
+        recordAllowedSessionStartedTelemetry(request);
+        Q_EMIT allowedSessionStarted();
+    }
+    logInfo(lcBrowserMonitoring(), "allowed_session_started",
+        {{"request", uuidString(request.id)}, {"browser", request.browserBundleIdentifier}});
+    refreshUsageSnapshot();
+    scheduleBrowserHandoff(request, request.returnURL);
+    return Response::succeeded();
+}
+
+} // namespace quorvane

@@ -1,0 +1,125 @@
+#include "focus-runtime.h"
+
+#include "browser-monitoring/blocked-page/blocked-page-urls.h"
+#include "focus-runtime/model/control-site-match.h"
+#include "browser-monitoring/browser-monitoring-logging.h"
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+#include <QPointer>
+
+namespace quorvane {
+
+QCoro::Task<> FocusRuntime::enforceIncludedBrowsers()
+{
+    assertMainThread();
+    QPointer<FocusRuntime> self(this);
+    // The pass walks the surfaces as they were when it began, even if a refresh replaces them meanwhile.
+    const QList<BrowserInstrumentSurface> surfaces = m_browserSurfaces;
+    for (const BrowserInstrumentSurface &surface : surfaces) {
+        if (!self)
+            co_return;
+        if (!self->m_includedBrowserIds.contains(bundleIdentifier(surface.browser)))
+            continue;
+        if (!self->m_isRefreshingBrowserSurfaces
+            && (surface.status == BrowserAutomationStatus::Unknown
+                || surface.status == BrowserAutomationStatus::BrowserNotRunning)) {
+            if (!self->m_browserAutomation->instances().tabHostBrowserInstances(surface.browser).isEmpty())
+                self->refreshBrowserSurfaces();
+            continue;
+        }
+        if (surface.status != BrowserAutomationStatus::Authorized)
+            continue;
+        std::optional<QString> failure;
+        try {
+            co_await self->enforceBrowserTabs(surface.browser);
+        } catch (const BrowserAutomationError &error) {
+            failure = error.message();
+        } catch (const CancelledError &) {
+            co_return;
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            logWarning(lcBrowserMonitoring(), "enforcement_failed",
+                {{"browser", bundleIdentifier(surface.browser)}, {"error", *failure}});
+            self->showBrowserFailure(surface.browser, BrowserFailureSource::Enforcement, *failure);
+        } else {
+            self->clearBrowserFailure(surface.browser, BrowserFailureSource::Enforcement);
+        }
+    }
+}
+
+QCoro::Task<> FocusRuntime::enforceBrowserTabs(SupportedBrowser browser)
+{
+    assertMainThread();
+    QPointer<FocusRuntime> self(this);
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    const BrowserTabScan scan = co_await automation->scanTabs(browser, m_browserJobs.lifetime());
+    std::optional<BrowserAutomationError> pending;
+    if (!scan.failures.isEmpty())
+        pending = scan.failures.first().error;
+    for (const BrowserTabRow &tab : scan.tabs) {
+        if (!self)
+            co_return;
+        try {
+            co_await self->enforceTab(tab, browser);
+        } catch (const BrowserAutomationError &error) {
+            if (!pending)
+                pending = error;
+        }
+    }
+    if (pending)
+        throw *pending;
+}
+
+QCoro::Task<> FocusRuntime::enforceTab(BrowserTabRow tab, SupportedBrowser browser)
+{
+    assertMainThread();
+    QPointer<FocusRuntime> self(this);
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    const CancellationToken token = m_browserJobs.lifetime();
+    const std::optional<QuorvaneInterruptionPayload> payload
+        = BlockedPageURLs::decodePayload(m_blockedPageURLSources, tab.url);
+    if (payload && payload->browserBundleIdentifier != bundleIdentifier(browser))
+        co_return;
+    const QUrl url = payload ? payload->returnURL : tab.url;
+    // Most tabs are on sites no control names. The plan would find nothing for them either, only after judging
+    // every control's schedule and lifetime in the calendar, which a pass over many tabs cannot afford.
+    const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
+    const bool isOnASite = host && std::any_of(m_controls.cbegin(), m_controls.cend(), [&](const Control &control) {
+        return ControlSiteMatch::firstMatchingSite(control, *host) != nullptr;
+    });
+    const std::optional<RuntimePlan> plan = isOnASite
+        ? RuntimePlan::evaluate(m_controls, m_dayRecords, m_activeSession, url, now(), m_calendar)
+        : std::nullopt;
+
+    if (!plan) {
+        if (payload)
+            (void)co_await automation->redirect(tab, url, browser, false, token);
+        co_return;
+    }
+    if (plan->enforcementState == EnforcementState::SessionActive) {
+        if (!payload)
+            co_return;
+        (void)co_await automation->redirect(tab, url, browser, false, token);
+        if (self)
+            self->removePendingUnlockRequest(payload->requestID);
+        co_return;
+    }
+    if (payload) {
+        const auto request = std::find_if(m_pendingUnlockRequests.cbegin(), m_pendingUnlockRequests.cend(),
+            [&](const FocusAllowedSessionRequest &candidate) { return candidate.id == payload->requestID; });
+        if (request != m_pendingUnlockRequests.cend()) {
+            if (canReusePendingUnlockRequest(*request, *plan))
+                co_return;
+            removePendingUnlockRequest(payload->requestID);
+        }
+    }
+    const std::optional<BrowserBlockMatch> match = blockMatch(url, *plan);
+    if (!match)
+        co_return;
+    co_await redirectToInterruption(browser, *match, *plan, url, tab);
+}
+
+} // namespace quorvane

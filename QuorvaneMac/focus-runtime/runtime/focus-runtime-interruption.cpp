@@ -1,0 +1,231 @@
+#include "focus-runtime.h"
+
+#include "focus-runtime-persistence-error.h"
+
+#include "browser-monitoring/blocked-page/blocked-page-action-handler.h"
+#include "browser-monitoring/blocked-page/blocked-page-urls.h"
+#include "browser-monitoring/browser-monitoring-logging.h"
+#include "browser-monitoring/interruption/quorvane-interruption-partner-code.h"
+#include "browser-monitoring/unlock/partner-code-failure-reason.h"
+
+#include "account/presentation/quorvane-user-facing-error-copy.h"
+#include "web-api/client/quorvane-api-error.h"
+
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+using Response = QuorvaneInterruptionActionResponse;
+using Reason = QuorvaneInterruptionFailureReason;
+
+constexpr qsizetype partnerCodeLength = 6;
+constexpr QStringView pageURLUnresolvedText = u"The interruption page URL could not be resolved.";
+constexpr QStringView incompletePartnerCodeText = u"enter the full 6-digit code";
+constexpr QStringView actionFailedText = u"We couldn’t complete this action. Try again.";
+
+/// A refusal with the message the page shows for the reason.
+Response refusal(Reason reason)
+{
+    return Response::failed(defaultMessage(reason).value_or(QString()), reason);
+}
+
+bool isOverLimitWith(const FocusAllowedSessionRequest &request, QuorvaneOverrideMethod method)
+{
+    return request.kind == QuorvaneInterruptionFlowKind::OverLimit && request.unlockMethod == method;
+}
+
+QString errorCode(const std::exception &error)
+{
+    if (const auto *typed = dynamic_cast<const Error *>(&error))
+        return typed->code();
+    return u"unknown"_s;
+}
+
+} // namespace
+
+void FocusRuntime::connectBlockedPageServer()
+{
+    if (!m_blockedPageServer)
+        return;
+    m_blockedPageServer->setActionHandler(weakActionHandler(*this));
+    connect(m_blockedPageServer, &BlockedPageLocalServer::startupErrorChanged, this,
+        &FocusRuntime::showBlockedPageServerStartupError);
+    showBlockedPageServerStartupError();
+}
+
+void FocusRuntime::showBlockedPageServerStartupError()
+{
+    assertMainThread();
+    if (!m_blockedPageServer)
+        return;
+    const std::optional<BlockedPageLocalServerError> &error = m_blockedPageServer->startupError();
+    if (error) {
+        m_shownBlockedPageServerError = error->message();
+        setLastErrorMessage(m_shownBlockedPageServerError);
+        return;
+    }
+    // Listening again: the failure no longer holds, unless something else has been shown since.
+    if (m_shownBlockedPageServerError && m_lastErrorMessage == m_shownBlockedPageServerError)
+        setLastErrorMessage(std::nullopt);
+    m_shownBlockedPageServerError.reset();
+}
+
+void FocusRuntime::handleInterruptionActionURL(const QUrl &url)
+{
+    assertMainThread();
+    const std::optional<QuorvaneInterruptionActionRequest> action = BlockedPageURLs::parseActionURL(url);
+    if (!action)
+        return;
+    logInfo(lcBrowserMonitoring(), "native_action_received",
+        {{"kind", rawValue(action->kind)}, {"request", uuidString(action->requestID)}});
+    m_interruptionJobs.keep(runInterruptionActionFromAppURL(*action, m_interruptionJobs.token()));
+}
+
+QCoro::Task<> FocusRuntime::runInterruptionActionFromAppURL(
+    QuorvaneInterruptionActionRequest request, CancellationToken token)
+{
+    QPointer self {this};
+    const Response response = co_await performInterruptionAction(std::move(request), true, token);
+    if (!self || token.isCancelled())
+        co_return;
+    // The page never hears back on this channel, so the app is where the user learns of a refusal.
+    if (!response.ok)
+        setLastErrorMessage(response.errorMessage.value_or(actionFailedText.toString()));
+}
+
+QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntime::handleInterruptionAction(
+    QuorvaneInterruptionActionRequest request)
+{
+    return performInterruptionAction(std::move(request), false, m_interruptionJobs.token());
+}
+
+QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntime::performInterruptionAction(
+    QuorvaneInterruptionActionRequest action, bool fromAppURL, CancellationToken token)
+{
+    assertMainThread();
+    if (!m_persistenceState.isReady())
+        co_return Response::failed(
+            FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message());
+    const auto found = std::find_if(m_pendingUnlockRequests.cbegin(), m_pendingUnlockRequests.cend(),
+        [&](const FocusAllowedSessionRequest &pending) { return pending.id == action.requestID; });
+    if (found == m_pendingUnlockRequests.cend())
+        co_return refusal(Reason::PendingMissing);
+    // A copy: the partner-code check below suspends, and the list may change meanwhile.
+    const FocusAllowedSessionRequest request = *found;
+    recordUnlockActionReceivedTelemetry(action.kind, request);
+
+    switch (action.kind) {
+    case QuorvaneInterruptionActionKind::BeginTimedWait:
+        co_return beginTimedWaitAction(request, fromAppURL);
+    case QuorvaneInterruptionActionKind::CancelUnlock:
+        co_return cancelUnlockAction(request, fromAppURL);
+    case QuorvaneInterruptionActionKind::StartSession:
+        co_return startSessionAction(request);
+    case QuorvaneInterruptionActionKind::StartSessionWithPartnerCode:
+        break;
+    }
+
+    if (!isOverLimitWith(request, QuorvaneOverrideMethod::PartnerCode))
+        co_return refusal(Reason::UnexpectedPartnerCode);
+    const QString code = normalizedPartnerCode(action.partnerCode);
+    if (code.size() != partnerCodeLength)
+        co_return Response::failed(incompletePartnerCodeText.toString());
+
+    QPointer self {this};
+    const QuorvaneAccountService service = m_accountService;
+    std::optional<Response> refused;
+    try {
+        co_await service.validatePartnerCode(code, token);
+    } catch (const CancelledError &) {
+        refused = detail::performerGoneResponse();
+    } catch (const QuorvaneAPIError &error) {
+        refused
+            = Response::failed(QuorvaneUserFacingErrorCopy::message(error, QuorvaneErrorOperation::ValidatePartnerCode),
+                partnerCodeFailureReason(error.reason()));
+        logWarning(lcBrowserMonitoring(), "partner_code_refused",
+            {{"request", uuidString(request.id)}, {"code", error.code()}});
+    } catch (const std::exception &error) {
+        refused = refusal(Reason::PartnerCodeUnverified);
+        logWarning(lcBrowserMonitoring(), "partner_code_unverified",
+            {{"request", uuidString(request.id)}, {"code", errorCode(error)}});
+    }
+    if (!self || token.isCancelled())
+        co_return detail::performerGoneResponse();
+    if (refused)
+        co_return *refused;
+    co_return startAllowedSession(request, now());
+}
+
+QuorvaneInterruptionActionResponse FocusRuntime::beginTimedWaitAction(
+    const FocusAllowedSessionRequest &request, bool fromAppURL)
+{
+    const Response response = beginTimedWait(request, now());
+    if (!response.ok || !fromAppURL)
+        return response;
+    // The tab still shows the page from before the wait began; only a fresh page shows the countdown.
+    const auto updated = std::find_if(m_pendingUnlockRequests.cbegin(), m_pendingUnlockRequests.cend(),
+        [&](const FocusAllowedSessionRequest &pending) { return pending.id == request.id; });
+    const std::optional<QUrl> pageURL
+        = updated != m_pendingUnlockRequests.cend() ? interruptionPageURL(*updated) : std::nullopt;
+    if (!pageURL)
+        return Response::failed(pageURLUnresolvedText.toString());
+    scheduleBrowserHandoff(*updated, *pageURL);
+    return response;
+}
+
+QuorvaneInterruptionActionResponse FocusRuntime::cancelUnlockAction(
+    const FocusAllowedSessionRequest &request, bool fromAppURL)
+{
+    recordJourneyEvent(QuorvaneJourneyStage::Cancelled, request, now());
+    cancelPendingUnlock(request);
+    logInfo(lcBrowserMonitoring(), "unlock_cancelled", {{"request", uuidString(request.id)}});
+    if (fromAppURL) {
+        const bool sharesAnalytics = m_isAnalyticsSharingEnabled && m_isAnalyticsSharingEnabled();
+        if (const std::optional<QUrl> successURL
+            = BlockedPageURLs::successURL(m_blockedPageURLSources, sharesAnalytics))
+            scheduleBrowserHandoff(request, *successURL);
+    }
+    return Response::succeeded();
+}
+
+QuorvaneInterruptionActionResponse FocusRuntime::startSessionAction(const FocusAllowedSessionRequest &request)
+{
+    if (isOverLimitWith(request, QuorvaneOverrideMethod::PartnerCode))
+        return refusal(Reason::PartnerCodeRequired);
+    if (isOverLimitWith(request, QuorvaneOverrideMethod::NoWayOut))
+        return refusal(Reason::NoWayOut);
+    return startAllowedSession(request, now());
+}
+
+void FocusRuntime::scheduleBrowserHandoff(const FocusAllowedSessionRequest &request, const QUrl &destination)
+{
+    assertMainThread();
+    const std::optional<SupportedBrowser> browser
+        = supportedBrowserFromBundleIdentifier(request.browserBundleIdentifier);
+    if (!browser) {
+        logWarning(lcBrowserMonitoring(), "handoff_rejected",
+            {{"request", uuidString(request.id)}, {"reason", "unsupported_browser"},
+                {"browser", request.browserBundleIdentifier}});
+        return;
+    }
+    // A stored request could carry any address; a browser tab is only ever sent to a web page.
+    if (!BlockedPageURLs::isReturnableURL(destination)) {
+        logWarning(lcBrowserMonitoring(), "handoff_rejected",
+            {{"request", uuidString(request.id)}, {"reason", "unreturnable_destination"},
+                {"browser", bundleIdentifier(*browser)}});
+        return;
+    }
+    logInfo(lcBrowserMonitoring(), "handoff_scheduled",
+        {{"request", uuidString(request.id)}, {"browser", bundleIdentifier(*browser)},
+            {"destination", destination == request.returnURL ? "returnURL" : "interruptionPage"}});
+    m_browserJobs.keep(runBrowserHandoff(*browser, request, destination));
+}
+
+} // namespace quorvane

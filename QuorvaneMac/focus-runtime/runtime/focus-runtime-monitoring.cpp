@@ -1,0 +1,271 @@
+#include "focus-runtime.h"
+
+#include "focus-runtime-logging.h"
+
+#include "browser-monitoring/browser-monitoring-logging.h"
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+// Measured from the end of one tick to the start of the next, so a slow tick delays the next instead of piling up.
+constexpr TimeInterval monitorInterval = 1.0;
+
+/// What the front-tab read returned.
+enum class BrowserFrontmostTabObservation { Web, NonWeb, Missing };
+
+BrowserFrontmostTabObservation observation(const std::optional<QUrl> &url)
+{
+    if (!url)
+        return BrowserFrontmostTabObservation::Missing;
+    const QString scheme = url->scheme().toLower();
+    return scheme == u"http"_s || scheme == u"https"_s ? BrowserFrontmostTabObservation::Web
+                                                       : BrowserFrontmostTabObservation::NonWeb;
+}
+
+QString joined(const QList<SupportedBrowser> &browsers)
+{
+    QStringList identifiers;
+    for (const SupportedBrowser browser : browsers)
+        identifiers.append(bundleIdentifier(browser));
+    return identifiers.join(u',');
+}
+
+} // namespace
+
+QString FocusRuntime::sortedIncludedBrowserIdsText() const
+{
+    QStringList identifiers(m_includedBrowserIds.cbegin(), m_includedBrowserIds.cend());
+    identifiers.sort();
+    return identifiers.join(u',');
+}
+
+void FocusRuntime::startMonitoring()
+{
+    assertMainThread();
+    if (!m_persistenceState.isReady() || m_isMonitoringRunning)
+        return;
+    logInfo(lcBrowserMonitoring(), "monitor_start", {{"includedBrowsers", sortedIncludedBrowserIdsText()}});
+    if (!m_isMonitoringEnabled)
+        setMonitoringEnabled(true);
+    m_isMonitoringRunning = true;
+    runMonitorCycle(m_browserJobs.monitor.restart());
+}
+
+void FocusRuntime::stopMonitoring(Date date)
+{
+    assertMainThread();
+    if (!m_persistenceState.isReady() || !hardenedQuittingAllowsBrowserChange(date))
+        return;
+    logInfo(lcBrowserMonitoring(), "monitor_stop");
+    if (m_isMonitoringEnabled)
+        setMonitoringEnabled(false);
+    m_browserJobs.monitor.cancel();
+    m_browserJobs.monitorWait.reset();
+    m_isMonitoringRunning = false;
+    flushPendingUsagePersistence(now());
+}
+
+void FocusRuntime::suspendMonitoringSignedOut()
+{
+    assertMainThread();
+    m_browserJobs.monitor.cancel();
+    m_browserJobs.monitorWait.reset();
+    m_isMonitoringRunning = false;
+    flushPendingUsagePersistence(now());
+    m_lastObservedBrowserURL.reset();
+    m_lastRuntimePlan.reset();
+    m_lastBlockedMatch.reset();
+    setActiveSession(std::nullopt);
+    setPendingUnlockRequests({});
+    const QString idle = u"Monitoring is idle. Sign in to resume macOS blocking."_s;
+    if (m_monitorStatusLine != idle)
+        m_monitorStatusLine = idle;
+}
+
+void FocusRuntime::runMonitorCycle(CancellationToken token)
+{
+    m_browserJobs.monitor.task = runMonitorTickThenWait(token);
+}
+
+QCoro::Task<> FocusRuntime::runMonitorTickThenWait(CancellationToken token)
+{
+    QPointer<FocusRuntime> self(this);
+    const std::optional<QString> frontmost = m_browserAutomation->frontmostBundleIdentifier();
+    co_await runMonitorTick(frontmost);
+    if (!self || token.isCancelled())
+        co_return;
+    // A timer rather than a suspended sleep: stopping, or the runtime going, simply drops it.
+    self->m_browserJobs.monitorWait = self->m_scheduler.runAfter(monitorInterval, [self, token] {
+        if (self && !token.isCancelled())
+            self->runMonitorCycle(token);
+    });
+}
+
+QCoro::Task<> FocusRuntime::runMonitorTick(std::optional<QString> frontmostBundleIdentifier)
+{
+    assertMainThread();
+    QPointer<FocusRuntime> self(this);
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    const CancellationToken token = m_browserJobs.lifetime();
+    const Date moment = now();
+
+    if (m_isMenuBarPopupPresented) {
+        accountUsage(std::nullopt, moment);
+        expireActiveSessionIfNeeded();
+        co_return;
+    }
+    expireStalePendingRequests();
+    markFrontmostBrowserSurface(frontmostBundleIdentifier);
+    if (!m_isMonitoringEnabled) {
+        accountUsage(std::nullopt, moment);
+        expireActiveSessionIfNeeded();
+        co_return;
+    }
+
+    const std::optional<SupportedBrowser> browser = activityBrowser(frontmostBundleIdentifier);
+    std::optional<BrowserInstrumentSurface> surface;
+    if (browser) {
+        const auto found = std::find_if(m_browserSurfaces.cbegin(), m_browserSurfaces.cend(),
+            [&](const BrowserInstrumentSurface &candidate) { return candidate.browser == *browser; });
+        if (found != m_browserSurfaces.cend())
+            surface = *found;
+    }
+
+    bool refreshesSurfaces = false;
+    std::optional<QString> failure;
+    if (!browser) {
+        logDebug(lcBrowserMonitoring(), "monitor_skipped",
+            {{"reason", "noActivityBrowser"}, {"visible", joined(m_visibleBrowserWindowBrowsers)},
+                {"centerVisible", joined(m_centerVisibleBrowserWindowBrowsers)},
+                {"frontmost", automation->frontmostBundleIdentifier().value_or(u"nil"_s)}});
+        accountUsage(std::nullopt, moment);
+    } else if (!m_includedBrowserIds.contains(bundleIdentifier(*browser))) {
+        logInfo(lcBrowserMonitoring(), "monitor_skipped",
+            {{"reason", "browserNotIncluded"}, {"browser", bundleIdentifier(*browser)},
+                {"includedBrowsers", sortedIncludedBrowserIdsText()}});
+        accountUsage(std::nullopt, moment);
+    } else if (surface && shouldRefreshSurfaceForFrontmostBrowser(*surface)) {
+        logInfo(lcBrowserMonitoring(), "monitor_refresh",
+            {{"browser", bundleIdentifier(*browser)}, {"status", rawValue(surface->status)},
+                {"running", surface->isRunning}, {"frontmost", surface->isFrontmost}});
+        accountUsage(std::nullopt, moment);
+        refreshesSurfaces = true;
+    } else if (!surface || surface->status != BrowserAutomationStatus::Authorized) {
+        logInfo(lcBrowserMonitoring(), "monitor_skipped",
+            {{"reason", "browserNotAuthorized"}, {"browser", bundleIdentifier(*browser)},
+                {"status", surface ? rawValue(surface->status) : u"missing"_s}});
+        accountUsage(std::nullopt, moment);
+    } else {
+        std::optional<QUrl> url;
+        bool isRead = false;
+        try {
+            url = co_await automation->frontTabURL(*browser, token);
+            isRead = true;
+        } catch (const BrowserAutomationError &error) {
+            failure = error.message();
+        } catch (const CancelledError &) {
+            co_return;
+        }
+        if (!self)
+            co_return;
+        if (!isRead) {
+            const std::optional<SupportedBrowser> current
+                = self->activityBrowser(automation->frontmostBundleIdentifier());
+            logWarning(lcBrowserMonitoring(), "monitor_failed",
+                {{"browser", current ? bundleIdentifier(*current) : u"nil"_s}, {"error", *failure}});
+            self->accountUsage(std::nullopt, moment);
+        } else {
+            self->clearBrowserFailure(*browser, BrowserFailureSource::FrontTabRead);
+            self->setLastObservedBrowserURL(url);
+            switch (observation(url)) {
+            case BrowserFrontmostTabObservation::Web:
+                if (!self->m_activeSession)
+                    self->recordObservedSecond(*url, moment);
+                else
+                    self->accountUsage(url, moment);
+                break;
+            case BrowserFrontmostTabObservation::NonWeb:
+            case BrowserFrontmostTabObservation::Missing:
+                self->accountUsage(std::nullopt, moment);
+                break;
+            }
+        }
+    }
+
+    self->expireActiveSessionIfNeeded();
+    co_await self->enforceIncludedBrowsers();
+    if (!self)
+        co_return;
+    if (refreshesSurfaces)
+        self->refreshBrowserSurfaces();
+    if (failure)
+        self->showBrowserFailure(*browser, BrowserFailureSource::FrontTabRead, *failure);
+}
+
+std::optional<SupportedBrowser> FocusRuntime::activityBrowser(const std::optional<QString> &frontmostBundleIdentifier)
+{
+    assertMainThread();
+    if (const auto frontmost = matchingSupportedBrowser(frontmostBundleIdentifier))
+        return frontmost;
+    const VisibleBrowserWindows windows = m_browserAutomation->visibleBrowserWindows();
+    if (m_visibleBrowserWindowBrowsers != windows.browsers)
+        m_visibleBrowserWindowBrowsers = windows.browsers;
+    if (m_centerVisibleBrowserWindowBrowsers != windows.centerBrowsers)
+        m_centerVisibleBrowserWindowBrowsers = windows.centerBrowsers;
+    for (const SupportedBrowser browser : windows.centerBrowsers) {
+        if (m_includedBrowserIds.contains(bundleIdentifier(browser)))
+            return browser;
+    }
+    if (!windows.centerBrowsers.isEmpty())
+        return windows.centerBrowsers.first();
+    return std::nullopt;
+}
+
+void FocusRuntime::setLastObservedBrowserURL(const std::optional<QUrl> &url)
+{
+    if (m_lastObservedBrowserURL != url)
+        m_lastObservedBrowserURL = url;
+}
+
+void FocusRuntime::showBrowserFailure(SupportedBrowser browser, BrowserFailureSource source, const QString &message)
+{
+    m_browserFailureMessages[{browser, source}] = message;
+    setLastErrorMessage(message);
+}
+
+void FocusRuntime::clearBrowserFailure(SupportedBrowser browser, BrowserFailureSource source)
+{
+    const auto failure = m_browserFailureMessages.find({browser, source});
+    if (failure == m_browserFailureMessages.end())
+        return;
+    // Only the browser's own text goes: a newer failure of something else stays visible.
+    if (m_lastErrorMessage == failure->second)
+        setLastErrorMessage(std::nullopt);
+    m_browserFailureMessages.erase(failure);
+}
+
+bool FocusRuntime::hardenedQuittingAllowsBrowserChange(Date date)
+{
+    assertMainThread();
+    if (!m_hardenedQuittingGuard || !m_hardenedQuittingGuard(date))
+        return true;
+    setLastErrorMessage(
+        u"Harden quitting requires authorization before turning off browser blocking or pausing monitoring."_s);
+    return false;
+}
+
+void FocusRuntime::setHardenedQuittingGuard(std::function<bool(Date)> isChecklistPending)
+{
+    m_hardenedQuittingGuard = std::move(isChecklistPending);
+}
+
+} // namespace quorvane

@@ -1,0 +1,33 @@
+#include "focus-runtime.h"
+
+#include "menu-bar-status.h"
+
+#include "foundation/main-thread.h"
+
+namespace quorvane {
+
+namespace {
+
+MenuBarStatusInput statusInput(const FocusRuntime &runtime)
+{
+    return MenuBarStatusInput {.activeSession = runtime.activeSession(),
+        .pendingUnlockRequest = runtime.pendingUnlockRequest(),
+        .isMonitoringEnabled = runtime.isMonitoringEnabled(),
+        .browserSetupIssue = browserSetupIssue(runtime.browserSurfaces(), runtime.includedBrowserIds())};
+}
+
+} // namespace
+
+QString FocusRuntime::menuBarStatusTitle() const
+{
+    assertMainThread();
+    return MenuBarStatus::title(statusInput(*this), now(), m_calendar, m_locale);
+}
+
+QString FocusRuntime::menuBarStatusSymbolName(Date now) const
+{
+    assertMainThread();
+    return MenuBarStatus::symbolName(statusInput(*this), now, this->now());
+}
+
+} // namespace quorvane

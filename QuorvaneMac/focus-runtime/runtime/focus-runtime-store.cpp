@@ -1,0 +1,377 @@
+#include "focus-runtime-store.h"
+
+#include "focus-runtime-logging.h"
+#include "focus-runtime-store-failures.h"
+
+#include "account/archives/quorvane-account-scoped-store.h"
+#include "ledger/backup/quorvane-account-scoped-archive.h"
+#include "ledger/backup/quorvane-backup-write-status.h"
+
+#include "defaults/user-defaults.h"
+#include "foundation/logging.h"
+#include "foundation/system-clock.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+QByteArray encodeSnapshot(const FocusRuntimeSnapshot &snapshot)
+{
+    return QByteArray::fromStdString(dumpJson(snapshot.toJson(LedgerDateCoding::SecondsSinceReference)));
+}
+
+FocusRuntimeSnapshot decodeSnapshot(const QByteArray &data)
+{
+    return FocusRuntimeSnapshot::fromJson(
+        parseJson(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))),
+        LedgerDateCoding::SecondsSinceReference);
+}
+
+using detail::isNothingStored;
+using detail::storeErrorCode;
+using detail::storeErrorMessage;
+
+} // namespace
+
+FocusRuntimeStore::FocusRuntimeStore(UserDefaults &defaults, QuorvaneBackupFileStore backupStore, const Clock &clock)
+    : m_defaults(defaults)
+    , m_backupStore(std::move(backupStore))
+    , m_clock(clock)
+    , m_backupQueue(std::make_unique<FocusRuntimeBackupQueue>())
+{
+}
+
+FocusRuntimeStore::~FocusRuntimeStore() = default;
+
+std::shared_ptr<FocusRuntimeStore> FocusRuntimeStore::shared()
+{
+    static UserDefaults standardDefaults = UserDefaults::openStandard();
+    static const SystemClock systemClock;
+    static const std::shared_ptr<FocusRuntimeStore> store
+        = std::make_shared<FocusRuntimeStore>(standardDefaults, QuorvaneBackupFileStore::cloudDocuments(), systemClock);
+    return store;
+}
+
+std::optional<QByteArray> FocusRuntimeStore::storedData(QStringView key) const
+{
+    return m_defaults.data(key.toString());
+}
+
+std::optional<QString> FocusRuntimeStore::activeAccountID() const
+{
+    try {
+        return layout().activeAccountID();
+    } catch (const UserDefaultsError &error) {
+        logWarning(lcFocusRuntime(), "active_account_unreadable", {{"code", error.code()}});
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> FocusRuntimeStore::ownerOfUnownedSnapshot() const
+{
+    // While a switch is unfinished the marker may already name the next account, but what the runtime has live is
+    // still the previous owner's: the account the next load rolls the snapshot back to.
+    const std::optional<QString> marker = activeAccountID();
+    if (!marker)
+        return std::nullopt;
+    try {
+        FocusRuntimeAccountDataLayout keys = layout();
+        if (keys.hasPendingAccountSwitch()) {
+            if (const std::optional<FocusRuntimePendingAccountSwitch> pending
+                = keys.pendingAccountSwitch(m_clock.now()))
+                return pending->previousAccountID;
+        }
+    } catch (const std::exception &error) {
+        logWarning(lcFocusRuntime(), "account_switch_unreadable", {{"code", storeErrorCode(error)}});
+    }
+    return marker;
+}
+
+std::optional<FocusRuntimeSnapshot> FocusRuntimeStore::decodedCurrentSnapshot() const
+{
+    try {
+        if (const std::optional<QByteArray> data = storedData(snapshotKey))
+            return decodeSnapshot(*data);
+    } catch (const std::exception &error) {
+        logWarning(
+            lcFocusRuntime(), "snapshot_unreadable", {{"source", "currentLocal"}, {"code", storeErrorCode(error)}});
+    }
+    return std::nullopt;
+}
+
+void FocusRuntimeStore::removeKey(QStringView key) const
+{
+    try {
+        m_defaults.remove(key.toString());
+    } catch (const UserDefaultsError &error) {
+        logWarning(lcFocusRuntime(), "snapshot_key_not_removed", {{"key", key.toString()}, {"code", error.code()}});
+    }
+}
+
+FocusRuntimeStoreLoadOutcome FocusRuntimeStore::load() const
+{
+    std::optional<QByteArray> current;
+    try {
+        current = storedData(snapshotKey);
+    } catch (const UserDefaultsError &error) {
+        // A value the defaults cannot hand over is as unreadable as one that does not decode, and just as much the
+        // user's data: keep it and stop writing.
+        logCritical(lcFocusRuntime(), "snapshot_unreadable", {{"source", "currentLocal"}, {"code", error.code()}});
+        return FocusRuntimeStoreLoadOutcome::corrupt(FocusRuntimeSnapshotSource::CurrentLocal);
+    }
+    if (current) {
+        try {
+            FocusRuntimeSnapshot snapshot = decodeSnapshot(*current);
+            removeKey(legacySnapshotKey);
+            return FocusRuntimeStoreLoadOutcome::loaded(std::move(snapshot), FocusRuntimeSnapshotSource::CurrentLocal);
+        } catch (const DecodingError &error) {
+            logCritical(lcFocusRuntime(), "snapshot_unreadable",
+                {{"source", "currentLocal"}, {"code", error.code()}, {"key_path", error.keyPath()}});
+            return FocusRuntimeStoreLoadOutcome::corrupt(FocusRuntimeSnapshotSource::CurrentLocal);
+        }
+    }
+
+    std::optional<QByteArray> legacy;
+    try {
+        legacy = storedData(legacySnapshotKey);
+    } catch (const UserDefaultsError &error) {
+        logCritical(lcFocusRuntime(), "snapshot_unreadable", {{"source", "legacyLocal"}, {"code", error.code()}});
+        return FocusRuntimeStoreLoadOutcome::corrupt(FocusRuntimeSnapshotSource::LegacyLocal);
+    }
+    if (legacy) {
+        FocusRuntimeSnapshot adopted;
+        try {
+            adopted = decodeSnapshot(*legacy).withoutUnlockState();
+        } catch (const DecodingError &error) {
+            logCritical(lcFocusRuntime(), "snapshot_unreadable",
+                {{"source", "legacyLocal"}, {"code", error.code()}, {"key_path", error.keyPath()}});
+            return FocusRuntimeStoreLoadOutcome::corrupt(FocusRuntimeSnapshotSource::LegacyLocal);
+        }
+        try {
+            writeSnapshot(adopted);
+        } catch (const std::exception &error) {
+            logCritical(lcFocusRuntime(), "snapshot_adoption_failed",
+                {{"source", "legacyLocal"}, {"code", storeErrorCode(error)}});
+            return FocusRuntimeStoreLoadOutcome::corrupt(FocusRuntimeSnapshotSource::LegacyLocal);
+        }
+        removeKey(legacySnapshotKey);
+        scheduleSnapshotBackup(adopted);
+        logInfo(lcFocusRuntime(), "snapshot_adopted", {{"source", "legacyLocal"}});
+        return FocusRuntimeStoreLoadOutcome::loaded(std::move(adopted), FocusRuntimeSnapshotSource::LegacyLocal);
+    }
+
+    return m_backupQueue->sync([this] { return loadFromBackup(); });
+}
+
+FocusRuntimeStoreLoadOutcome FocusRuntimeStore::loadFromBackup() const
+{
+    try {
+        const FocusRuntimeSnapshot adopted
+            = m_backupStore.read<FocusRuntimeSnapshot>(QuorvaneBackupFile::macosFocusRuntimeSnapshot())
+                  .payload.withoutUnlockState();
+        writeSnapshot(adopted);
+        logInfo(lcFocusRuntime(), "snapshot_adopted", {{"source", "iCloudBackup"}});
+        return FocusRuntimeStoreLoadOutcome::loaded(adopted, FocusRuntimeSnapshotSource::ICloudBackup);
+    } catch (const std::exception &error) {
+        if (isNothingStored(error))
+            return FocusRuntimeStoreLoadOutcome::absent();
+        logCritical(
+            lcFocusRuntime(), "snapshot_unreadable", {{"source", "iCloudBackup"}, {"code", storeErrorCode(error)}});
+        return FocusRuntimeStoreLoadOutcome::corrupt(FocusRuntimeSnapshotSource::ICloudBackup);
+    }
+}
+
+void FocusRuntimeStore::writeSnapshot(const FocusRuntimeSnapshot &snapshot) const
+{
+    const QByteArray data = encodeSnapshot(snapshot);
+    const QString key = snapshotKey.toString();
+    m_defaults.set(key, DefaultsValue::data(data));
+    std::optional<QByteArray> readBack;
+    try {
+        readBack = m_defaults.data(key);
+    } catch (const UserDefaultsError &) {
+        throw FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::SaveNotConfirmed);
+    }
+    if (!readBack || *readBack != data)
+        throw FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::SaveNotConfirmed);
+}
+
+void FocusRuntimeStore::scheduleSnapshotBackup(const FocusRuntimeSnapshot &snapshot) const
+{
+    // The moment is read here: the clock belongs to the main thread.
+    m_backupQueue->async([backupStore = m_backupStore, snapshot, updatedAt = m_clock.now()] {
+        try {
+            backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
+        } catch (const std::exception &error) {
+            logWarning(lcFocusRuntime(), "snapshot_backup_failed", {{"code", storeErrorCode(error)}});
+        }
+    });
+}
+
+FocusRuntimeSaveReport FocusRuntimeStore::save(const FocusRuntimeSnapshot &snapshot) const
+{
+    FocusRuntimeSnapshot owned = snapshot;
+    if (!owned.ownerUserID)
+        owned.ownerUserID = ownerOfUnownedSnapshot();
+    writeSnapshot(owned);
+    scheduleSnapshotBackup(owned.withoutUnlockState());
+    return saveAccountData(owned);
+}
+
+FocusRuntimeSaveReport FocusRuntimeStore::saveAccountData(const FocusRuntimeSnapshot &snapshot) const
+{
+    const std::optional<QString> owner = snapshot.ownerUserID ? snapshot.ownerUserID : ownerOfUnownedSnapshot();
+    if (!owner)
+        return {};
+    try {
+        writeAccountRecord(snapshot.accountData(), *owner);
+    } catch (const std::exception &error) {
+        // The device's snapshot is saved, but the account's own copy is what a later sign-in loads: the caller
+        // must hear of it.
+        logWarning(lcFocusRuntime(), "account_data_not_saved", {{"code", storeErrorCode(error)}});
+        return FocusRuntimeSaveReport {.accountDataFailure = storeErrorMessage(error)};
+    }
+    backUpStoredActivities(accountDataArchiveKey.toString());
+    return {};
+}
+
+QuorvaneBackupWriteStatus FocusRuntimeStore::loadActivitiesBackupStatus() const
+{
+    try {
+        if (const std::optional<QByteArray> data = storedData(accountArchivesBackupStatusKey))
+            return QuorvaneBackupWriteStatus::fromJson(
+                parseJson(std::string_view(data->constData(), static_cast<std::size_t>(data->size()))));
+    } catch (const std::exception &error) {
+        logWarning(lcFocusRuntime(), "backup_status_unreadable", {{"code", storeErrorCode(error)}});
+    }
+    return {};
+}
+
+void FocusRuntimeStore::storeBackupWriteStatus(const QuorvaneBackupWriteStatus &status) const
+{
+    try {
+        m_defaults.set(accountArchivesBackupStatusKey.toString(),
+            DefaultsValue::data(QByteArray::fromStdString(dumpJson(status.toJson()))));
+    } catch (const std::exception &error) {
+        logWarning(lcFocusRuntime(), "backup_status_not_saved", {{"code", storeErrorCode(error)}});
+    }
+}
+
+bool FocusRuntimeStore::writeActivitiesBackup(const QMap<QString, QByteArray> &archiveValues) const
+{
+    storeBackupWriteStatus(loadActivitiesBackupStatus().markingPendingRetry(m_clock.now()));
+    try {
+        m_backupStore.write(QuorvaneAccountScopedArchive {.values = archiveValues},
+            QuorvaneBackupFile::macosFocusRuntimeDataByUser(), m_clock.now());
+    } catch (const std::exception &error) {
+        logWarning(lcFocusRuntime(), "account_archives_backup_failed", {{"code", storeErrorCode(error)}});
+        storeBackupWriteStatus(loadActivitiesBackupStatus().markingFailed(m_clock.now(), storeErrorMessage(error)));
+        return false;
+    }
+    storeBackupWriteStatus(QuorvaneBackupWriteStatus::synced(m_clock.now()));
+    return true;
+}
+
+void FocusRuntimeStore::backUpStoredActivities(const QString &archiveKey) const
+{
+    QuorvaneAccountScopedStore accountStore(m_defaults, archiveKey);
+    try {
+        if (!accountStore.hasAnyArchive())
+            return;
+    } catch (const std::exception &error) {
+        logWarning(lcFocusRuntime(), "account_archives_unreadable", {{"code", storeErrorCode(error)}});
+        return;
+    }
+    QMap<QString, QByteArray> archives;
+    try {
+        archives = accountStore.archives();
+    } catch (const std::exception &error) {
+        // A map that cannot be read is recorded like a failed write: nothing of it reaches the backup.
+        logWarning(lcFocusRuntime(), "account_archives_backup_failed", {{"code", storeErrorCode(error)}});
+        const QuorvaneBackupWriteStatus previous = loadActivitiesBackupStatus();
+        storeBackupWriteStatus(previous.markingPendingRetry(m_clock.now()));
+        storeBackupWriteStatus(previous.markingFailed(m_clock.now(), storeErrorMessage(error)));
+        return;
+    }
+    writeActivitiesBackup(archives);
+}
+
+bool FocusRuntimeStore::writeSnapshotBackup(const FocusRuntimeSnapshot &snapshot) const
+{
+    // The moment is read here: the clock belongs to the main thread.
+    const Date updatedAt = m_clock.now();
+    return m_backupQueue->sync([this, &snapshot, updatedAt] {
+        try {
+            m_backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
+            return true;
+        } catch (const std::exception &error) {
+            logWarning(lcFocusRuntime(), "snapshot_backup_failed", {{"code", storeErrorCode(error)}});
+            return false;
+        }
+    });
+}
+
+void FocusRuntimeStore::writeAccountRecord(const FocusRuntimeAccountData &record, const QString &accountID) const
+{
+    layout().accountDataStore().save(record, accountID, false);
+}
+
+void FocusRuntimeStore::writePendingAccountSwitch(const FocusRuntimePendingAccountSwitch &record) const
+{
+    layout().writePendingAccountSwitch(record);
+}
+
+void FocusRuntimeStore::removePendingAccountSwitch() const
+{
+    layout().removePendingAccountSwitch();
+}
+
+void FocusRuntimeStore::writeActiveAccountID(const QString &accountID) const
+{
+    layout().setActiveAccountID(accountID);
+}
+
+void FocusRuntimeStore::removeActiveAccountID() const
+{
+    layout().removeActiveAccountID();
+}
+
+bool FocusRuntimeStore::writeAccountArchive(QuorvaneAccountScopedStore &accountScopedStore) const
+{
+    if (accountScopedStore.hasAnyArchive())
+        return true;
+    try {
+        const QuorvaneAccountScopedArchive archive
+            = m_backupStore.read<QuorvaneAccountScopedArchive>(QuorvaneBackupFile::macosFocusRuntimeDataByUser())
+                  .payload;
+        accountScopedStore.replaceAll(archive.values);
+    } catch (const std::exception &error) {
+        if (isNothingStored(error))
+            return true;
+        logCritical(lcFocusRuntime(), "account_archives_not_restored", {{"code", storeErrorCode(error)}});
+        return false;
+    }
+    try {
+        m_defaults.set(dataScopingVersionKey.toString(), DefaultsValue::integer(3));
+    } catch (const UserDefaultsError &error) {
+        logWarning(lcFocusRuntime(), "data_scoping_version_not_saved", {{"code", error.code()}});
+    }
+    storeBackupWriteStatus(QuorvaneBackupWriteStatus::synced(m_clock.now()));
+    logInfo(lcFocusRuntime(), "account_archives_restored");
+    return true;
+}
+
+QuorvaneBackupStatus FocusRuntimeStore::snapshotBackupStatus() const
+{
+    return m_backupQueue->sync(
+        [this] { return m_backupStore.status<FocusRuntimeSnapshot>(QuorvaneBackupFile::macosFocusRuntimeSnapshot()); });
+}
+
+void FocusRuntimeStore::waitForBackups() const
+{
+    m_backupQueue->waitUntilIdle();
+}
+
+} // namespace quorvane

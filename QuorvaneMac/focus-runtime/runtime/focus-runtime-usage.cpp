@@ -1,0 +1,170 @@
+#include "focus-runtime.h"
+
+#include "browser-monitoring/browser-monitoring-logging.h"
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+// Usage is counted every second but rebuilt into the summary and handed to persistence far less often.
+constexpr TimeInterval usageSnapshotRefreshInterval = 15.0;
+constexpr TimeInterval usagePersistenceInterval = 30.0;
+
+} // namespace
+
+void FocusRuntime::recordObservedSecond(const QUrl &url, Date date)
+{
+    assertMainThread();
+    if (!m_persistenceState.isReady())
+        return;
+    const QList<DayRecord> previous = m_dayRecords;
+    m_isDeferringUsagePersistence = true;
+    setDayRecords(DayRecord::addTrackedUsage(1, m_controls, m_dayRecords, url, date, m_calendar));
+    m_isDeferringUsagePersistence = false;
+    throttleUsagePersistence(previous, date);
+}
+
+void FocusRuntime::accountUsage(const std::optional<QUrl> &observedURL, Date date)
+{
+    assertMainThread();
+    if (!m_persistenceState.isReady())
+        return;
+    const auto clearMarks = [this] {
+        m_lastActiveSessionUsageDate.reset();
+        m_lastActiveSessionUsageURL.reset();
+        m_lastActiveSessionUsageMonotonic.reset();
+    };
+    if (!m_activeSession || !observedURL || !m_activeSession->allowsURL(*observedURL)) {
+        clearMarks();
+        return;
+    }
+    const FocusAllowedSession session = *m_activeSession;
+    const TimeInterval monotonic = m_clock.monotonicNow();
+    if (!m_lastActiveSessionUsageDate || !m_lastActiveSessionUsageMonotonic) {
+        if (date < session.endsAt) {
+            m_lastActiveSessionUsageDate = date;
+            m_lastActiveSessionUsageURL = observedURL;
+            m_lastActiveSessionUsageMonotonic = monotonic;
+        } else {
+            clearMarks();
+        }
+        return;
+    }
+
+    const Date end = std::min(session.endsAt, date);
+    // The wall clock runs on while the machine sleeps, the monotonic clock does not: time asleep, or a wall clock
+    // set forward, is no time spent on the site.
+    const TimeInterval awake = monotonic - *m_lastActiveSessionUsageMonotonic;
+    const TimeInterval step = std::min(end.secondsSince(*m_lastActiveSessionUsageDate), awake);
+    const qint64 elapsed = step >= 1.0 ? static_cast<qint64>(std::floor(step)) : 0;
+    if (elapsed < 1) {
+        if (date >= session.endsAt)
+            clearMarks();
+        return;
+    }
+
+    QList<Control> sessionControls;
+    for (const Control &control : std::as_const(m_controls)) {
+        if (session.controlIDs.contains(control.id))
+            sessionControls.append(control);
+    }
+    const QList<DayRecord> previous = m_dayRecords;
+    m_isDeferringUsagePersistence = true;
+    setDayRecords(DayRecord::addTrackedUsage(elapsed, sessionControls, m_dayRecords, *observedURL, end, m_calendar));
+    m_isDeferringUsagePersistence = false;
+    if (date < session.endsAt) {
+        m_lastActiveSessionUsageDate = end;
+        m_lastActiveSessionUsageURL = observedURL;
+        m_lastActiveSessionUsageMonotonic = monotonic;
+    } else {
+        clearMarks();
+    }
+    throttleUsagePersistence(previous, date);
+}
+
+void FocusRuntime::throttleUsagePersistence(const QList<DayRecord> &previous, Date date)
+{
+    if (m_dayRecords == previous)
+        return;
+    m_pendingUsagePersistence = true;
+    if (date.secondsSince(m_lastUsageSnapshotRefreshDate) >= usageSnapshotRefreshInterval)
+        refreshUsageSnapshot();
+    if (date.secondsSince(m_lastUsagePersistenceDate) >= usagePersistenceInterval)
+        flushPendingUsagePersistence(date);
+}
+
+void FocusRuntime::flushPendingUsagePersistence(Date date)
+{
+    assertMainThread();
+    if (!m_persistenceState.isReady() || !m_pendingUsagePersistence)
+        return;
+    m_pendingUsagePersistence = false;
+    m_lastUsagePersistenceDate = date;
+    scheduleSnapshotPersistence();
+}
+
+QCoro::Task<> FocusRuntime::refreshUsageFromFrontmostBrowser(Date date)
+{
+    assertMainThread();
+    QPointer<FocusRuntime> self(this);
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    expireStalePendingRequests();
+    markFrontmostBrowserSurface(automation->frontmostBundleIdentifier());
+
+    std::optional<SupportedBrowser> browser;
+    if (m_isMonitoringEnabled) {
+        const std::optional<SupportedBrowser> frontmost
+            = matchingSupportedBrowser(automation->frontmostBundleIdentifier());
+        if (frontmost && m_includedBrowserIds.contains(bundleIdentifier(*frontmost))) {
+            const auto surface = std::find_if(m_browserSurfaces.cbegin(), m_browserSurfaces.cend(),
+                [&](const BrowserInstrumentSurface &candidate) { return candidate.browser == *frontmost; });
+            if (surface != m_browserSurfaces.cend() && surface->status == BrowserAutomationStatus::Authorized)
+                browser = frontmost;
+        }
+    }
+
+    if (!browser) {
+        accountUsage(std::nullopt, date);
+    } else {
+        std::optional<QUrl> url;
+        std::optional<QString> failure;
+        try {
+            url = co_await automation->frontTabURL(*browser, m_browserJobs.lifetime());
+        } catch (const BrowserAutomationError &error) {
+            failure = error.message();
+        } catch (const CancelledError &) {
+            co_return;
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            self->accountUsage(std::nullopt, date);
+            self->showBrowserFailure(*browser, BrowserFailureSource::FrontTabRead, *failure);
+        } else {
+            self->clearBrowserFailure(*browser, BrowserFailureSource::FrontTabRead);
+            const QString scheme = url ? url->scheme().toLower() : QString();
+            if (url && (scheme == u"http"_s || scheme == u"https"_s)) {
+                if (!self->m_activeSession)
+                    self->recordObservedSecond(*url, date);
+                else
+                    self->accountUsage(url, date);
+            } else {
+                self->accountUsage(std::nullopt, date);
+            }
+        }
+    }
+    self->expireActiveSessionIfNeeded();
+    self->refreshUsageSnapshot();
+    self->flushPendingUsagePersistence(date);
+}
+
+} // namespace quorvane

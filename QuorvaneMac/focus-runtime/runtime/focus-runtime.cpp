@@ -1,0 +1,409 @@
+#include "focus-runtime.h"
+
+#include "focus-runtime-logging.h"
+
+#include "focus-runtime/unlock/allowed-session-countdown.h"
+
+#include "ledger/calendar/quorvane-day-key.h"
+
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+#include "login-item/login-item-error.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+constexpr QStringView signedOutMonitorStatusLine = u"Monitoring is idle. Sign in to resume macOS blocking.";
+constexpr QStringView recoveryBackupStatusText = u"Local data needs recovery before backup can continue.";
+
+std::optional<QUuid> idOf(const std::optional<FocusAllowedSession> &session)
+{
+    return session ? std::optional<QUuid>(session->id) : std::nullopt;
+}
+
+} // namespace
+
+FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAccountService accountService,
+    std::shared_ptr<BrowserAutomation> browserAutomation, FocusRuntimeEnvironment environment, QObject *parent)
+    : QObject(parent)
+    , m_store(std::move(store))
+    , m_accountService(std::move(accountService))
+    , m_clock(environment.clock.get())
+    , m_scheduler(environment.scheduler.get())
+    , m_calendar(std::move(environment.calendar))
+    , m_locale(std::move(environment.locale))
+    , m_telemetry(environment.telemetry.get())
+    , m_isAnalyticsSharingEnabled(std::move(environment.isAnalyticsSharingEnabled))
+    , m_loginItem(std::move(environment.loginItem))
+    , m_isApplicationInstalled(std::move(environment.isApplicationInstalled))
+    , m_blockedPageServer(environment.blockedPageServer)
+    , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
+    , m_browserAutomation(std::move(browserAutomation))
+{
+    assertMainThread();
+    Q_ASSERT(m_browserAutomation);
+    const FocusRuntimeStoreLoadOutcome outcome = m_store->load();
+    const FocusRuntimeSnapshot &snapshot = outcome.snapshot() ? *outcome.snapshot() : FocusRuntimeSnapshot::empty();
+    const bool isCorrupt = outcome.outcomeCase() == FocusRuntimeStoreLoadOutcome::Case::Corrupt;
+    if (isCorrupt)
+        m_persistenceState = FocusRuntimePersistenceState::recoveryRequired(*outcome.source());
+
+    // The controls, the session and the requests of the stored snapshot belong to an account: they become live
+    // only when that account's data is activated.
+    m_isMonitoringEnabled = snapshot.settings.isMonitoringEnabled;
+    m_includedBrowserIds = supportedIncludedBrowserIds(snapshot.settings.includedBrowserIDs);
+    m_launchesAtLogin = m_loginItem && m_loginItem->status() == LoginItemStatus::Enabled;
+    m_streakHistory = snapshot.streakHistory;
+    const Date start = now();
+    m_usageSnapshot = UsageSnapshot {.dayKey = QuorvaneDayKey::string(start, m_calendar), .updatedAt = start};
+    m_monitorStatusLine = signedOutMonitorStatusLine.toString();
+    if (isCorrupt)
+        m_lastErrorMessage
+            = FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message();
+    for (const auto &entry : RawValueTable<SupportedBrowser>::entries)
+        m_browserSurfaces.append(makeBrowserSurface(entry.first, m_includedBrowserIds));
+    connectBlockedPageServer();
+
+    refreshUsageSnapshot();
+    scheduleClock();
+}
+
+FocusRuntime::~FocusRuntime() = default;
+
+Date FocusRuntime::now() const
+{
+    return m_clock.now();
+}
+
+std::optional<FocusAllowedSessionRequest> FocusRuntime::pendingUnlockRequest() const
+{
+    if (m_pendingUnlockRequests.isEmpty())
+        return std::nullopt;
+    return m_pendingUnlockRequests.last();
+}
+
+bool FocusRuntime::isSessionLive() const
+{
+    return m_activeSession && now() < m_activeSession->endsAt;
+}
+
+void FocusRuntime::setControls(QList<Control> controls)
+{
+    assertMainThread();
+    const bool isChanged = controls != m_controls;
+    if (isChanged) {
+        m_controls = std::move(controls);
+        Q_EMIT controlsChanged();
+    }
+    // Only absence is repaired: an active id that names a control no longer listed stays.
+    if (!m_activeControlID)
+        setActiveControlID(m_controls.isEmpty() ? std::nullopt : std::optional<QUuid>(m_controls.first().id));
+    if (isChanged)
+        scheduleSnapshotPersistence();
+}
+
+void FocusRuntime::setActiveControlID(std::optional<QUuid> id)
+{
+    assertMainThread();
+    if (id == m_activeControlID)
+        return;
+    m_activeControlID = id;
+    Q_EMIT activeControlIDChanged();
+    scheduleSnapshotPersistence();
+}
+
+void FocusRuntime::setActiveSession(std::optional<FocusAllowedSession> session)
+{
+    assertMainThread();
+    if (idOf(session) != idOf(m_activeSession)) {
+        m_lastActiveSessionUsageDate.reset();
+        m_lastActiveSessionUsageURL.reset();
+    }
+    if (session == m_activeSession)
+        return;
+    m_activeSession = std::move(session);
+    Q_EMIT activeSessionChanged();
+    scheduleSnapshotPersistence();
+    scheduleClock();
+}
+
+void FocusRuntime::setPendingUnlockRequests(QList<FocusAllowedSessionRequest> requests)
+{
+    assertMainThread();
+    if (requests == m_pendingUnlockRequests)
+        return;
+    m_pendingUnlockRequests = std::move(requests);
+    Q_EMIT pendingUnlockRequestsChanged();
+    scheduleSnapshotPersistence();
+    scheduleClock();
+}
+
+void FocusRuntime::setMonitoringEnabled(bool isEnabled)
+{
+    assertMainThread();
+    if (isEnabled == m_isMonitoringEnabled)
+        return;
+    m_isMonitoringEnabled = isEnabled;
+    Q_EMIT isMonitoringEnabledChanged();
+    scheduleSnapshotPersistence();
+}
+
+void FocusRuntime::setIncludedBrowserIds(QSet<QString> browserIds)
+{
+    assertMainThread();
+    if (browserIds == m_includedBrowserIds)
+        return;
+    m_includedBrowserIds = std::move(browserIds);
+    Q_EMIT includedBrowserIdsChanged();
+    scheduleSnapshotPersistence();
+    syncSurfaceInclusion();
+}
+
+void FocusRuntime::setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces)
+{
+    assertMainThread();
+    if (surfaces == m_browserSurfaces)
+        return;
+    m_browserSurfaces = std::move(surfaces);
+    Q_EMIT browserSurfacesChanged();
+}
+
+void FocusRuntime::setDayRecords(QList<DayRecord> dayRecords)
+{
+    assertMainThread();
+    if (dayRecords == m_dayRecords)
+        return;
+    m_dayRecords = std::move(dayRecords);
+    if (!m_isDeferringUsagePersistence)
+        scheduleSnapshotPersistence();
+}
+
+void FocusRuntime::setStreakHistory(FocusStreakHistory history)
+{
+    assertMainThread();
+    if (history == m_streakHistory)
+        return;
+    m_streakHistory = std::move(history);
+    scheduleSnapshotPersistence();
+}
+
+void FocusRuntime::setDailyScoreRecords(QList<QuorvaneDailyScoreRecord> records)
+{
+    assertMainThread();
+    if (records == m_dailyScoreRecords)
+        return;
+    m_dailyScoreRecords = std::move(records);
+    Q_EMIT dailyScoreRecordsChanged();
+    scheduleSnapshotPersistence();
+}
+
+void FocusRuntime::setJourneyEvents(QList<QuorvaneJourneyEvent> events)
+{
+    assertMainThread();
+    if (events == m_journeyEvents)
+        return;
+    m_journeyEvents = std::move(events);
+    Q_EMIT journeyEventsChanged();
+    scheduleSnapshotPersistence();
+}
+
+void FocusRuntime::setAllowedSessionEvidence(QList<QuorvaneAllowedSessionEvidence> evidence)
+{
+    assertMainThread();
+    if (evidence == m_allowedSessionEvidence)
+        return;
+    m_allowedSessionEvidence = std::move(evidence);
+    Q_EMIT allowedSessionEvidenceChanged();
+    scheduleSnapshotPersistence();
+}
+
+void FocusRuntime::setDailyScoreObservationStartedDayKey(std::optional<QString> dayKey)
+{
+    assertMainThread();
+    if (dayKey == m_dailyScoreObservationStartedDayKey)
+        return;
+    m_dailyScoreObservationStartedDayKey = std::move(dayKey);
+    Q_EMIT dailyScoreObservationStartedDayKeyChanged();
+    scheduleSnapshotPersistence();
+}
+
+void FocusRuntime::setDailyScoreIneligibleDayKeys(QList<QString> dayKeys)
+{
+    assertMainThread();
+    if (dayKeys == m_dailyScoreIneligibleDayKeys)
+        return;
+    m_dailyScoreIneligibleDayKeys = std::move(dayKeys);
+    Q_EMIT dailyScoreIneligibleDayKeysChanged();
+    scheduleSnapshotPersistence();
+}
+
+void FocusRuntime::setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference)
+{
+    assertMainThread();
+    m_frictionPreference = std::move(preference);
+}
+
+void FocusRuntime::setLastErrorMessage(std::optional<QString> message)
+{
+    assertMainThread();
+    if (message == m_lastErrorMessage)
+        return;
+    m_lastErrorMessage = std::move(message);
+    Q_EMIT lastErrorMessageChanged();
+}
+
+void FocusRuntime::setDeferringUsagePersistence(bool isDeferring)
+{
+    assertMainThread();
+    m_isDeferringUsagePersistence = isDeferring;
+}
+
+void FocusRuntime::setMenuBarPopupPresented(bool isPresented)
+{
+    assertMainThread();
+    m_isMenuBarPopupPresented = isPresented;
+}
+
+void FocusRuntime::setAccountabilityPartnerDisplayName(std::optional<QString> name)
+{
+    assertMainThread();
+    m_accountabilityPartnerDisplayName = std::move(name);
+}
+
+void FocusRuntime::setCommitmentWitnesses(QList<QString> names, QList<QuorvaneSocialProfile> witnesses)
+{
+    assertMainThread();
+    m_commitmentWitnessNames = std::move(names);
+    m_commitmentWitnesses = std::move(witnesses);
+}
+
+void FocusRuntime::setLaunchesAtLoginValue(bool launches)
+{
+    if (launches == m_launchesAtLogin)
+        return;
+    m_launchesAtLogin = launches;
+    Q_EMIT launchesAtLoginChanged();
+}
+
+void FocusRuntime::setClockTick(quint64 tick)
+{
+    if (tick == m_clockTick)
+        return;
+    m_clockTick = tick;
+    Q_EMIT clockTickChanged();
+}
+
+void FocusRuntime::setPersistenceState(FocusRuntimePersistenceState state)
+{
+    if (state == m_persistenceState)
+        return;
+    m_persistenceState = state;
+    Q_EMIT persistenceStateChanged();
+}
+
+void FocusRuntime::setControlReconciliationRequired(bool isRequired)
+{
+    if (isRequired == m_controlReconciliationRequired)
+        return;
+    m_controlReconciliationRequired = isRequired;
+    Q_EMIT controlReconciliationRequiredChanged();
+}
+
+void FocusRuntime::setActiveActivityUserID(std::optional<QString> userID)
+{
+    m_activeActivityUserID = std::move(userID);
+}
+
+void FocusRuntime::resumeLaunchActivities()
+{
+    assertMainThread();
+    if (!m_activeActivityUserID || m_hasResumedLaunchActivities)
+        return;
+    m_hasResumedLaunchActivities = true;
+    refreshBrowserSurfaces();
+    if (m_isMonitoringEnabled)
+        startMonitoring();
+}
+
+void FocusRuntime::refreshLaunchesAtLogin()
+{
+    assertMainThread();
+    setLaunchesAtLoginValue(m_loginItem && m_loginItem->status() == LoginItemStatus::Enabled);
+}
+
+void FocusRuntime::setLaunchesAtLogin(bool isEnabled)
+{
+    assertMainThread();
+    if (!m_loginItem)
+        return;
+    try {
+        if (isEnabled)
+            m_loginItem->registerItem();
+        else
+            m_loginItem->unregisterItem();
+    } catch (const LoginItemError &error) {
+        logWarning(lcFocusRuntime(), "login_item_not_changed", {{"enabled", isEnabled}, {"code", error.code()}});
+        refreshLaunchesAtLogin();
+        setLastErrorMessage(error.message());
+        return;
+    }
+    refreshLaunchesAtLogin();
+}
+
+QString FocusRuntime::backupStatusText() const
+{
+    assertMainThread();
+    if (!m_persistenceState.isReady())
+        return recoveryBackupStatusText.toString();
+    return m_store->snapshotBackupStatus().statusText(now());
+}
+
+QSet<QString> FocusRuntime::supportedIncludedBrowserIds(const QList<QString> &stored)
+{
+    QSet<QString> supported;
+    for (const QString &identifier : stored) {
+        if (supportedBrowserFromBundleIdentifier(identifier))
+            supported.insert(identifier);
+    }
+    return supported;
+}
+
+BrowserInstrumentSurface FocusRuntime::makeBrowserSurface(
+    SupportedBrowser browser, const QSet<QString> &includedBrowserIds) const
+{
+    const QString identifier = bundleIdentifier(browser);
+    return BrowserInstrumentSurface {.browser = browser,
+        .status = BrowserAutomationStatus::Unknown,
+        .message = u"Not checked yet."_s,
+        .isInstalled = m_isApplicationInstalled && m_isApplicationInstalled(identifier),
+        .isRunning = false,
+        .isFrontmost = false,
+        .isIncludedInBlocking = includedBrowserIds.contains(identifier),
+        .tabs = {}};
+}
+
+void FocusRuntime::resetActivityIdentity()
+{
+    assertMainThread();
+    setActiveActivityUserID(std::nullopt);
+    m_publishedControlSnapshot.reset();
+    m_publishedControlSnapshotUserID.reset();
+    m_publishedPlatformMetrics.reset();
+    m_publishedPlatformMetricsUserID.reset();
+}
+
+QString FocusRuntime::allowedSessionCountdownLabel(Date date) const
+{
+    return AllowedSessionCountdown::label(m_activeSession, date);
+}
+
+void FocusRuntime::ensureReadyForChange() const
+{
+    if (!m_persistenceState.isReady())
+        throw FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired);
+}
+
+} // namespace quorvane

@@ -1,0 +1,200 @@
+#include "proc-running-applications.h"
+
+#include "proc-process-parsing.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+// The kernel keeps this many bytes of a program's name.
+constexpr qsizetype executableNameLength = 15;
+// A remembered short name is read again after this long, so that a process id taken over by another program is
+// seen even when no listing ever missed it.
+constexpr auto nameFreshness = std::chrono::seconds(2);
+
+// Plain system calls: these files are read for every process on every listing, several times a second.
+std::optional<QByteArray> readProcFile(const QByteArray &path)
+{
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    QByteArray bytes;
+    char buffer[4096];
+    while (true) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        bytes.append(buffer, count);
+    }
+    ::close(descriptor);
+    return bytes;
+}
+
+bool isLive(const ProcessStatus &status)
+{
+    return status.state != 'Z' && status.state != 'X' && status.state != 'x';
+}
+
+} // namespace
+
+ProcRunningApplications::ProcRunningApplications(const WindowServer &windowServer, QString procRoot)
+    : m_windowServer(windowServer)
+    , m_procRoot(std::move(procRoot))
+    , m_procRootBytes(QFile::encodeName(m_procRoot))
+{
+}
+
+ProcRunningApplications::~ProcRunningApplications() = default;
+
+QByteArray ProcRunningApplications::processPath(qint32 processIdentifier, const char *file) const
+{
+    return m_procRootBytes + '/' + QByteArray::number(processIdentifier) + '/' + file;
+}
+
+std::optional<QByteArray> ProcRunningApplications::executableNameBytes(qint32 processIdentifier) const
+{
+    auto bytes = readProcFile(processPath(processIdentifier, "comm"));
+    if (!bytes)
+        return std::nullopt;
+    if (bytes->endsWith('\n'))
+        bytes->chop(1);
+    return bytes;
+}
+
+std::optional<QByteArray> ProcRunningApplications::rememberedExecutableName(
+    qint32 processIdentifier, std::chrono::steady_clock::time_point now) const
+{
+    {
+        const std::lock_guard lock(m_cacheMutex);
+        const auto remembered = m_names.find(processIdentifier);
+        if (remembered != m_names.end() && now - remembered->second.readAt < nameFreshness)
+            return remembered->second.name;
+    }
+    auto name = executableNameBytes(processIdentifier);
+    if (name) {
+        const std::lock_guard lock(m_cacheMutex);
+        m_names[processIdentifier] = RememberedName {*name, now};
+    }
+    return name;
+}
+
+QList<RunningApplication> ProcRunningApplications::applications(const QStringList &executableNames) const
+{
+    QList<QByteArray> wanted;
+    for (const QString &name : executableNames)
+        wanted.append(name.toUtf8().left(executableNameLength));
+
+    QList<qint32> processIdentifiers;
+    if (DIR *directory = ::opendir(m_procRootBytes.constData())) {
+        while (const dirent *entry = ::readdir(directory)) {
+            bool isNumber = false;
+            const qint32 processIdentifier = QByteArrayView(entry->d_name).toInt(&isNumber);
+            if (isNumber && processIdentifier > 0)
+                processIdentifiers.append(processIdentifier);
+        }
+        ::closedir(directory);
+    }
+    {
+        // Names of processes that are gone are forgotten, so the memory holds at most the live processes.
+        const std::lock_guard lock(m_cacheMutex);
+        const QSet<qint32> live(processIdentifiers.cbegin(), processIdentifiers.cend());
+        std::erase_if(m_names, [&](const auto &entry) { return !live.contains(entry.first); });
+        std::erase_if(m_descriptions, [&](const auto &entry) { return !live.contains(entry.first.first); });
+    }
+
+    QList<RunningApplication> found;
+    const auto now = std::chrono::steady_clock::now();
+    for (const qint32 processIdentifier : std::as_const(processIdentifiers)) {
+        // The short name alone is known for every process; the rest is read only for the few that match.
+        const auto name = rememberedExecutableName(processIdentifier, now);
+        if (!name || !wanted.contains(*name))
+            continue;
+        if (auto application = this->application(processIdentifier))
+            found.append(std::move(*application));
+    }
+    std::sort(found.begin(), found.end(), [](const RunningApplication &a, const RunningApplication &b) {
+        return a.processIdentifier < b.processIdentifier;
+    });
+    return found;
+}
+
+std::optional<RunningApplication> ProcRunningApplications::application(qint32 processIdentifier) const
+{
+    if (processIdentifier <= 0)
+        return std::nullopt;
+    const auto statBytes = readProcFile(processPath(processIdentifier, "stat"));
+    if (!statBytes)
+        return std::nullopt;
+    const auto status = parseProcessStatus(*statBytes);
+    if (!status || !isLive(*status))
+        return std::nullopt;
+    // The same process, told by its start time, keeps its name and its environment's display.
+    const std::pair key {processIdentifier, status->startTime};
+    {
+        const std::lock_guard lock(m_cacheMutex);
+        if (const auto known = m_descriptions.find(key); known != m_descriptions.end())
+            return RunningApplication {.processIdentifier = processIdentifier,
+                .executableName = known->second.executableName,
+                .launchTime = status->startTime,
+                .activationPolicy = known->second.activationPolicy};
+    }
+    const auto name = executableNameBytes(processIdentifier);
+    if (!name)
+        return std::nullopt;
+    // Another user's environment cannot be read; such a process is treated as one outside the session.
+    const auto environment = readProcFile(processPath(processIdentifier, "environ"));
+    const bool isRegular = environment && environmentNamesDisplay(*environment);
+    const RunningApplication application {
+        .processIdentifier = processIdentifier,
+        .executableName = QString::fromUtf8(*name),
+        .launchTime = status->startTime,
+        .activationPolicy = isRegular ? ActivationPolicy::Regular : ActivationPolicy::Background,
+    };
+    const std::lock_guard lock(m_cacheMutex);
+    m_descriptions[key] = Description {application.executableName, application.activationPolicy};
+    return application;
+}
+
+std::optional<RunningApplication> ProcRunningApplications::frontmostApplication() const
+{
+    const auto processIdentifier = m_windowServer.frontmostProcessIdentifier();
+    if (!processIdentifier)
+        return std::nullopt;
+    return application(*processIdentifier);
+}
+
+bool ProcRunningApplications::isTerminated(const RunningApplication &application) const
+{
+    const auto current = this->application(application.processIdentifier);
+    return !current || current->launchTime != application.launchTime;
+}
+
+std::optional<QStringList> ProcRunningApplications::readLaunchArguments(qint32 processIdentifier) const
+{
+    if (processIdentifier <= 0)
+        return std::nullopt;
+    const auto bytes = readProcFile(processPath(processIdentifier, "cmdline"));
+    if (!bytes)
+        return std::nullopt;
+    return parseProcessArguments(*bytes);
+}
+
+} // namespace quorvane

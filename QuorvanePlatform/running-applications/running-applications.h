@@ -1,0 +1,31 @@
+#pragma once
+
+#include "running-application.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+namespace quorvane {
+
+/// The processes of this machine, the way the app's browser handling needs them. Safe to call from any thread.
+class RunningApplications {
+public:
+    virtual ~RunningApplications() = default;
+
+    /// Live processes whose executable name is one of `executableNames` (compared on the kernel's 15 bytes), in
+    /// ascending process id order.
+    [[nodiscard]] virtual QList<RunningApplication> applications(const QStringList &executableNames) const = 0;
+    /// The live process with that id, or none.
+    [[nodiscard]] virtual std::optional<RunningApplication> application(qint32 processIdentifier) const = 0;
+    /// The owner of the window that has the focus, or none (no window server, no active window).
+    [[nodiscard]] virtual std::optional<RunningApplication> frontmostApplication() const = 0;
+    /// True once the process has exited or its id belongs to another process.
+    [[nodiscard]] virtual bool isTerminated(const RunningApplication &application) const = 0;
+    /// The process's launch arguments in order, the first being the program it was started as; none when they
+    /// cannot be read. Reads them from the kernel every time.
+    [[nodiscard]] virtual std::optional<QStringList> readLaunchArguments(qint32 processIdentifier) const = 0;
+};
+
+} // namespace quorvane

@@ -1,0 +1,147 @@
+#include "account-test-support.h"
+#include "account/keychain/quorvane-keychain-account-session-store.h"
+#include "account/user-session-model-support.h"
+#include "app-shell/push-token-defaults.h"
+#include "ledger/streak/quorvane-streak-sync-status-store.h"
+#include "recap/daily-recap-latest-presented-id-key.h"
+#include "web-api/hosts/quorvane-hosts.h"
+
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane::testing {
+namespace {
+
+const QuorvaneOrigin &productionOrigin()
+{
+    return QuorvaneHosts::productionAPIOrigin();
+}
+
+TEST(AccountWiring, testHostsAndScriptedSchemesKeepTheSessionInMemory)
+{
+    const struct {
+        const char *name;
+        ProcessEnvironment environment;
+        QStringList arguments;
+        bool isInMemory;
+    } cases[] = {
+        {"ordinary launch", {}, {u"/usr/bin/quorvane"_s}, false},
+        {"scripted scheme", {{u"XCODE_SCHEME_NAME"_s, u"QuorvaneMacE2E"_s}}, {u"/usr/bin/quorvane"_s}, true},
+        {"other scheme", {{u"XCODE_SCHEME_NAME"_s, u"Quorvane"_s}}, {u"/usr/bin/quorvane"_s}, false},
+        {"unit-test host", {{u"QUORVANE_UNIT_TEST_HOST"_s, u"1"_s}}, {u"/usr/bin/quorvane"_s}, true},
+        {"test bundle argument", {}, {u"/usr/bin/quorvane"_s, u"Checks.xctest"_s}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto store = makeDefaultAccountSessionStore(c.arguments, c.environment, productionOrigin());
+        EXPECT_EQ(dynamic_cast<QuorvaneInMemoryAccountSessionStore *>(store.get()) != nullptr, c.isInMemory);
+        if (const auto *keychain = dynamic_cast<QuorvaneKeychainAccountSessionStore *>(store.get())) {
+            EXPECT_EQ(keychain->service(), u"app.quorvane.macos.account-session"_s);
+            EXPECT_EQ(keychain->account(), u"default"_s);
+        }
+    }
+}
+
+TEST(AccountWiring, everySharedServiceUsesTheOneStore)
+{
+    TemporaryDefaults defaults;
+    const QuorvaneAccountService first = makeSharedAccountService(defaults.defaults());
+    const QuorvaneAccountService second = makeSharedAccountService(defaults.defaults());
+    EXPECT_EQ(first.sessionStore(), second.sessionStore());
+    EXPECT_EQ(first.apiClient().sessionStore(), first.sessionStore());
+    EXPECT_TRUE(dynamic_cast<QuorvaneCachedAccountSessionStore *>(first.sessionStore().get()));
+
+    const QuorvaneAccountService preview = makePreviewAccountService(defaults.defaults());
+    EXPECT_NE(preview.sessionStore(), first.sessionStore());
+    EXPECT_TRUE(awaitTask(preview.sessionStore()->load()).isEmpty());
+    const auto refused
+        = awaitFailure<QuorvaneAPIError>(preview.tokenService()->identityToken(QuorvaneAccountProvider::Apple, {}));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code(), u"provider_binding_missing"_s);
+}
+
+/// Records what the hand-over asked of the runtime, in order.
+class RecordingRuntime final : public DeletedAccountRuntime {
+public:
+    void suspendMonitoringSignedOut() override { calls.append(u"suspend"_s); }
+    void reloadAccountData(const QString &accountID) override { calls.append(u"reload "_s + accountID); }
+
+    QStringList calls;
+};
+
+class DeletedAccountHandOver : public ::testing::Test {
+protected:
+    DeletedAccountHandOver()
+    {
+        for (const QString &account : {u"account-1"_s, u"account-2"_s}) {
+            m_runtime.defaults().set(
+                *dailyRecapLatestPresentedIDKey(account, m_runtime.defaults()), DefaultsValue::string(u"recap-7"_s));
+            QuorvaneStreakSyncStatusStore::recordSync(Date::fromUnixSeconds(1.0e9), account, m_standard.defaults());
+        }
+        m_standard.defaults().set(pushTokenDefaultsKey.toString(), DefaultsValue::string(u"ab12"_s));
+        m_standard.defaults().set(
+            pendingControlChallengeDefaultsKey.toString(), DefaultsValue::string(u"CHALLENGE001"_s));
+    }
+
+    [[nodiscard]] QString recapKey(const QString &account)
+    {
+        return *dailyRecapLatestPresentedIDKey(account, m_runtime.defaults());
+    }
+
+    TemporaryDefaults m_runtime;
+    TemporaryDefaults m_standard;
+    RecordingRuntime m_runtimeDouble;
+};
+
+TEST_F(DeletedAccountHandOver, idlesTheRuntimeAndRemovesOnlyTheAccountsKeys)
+{
+    const DeletedAccountCleanup cleanup
+        = handOverDeletedAccount(u"account-1"_s, m_runtimeDouble, m_runtime.defaults(), m_standard.defaults());
+    EXPECT_TRUE(cleanup.isComplete());
+    EXPECT_EQ(m_runtimeDouble.calls, (QStringList {u"suspend"_s, u"reload account-1"_s}));
+    EXPECT_FALSE(m_runtime.defaults().contains(recapKey(u"account-1"_s)));
+    EXPECT_FALSE(m_standard.defaults().contains(QuorvaneStreakSyncStatusStore::key(u"account-1"_s)));
+    EXPECT_FALSE(m_standard.defaults().contains(pushTokenDefaultsKey.toString()));
+    EXPECT_FALSE(m_standard.defaults().contains(pendingControlChallengeDefaultsKey.toString()));
+    EXPECT_TRUE(m_runtime.defaults().contains(recapKey(u"account-2"_s)));
+    EXPECT_TRUE(m_standard.defaults().contains(QuorvaneStreakSyncStatusStore::key(u"account-2"_s)));
+}
+
+TEST_F(DeletedAccountHandOver, reportsWhatItCouldNotRemove)
+{
+    const QString key = recapKey(u"account-1"_s);
+    // Another program holds the runtime's defaults database locked, so its removal fails after the busy wait.
+    sqlite3 *blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(m_runtime.defaults().filePath().toUtf8().constData(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const DeletedAccountCleanup cleanup
+        = handOverDeletedAccount(u"account-1"_s, m_runtimeDouble, m_runtime.defaults(), m_standard.defaults());
+    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+
+    EXPECT_FALSE(cleanup.isComplete());
+    EXPECT_TRUE(cleanup.keysNotRemoved.contains(key));
+    EXPECT_TRUE(m_runtime.defaults().contains(key));
+    // The rest of the clean-up still ran.
+    EXPECT_FALSE(m_standard.defaults().contains(pushTokenDefaultsKey.toString()));
+    EXPECT_FALSE(m_standard.defaults().contains(QuorvaneStreakSyncStatusStore::key(u"account-1"_s)));
+}
+
+TEST(DailyRecapKey, isScopedToTheAccountAndRetiresTheSharedKey)
+{
+    TemporaryDefaults defaults;
+    defaults.defaults().set(legacyDailyRecapLatestPresentedIDKey.toString(), DefaultsValue::string(u"recap-1"_s));
+    EXPECT_EQ(dailyRecapLatestPresentedIDKey(u"usr_é"_s, defaults.defaults()),
+        u"quorvane.macos.daily-recap.latest-presented-id.account.dXNyX8Op"_s);
+    EXPECT_FALSE(defaults.defaults().contains(legacyDailyRecapLatestPresentedIDKey.toString()));
+    EXPECT_EQ(dailyRecapLatestPresentedIDKey(QString(), defaults.defaults()), std::nullopt);
+}
+
+} // namespace
+} // namespace quorvane::testing

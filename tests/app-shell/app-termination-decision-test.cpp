@@ -1,0 +1,108 @@
+#include "app-shell/app-termination-decision.h"
+#include "app-shell/mac-app-quit-coordinator.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+using AppTerminationDecision::Outcome;
+using AppTerminationDecision::QuitRequest;
+using AppTerminationDecision::Reply;
+
+TEST(AppTerminationDecision, onboardingWindowCountsOnlyWhenAControllerHasAShownWindow)
+{
+    constexpr struct {
+        const char *situation;
+        bool hasController;
+        bool hasWindow;
+        bool isShown;
+        bool isVisible;
+    } cases[] = {
+        {"no controller", false, false, false, false},
+        {"controller without a window (never shown or closed)", true, false, false, false},
+        {"window exists but is hidden", true, true, false, false},
+        {"window on screen", true, true, true, true},
+        // A stale "shown" answer from a window that is gone must not count.
+        {"released window", true, false, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.situation);
+        EXPECT_EQ(
+            AppTerminationDecision::isOnboardingWindowVisible(c.hasController, c.hasWindow, c.isShown), c.isVisible);
+    }
+}
+
+TEST(AppTerminationDecision, terminateRequestsFollowTheFlagSignInAndOnboarding)
+{
+    constexpr struct {
+        const char *situation;
+        bool permitsImmediateTermination;
+        bool isSignedIn;
+        bool isOnboardingVisible;
+        Outcome outcome;
+    } cases[] = {
+        {"signed out", false, false, false, {Reply::TerminateNow, false, false}},
+        {"signed out, onboarding on screen", false, false, true, {Reply::TerminateNow, false, false}},
+        {"signed in, onboarding on screen", false, true, true, {Reply::TerminateNow, false, false}},
+        {"signed in, no onboarding window", false, true, false, {Reply::Cancel, false, true}},
+        {"signed in, flag set", true, true, false, {Reply::TerminateNow, true, false}},
+        {"signed out, flag set: the flag is still used up", true, false, false, {Reply::TerminateNow, true, false}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.situation);
+        EXPECT_EQ(AppTerminationDecision::decide(c.permitsImmediateTermination, c.isSignedIn, c.isOnboardingVisible),
+            c.outcome);
+    }
+}
+
+TEST(AppTerminationDecision, quitCommandConfirmsOnlyForASignedInUserWithoutOnboarding)
+{
+    constexpr struct {
+        const char *situation;
+        bool isSignedIn;
+        bool isOnboardingVisible;
+        QuitRequest request;
+    } cases[] = {
+        {"signed out", false, false, QuitRequest::TerminateImmediately},
+        {"signed in, onboarding on screen (its exit button)", true, true, QuitRequest::TerminateImmediately},
+        {"signed in, no onboarding window", true, false, QuitRequest::BeginConfirmation},
+        {"signed out, onboarding on screen", false, true, QuitRequest::TerminateImmediately},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.situation);
+        EXPECT_EQ(AppTerminationDecision::decideQuitRequest(c.isSignedIn, c.isOnboardingVisible), c.request);
+    }
+}
+
+/// The delegate's termination decision over a real coordinator: the one-shot flag lets exactly one request
+/// through, so the request after it is judged afresh.
+TEST(AppTerminationDecision, flagLetsOneRequestThroughAndTheNextIsJudgedAfresh)
+{
+    int terminateCalls = 0;
+    MacAppQuitCoordinator coordinator(nullptr, [&] { ++terminateCalls; });
+    const auto request = [&] {
+        const Outcome outcome = AppTerminationDecision::decide(coordinator.permitsImmediateTermination(), true, false);
+        if (outcome.consumesImmediateTermination)
+            coordinator.setPermitsImmediateTermination(false);
+        if (outcome.beginsConfirmation)
+            coordinator.beginConfirmation(Date {0.0});
+        return outcome.reply;
+    };
+
+    EXPECT_EQ(request(), Reply::Cancel);
+    EXPECT_TRUE(coordinator.hasPendingConfirmation());
+
+    // The popup's confirmed quit.
+    coordinator.clearConfirmationRequest();
+    coordinator.setPermitsImmediateTermination(true);
+    coordinator.terminate();
+    EXPECT_EQ(terminateCalls, 1);
+    EXPECT_EQ(request(), Reply::TerminateNow);
+    EXPECT_FALSE(coordinator.permitsImmediateTermination());
+
+    EXPECT_EQ(request(), Reply::Cancel);
+}
+
+} // namespace
+} // namespace quorvane

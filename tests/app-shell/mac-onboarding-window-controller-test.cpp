@@ -1,0 +1,136 @@
+#include "app-shell/mac-onboarding-window-controller.h"
+#include "app-shell/mac-onboarding-window-view.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+namespace {
+
+/// A controller whose callbacks write what happened, in order.
+struct RecordedController {
+    QStringList calls;
+    MacOnboardingWindowController controller {nullptr, nullptr,
+        MacOnboardingWindowController::Callbacks {
+            .onPresentationChange
+            = [this](bool isPresented) { calls.append(isPresented ? u"presented"_s : u"gone"_s); },
+            .onComplete = [this] { calls.append(u"complete"_s); },
+            .onRequestExit = [this] { calls.append(u"exit"_s); },
+            .onDismissIncomplete = [this] { calls.append(u"dismissed"_s); },
+        }};
+};
+
+void flushDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(MacOnboardingWindowController, firstShowBuildsAFixedBorderlessWindowForTheStep)
+{
+    RecordedController recorded;
+    recorded.controller.show(MacOnboardingStep::Setup);
+
+    QQuickWindow *window = recorded.controller.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->flags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window->size(), MacOnboardingWindowController::windowSize);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->title(), u"Quorvane"_s);
+    EXPECT_EQ(recorded.controller.currentStep(), MacOnboardingStep::Setup);
+    ASSERT_NE(recorded.controller.rootView(), nullptr);
+    EXPECT_EQ(recorded.controller.rootView()->initialStep(), MacOnboardingStep::Setup);
+    EXPECT_EQ(recorded.calls, QStringList {u"presented"_s});
+}
+
+TEST(MacOnboardingWindowController, anotherStepWhileVisibleKeepsTheHostedView)
+{
+    RecordedController recorded;
+    recorded.controller.show(MacOnboardingStep::SignIn);
+    MacOnboardingWindowView *view = recorded.controller.rootView();
+
+    recorded.controller.show(MacOnboardingStep::Setup);
+    EXPECT_EQ(recorded.controller.rootView(), view);
+    EXPECT_EQ(recorded.controller.currentStep(), MacOnboardingStep::Setup);
+    EXPECT_EQ(view->initialStep(), MacOnboardingStep::SignIn);
+    EXPECT_EQ(recorded.calls, (QStringList {u"presented"_s, u"presented"_s}));
+}
+
+TEST(MacOnboardingWindowController, hiddenWindowKeepsItsViewForTheSameStepAndRebuildsForAnother)
+{
+    RecordedController recorded;
+    recorded.controller.show(MacOnboardingStep::SignIn);
+    MacOnboardingWindowView *view = recorded.controller.rootView();
+
+    recorded.controller.window()->hide();
+    EXPECT_FALSE(recorded.controller.isWindowVisible());
+    recorded.controller.show(MacOnboardingStep::SignIn);
+    EXPECT_EQ(recorded.controller.rootView(), view);
+    EXPECT_TRUE(recorded.controller.isWindowVisible());
+
+    recorded.controller.window()->hide();
+    recorded.controller.show(MacOnboardingStep::Setup);
+    ASSERT_NE(recorded.controller.rootView(), nullptr);
+    EXPECT_NE(recorded.controller.rootView(), view);
+    EXPECT_EQ(recorded.controller.rootView()->initialStep(), MacOnboardingStep::Setup);
+}
+
+TEST(MacOnboardingWindowController, closeReportsGoneButNeverADismissal)
+{
+    RecordedController recorded;
+    recorded.controller.close();
+    EXPECT_EQ(recorded.calls, QStringList {u"gone"_s});
+
+    recorded.controller.show(MacOnboardingStep::SignIn);
+    QPointer<QQuickWindow> first = recorded.controller.window();
+    recorded.controller.close();
+    EXPECT_EQ(recorded.controller.window(), nullptr);
+    EXPECT_EQ(recorded.controller.currentStep(), std::nullopt);
+    EXPECT_EQ(recorded.calls, (QStringList {u"gone"_s, u"presented"_s, u"gone"_s}));
+    flushDeferredDeletes();
+    EXPECT_TRUE(first.isNull());
+
+    recorded.controller.show(MacOnboardingStep::SignIn);
+    EXPECT_NE(recorded.controller.window(), nullptr);
+    EXPECT_TRUE(recorded.controller.isWindowVisible());
+}
+
+TEST(MacOnboardingWindowController, windowClosedElsewhereReportsGoneThenDismissed)
+{
+    RecordedController recorded;
+    recorded.controller.show(MacOnboardingStep::Setup);
+    QPointer<QQuickWindow> window = recorded.controller.window();
+
+    window->close();
+    EXPECT_EQ(recorded.controller.window(), nullptr);
+    EXPECT_EQ(recorded.controller.currentStep(), std::nullopt);
+    EXPECT_EQ(recorded.calls, (QStringList {u"presented"_s, u"gone"_s, u"dismissed"_s}));
+    flushDeferredDeletes();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST(MacOnboardingWindowController, hostedViewActionsReachTheCallbacksOnlyWhileTheControllerLives)
+{
+    auto recorded = std::make_unique<RecordedController>();
+    recorded->controller.show(MacOnboardingStep::Setup);
+    QPointer<MacOnboardingWindowView> view = recorded->controller.rootView();
+    view->complete();
+    view->dismiss();
+    EXPECT_EQ(recorded->calls, (QStringList {u"presented"_s, u"complete"_s, u"exit"_s}));
+
+    // The view outliving its controller must not call into it.
+    std::unique_ptr<MacOnboardingWindowView> orphan(view.data());
+    orphan->setParentItem(nullptr);
+    orphan->setParent(nullptr);
+    recorded.reset();
+    flushDeferredDeletes();
+    orphan->dismiss();
+}
+
+} // namespace
+} // namespace quorvane

@@ -1,0 +1,238 @@
+#include "app-shell/mac-app-quit-coordinator.h"
+#include "app-shell/menu-bar-popup-controller.h"
+#include "popup/menu-bar-popup-interaction.h"
+
+#include "foundation/manual-scheduler.h"
+
+#include "qt-printers.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRasterWindow>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+namespace {
+
+/// The panels of every test render without a GPU; the choice must be made before the first window exists.
+class SoftwareSceneGraph final : public testing::Environment {
+public:
+    void SetUp() override { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+};
+[[maybe_unused]] testing::Environment *const softwareSceneGraph
+    = testing::AddGlobalTestEnvironment(new SoftwareSceneGraph);
+
+const MenuBarScreenFrames mainScreen {QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 850)};
+const MenuBarScreenFrames secondScreen {QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1040)};
+
+TEST(MenuBarPopupController, panelFrameHangsUnderTheAnchorInsideTheVisibleFrame)
+{
+    struct Case {
+        const char *name;
+        QRectF anchor;
+        QList<MenuBarScreenFrames> screens;
+        std::optional<MenuBarScreenFrames> main;
+        QSizeF size;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {"centred under the anchor", QRectF(708, 0, 24, 22), {mainScreen, secondScreen}, mainScreen, {446, 700},
+            QRectF(497, 33, 446, 700)},
+        {"right edge keeps 10 points", QRectF(1418, 0, 24, 22), {mainScreen}, mainScreen, {446, 700},
+            QRectF(984, 33, 446, 700)},
+        {"left edge keeps 10 points", QRectF(0, 0, 24, 22), {mainScreen}, mainScreen, {446, 700},
+            QRectF(10, 33, 446, 700)},
+        {"taller than the screen keeps its bottom margin", QRectF(708, 0, 24, 22), {mainScreen}, mainScreen, {446, 900},
+            QRectF(497, -33, 446, 900)},
+        {"anchor on the second screen", QRectF(2000, 0, 24, 22), {mainScreen, secondScreen}, mainScreen, {446, 700},
+            QRectF(1789, 8, 446, 700)},
+        {"anchor straddling screens goes by its centre", QRectF(1430, 0, 24, 22), {mainScreen, secondScreen},
+            mainScreen, {446, 700}, QRectF(1450, 8, 446, 700)},
+        {"anchor on no screen uses the main one", QRectF(-500, -500, 24, 22), {mainScreen, secondScreen}, mainScreen,
+            {446, 700}, QRectF(10, 33, 446, 700)},
+        {"no screens at all", QRectF(708, 0, 24, 22), {}, std::nullopt, {446, 700}, QRectF(497, 8, 446, 700)},
+        {"wider than the screen: the right margin wins", QRectF(100, 0, 24, 22),
+            {{QRectF(0, 0, 400, 900), QRectF(0, 0, 400, 900)}}, std::nullopt, {446, 700}, QRectF(-56, 8, 446, 700)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MenuBarPopupController::panelFrame(c.anchor, c.screens, c.main, c.size), c.expected);
+    }
+}
+
+TEST(MenuBarPopupController, anchorsComeFromTheIconOrTheTopRightCorner)
+{
+    EXPECT_EQ(MenuBarPopupController::statusIconAnchorFrame(QRectF(1200, 2, 16, 16), {mainScreen}, mainScreen),
+        QRectF(1196, 0, 24, 22));
+    EXPECT_EQ(MenuBarPopupController::statusIconAnchorFrame(
+                  QRectF(2000, 1050, 30, 30), {mainScreen, secondScreen}, mainScreen),
+        QRectF(2000, 0, 30, 30));
+    EXPECT_EQ(MenuBarPopupController::fallbackAnchorFrame(mainScreen), QRectF(1344, 25, 24, 22));
+    EXPECT_EQ(MenuBarPopupController::fallbackAnchorFrame(std::nullopt), std::nullopt);
+}
+
+/// Sent directly: the test helpers for keys expect a widgets application.
+void pressEscape(QWindow &window)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+}
+
+class PopupPanelTest : public testing::Test {
+protected:
+    void makeController(QStringList arguments = {})
+    {
+        controller = std::make_unique<MenuBarPopupController>(clock, arguments);
+        controller->setAppQuitCoordinator(&coordinator);
+        controller->setOnVisibilityChange([this] { ++visibilityChanges; });
+        controller->interaction().setResetRoute([this] { ++routeResets; });
+        auto *root = new QQuickItem;
+        root->setImplicitWidth(300);
+        root->setImplicitHeight(500);
+        controller->setHostingView(root);
+    }
+
+    QRectF anchor() const
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        return QRectF(available.right() - 100, available.top(), 24, 22);
+    }
+
+    ManualScheduler clock {Date {1000.0}};
+    MacAppQuitCoordinator coordinator {nullptr, [] {}};
+    std::unique_ptr<MenuBarPopupController> controller;
+    int visibilityChanges = 0;
+    int routeResets = 0;
+};
+
+TEST_F(PopupPanelTest, showNeedsARootWithASize)
+{
+    MenuBarPopupController empty(clock, {});
+    empty.show(QRectF(0, 0, 24, 22));
+    EXPECT_EQ(empty.panel(), nullptr);
+
+    makeController();
+    controller->hostingView()->setImplicitHeight(0);
+    controller->show(anchor());
+    EXPECT_EQ(controller->panel(), nullptr);
+    EXPECT_EQ(visibilityChanges, 0);
+}
+
+TEST_F(PopupPanelTest, showPlacesThePanelAndCloseResetsThePopup)
+{
+    makeController();
+    controller->show(anchor());
+    ASSERT_TRUE(controller->isPanelVisible());
+    EXPECT_EQ(controller->contentSize(), QSizeF(446, 500));
+    EXPECT_EQ(controller->hostingView()->window(), controller->panel());
+    const QRectF expected = MenuBarPopupController::panelFrame(anchor(), MenuBarPopupController::currentScreens(),
+        MenuBarPopupController::currentMainScreen(), QSizeF(446, 500));
+    EXPECT_EQ(QRectF(controller->panel()->geometry()), expected);
+    EXPECT_EQ(visibilityChanges, 1);
+
+    controller->interaction().setRequestClose([] { return false; });
+    coordinator.beginConfirmation(clock.now());
+    controller->interaction().beginExternalInteraction();
+    EXPECT_FALSE(controller->close(false));
+    EXPECT_TRUE(controller->isPanelVisible());
+    EXPECT_TRUE(coordinator.hasPendingConfirmation());
+    EXPECT_EQ(controller->suppressStatusItemToggleUntil(), Date::distantPast());
+
+    EXPECT_TRUE(controller->close(true));
+    EXPECT_FALSE(controller->isPanelVisible());
+    EXPECT_FALSE(coordinator.hasPendingConfirmation());
+    EXPECT_EQ(controller->suppressStatusItemToggleUntil(), clock.now().addingSeconds(0.25));
+    EXPECT_EQ(controller->interaction().externalInteractionCount(), 0);
+    EXPECT_EQ(controller->currentAnchorFrame(), std::nullopt);
+    EXPECT_EQ(routeResets, 1);
+    EXPECT_EQ(visibilityChanges, 2);
+
+    // Closing a hidden panel still resets the popup, but reports no change of visibility.
+    coordinator.beginConfirmation(clock.now());
+    controller->interaction().beginExternalInteraction();
+    EXPECT_TRUE(controller->close(false));
+    EXPECT_FALSE(coordinator.hasPendingConfirmation());
+    EXPECT_EQ(controller->interaction().externalInteractionCount(), 0);
+    EXPECT_EQ(routeResets, 2);
+    EXPECT_EQ(visibilityChanges, 2);
+}
+
+TEST_F(PopupPanelTest, escapeGoesToThePopupFirst)
+{
+    makeController();
+    bool popupHandles = true;
+    int escapes = 0;
+    controller->interaction().setHandleEscape([&] {
+        ++escapes;
+        return popupHandles;
+    });
+    controller->show(anchor());
+
+    controller->interaction().beginExternalInteraction();
+    pressEscape(*controller->panel());
+    EXPECT_EQ(escapes, 0);
+    EXPECT_TRUE(controller->isPanelVisible());
+    controller->interaction().endExternalInteraction();
+
+    pressEscape(*controller->panel());
+    EXPECT_EQ(escapes, 1);
+    EXPECT_TRUE(controller->isPanelVisible());
+
+    popupHandles = false;
+    pressEscape(*controller->panel());
+    EXPECT_EQ(escapes, 2);
+    EXPECT_FALSE(controller->isPanelVisible());
+}
+
+TEST_F(PopupPanelTest, losingActivationClosesUnlessHeldOpen)
+{
+    struct Case {
+        const char *name;
+        QStringList arguments;
+        int externalInteractions;
+        bool staysOpen;
+    };
+    const Case cases[] = {
+        {"plain", {}, 0, false},
+        {"outside interface shown", {}, 1, true},
+        {"kept open for debugging", {u"--keep-menu-bar-popup-open"_s}, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeController(c.arguments);
+        controller->show(anchor());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(controller->panel()));
+        for (int i = 0; i < c.externalInteractions; ++i)
+            controller->interaction().beginExternalInteraction();
+
+        QRasterWindow elsewhere;
+        elsewhere.setGeometry(0, 0, 50, 50);
+        elsewhere.show();
+        elsewhere.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(controller->isPanelVisible(), c.staysOpen);
+        controller.reset();
+    }
+}
+
+TEST_F(PopupPanelTest, contentSizeKeepsTheLeastWidth)
+{
+    makeController();
+    controller->updateContentSize(300, 420);
+    EXPECT_EQ(controller->contentSize(), QSizeF(446, 420));
+    controller->updateContentSize(500, 640);
+    EXPECT_EQ(controller->contentSize(), QSizeF(500, 640));
+    EXPECT_EQ(controller->hostingView()->size(), QSizeF(500, 640));
+}
+
+} // namespace
+} // namespace quorvane

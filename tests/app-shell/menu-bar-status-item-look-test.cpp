@@ -1,0 +1,98 @@
+#include "app-shell/menu-bar-status-item-look.h"
+
+#include "qt-printers.h"
+
+#include <QFontMetricsF>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+namespace {
+
+using namespace MenuBarStatusItemLook;
+
+TEST(MenuBarStatusItemLook, countdownWakesJustAfterEachWholeSecond)
+{
+    const Date now {1000.0};
+    struct Case {
+        const char *name;
+        std::optional<double> remaining;
+        std::optional<double> delay;
+        double sleep;
+    };
+    const Case cases[] = {
+        {"no session", std::nullopt, std::nullopt, 0},
+        {"session ended", 0.0, std::nullopt, 0},
+        {"4,503.4 s left", 4503.4, 0.42, 0.42},
+        {"0.5 s left", 0.5, 0.52, 0.52},
+        {"whole seconds left", 60.0, 0.03, 0.25},
+        {"just past a second", 60.001, 0.03, 0.25},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto endsAt = c.remaining ? std::optional(now.addingSeconds(*c.remaining)) : std::nullopt;
+        const auto delay = nextCountdownUpdateDelay(endsAt, now);
+        ASSERT_EQ(delay.has_value(), c.delay.has_value());
+        if (delay) {
+            EXPECT_NEAR(*delay, *c.delay, 1e-6);
+            EXPECT_NEAR(countdownSleepDuration(*delay), c.sleep, 1e-6);
+        }
+    }
+}
+
+TEST(MenuBarStatusItemLook, lengthFitsTheTitleInTheCountdownFont)
+{
+    EXPECT_EQ(statusItemLength(QString()), -2.0);
+    const QFontMetricsF metrics(countdownFont());
+    for (const QString &title : {u"0:00"_s, u"75:03"_s, u"1439:59"_s}) {
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_EQ(statusItemLength(title), std::ceil(metrics.horizontalAdvance(title)) + 22.0);
+    }
+    EXPECT_EQ(countdownFont().pixelSize(), 14);
+}
+
+TEST(MenuBarStatusItemLook, textsForATrayWithoutTitle)
+{
+    const QString label = u"Session live for 75:04 more, until 14:05."_s;
+    EXPECT_EQ(toolTip(label, QString()), label);
+    EXPECT_EQ(toolTip(label, u"75:03"_s), u"75:03\n"_s + label);
+    EXPECT_EQ(accessibleName(u"Monitoring on"_s, QString()), u"Monitoring on"_s);
+    EXPECT_EQ(accessibleName(label, u"75:03"_s), u"75:03, "_s + label);
+}
+
+TEST(MenuBarStatusItemLook, environmentAndMonitoringMarkTheLogo)
+{
+    EXPECT_EQ(environmentBadgeLetter(QuorvaneRuntimeEnvironment::Production), std::nullopt);
+    EXPECT_EQ(environmentBadgeLetter(QuorvaneRuntimeEnvironment::Staging), QChar(u'S'));
+    EXPECT_EQ(environmentBadgeLetter(QuorvaneRuntimeEnvironment::Develop), QChar(u'D'));
+    EXPECT_EQ(logoOpacity(true), 1.0);
+    EXPECT_EQ(logoOpacity(false), 0.56);
+
+    const QImage logo = logoImage(2.0);
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_EQ(logo.size(), QSize(32, 32));
+    EXPECT_EQ(logo.devicePixelRatio(), 2.0);
+    EXPECT_TRUE(badgedLogoImage(QImage(), QChar(u'S')).isNull());
+    EXPECT_EQ(badgedLogoImage(logo, std::nullopt), logo.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+
+    // The letter is cut out of the logo's upper middle: pixels there lose their ink, the lower half keeps it.
+    const auto inkIn = [](const QImage &image, const QRect &area) {
+        int total = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                total += qAlpha(image.pixel(x, y));
+        return total;
+    };
+    const QImage badged = badgedLogoImage(logo, QChar(u'S'));
+    const QRect badgeArea(9, 0, 14, 16);
+    const QRect lowerHalf(0, 16, 32, 16);
+    EXPECT_LT(inkIn(badged, badgeArea), inkIn(logo, badgeArea));
+    EXPECT_EQ(inkIn(badged, lowerHalf), inkIn(logo, lowerHalf));
+}
+
+} // namespace
+} // namespace quorvane

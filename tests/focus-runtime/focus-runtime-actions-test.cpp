@@ -1,0 +1,339 @@
+#include "focus-runtime-fixture.h"
+
+#include "focus-runtime/runtime/focus-allowed-session-grant-error.h"
+
+#include "control-model/draft/control-validation-error.h"
+
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+namespace {
+
+using testing_support::control;
+using testing_support::errorOf;
+using testing_support::FocusRuntimeFixture;
+using testing_support::someTime;
+using testing_support::uuid;
+
+const QUuid firstID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
+const QUuid secondID = uuid(u"11111111-2222-4333-8444-555555555555");
+
+Control makeControl(const QUuid &id, const QString &domain, double createdAt = 7.5e8)
+{
+    return control(id, {domain}, someTime(30, 5), Date {createdAt});
+}
+
+class RuntimeActions : public FocusRuntimeFixture {
+protected:
+    void SetUp() override
+    {
+        signIn(u"user-a"_s);
+        runtime().applyControlMutation(
+            {makeControl(firstID, u"news.example"_s), makeControl(secondID, u"video.example"_s, 7.4e8)}, firstID,
+            std::nullopt, std::nullopt, now());
+    }
+
+    /// A normal request for the first control, ready now, as the blocked page would have made it.
+    [[nodiscard]] FocusAllowedSessionRequest readyRequest(const QUuid &id = QUuid::createUuid()) const
+    {
+        return FocusAllowedSessionRequest {.id = id,
+            .createdAt = m_scheduler.now(),
+            .controlID = firstID,
+            .sourceControlIDs = {firstID},
+            .kind = QuorvaneInterruptionFlowKind::Normal,
+            .unlockMethod = QuorvaneOverrideMethod::LongWait,
+            .matchedDomain = u"news.example"_s,
+            .returnURL = QUrl(u"https://news.example/article"_s),
+            .browserBundleIdentifier = u"com.google.Chrome"_s,
+            .sessionMinutes = 5,
+            .readyAt = m_scheduler.now()};
+    }
+
+    void addPending(const QList<FocusAllowedSessionRequest> &requests)
+    {
+        runtime().setPendingUnlockRequests(requests);
+        m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
+    }
+
+    /// The live state that a failed save must leave as it was.
+    struct LiveState {
+        QList<Control> controls;
+        std::optional<QUuid> activeControlID;
+        std::optional<FocusAllowedSession> activeSession;
+        QList<FocusAllowedSessionRequest> requests;
+        QList<DayRecord> dayRecords;
+        QList<QuorvaneJourneyEvent> journeyEvents;
+        QList<QuorvaneAllowedSessionEvidence> evidence;
+        friend bool operator==(const LiveState &, const LiveState &) = default;
+    };
+
+    [[nodiscard]] LiveState liveState()
+    {
+        FocusRuntime &live = runtime();
+        return LiveState {live.controls(), live.activeControlID(), live.activeSession(), live.pendingUnlockRequests(),
+            live.dayRecords(), live.journeyEvents(), live.allowedSessionEvidence()};
+    }
+};
+
+TEST_F(RuntimeActions, changesAreSavedBeforeTheyAreShownAndAFailedSaveShowsNothing)
+{
+    const FocusAllowedSessionRequest request = readyRequest();
+    struct Case {
+        const char *name;
+        std::function<void(FocusRuntime &)> prepare;
+        std::function<void(FocusRuntime &)> act;
+    };
+    const Case cases[] = {
+        {"control_change", [](FocusRuntime &) {},
+            [](FocusRuntime &live) { EXPECT_FALSE(live.deleteControl(secondID)); }},
+        {"grant", [&](FocusRuntime &) { addPending({request}); },
+            [&](FocusRuntime &live) {
+                EXPECT_THROW(
+                    (void)live.grantAllowedSession(request, {u"news.example"_s}, now()), FocusRuntimePersistenceError);
+            }},
+        {"stop_session",
+            [&](FocusRuntime &live) {
+                addPending({request});
+                m_store->failsWrites = false;
+                ASSERT_TRUE(live.grantAllowedSession(request, {u"news.example"_s}, now()));
+            },
+            [](FocusRuntime &live) { live.stopAllowedSession(); }},
+    };
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        FocusRuntime &live = runtime();
+        m_store->failsWrites = false;
+        entry.prepare(live);
+        m_scheduler.advance(1);
+        const LiveState before = liveState();
+        const std::optional<FocusRuntimeSnapshot> storedBefore = storedSnapshot();
+        QSignalSpy controlsChanged(&live, &FocusRuntime::controlsChanged);
+        QSignalSpy sessionChanged(&live, &FocusRuntime::activeSessionChanged);
+        QSignalSpy requestsChanged(&live, &FocusRuntime::pendingUnlockRequestsChanged);
+
+        m_store->failsWrites = true;
+        entry.act(live);
+        m_scheduler.advance(1);
+
+        EXPECT_EQ(liveState(), before);
+        EXPECT_EQ(storedSnapshot(), storedBefore);
+        EXPECT_EQ(controlsChanged.count() + sessionChanged.count() + requestsChanged.count(), 0);
+        live.setActiveSession(std::nullopt);
+        live.setPendingUnlockRequests({});
+    }
+    EXPECT_EQ(runtime().lastErrorMessage(), u"The Allowed session could not be stopped. Please try again."_s);
+}
+
+TEST_F(RuntimeActions, publishedControlsAreAlreadyStored)
+{
+    FocusRuntime &live = runtime();
+    std::optional<FocusRuntimeSnapshot> storedAtSignal;
+    QObject::connect(&live, &FocusRuntime::controlsChanged, &live, [&] { storedAtSignal = storedSnapshot(); });
+
+    ASSERT_TRUE(live.deleteControl(secondID));
+
+    ASSERT_TRUE(storedAtSignal);
+    EXPECT_EQ(storedAtSignal->controls, live.controls());
+    EXPECT_EQ(storedAtSignal->ownerUserID, u"user-a"_s);
+}
+
+TEST_F(RuntimeActions, failedSaveOfTheAccountsOwnCopyIsShown)
+{
+    FocusRuntime &live = runtime();
+    // An older combined archive that cannot be read makes every save of the account's copy fail.
+    m_defaults.set(FocusRuntimeStore::accountDataArchiveKey.toString(), DefaultsValue::data("not an archive"));
+
+    ASSERT_TRUE(live.deleteControl(secondID));
+
+    EXPECT_EQ(storedSnapshot()->controls, live.controls());
+    EXPECT_EQ(live.lastErrorMessage(), u"Your account’s copy of your controls couldn’t be saved. Try again."_s);
+}
+
+TEST_F(RuntimeActions, savingANewControlListsItFirstAndMakesItActive)
+{
+    FocusRuntime &live = runtime();
+    ControlDraft draft = ControlDraft::initDefault();
+    draft.siteInput = u"forum.example"_s;
+    draft.applyDefaults();
+
+    const Control saved = live.saveControl(draft, std::nullopt);
+
+    EXPECT_EQ(saved.name, u"Control #3"_s);
+    EXPECT_EQ(live.controls().first(), saved);
+    EXPECT_EQ(live.activeControlID(), saved.id);
+    EXPECT_EQ(storedSnapshot()->controls, live.controls());
+}
+
+TEST_F(RuntimeActions, editingAControlThatNoLongerExistsFails)
+{
+    FocusRuntime &live = runtime();
+    const Control gone = live.controls().at(1);
+    ASSERT_TRUE(live.deleteControl(gone.id));
+    const int writes = m_store->writeCount;
+
+    const auto error = errorOf<ControlValidationError>(
+        [&] { (void)live.saveControl(ControlDraft::initFromControl(gone, live.calendar()), gone); });
+
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorCase(), ControlValidationError::Case::MissingStoredControl);
+    EXPECT_EQ(m_store->writeCount, writes);
+    EXPECT_EQ(live.controls().size(), 1);
+}
+
+TEST_F(RuntimeActions, editKeepsEnforcementSelectionAndVoidsTheControlsRequests)
+{
+    FocusRuntime &live = runtime();
+    FocusAllowedSessionRequest both = readyRequest();
+    both.sourceControlIDs = {firstID, secondID};
+    FocusAllowedSessionRequest other = readyRequest();
+    other.controlID = secondID;
+    other.sourceControlIDs = {secondID};
+    addPending({readyRequest(), both, other});
+
+    const Control edited = live.saveControl(
+        ControlDraft::initFromControl(live.controls().at(0), live.calendar()), live.controls().at(0));
+
+    EXPECT_EQ(edited.storedIsSelectedForEnforcement, true);
+    EXPECT_EQ(live.pendingUnlockRequests(), QList<FocusAllowedSessionRequest> {other});
+    EXPECT_FALSE(live.controlReconciliationRequired());
+}
+
+TEST_F(RuntimeActions, grantStartsTheSessionWithItsRecords)
+{
+    FocusRuntime &live = runtime();
+    FocusAllowedSessionRequest request = readyRequest();
+    request.timedWaitID = QUuid::createUuid();
+    FocusAllowedSessionRequest twin = readyRequest();
+    twin.timedWaitID = request.timedWaitID;
+    const FocusAllowedSessionRequest unrelated = readyRequest();
+    addPending({request, twin, unrelated});
+
+    ASSERT_TRUE(live.grantAllowedSession(request, {u"news.example"_s}, now()));
+
+    ASSERT_TRUE(live.activeSession());
+    EXPECT_EQ(live.activeSession()->id, request.id);
+    EXPECT_EQ(live.activeSession()->endsAt, now().addingSeconds(300));
+    EXPECT_EQ(live.pendingUnlockRequests(), QList<FocusAllowedSessionRequest> {unrelated});
+    ASSERT_EQ(live.allowedSessionEvidence().size(), 1);
+    EXPECT_EQ(live.allowedSessionEvidence().first().grantedDuration, 300.0);
+    ASSERT_EQ(live.journeyEvents().size(), 2);
+    EXPECT_EQ(live.journeyEvents().at(0).stage, QuorvaneJourneyStage::RequirementCompleted);
+    EXPECT_EQ(live.journeyEvents().at(1).stage, QuorvaneJourneyStage::AllowedSessionStarted);
+    ASSERT_EQ(live.dayRecords().size(), 1);
+    EXPECT_EQ(live.dayRecords().first().grantedSessionCount, 1);
+    EXPECT_EQ(storedSnapshot()->activeSession, live.activeSession());
+
+    // Granting it again finds no pending request; a pending copy of the running session's request changes nothing.
+    const auto again = errorOf<FocusAllowedSessionGrantError>(
+        [&] { (void)live.grantAllowedSession(request, {u"news.example"_s}, now()); });
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->errorCase(), FocusAllowedSessionGrantError::Case::StaleRequest);
+}
+
+TEST_F(RuntimeActions, grantRefusesRequestsThatNoLongerFit)
+{
+    FocusRuntime &live = runtime();
+    struct Case {
+        const char *name;
+        std::function<void(FocusAllowedSessionRequest &)> change;
+        QList<QString> domains;
+    };
+    const Case cases[] = {
+        {"not_ready", [&](FocusAllowedSessionRequest &r) { r.readyAt = now().addingSeconds(0.4); },
+            {u"news.example"_s}},
+        {"no_way_out",
+            [](FocusAllowedSessionRequest &r) {
+                r.kind = QuorvaneInterruptionFlowKind::OverLimit;
+                r.unlockMethod = QuorvaneOverrideMethod::NoWayOut;
+            },
+            {u"news.example"_s}},
+        {"no_domains", [](FocusAllowedSessionRequest &) {}, {}},
+        {"missing_control",
+            [](FocusAllowedSessionRequest &r) {
+                r.sourceControlIDs = {firstID, QUuid::createUuid()};
+            },
+            {u"news.example"_s}},
+        {"plan_changed", [](FocusAllowedSessionRequest &r) { r.sessionMinutes = 15; }, {u"news.example"_s}},
+    };
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        FocusAllowedSessionRequest request = readyRequest();
+        entry.change(request);
+        addPending({request});
+        const auto error = errorOf<FocusAllowedSessionGrantError>(
+            [&] { (void)live.grantAllowedSession(request, entry.domains, now()); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->errorCase(), FocusAllowedSessionGrantError::Case::StaleRequest);
+        EXPECT_FALSE(live.activeSession());
+    }
+}
+
+TEST_F(RuntimeActions, grantThatReplacesARunningSessionEndsItsEvidenceThen)
+{
+    FocusRuntime &live = runtime();
+    const FocusAllowedSessionRequest first = readyRequest();
+    addPending({first});
+    ASSERT_TRUE(live.grantAllowedSession(first, {u"news.example"_s}, now()));
+    m_scheduler.advance(60);
+
+    // While a session runs the plan reports it, so the replacing request comes from the other control.
+    FocusAllowedSessionRequest second = readyRequest();
+    second.controlID = secondID;
+    second.sourceControlIDs = {secondID};
+    second.matchedDomain = u"video.example"_s;
+    second.returnURL = QUrl(u"https://video.example/"_s);
+    second.readyAt = now();
+    addPending({second});
+    ASSERT_TRUE(live.grantAllowedSession(second, {u"video.example"_s}, now()));
+
+    EXPECT_EQ(live.activeSession()->id, second.id);
+    ASSERT_EQ(live.allowedSessionEvidence().size(), 2);
+    EXPECT_EQ(live.allowedSessionEvidence().at(0).endedEarlyAt, std::optional<Date>(now()));
+    EXPECT_FALSE(live.allowedSessionEvidence().at(1).endedEarlyAt);
+}
+
+TEST_F(RuntimeActions, stoppingASessionEndsItsEvidenceEarly)
+{
+    FocusRuntime &live = runtime();
+    const FocusAllowedSessionRequest request = readyRequest();
+    addPending({request});
+    ASSERT_TRUE(live.grantAllowedSession(request, {u"news.example"_s}, now()));
+    m_scheduler.advance(30);
+
+    live.stopAllowedSession();
+
+    EXPECT_FALSE(live.activeSession());
+    EXPECT_EQ(live.allowedSessionEvidence().first().endedEarlyAt, std::optional<Date>(now()));
+    EXPECT_EQ(storedSnapshot()->allowedSessionEvidence, live.allowedSessionEvidence());
+    EXPECT_FALSE(storedSnapshot()->activeSession);
+    ASSERT_FALSE(capturedEvents().isEmpty());
+    EXPECT_EQ(capturedEvents().last().properties.values.at(QuorvaneTelemetryPropertyKey::EndReason),
+        QuorvaneTelemetryPropertyValue::token(u"user_ended"_s));
+    m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
+    // Only the monitoring loop's pause between two ticks is left.
+    EXPECT_EQ(m_scheduler.pendingCount(), live.isMonitoringRunning() ? 1U : 0U);
+}
+
+TEST_F(RuntimeActions, restartGivesACompletedTimedGoalAFreshEnd)
+{
+    FocusRuntime &live = runtime();
+    Control timed = makeControl(QUuid::createUuid(), u"shop.example"_s, now().secondsSinceReference() - 3 * 86400);
+    timed.duration = QuorvaneControlLifetime::Next1Day;
+    timed.durationEndDate = now().addingSeconds(-2 * 86400);
+    live.applyControlMutation(live.controls() + QList<Control> {timed}, firstID, std::nullopt, std::nullopt, now());
+
+    const Control restarted = live.restartTimedGoal(timed.id, now());
+
+    EXPECT_EQ(restarted.createdAt, now());
+    ASSERT_TRUE(restarted.durationEndDate);
+    EXPECT_GT(*restarted.durationEndDate, now());
+    EXPECT_EQ(live.activeControlID(), timed.id);
+    const auto running = errorOf<ControlValidationError>([&] { (void)live.restartTimedGoal(timed.id, now()); });
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->errorCase(), ControlValidationError::Case::NotCompleted);
+}
+
+} // namespace
+} // namespace quorvane

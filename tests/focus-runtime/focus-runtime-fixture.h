@@ -1,0 +1,139 @@
+#pragma once
+
+#include "focus-runtime-test-support.h"
+#include "simulated-browser-world.h"
+#include "temporary-home.h"
+
+#include "focus-runtime/runtime/focus-runtime.h"
+
+#include "account/service/quorvane-account-provider-token-service.h"
+#include "account/session/quorvane-in-memory-account-session-store.h"
+#include "ledger/backup/quorvane-backup-file-store.h"
+#include "telemetry/hub/quorvane-telemetry-recorder.h"
+#include "telemetry/hub/quorvane-telemetry.h"
+
+#include "defaults/user-defaults.h"
+#include "foundation/manual-scheduler.h"
+#include "login-item/in-memory-login-item.h"
+
+#include <QDir>
+
+#include <memory>
+
+namespace quorvane::testing_support {
+
+/// A real store over a real defaults file whose snapshot writes can be made to fail, as a full disk or a defaults
+/// database that does not read back what was written would.
+class FailableFocusRuntimeStore final : public FocusRuntimeStore {
+public:
+    using FocusRuntimeStore::FocusRuntimeStore;
+
+    void writeSnapshot(const FocusRuntimeSnapshot &snapshot) const override
+    {
+        ++writeCount;
+        if (failsWrites)
+            throw FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::SaveNotConfirmed);
+        FocusRuntimeStore::writeSnapshot(snapshot);
+    }
+
+    bool failsWrites = false;
+    mutable int writeCount = 0;
+};
+
+/// The runtime over a temporary home: its defaults suite and backup folder are real files, time is virtual and
+/// telemetry goes to a recorder.
+class FocusRuntimeFixture : public ::testing::Test {
+protected:
+    static constexpr double startSeconds = 7.6e8;
+
+    FocusRuntimeFixture()
+        : m_defaults(QStringLiteral("focus-runtime-test"), m_home.dataPath() + QStringLiteral("/defaults"))
+        , m_scheduler(Date {startSeconds})
+        , m_telemetry([this] { return m_isSharingEnabled; })
+    {
+        m_telemetry.install(m_recorder);
+    }
+
+    [[nodiscard]] QString backupRoot() const { return m_home.path() + QStringLiteral("/cloud"); }
+
+    [[nodiscard]] std::shared_ptr<FailableFocusRuntimeStore> makeStore()
+    {
+        return std::make_shared<FailableFocusRuntimeStore>(
+            m_defaults, QuorvaneBackupFileStore::withRoot(backupRoot()), m_scheduler);
+    }
+
+    /// The runtime over the fixture's store; the store is made on first use.
+    FocusRuntime &runtime()
+    {
+        if (!m_runtime) {
+            if (!m_store)
+                m_store = makeStore();
+            const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
+            QuorvaneAccountService service(QuorvaneAccountAPIClient(QUrl(QStringLiteral("https://api.quorvane.test")),
+                                               nullptr, sessions, [] { return false; }),
+                sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
+            m_runtime = std::make_unique<FocusRuntime>(m_store, std::move(service),
+                quorvane::testing::makeIdleBrowserAutomation(m_scheduler, m_scheduler),
+                FocusRuntimeEnvironment {.clock = m_scheduler,
+                    .scheduler = m_scheduler,
+                    .calendar = berlin(),
+                    .locale = QLocale(QLocale::German, QLocale::Germany),
+                    .telemetry = m_telemetry,
+                    .isAnalyticsSharingEnabled = [this] { return m_isSharingEnabled; },
+                    .loginItem = m_loginItem,
+                    .isApplicationInstalled = [](const QString &) { return true; }});
+        }
+        return *m_runtime;
+    }
+
+    /// The snapshot under the current key, decoded.
+    [[nodiscard]] std::optional<FocusRuntimeSnapshot> storedSnapshot() const
+    {
+        const std::optional<QByteArray> data = m_defaults.data(FocusRuntimeStore::snapshotKey.toString());
+        if (!data)
+            return std::nullopt;
+        return FocusRuntimeSnapshot::fromJson(parseJson(data->toStdString()));
+    }
+
+    [[nodiscard]] Date now() const { return m_scheduler.now(); }
+
+    /// Makes the account's data live, as signing in does.
+    void signIn(const QString &userID)
+    {
+        m_telemetry.identify(userID);
+        ASSERT_TRUE(runtime().activateAccountData(userID));
+    }
+
+    /// The telemetry events captured so far.
+    [[nodiscard]] QList<QuorvaneTelemetryEvent> capturedEvents() const
+    {
+        QList<QuorvaneTelemetryEvent> events;
+        for (const QuorvaneTelemetryRecord &record : m_recorder->records()) {
+            if (const auto *captured = std::get_if<QuorvaneTelemetryRecord::Captured>(&record.payload))
+                events.append(captured->event);
+        }
+        return events;
+    }
+
+    [[nodiscard]] QList<QuorvaneTelemetryPersonProperties> sentPersonProperties() const
+    {
+        QList<QuorvaneTelemetryPersonProperties> sent;
+        for (const QuorvaneTelemetryRecord &record : m_recorder->records()) {
+            if (const auto *properties = std::get_if<QuorvaneTelemetryRecord::PersonProperties>(&record.payload))
+                sent.append(properties->properties);
+        }
+        return sent;
+    }
+
+    testing::TemporaryHome m_home;
+    UserDefaults m_defaults;
+    ManualScheduler m_scheduler;
+    bool m_isSharingEnabled = true;
+    QuorvaneTelemetry m_telemetry;
+    std::shared_ptr<QuorvaneTelemetryRecorder> m_recorder = std::make_shared<QuorvaneTelemetryRecorder>();
+    std::shared_ptr<InMemoryLoginItem> m_loginItem = std::make_shared<InMemoryLoginItem>();
+    std::shared_ptr<FailableFocusRuntimeStore> m_store;
+    std::unique_ptr<FocusRuntime> m_runtime;
+};
+
+} // namespace quorvane::testing_support

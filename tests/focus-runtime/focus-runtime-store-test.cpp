@@ -1,0 +1,235 @@
+#include "focus-runtime-fixture.h"
+
+#include "account/archives/quorvane-account-scoped-store.h"
+#include "ledger/backup/quorvane-account-scoped-archive.h"
+#include "ledger/backup/quorvane-backup-write-status.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+namespace {
+
+using testing_support::control;
+using testing_support::FailableFocusRuntimeStore;
+using testing_support::FocusRuntimeFixture;
+using testing_support::someTime;
+using testing_support::uuid;
+
+const QUuid controlID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
+const QUuid requestID = uuid(u"0a0b0c0d-1e2f-4a5b-8c6d-7e8f9a0b1c2d");
+
+FocusRuntimeSnapshot snapshotWithUnlockState()
+{
+    FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
+    snapshot.controls = {control(controlID, {u"news.example"_s}, someTime(30, 5), Date {7.5e8})};
+    snapshot.activeControlID = controlID;
+    snapshot.settings.isMonitoringEnabled = false;
+    snapshot.activeSession = FocusAllowedSession {.id = requestID,
+        .startedAt = Date {7.6e8},
+        .endsAt = Date {7.6e8 + 300},
+        .controlIDs = {controlID},
+        .allowedDomains = {u"news.example"_s},
+        .sourceDomain = u"news.example"_s};
+    snapshot.pendingUnlockRequests = {FocusAllowedSessionRequest {.id = requestID,
+        .createdAt = Date {7.6e8},
+        .controlID = controlID,
+        .sourceControlIDs = {controlID},
+        .matchedDomain = u"news.example"_s,
+        .returnURL = QUrl(u"https://news.example/"_s),
+        .browserBundleIdentifier = u"com.google.Chrome"_s,
+        .readyAt = Date {7.6e8}}};
+    return snapshot;
+}
+
+QByteArray encoded(const FocusRuntimeSnapshot &snapshot)
+{
+    return QByteArray::fromStdString(dumpJson(snapshot.toJson()));
+}
+
+class FocusRuntimeStoreTest : public FocusRuntimeFixture {
+protected:
+    void storeData(QStringView key, const QByteArray &data)
+    {
+        m_defaults.set(key.toString(), DefaultsValue::data(data));
+    }
+
+    [[nodiscard]] std::optional<QByteArray> dataAt(QStringView key) const { return m_defaults.data(key.toString()); }
+
+    /// The snapshot backup file as the backup store reads it.
+    [[nodiscard]] std::optional<FocusRuntimeSnapshot> backupSnapshot(const FocusRuntimeStore &store) const
+    {
+        store.waitForBackups();
+        try {
+            return QuorvaneBackupFileStore::withRoot(backupRoot())
+                .read<FocusRuntimeSnapshot>(QuorvaneBackupFile::macosFocusRuntimeSnapshot())
+                .payload;
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+    }
+};
+
+TEST_F(FocusRuntimeStoreTest, loadPrefersCurrentKeyAndDropsOlderKey)
+{
+    const FocusRuntimeSnapshot stored = snapshotWithUnlockState();
+    storeData(FocusRuntimeStore::snapshotKey, encoded(stored));
+    storeData(FocusRuntimeStore::legacySnapshotKey, encoded(FocusRuntimeSnapshot::empty()));
+
+    const auto store = makeStore();
+    EXPECT_EQ(store->load(), FocusRuntimeStoreLoadOutcome::loaded(stored, FocusRuntimeSnapshotSource::CurrentLocal));
+    EXPECT_FALSE(dataAt(FocusRuntimeStore::legacySnapshotKey));
+}
+
+TEST_F(FocusRuntimeStoreTest, loadAdoptsOlderKeyWithoutUnlockState)
+{
+    const FocusRuntimeSnapshot stored = snapshotWithUnlockState();
+    storeData(FocusRuntimeStore::legacySnapshotKey, encoded(stored));
+
+    const auto store = makeStore();
+    const FocusRuntimeStoreLoadOutcome outcome = store->load();
+
+    const FocusRuntimeSnapshot adopted = stored.withoutUnlockState();
+    EXPECT_EQ(outcome, FocusRuntimeStoreLoadOutcome::loaded(adopted, FocusRuntimeSnapshotSource::LegacyLocal));
+    EXPECT_EQ(storedSnapshot(), adopted);
+    EXPECT_FALSE(dataAt(FocusRuntimeStore::legacySnapshotKey));
+    EXPECT_EQ(backupSnapshot(*store), adopted);
+}
+
+TEST_F(FocusRuntimeStoreTest, loadAdoptsBackupWhenNothingIsStoredLocally)
+{
+    const FocusRuntimeSnapshot stored = snapshotWithUnlockState();
+    QuorvaneBackupFileStore::withRoot(backupRoot())
+        .write(stored, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), Date {7.6e8});
+
+    const FocusRuntimeStoreLoadOutcome outcome = makeStore()->load();
+
+    EXPECT_EQ(outcome,
+        FocusRuntimeStoreLoadOutcome::loaded(stored.withoutUnlockState(), FocusRuntimeSnapshotSource::ICloudBackup));
+    EXPECT_EQ(storedSnapshot(), stored.withoutUnlockState());
+}
+
+TEST_F(FocusRuntimeStoreTest, loadFindsNothingWithoutContainerOrBackup)
+{
+    const auto unavailable = std::make_shared<FailableFocusRuntimeStore>(
+        m_defaults, QuorvaneBackupFileStore([] { return std::optional<QString>(); }), m_scheduler);
+    EXPECT_EQ(unavailable->load(), FocusRuntimeStoreLoadOutcome::absent());
+    EXPECT_EQ(makeStore()->load(), FocusRuntimeStoreLoadOutcome::absent());
+    EXPECT_FALSE(dataAt(FocusRuntimeStore::snapshotKey));
+}
+
+TEST_F(FocusRuntimeStoreTest, undecodableDataIsReportedAndKept)
+{
+    const QByteArray damaged = R"({"controls": []})";
+    constexpr struct {
+        const char *name;
+        QStringView key;
+        FocusRuntimeSnapshotSource source;
+    } cases[] = {{"current", FocusRuntimeStore::snapshotKey, FocusRuntimeSnapshotSource::CurrentLocal},
+        {"older", FocusRuntimeStore::legacySnapshotKey, FocusRuntimeSnapshotSource::LegacyLocal}};
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        m_defaults.remove(FocusRuntimeStore::snapshotKey.toString());
+        m_defaults.remove(FocusRuntimeStore::legacySnapshotKey.toString());
+        storeData(entry.key, damaged);
+        EXPECT_EQ(makeStore()->load(), FocusRuntimeStoreLoadOutcome::corrupt(entry.source));
+        EXPECT_EQ(dataAt(entry.key), damaged);
+    }
+
+    m_defaults.remove(FocusRuntimeStore::legacySnapshotKey.toString());
+    QDir().mkpath(backupRoot() + u"/Quorvane/macos"_s);
+    QFile file(backupRoot() + u"/Quorvane/macos/focus-runtime-snapshot.json"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not json");
+    file.close();
+    EXPECT_EQ(makeStore()->load(), FocusRuntimeStoreLoadOutcome::corrupt(FocusRuntimeSnapshotSource::ICloudBackup));
+    EXPECT_FALSE(dataAt(FocusRuntimeStore::snapshotKey));
+}
+
+TEST_F(FocusRuntimeStoreTest, olderKeyStaysWhenItsAdoptionCannotBeWritten)
+{
+    storeData(FocusRuntimeStore::legacySnapshotKey, encoded(snapshotWithUnlockState()));
+    const auto store = makeStore();
+    store->failsWrites = true;
+    EXPECT_EQ(store->load(), FocusRuntimeStoreLoadOutcome::corrupt(FocusRuntimeSnapshotSource::LegacyLocal));
+    EXPECT_TRUE(dataAt(FocusRuntimeStore::legacySnapshotKey));
+}
+
+TEST_F(FocusRuntimeStoreTest, saveOwnsSnapshotByActiveAccountAndStoresItsData)
+{
+    m_defaults.set(FocusRuntimeStore::activeAccountIDKey.toString(), DefaultsValue::string(u"user-a"_s));
+    const auto store = makeStore();
+    const FocusRuntimeSnapshot snapshot = snapshotWithUnlockState();
+
+    EXPECT_EQ(store->save(snapshot), FocusRuntimeSaveReport {});
+
+    FocusRuntimeSnapshot owned = snapshot;
+    owned.ownerUserID = u"user-a"_s;
+    EXPECT_EQ(storedSnapshot(), owned);
+    EXPECT_EQ(backupSnapshot(*store), owned.withoutUnlockState());
+    QuorvaneAccountScopedStore accounts(m_defaults, FocusRuntimeStore::accountDataArchiveKey.toString());
+    EXPECT_EQ(accounts.load<FocusRuntimeAccountData>(u"user-a"_s), snapshot.accountData());
+    const std::optional<QByteArray> status = dataAt(FocusRuntimeStore::accountArchivesBackupStatusKey);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(
+        QuorvaneBackupWriteStatus::fromJson(parseJson(status->toStdString())).state, QuorvaneBackupWriteState::Synced);
+}
+
+TEST_F(FocusRuntimeStoreTest, saveWithoutOwnerStoresNoAccountData)
+{
+    const auto store = makeStore();
+    EXPECT_EQ(store->save(snapshotWithUnlockState()), FocusRuntimeSaveReport {});
+    ASSERT_TRUE(storedSnapshot());
+    EXPECT_FALSE(storedSnapshot()->ownerUserID);
+    EXPECT_FALSE(
+        QuorvaneAccountScopedStore(m_defaults, FocusRuntimeStore::accountDataArchiveKey.toString()).hasAnyArchive());
+}
+
+TEST_F(FocusRuntimeStoreTest, unconfirmedSaveHandsNothingOn)
+{
+    const auto store = makeStore();
+    store->failsWrites = true;
+    FocusRuntimeSnapshot snapshot = snapshotWithUnlockState();
+    snapshot.ownerUserID = u"user-a"_s;
+    EXPECT_THROW((void)store->save(snapshot), FocusRuntimePersistenceError);
+    EXPECT_FALSE(backupSnapshot(*store));
+    EXPECT_FALSE(
+        QuorvaneAccountScopedStore(m_defaults, FocusRuntimeStore::accountDataArchiveKey.toString()).hasAnyArchive());
+}
+
+TEST_F(FocusRuntimeStoreTest, failedAccountCopyIsReportedWhileTheSnapshotIsSaved)
+{
+    // An older combined archive that cannot be read makes every account save fail.
+    storeData(FocusRuntimeStore::accountDataArchiveKey, "not an archive");
+    FocusRuntimeSnapshot snapshot = snapshotWithUnlockState();
+    snapshot.ownerUserID = u"user-a"_s;
+
+    const FocusRuntimeSaveReport report = makeStore()->save(snapshot);
+
+    EXPECT_TRUE(report.accountDataFailure);
+    EXPECT_EQ(storedSnapshot(), snapshot);
+}
+
+TEST_F(FocusRuntimeStoreTest, accountArchivesAreRestoredOnlyWhenNoneAreStored)
+{
+    const auto store = makeStore();
+    QuorvaneAccountScopedStore accounts(m_defaults, FocusRuntimeStore::accountDataArchiveKey.toString());
+    EXPECT_TRUE(store->writeAccountArchive(accounts));
+    EXPECT_FALSE(accounts.hasAnyArchive());
+
+    const QByteArray data = QByteArray::fromStdString(dumpJson(FocusRuntimeAccountData::empty().toJson()));
+    QuorvaneBackupFileStore::withRoot(backupRoot())
+        .write(QuorvaneAccountScopedArchive {.values = {{u"user-b"_s, data}}},
+            QuorvaneBackupFile::macosFocusRuntimeDataByUser(), Date {7.6e8});
+    EXPECT_TRUE(store->writeAccountArchive(accounts));
+    EXPECT_EQ(accounts.archives(), (QMap<QString, QByteArray> {{u"user-b"_s, data}}));
+    EXPECT_EQ(m_defaults.integer(FocusRuntimeStore::dataScopingVersionKey.toString()), 3);
+
+    m_defaults.remove(FocusRuntimeStore::dataScopingVersionKey.toString());
+    accounts.replaceAll({{u"user-c"_s, data}});
+    EXPECT_TRUE(store->writeAccountArchive(accounts));
+    EXPECT_EQ(accounts.archives().keys(), QList<QString> {u"user-c"_s});
+    EXPECT_FALSE(m_defaults.integer(FocusRuntimeStore::dataScopingVersionKey.toString()));
+}
+
+} // namespace
+} // namespace quorvane
