@@ -1,4 +1,8 @@
+#include "simulated-browser-model.h"
 #include "simulated-browser-world.h"
+
+#include "apple-events/apple-event-coding.h"
+#include "apple-events/apple-event-send-error.h"
 
 #include "focus-runtime/runtime/focus-runtime.h"
 
@@ -38,6 +42,43 @@ QCoreApplication &application()
     return app;
 }
 
+/// Answers events from the same models inside this process, each on a later turn of the event loop, with the
+/// events and replies encoded and decoded as on the wire: what is left is the app's own work per event.
+class InProcessTransport final : public AppleEventTransport {
+public:
+    void add(qint32 processIdentifier, const Json &model)
+    {
+        m_engines.emplace(processIdentifier, SimulatedBrowserEngine(SimulatedBrowserModel::fromJson(model)));
+    }
+
+    QCoro::Task<AppleEventDescriptor> send(AppleEvent event, TimeInterval, CancellationToken token) override
+    {
+        const QByteArray request = encodeAppleEvent(event);
+        co_await nextTurn();
+        token.throwIfCancelled();
+        const auto engine = m_engines.find(event.targetProcess);
+        if (engine == m_engines.end())
+            throw AppleEventSendError(AppleEventSendError::Case::ProcessNotFound);
+        const SimulatedBrowserOutcome outcome = engine->second.handle(decodeAppleEvent(request));
+        co_return decodeAppleEventDescriptor(encodeAppleEventDescriptor(outcome.reply));
+    }
+    QCoro::Task<qint32> determinePermissionToAutomate(qint32, TimeInterval, CancellationToken) override { co_return 0; }
+
+private:
+    struct NextTurn {
+        bool await_ready() const { return false; }
+        void await_suspend(std::coroutine_handle<> handle) const
+        {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        }
+        void await_resume() const { }
+    };
+    static NextTurn nextTurn() { return {}; }
+
+    std::map<qint32, SimulatedBrowserEngine> m_engines;
+};
+
 template <class T> T awaited(QCoro::Task<T> task)
 {
     while (!task.isReady())
@@ -66,10 +107,12 @@ Json browserModel(int browser)
 void monitoringTick(benchmark::State &state)
 {
     (void)application();
+    const bool answersInProcess = state.range(0) == 1;
     const QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
     ManualScheduler scheduler(Date {7.6e8});
     SimulatedBrowserWorld world(scheduler, scheduler);
+    const auto inProcess = std::make_shared<InProcessTransport>();
     const QList<SupportedBrowser> browsers {SupportedBrowser::GoogleChrome, SupportedBrowser::GoogleChrome,
         SupportedBrowser::MicrosoftEdge, SupportedBrowser::Brave, SupportedBrowser::Opera};
     qint32 frontmost = 0;
@@ -81,7 +124,17 @@ void monitoringTick(benchmark::State &state)
         }
         if (i == 0)
             frontmost = process->processIdentifier();
+        inProcess->add(process->processIdentifier(), browserModel(i));
     }
+    // The same processes, windows and applications; only the way events travel differs.
+    const std::shared_ptr<BrowserAutomation> automation = answersInProcess
+        ? std::make_shared<BrowserAutomation>(BrowserAutomationServices {.transport = inProcess,
+                                                  .windowServer = world.automation->windowServerShared(),
+                                                  .applications = world.automation->applicationsShared(),
+                                                  .isApplicationInstalled = [](const QString &) { return true; },
+                                                  .launcher = world.automation->launcherShared()},
+            scheduler)
+        : world.automation;
     world.windows().setFrontmostProcessIdentifier(frontmost);
 
     UserDefaults defaults(u"monitoring-benchmark"_s, home.filePath(u"defaults"_s));
@@ -93,7 +146,7 @@ void monitoringTick(benchmark::State &state)
         sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
     FocusRuntime runtime(std::make_shared<FocusRuntimeStore>(
                              defaults, QuorvaneBackupFileStore::withRoot(home.filePath(u"cloud"_s)), scheduler),
-        std::move(service), world.automation,
+        std::move(service), automation,
         FocusRuntimeEnvironment {.clock = scheduler,
             .scheduler = scheduler,
             .calendar = Calendar {QTimeZone("Europe/Berlin")},
@@ -129,13 +182,15 @@ void monitoringTick(benchmark::State &state)
     while (runtime.isRefreshingBrowserSurfaces())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 
-    const std::optional<QString> frontmostBundle = world.automation->frontmostBundleIdentifier();
+    const std::optional<QString> frontmostBundle = automation->frontmostBundleIdentifier();
     for (auto _ : state) {
         awaited(runtime.runMonitorTick(frontmostBundle));
         scheduler.advance(1.0);
     }
     state.counters["tabs"] = browserCount * windowsPerBrowser * tabsPerWindow;
 }
-BENCHMARK(monitoringTick)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// 0: events travel to the simulated browser processes over local sockets, one connection per event as the test
+// transport does; 1: the same answers come from inside this process, leaving the app's own work per tick.
+BENCHMARK(monitoringTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace

@@ -146,11 +146,13 @@ std::optional<RunningApplication> ProcRunningApplications::application(qint32 pr
     const auto status = parseProcessStatus(*statBytes);
     if (!status || !isLive(*status))
         return std::nullopt;
-    // The same process, told by its start time, keeps its name and its environment's display.
+    // The same process, told by its start time, keeps its name and its environment's display, until it may have
+    // started another program.
     const std::pair key {processIdentifier, status->startTime};
     {
         const std::lock_guard lock(m_cacheMutex);
-        if (const auto known = m_descriptions.find(key); known != m_descriptions.end())
+        if (const auto known = m_descriptions.find(key);
+            known != m_descriptions.end() && std::chrono::steady_clock::now() - known->second.readAt < nameFreshness)
             return RunningApplication {.processIdentifier = processIdentifier,
                 .executableName = known->second.executableName,
                 .launchTime = status->startTime,
@@ -169,7 +171,8 @@ std::optional<RunningApplication> ProcRunningApplications::application(qint32 pr
         .activationPolicy = isRegular ? ActivationPolicy::Regular : ActivationPolicy::Background,
     };
     const std::lock_guard lock(m_cacheMutex);
-    m_descriptions[key] = Description {application.executableName, application.activationPolicy};
+    m_descriptions[key]
+        = Description {application.executableName, application.activationPolicy, std::chrono::steady_clock::now()};
     return application;
 }
 

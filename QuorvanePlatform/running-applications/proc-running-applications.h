@@ -30,6 +30,7 @@ private:
     struct Description {
         QString executableName;
         ActivationPolicy activationPolicy;
+        std::chrono::steady_clock::time_point readAt;
     };
 
     [[nodiscard]] QByteArray processPath(qint32 processIdentifier, const char *file) const;

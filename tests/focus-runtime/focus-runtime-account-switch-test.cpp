@@ -219,6 +219,20 @@ TEST_F(AccountSwitch, refusesBlankIdsAndCorruptSnapshotsButNotACorruptCloudCopyD
     EXPECT_EQ(keys().activeAccountID(), userA);
 }
 
+TEST_F(AccountSwitch, aLostSnapshotNeverEmptiesTheMarkedAccount)
+{
+    m_defaults.set(FocusRuntimeAccountDataLayout::dataScopingVersionKey.toString(), DefaultsValue::integer(3));
+    const FocusRuntimeAccountData dataOfA {.controls = {controlOf(userA)}};
+    storeRecord(FocusRuntimeAccountDataLayout::accountDataArchiveKey, userA, dataOfA);
+    keys().setActiveAccountID(userA);
+
+    // Nothing stored under the snapshot keys and no backup: A's own record, never the empty snapshot's data.
+    const auto store = makeInterruptibleStore();
+    EXPECT_EQ(store->loadAccountData(userA), dataOfA);
+    EXPECT_EQ(storedRecord(userA), dataOfA);
+    EXPECT_EQ(storedSnapshot()->ownerUserID, userA);
+}
+
 TEST_F(AccountSwitch, anUndecodableSwitchRecordFailsEveryLoadAndStays)
 {
     const auto store = makeInterruptibleStore();

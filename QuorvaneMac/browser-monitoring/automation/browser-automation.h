@@ -99,6 +99,12 @@ public:
     [[nodiscard]] QList<RunningApplication> runningApplications(SupportedBrowser browser) const;
 
     [[nodiscard]] const RunningApplications &applications() const { return *m_services.applications; }
+    [[nodiscard]] std::shared_ptr<const RunningApplications> applicationsShared() const
+    {
+        return m_services.applications;
+    }
+    [[nodiscard]] std::shared_ptr<WindowServer> windowServerShared() const { return m_services.windowServer; }
+    [[nodiscard]] std::shared_ptr<BrowserLauncher> launcherShared() const { return m_services.launcher; }
     [[nodiscard]] WindowServer &windowServer() const { return *m_services.windowServer; }
     [[nodiscard]] BrowserLauncher &launcher() const { return *m_services.launcher; }
     [[nodiscard]] const BrowserInstances &instances() const { return m_instances; }

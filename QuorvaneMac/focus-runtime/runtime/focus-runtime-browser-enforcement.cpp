@@ -1,8 +1,8 @@
 #include "focus-runtime.h"
 
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
-#include "focus-runtime/model/control-site-match.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "focus-runtime/model/control-site-match.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 
@@ -73,6 +73,28 @@ QCoro::Task<> FocusRuntime::enforceBrowserTabs(SupportedBrowser browser)
         throw *pending;
 }
 
+bool FocusRuntime::isUnderAnySiteDomain(const QString &host)
+{
+    // Holding the list the index was built from keeps its storage alive, so the same storage means the same list.
+    if (m_siteDomainIndexControls.constData() != m_controls.constData()
+        || m_siteDomainIndexControls.size() != m_controls.size()) {
+        m_siteDomainIndexControls = m_controls;
+        m_siteDomainIndex.clear();
+        for (const Control &control : std::as_const(m_controls)) {
+            for (const WebsiteTarget &site : control.sites)
+                m_siteDomainIndex.insert(site.domain);
+        }
+    }
+    // A host lies under a domain when it is the domain or ends with "." and the domain.
+    for (qsizetype start = 0; start >= 0 && start < host.size();) {
+        if (m_siteDomainIndex.contains(host.sliced(start)))
+            return true;
+        const qsizetype dot = host.indexOf(u'.', start);
+        start = dot < 0 ? -1 : dot + 1;
+    }
+    return false;
+}
+
 QCoro::Task<> FocusRuntime::enforceTab(BrowserTabRow tab, SupportedBrowser browser)
 {
     assertMainThread();
@@ -87,9 +109,7 @@ QCoro::Task<> FocusRuntime::enforceTab(BrowserTabRow tab, SupportedBrowser brows
     // Most tabs are on sites no control names. The plan would find nothing for them either, only after judging
     // every control's schedule and lifetime in the calendar, which a pass over many tabs cannot afford.
     const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
-    const bool isOnASite = host && std::any_of(m_controls.cbegin(), m_controls.cend(), [&](const Control &control) {
-        return ControlSiteMatch::firstMatchingSite(control, *host) != nullptr;
-    });
+    const bool isOnASite = host && isUnderAnySiteDomain(*host);
     const std::optional<RuntimePlan> plan = isOnASite
         ? RuntimePlan::evaluate(m_controls, m_dayRecords, m_activeSession, url, now(), m_calendar)
         : std::nullopt;

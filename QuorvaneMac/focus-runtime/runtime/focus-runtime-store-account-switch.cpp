@@ -34,17 +34,19 @@ FocusRuntimeAccountData FocusRuntimeStore::loadAccountData(const QString &userID
         break;
     }
 
-    bool doesMarkerNameDeletedAccount = false;
+    // Only a snapshot that was read, and is not possibly a deleted account's, holds its owner's data; any other
+    // one is nobody's, so that nothing is saved from it over an account's record.
+    bool holdsOwnersData = outcome.outcomeCase() == FocusRuntimeStoreLoadOutcome::Case::Loaded;
     if (hasPendingDeletions) {
         // Only data that may be a deleted account's is dropped. Clearing the snapshot of an account that still
         // exists would hand that account empty data and then save it over its own record.
-        const std::optional<QString> marker = keys.activeAccountID();
-        doesMarkerNameDeletedAccount = marker && isTombstoned(*marker);
         std::optional<QString> owner = FocusRuntimeAccountDataLayout::normalizedAccountID(snapshot.ownerUserID);
         if (!owner)
-            owner = marker;
-        if (!owner || isTombstoned(*owner))
+            owner = keys.activeAccountID();
+        if (!owner || isTombstoned(*owner)) {
             snapshot = clearedOfAccountData(snapshot);
+            holdsOwnersData = false;
+        }
     }
 
     if (applyPendingDeletions()) {
@@ -56,10 +58,10 @@ FocusRuntimeAccountData FocusRuntimeStore::loadAccountData(const QString &userID
     snapshot = claimLegacyData(snapshot);
 
     std::optional<QString> previousOwner;
-    if (const std::optional<QString> marker = keys.activeAccountID()) {
+    const std::optional<QString> marker = keys.activeAccountID();
+    if (marker && holdsOwnersData) {
         previousOwner = FocusRuntimeAccountDataLayout::normalizedAccountID(snapshot.ownerUserID);
-        // A deleted account owns nothing any more: an emptied record saved for it would bring it back.
-        if (!previousOwner && !doesMarkerNameDeletedAccount)
+        if (!previousOwner)
             previousOwner = marker;
     }
     if (previousOwner) {

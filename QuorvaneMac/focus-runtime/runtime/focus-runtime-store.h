@@ -107,7 +107,7 @@ public:
     /// removed last; a switch interrupted on the way is rolled back by the next load before anything else happens.
     /// Finishes pending deletions and claims data stored before accounts existed on the way. Throws recoveryRequired
     /// for a blank id, a corrupt snapshot or an unreadable archives backup, and the error of any step that fails;
-    /// the stored data is then as it was before the switch.
+    /// the snapshot and the marker are then as they were before the switch.
     [[nodiscard]] FocusRuntimeAccountData loadAccountData(const QString &userID) const;
     /// Puts the snapshot and the marker of an unfinished switch back as they were before it. A switch record that
     /// cannot be decoded throws its `DecodingError` and stays.

@@ -556,6 +556,8 @@ private:
     void applyBrowserPermissionResult(SupportedBrowser browser, const BrowserPermissionProbeResult &result);
     void recordBrowserPermissionResolved(const QString &source, const QString &outcome);
     void throttleUsagePersistence(const QList<DayRecord> &previous, Date date);
+    /// Whether some control names the host's site, the necessary condition of any plan for it.
+    [[nodiscard]] bool isUnderAnySiteDomain(const QString &host);
     [[nodiscard]] QCoro::Task<> runBrowserHandoff(
         SupportedBrowser browser, FocusAllowedSessionRequest request, QUrl destination);
 
@@ -640,6 +642,9 @@ private:
     std::optional<TimeInterval> m_lastActiveSessionUsageMonotonic;
     std::map<std::pair<SupportedBrowser, BrowserFailureSource>, QString> m_browserFailureMessages;
     std::function<bool(Date)> m_hardenedQuittingGuard;
+    /// Every site domain of `m_siteDomainIndexControls`, which is the control list it was built from.
+    QSet<QString> m_siteDomainIndex;
+    QList<Control> m_siteDomainIndexControls;
     /// Before the interruption jobs, after all state: destroyed early, so its jobs stop first.
     FocusRuntimeBrowserJobs m_browserJobs;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
