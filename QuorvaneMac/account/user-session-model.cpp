@@ -24,31 +24,30 @@ namespace {
 
 using Kind = UserSessionStatus::Kind;
 
-/// The code of a web API error, none for any other failure.
-std::optional<QString> apiErrorCode(const std::exception_ptr &failure)
+/// What `read` takes from a web API error; none for any other failure, which has no code or message to act on.
+template <typename Read>
+std::optional<QString> readAPIError(const std::exception_ptr &failure, Read read)
 {
     try {
         if (failure)
             std::rethrow_exception(failure);
     } catch (const QuorvaneAPIError &error) {
-        return error.code();
+        return read(error);
     } catch (...) {
-        // Not an answer of the web API: it has no code to act on.
+        // Not an answer of the web API.
     }
     return std::nullopt;
 }
 
+/// The code of a web API error, none for any other failure.
+std::optional<QString> apiErrorCode(const std::exception_ptr &failure)
+{
+    return readAPIError(failure, [](const QuorvaneAPIError &error) { return error.code(); });
+}
+
 std::optional<QString> apiErrorMessage(const std::exception_ptr &failure)
 {
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const QuorvaneAPIError &error) {
-        return error.message();
-    } catch (...) {
-        // Only web API errors carry a message of their own.
-    }
-    return std::nullopt;
+    return readAPIError(failure, [](const QuorvaneAPIError &error) { return error.message(); });
 }
 
 /// The code for a log line.

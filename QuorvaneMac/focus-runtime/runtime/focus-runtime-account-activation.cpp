@@ -145,6 +145,7 @@ void FocusRuntime::reloadAccountData(const QString &userIDText)
         resetActivityIdentity();
     m_lastObservedBrowserURL.reset();
     m_lastRuntimePlan.reset();
+    m_lastBlockedMatch.reset();
     setLastErrorMessage(std::nullopt);
     refreshUsageSnapshot();
     logInfo(lcFocusRuntime(), "account_data_reloaded", {{"was_live", wasLive}, {"controls", m_controls.size()}});
