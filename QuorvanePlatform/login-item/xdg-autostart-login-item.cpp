@@ -18,7 +18,7 @@ constexpr QStringView entryFileName = u"quorvane.desktop";
 
 QString configurationDirectory()
 {
-    // The autostart specification names $XDG_CONFIG_HOME, and ~/.config when it is unset or not absolute.
+    // Autostart entries live under $XDG_CONFIG_HOME, or ~/.config when it is unset or not absolute.
     const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
         return configured;
