@@ -79,10 +79,12 @@ private:
     std::map<qint32, SimulatedBrowserEngine> m_engines;
 };
 
+// Sleeps in the event loop until the task is done. The overload with a time limit never sleeps (it drops
+// WaitForMoreEvents) and would bill the wait for the browsers to the main thread.
 template <class T> T awaited(QCoro::Task<T> task)
 {
     while (!task.isReady())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     if constexpr (!std::is_void_v<T>)
         return QCoro::waitFor(std::move(task));
 }
@@ -180,7 +182,7 @@ void monitoringTick(benchmark::State &state)
         runtime.setBrowserIncluded(browser, true, scheduler.now());
     runtime.refreshBrowserSurfaces();
     while (runtime.isRefreshingBrowserSurfaces())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 
     const std::optional<QString> frontmostBundle = automation->frontmostBundleIdentifier();
     for (auto _ : state) {
@@ -189,8 +191,8 @@ void monitoringTick(benchmark::State &state)
     }
     state.counters["tabs"] = browserCount * windowsPerBrowser * tabsPerWindow;
 }
-// 0: events travel to the simulated browser processes over local sockets, one connection per event as the test
-// transport does; 1: the same answers come from inside this process, leaving the app's own work per tick.
+// 0: events travel to the simulated browser processes over local sockets, one connection per browser as the test
+// transport keeps; 1: the same answers come from inside this process, leaving the app's own work per tick.
 BENCHMARK(monitoringTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace

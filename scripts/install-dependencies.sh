@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Quorvane need, skipping those present.
+# With --tests it adds what only the tests use: Debian's Chromium for the browser end-to-end tests.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,9 @@ packages=(
     libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
     dbus-daemon gnome-keyring libsecret-1-0
 )
+if [[ "${1:-}" == "--tests" ]]; then
+    packages+=(chromium fonts-liberation)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -6,7 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANE_BUILD_DIR:-$root/build/test}"
 jobs="${QUORVANE_JOBS:-$(nproc)}"
 
-"$root/scripts/install-dependencies.sh"
+"$root/scripts/install-dependencies.sh" --tests
 
 # Let ccache share results between checkouts in different folders.
 export CCACHE_BASEDIR="$root"

@@ -214,7 +214,7 @@ void AppDelegate::makeFocusRuntime()
     m_blockedPageServer = new BlockedPageLocalServer(environmentIndex, QProcessEnvironment::systemEnvironment(),
         m_scheduler, [blockedPageURLSources] { return BlockedPageURLs::websiteOrigin(blockedPageURLSources); }, this);
     m_model = std::make_unique<FocusRuntime>(FocusRuntimeStore::shared(), makeSharedAccountService(m_standardDefaults),
-        makeDesktopBrowserAutomation(m_clock, &isBrowserApplicationInstalled),
+        makeDesktopBrowserAutomation(m_clock, m_scheduler, &isBrowserApplicationInstalled),
         FocusRuntimeEnvironment {.clock = m_clock,
             .scheduler = m_scheduler,
             .calendar = Calendar::system(),

@@ -41,7 +41,7 @@ std::optional<qint32> parseDecimal(const QString &text)
 
 bool hasKey(const AppleEventDescriptor &descriptor, FourCharCode keyword, std::optional<FourCharCode> type = {})
 {
-    const auto item = descriptor.descriptorForKeyword(keyword);
+    const AppleEventDescriptor *item = descriptor.findDescriptorForKeyword(keyword);
     return item && (!type || item->descriptorType() == *type);
 }
 
@@ -171,12 +171,20 @@ qsizetype AppleEventDescriptor::numberOfItems() const
 
 std::optional<AppleEventDescriptor> AppleEventDescriptor::item(qsizetype position) const
 {
-    if (position < 1 || position > numberOfItems())
+    const AppleEventDescriptor *found = findItem(position);
+    if (!found)
         return std::nullopt;
+    return *found;
+}
+
+const AppleEventDescriptor *AppleEventDescriptor::findItem(qsizetype position) const
+{
+    if (position < 1 || position > numberOfItems())
+        return nullptr;
     const auto index = static_cast<std::size_t>(position - 1);
     if (m_storage == Storage::List)
-        return m_list[index];
-    return m_keyed[index].second;
+        return &m_list[index];
+    return &m_keyed[index].second;
 }
 
 void AppleEventDescriptor::appendItem(AppleEventDescriptor item)
@@ -188,13 +196,32 @@ void AppleEventDescriptor::appendItem(AppleEventDescriptor item)
 
 std::optional<AppleEventDescriptor> AppleEventDescriptor::descriptorForKeyword(FourCharCode keyword) const
 {
-    if (m_storage != Storage::Keyed)
+    const AppleEventDescriptor *found = findDescriptorForKeyword(keyword);
+    if (!found)
         return std::nullopt;
+    return *found;
+}
+
+const AppleEventDescriptor *AppleEventDescriptor::findDescriptorForKeyword(FourCharCode keyword) const
+{
+    if (m_storage != Storage::Keyed)
+        return nullptr;
     const auto found = std::find_if(
         m_keyed.cbegin(), m_keyed.cend(), [keyword](const auto &entry) { return entry.first == keyword; });
     if (found == m_keyed.cend())
+        return nullptr;
+    return &found->second;
+}
+
+std::optional<AppleEventDescriptor> AppleEventDescriptor::takeDescriptorForKeyword(FourCharCode keyword)
+{
+    if (m_storage != Storage::Keyed)
         return std::nullopt;
-    return found->second;
+    const auto found
+        = std::find_if(m_keyed.begin(), m_keyed.end(), [keyword](const auto &entry) { return entry.first == keyword; });
+    if (found == m_keyed.end())
+        return std::nullopt;
+    return std::exchange(found->second, AppleEventDescriptor());
 }
 
 void AppleEventDescriptor::setDescriptorForKeyword(FourCharCode keyword, AppleEventDescriptor descriptor)
@@ -209,23 +236,35 @@ void AppleEventDescriptor::setDescriptorForKeyword(FourCharCode keyword, AppleEv
         m_keyed.emplace_back(keyword, std::move(descriptor));
 }
 
-std::optional<AppleEventDescriptor> AppleEventDescriptor::coerced(FourCharCode descriptorType) const
+std::optional<AppleEventDescriptor> AppleEventDescriptor::coerced(FourCharCode descriptorType) const &
+{
+    if (!keepsItems(descriptorType))
+        return coercedValue(descriptorType);
+    AppleEventDescriptor copy = *this;
+    copy.m_type = descriptorType;
+    return copy;
+}
+
+std::optional<AppleEventDescriptor> AppleEventDescriptor::coerced(FourCharCode descriptorType) &&
+{
+    if (!keepsItems(descriptorType))
+        return coercedValue(descriptorType);
+    m_type = descriptorType;
+    return std::move(*this);
+}
+
+bool AppleEventDescriptor::keepsItems(FourCharCode descriptorType) const
 {
     if (descriptorType == m_type)
-        return *this;
-    if (descriptorType == typeObjectSpecifier) {
-        if (m_storage != Storage::Keyed || !hasKey(*this, keyDesiredClass, typeType) || !hasKey(*this, keyContainer)
-            || !hasKey(*this, keyKeyForm, typeEnumerated) || !hasKey(*this, keyKeyData))
-            return std::nullopt;
-        AppleEventDescriptor specifier = *this;
-        specifier.m_type = typeObjectSpecifier;
-        return specifier;
-    }
-    if (descriptorType == typeRecord && m_storage == Storage::Keyed) {
-        AppleEventDescriptor copy = *this;
-        copy.m_type = typeRecord;
-        return copy;
-    }
+        return true;
+    if (descriptorType == typeObjectSpecifier)
+        return m_storage == Storage::Keyed && hasKey(*this, keyDesiredClass, typeType) && hasKey(*this, keyContainer)
+            && hasKey(*this, keyKeyForm, typeEnumerated) && hasKey(*this, keyKeyData);
+    return descriptorType == typeRecord && m_storage == Storage::Keyed;
+}
+
+std::optional<AppleEventDescriptor> AppleEventDescriptor::coercedValue(FourCharCode descriptorType) const
+{
     if (descriptorType == typeSInt32) {
         const auto number = int32Value();
         if (number)

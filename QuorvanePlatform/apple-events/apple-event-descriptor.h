@@ -54,10 +54,16 @@ public:
     [[nodiscard]] qsizetype numberOfItems() const;
     /// The item at a 1-based position, in insertion order for keyed descriptors.
     [[nodiscard]] std::optional<AppleEventDescriptor> item(qsizetype position) const;
+    /// The same item without copying it: valid while this descriptor is alive and unchanged; null when absent.
+    [[nodiscard]] const AppleEventDescriptor *findItem(qsizetype position) const;
     /// Lists only.
     void appendItem(AppleEventDescriptor item);
 
     [[nodiscard]] std::optional<AppleEventDescriptor> descriptorForKeyword(FourCharCode keyword) const;
+    /// The same item without copying it: valid while this descriptor is alive and unchanged; null when absent.
+    [[nodiscard]] const AppleEventDescriptor *findDescriptorForKeyword(FourCharCode keyword) const;
+    /// Moves the item under `keyword` out, leaving a null descriptor in its place; none when absent.
+    [[nodiscard]] std::optional<AppleEventDescriptor> takeDescriptorForKeyword(FourCharCode keyword);
     /// Replaces the item under `keyword` in place, or appends it; a data descriptor or list becomes an empty record
     /// first.
     void setDescriptorForKeyword(FourCharCode keyword, AppleEventDescriptor descriptor);
@@ -69,11 +75,18 @@ public:
 
     /// The descriptor as another type, or none when no coercion exists. A record becomes an object specifier only
     /// when it has the four keys of one ("want" a type, "from", "form" an enumeration, "seld").
-    [[nodiscard]] std::optional<AppleEventDescriptor> coerced(FourCharCode descriptorType) const;
+    [[nodiscard]] std::optional<AppleEventDescriptor> coerced(FourCharCode descriptorType) const &;
+    /// The same, reusing this descriptor's items instead of copying them.
+    [[nodiscard]] std::optional<AppleEventDescriptor> coerced(FourCharCode descriptorType) &&;
 
     friend bool operator==(const AppleEventDescriptor &, const AppleEventDescriptor &) = default;
 
 private:
+    /// Whether coercing to the type keeps the descriptor as it is under the new type.
+    [[nodiscard]] bool keepsItems(FourCharCode descriptorType) const;
+    /// The coercions that build a new value: integer and text.
+    [[nodiscard]] std::optional<AppleEventDescriptor> coercedValue(FourCharCode descriptorType) const;
+
     FourCharCode m_type;
     Storage m_storage;
     QByteArray m_data;

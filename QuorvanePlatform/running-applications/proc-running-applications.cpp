@@ -23,6 +23,9 @@ constexpr qsizetype executableNameLength = 15;
 // A remembered short name is read again after this long, so that a process id taken over by another program is
 // seen even when no listing ever missed it.
 constexpr auto nameFreshness = std::chrono::seconds(2);
+// A held snapshot is read again after this long, so that a pass that waits on a slow browser still sees processes
+// come and go.
+constexpr auto snapshotFreshness = std::chrono::milliseconds(250);
 
 // Plain system calls: these files are read for every process on every listing, several times a second.
 std::optional<QByteArray> readProcFile(const QByteArray &path)
@@ -59,6 +62,7 @@ ProcRunningApplications::ProcRunningApplications(const WindowServer &windowServe
     : m_windowServer(windowServer)
     , m_procRoot(std::move(procRoot))
     , m_procRootBytes(QFile::encodeName(m_procRoot))
+    , m_snapshotState(std::make_shared<SnapshotState>())
 {
 }
 
@@ -96,12 +100,37 @@ std::optional<QByteArray> ProcRunningApplications::rememberedExecutableName(
     return name;
 }
 
-QList<RunningApplication> ProcRunningApplications::applications(const QStringList &executableNames) const
+RunningApplicationsSnapshotHold ProcRunningApplications::holdSnapshot() const
 {
-    QList<QByteArray> wanted;
-    for (const QString &name : executableNames)
-        wanted.append(name.toUtf8().left(executableNameLength));
+    {
+        const std::lock_guard lock(m_snapshotState->mutex);
+        ++m_snapshotState->holds;
+    }
+    return RunningApplicationsSnapshotHold([state = m_snapshotState] {
+        const std::lock_guard lock(state->mutex);
+        if (--state->holds == 0)
+            state->snapshot.reset();
+    });
+}
 
+ProcRunningApplications::Snapshot *ProcRunningApplications::heldSnapshot() const
+{
+    SnapshotState &state = *m_snapshotState;
+    if (state.holds == 0)
+        return nullptr;
+    const auto now = std::chrono::steady_clock::now();
+    if (!state.snapshot || now - state.snapshot->takenAt >= snapshotFreshness)
+        state.snapshot = Snapshot {.takenAt = now, .processIdentifiers = std::nullopt, .applications = {}};
+    return &*state.snapshot;
+}
+
+QList<qint32> ProcRunningApplications::processIdentifiers() const
+{
+    {
+        const std::lock_guard lock(m_snapshotState->mutex);
+        if (const Snapshot *snapshot = heldSnapshot(); snapshot && snapshot->processIdentifiers)
+            return *snapshot->processIdentifiers;
+    }
     QList<qint32> processIdentifiers;
     if (DIR *directory = ::opendir(m_procRootBytes.constData())) {
         while (const dirent *entry = ::readdir(directory)) {
@@ -119,7 +148,19 @@ QList<RunningApplication> ProcRunningApplications::applications(const QStringLis
         std::erase_if(m_names, [&](const auto &entry) { return !live.contains(entry.first); });
         std::erase_if(m_descriptions, [&](const auto &entry) { return !live.contains(entry.first.first); });
     }
+    const std::lock_guard lock(m_snapshotState->mutex);
+    if (Snapshot *snapshot = heldSnapshot())
+        snapshot->processIdentifiers = processIdentifiers;
+    return processIdentifiers;
+}
 
+QList<RunningApplication> ProcRunningApplications::applications(const QStringList &executableNames) const
+{
+    QList<QByteArray> wanted;
+    for (const QString &name : executableNames)
+        wanted.append(name.toUtf8().left(executableNameLength));
+
+    const QList<qint32> processIdentifiers = this->processIdentifiers();
     QList<RunningApplication> found;
     const auto now = std::chrono::steady_clock::now();
     for (const qint32 processIdentifier : std::as_const(processIdentifiers)) {
@@ -140,6 +181,23 @@ std::optional<RunningApplication> ProcRunningApplications::application(qint32 pr
 {
     if (processIdentifier <= 0)
         return std::nullopt;
+    {
+        const std::lock_guard lock(m_snapshotState->mutex);
+        if (const Snapshot *snapshot = heldSnapshot()) {
+            if (const auto known = snapshot->applications.find(processIdentifier);
+                known != snapshot->applications.end())
+                return known->second;
+        }
+    }
+    std::optional<RunningApplication> application = readApplication(processIdentifier);
+    const std::lock_guard lock(m_snapshotState->mutex);
+    if (Snapshot *snapshot = heldSnapshot())
+        snapshot->applications.insert_or_assign(processIdentifier, application);
+    return application;
+}
+
+std::optional<RunningApplication> ProcRunningApplications::readApplication(qint32 processIdentifier) const
+{
     const auto statBytes = readProcFile(processPath(processIdentifier, "stat"));
     if (!statBytes)
         return std::nullopt;

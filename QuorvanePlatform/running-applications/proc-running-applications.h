@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace quorvane {
@@ -21,6 +22,7 @@ public:
     [[nodiscard]] std::optional<RunningApplication> frontmostApplication() const override;
     [[nodiscard]] bool isTerminated(const RunningApplication &application) const override;
     [[nodiscard]] std::optional<QStringList> readLaunchArguments(qint32 processIdentifier) const override;
+    [[nodiscard]] RunningApplicationsSnapshotHold holdSnapshot() const override;
 
 private:
     struct RememberedName {
@@ -33,6 +35,22 @@ private:
         std::chrono::steady_clock::time_point readAt;
     };
 
+    /// One reading of the process table, shared by the calls made while a hold is alive.
+    struct Snapshot {
+        std::chrono::steady_clock::time_point takenAt;
+        std::optional<QList<qint32>> processIdentifiers;
+        std::map<qint32, std::optional<RunningApplication>> applications;
+    };
+    struct SnapshotState {
+        std::mutex mutex;
+        int holds = 0;
+        std::optional<Snapshot> snapshot;
+    };
+
+    [[nodiscard]] QList<qint32> processIdentifiers() const;
+    [[nodiscard]] std::optional<RunningApplication> readApplication(qint32 processIdentifier) const;
+    /// The held snapshot, renewed when too old; none without a hold. Call with the state's mutex locked.
+    [[nodiscard]] Snapshot *heldSnapshot() const;
     [[nodiscard]] QByteArray processPath(qint32 processIdentifier, const char *file) const;
     [[nodiscard]] std::optional<QByteArray> executableNameBytes(qint32 processIdentifier) const;
     [[nodiscard]] std::optional<QByteArray> rememberedExecutableName(
@@ -46,6 +64,8 @@ private:
     mutable std::mutex m_cacheMutex;
     mutable std::map<qint32, RememberedName> m_names;
     mutable std::map<std::pair<qint32, quint64>, Description> m_descriptions;
+    // Shared with the holds, which may outlive this object.
+    std::shared_ptr<SnapshotState> m_snapshotState;
 };
 
 } // namespace quorvane

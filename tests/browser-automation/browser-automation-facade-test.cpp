@@ -79,7 +79,9 @@ TEST_F(BrowserAutomationFacade, accessRequestAsksTheInstanceThatRuns)
     const BrowserPermissionProbeResult asked
         = resultOf(automation.requestAutomationAccess(SupportedBrowser::GoogleChrome, token));
     EXPECT_EQ(asked.status, BrowserAutomationStatus::NeedsConsent);
-    EXPECT_EQ(asked.message, u"Automation still needs your consent for Chrome."_s);
+    EXPECT_EQ(asked.message,
+        u"Automation still needs your consent for Chrome. Chrome is running without browser monitoring: quit it and "
+        u"request access again, or start it with --remote-debugging-port=0."_s);
     EXPECT_EQ(automated->receivedEvents(), QStringList {u"cnte"_s});
 }
 

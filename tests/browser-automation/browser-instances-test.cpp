@@ -8,6 +8,7 @@
 #include "simulated-browser-process.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,20 @@ using namespace quorvane::testing;
 
 namespace {
 
-/// The real proc file system, counting the argument reads that reach the kernel.
+/// Whether the process is a child of this test, as the simulated browsers are.
+bool isOwnChild(qint32 pid)
+{
+    QFile stat(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = stat.readAll();
+    // "pid (name) state ppid …": the name may hold anything, the fields after it are plain.
+    const QList<QByteArray> fields = bytes.mid(bytes.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 && fields.at(1).toLongLong() == QCoreApplication::applicationPid();
+}
+
+/// The real proc file system, counting the argument reads that reach the kernel. Listings hold only this test's own
+/// children, so browsers that happen to run on the machine (or in a test running beside this one) stay out.
 class CountingApplications final : public RunningApplications {
 public:
     explicit CountingApplications(const WindowServer &windows)
@@ -29,7 +43,9 @@ public:
 
     QList<RunningApplication> applications(const QStringList &names) const override
     {
-        return m_proc.applications(names);
+        QList<RunningApplication> own = m_proc.applications(names);
+        own.removeIf([](const RunningApplication &application) { return !isOwnChild(application.processIdentifier); });
+        return own;
     }
     std::optional<RunningApplication> application(qint32 pid) const override { return m_proc.application(pid); }
     std::optional<RunningApplication> frontmostApplication() const override { return m_proc.frontmostApplication(); }

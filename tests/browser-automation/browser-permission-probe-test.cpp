@@ -33,7 +33,8 @@ TEST_F(BrowserPermissionProbing, consentBecomesTheStatusWithoutEverPrompting)
     } cases[] = {
         {"granted", BrowserAutomationStatus::Authorized, u"This app can automate Chrome."},
         {"undetermined", BrowserAutomationStatus::NeedsConsent,
-            u"Automation needs your consent for Chrome. Use the request button to trigger the macOS prompt."},
+            u"Automation needs your consent for Chrome. Quit Chrome, then request access: Quorvane reopens it with "
+            u"browser monitoring turned on."},
         {"denied", BrowserAutomationStatus::Denied,
             u"Automation was denied for Chrome. Re-enable it in System Settings > Privacy & Security > Automation."},
     };
@@ -107,7 +108,8 @@ TEST(BrowserPermissionRequestResult, errorsOfAnExplicitRequest)
     } cases[] = {
         {"granted", std::nullopt, BrowserAutomationStatus::Authorized, u"This app can automate Opera."_s},
         {"consent", BrowserAutomationError::scriptFailed(u"x"_s, -1744), BrowserAutomationStatus::NeedsConsent,
-            u"Automation still needs your consent for Opera."_s},
+            u"Automation still needs your consent for Opera. Opera is running without browser monitoring: quit it "
+            u"and request access again, or start it with --remote-debugging-port=0."_s},
         {"other number", BrowserAutomationError::scriptFailed(u"x"_s, -1712), BrowserAutomationStatus::Failed,
             u"Browser access for Opera couldn\u2019t be confirmed. Try checking access again."_s},
         {"no number", BrowserAutomationError::scriptFailed(u"x"_s, std::nullopt), BrowserAutomationStatus::Failed,

@@ -5,6 +5,10 @@
 #include "running-applications/x11-window-server.h"
 #include "simulated-browser-process.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -111,6 +115,46 @@ TEST_F(ProcRunningApplicationsTest, matchesOnTheKernelsFifteenBytes)
     EXPECT_EQ(applications.application(browser->processIdentifier())->executableName, u"microsoft-edge-"_s);
     EXPECT_EQ(applications.applications({u"microsoft-edge-stable"_s}).size(), 1);
     EXPECT_TRUE(applications.applications({u"microsoft-edge"_s}).isEmpty());
+}
+
+// A proc file system of files written by the test, so that processes come and go at once and without timing.
+void writeFakeProcess(const QTemporaryDir &root, qint32 pid, const char *name)
+{
+    const QString directory = root.filePath(QString::number(pid));
+    ASSERT_TRUE(QDir().mkpath(directory));
+    const auto write = [&directory](const QString &file, const QByteArray &bytes) {
+        QFile out(directory + u'/' + file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    write(u"stat"_s, QByteArray::number(pid) + " (" + name + ") S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 5000 0 0\n");
+    write(u"comm"_s, QByteArray(name) + '\n');
+    write(u"environ"_s, QByteArray("DISPLAY=:0\0", 11));
+}
+
+TEST(ProcRunningApplicationsSnapshot, heldReadingServesUntilTheLastHoldGoes)
+{
+    const QTemporaryDir root;
+    const StaticWindowServer windows;
+    const ProcRunningApplications applications(windows, root.path());
+    writeFakeProcess(root, 100, "vivaldi-bin");
+    const RunningApplication first = *applications.application(100);
+
+    auto outer = applications.holdSnapshot();
+    EXPECT_EQ(applications.applications({u"vivaldi-bin"_s}).size(), 1);
+    auto inner = applications.holdSnapshot();
+    writeFakeProcess(root, 200, "vivaldi-bin");
+    ASSERT_TRUE(QDir(root.filePath(u"100"_s)).removeRecursively());
+    EXPECT_EQ(applications.applications({u"vivaldi-bin"_s}), QList<RunningApplication> {first});
+    EXPECT_FALSE(applications.isTerminated(first));
+    inner.reset();
+    EXPECT_FALSE(applications.isTerminated(first));
+
+    outer.reset();
+    EXPECT_TRUE(applications.isTerminated(first));
+    const QList<RunningApplication> found = applications.applications({u"vivaldi-bin"_s});
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().processIdentifier, 200);
 }
 
 TEST(X11WindowServer, answersEmptyWithoutADisplay)

@@ -5,6 +5,11 @@
 #include "browser-monitoring/browser-monitoring-logging.h"
 #include "foundation/logging.h"
 
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -17,6 +22,8 @@ constexpr FourCharCode windowClass = fourCharCode("cwin");
 constexpr FourCharCode titleProperty = fourCharCode("pnam");
 constexpr FourCharCode identifierProperty = fourCharCode("ID  ");
 constexpr qint64 largestPosition = 2147483647;
+// Windows whose events one tab listing sends before reading their replies.
+constexpr qint64 windowsPerBatch = 16;
 
 /// The two families differ in their tab class and property codes, and only the Chromium family names its windows
 /// and tabs by identifiers.
@@ -42,10 +49,10 @@ AppleEventDescriptor objectSpecifier(
     record.setDescriptorForKeyword(keyContainer, std::move(container));
     record.setDescriptorForKeyword(keyKeyForm, AppleEventDescriptor::enumerated(keyForm));
     record.setDescriptorForKeyword(keyKeyData, std::move(keyData));
-    auto specifier = record.coerced(typeObjectSpecifier);
+    auto specifier = std::move(record).coerced(typeObjectSpecifier);
     if (!specifier)
         throw BrowserAutomationError::invalidExternalRow(u"Invalid Apple event object specifier"_s);
-    return *specifier;
+    return std::move(*specifier);
 }
 
 AppleEventDescriptor indexSpecifier(FourCharCode elementClass, qint64 position, AppleEventDescriptor container)
@@ -69,10 +76,10 @@ AppleEventDescriptor propertySpecifier(FourCharCode property, AppleEventDescript
     record.setDescriptorForKeyword(keyContainer, std::move(container));
     record.setDescriptorForKeyword(keyKeyForm, AppleEventDescriptor::enumerated(formPropertyID));
     record.setDescriptorForKeyword(keyKeyData, AppleEventDescriptor::type(property));
-    auto specifier = record.coerced(typeObjectSpecifier);
+    auto specifier = std::move(record).coerced(typeObjectSpecifier);
     if (!specifier)
         throw BrowserAutomationError::invalidExternalRow(u"Invalid Apple event object specifier"_s);
-    return *specifier;
+    return std::move(*specifier);
 }
 
 std::optional<QUrl> parsedURL(const QString &text)
@@ -86,6 +93,40 @@ std::optional<QUrl> parsedURL(const QString &text)
 QString urlText(const QUrl &url)
 {
     return url.toString(QUrl::FullyEncoded);
+}
+
+/// The ID in a reply to an ID read, found without logging exactly where reading the reply in listing order finds
+/// one; none where that fails.
+std::optional<QString> carriedIdentifier(const AppleEventDescriptor &reply)
+{
+    const AppleEventDescriptor *errorNumber = reply.findDescriptorForKeyword(keyErrorNumber);
+    if (errorNumber && errorNumber->int32Value().value_or(0) != 0)
+        return std::nullopt;
+    const AppleEventDescriptor *result = reply.findDescriptorForKeyword(keyDirectObject);
+    std::optional<QString> text = result ? result->textValue() : std::nullopt;
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+/// One window's events of a tab listing, sent ahead of reading their replies.
+struct WindowReads {
+    qint64 window = 0;
+    std::optional<QCoro::Task<AppleEventDescriptor>> idRead {};
+    std::optional<AppleEventDescriptor> idReply {};
+    std::exception_ptr idFailure {};
+    std::optional<QString> windowID {};
+    std::optional<QCoro::Task<AppleEventDescriptor>> urls {};
+    std::optional<QCoro::Task<AppleEventDescriptor>> titles {};
+    std::optional<QCoro::Task<AppleEventDescriptor>> identifiers {};
+};
+
+/// Takes the read out of its slot, so that a failure leaves only the reads still to await there.
+QCoro::Task<AppleEventDescriptor> awaitedRead(std::optional<QCoro::Task<AppleEventDescriptor>> &slot)
+{
+    QCoro::Task<AppleEventDescriptor> read = std::move(*slot);
+    slot.reset();
+    return read;
 }
 
 } // namespace
@@ -131,6 +172,16 @@ QCoro::Task<AppleEventDescriptor> BrowserAppleEventClient::send(FourCharCode eve
     std::optional<AppleEventDescriptor> data, std::optional<FourCharCode> elementClass, Operation operation,
     CancellationToken token) const
 {
+    const BrowserAppleEventClient client = *this;
+    AppleEventDescriptor reply
+        = co_await client.dispatch(eventID, std::move(directObject), std::move(data), elementClass, token);
+    co_return client.replyResult(std::move(reply), eventID, operation);
+}
+
+QCoro::Task<AppleEventDescriptor> BrowserAppleEventClient::dispatch(FourCharCode eventID,
+    AppleEventDescriptor directObject, std::optional<AppleEventDescriptor> data,
+    std::optional<FourCharCode> elementClass, CancellationToken token) const
+{
     // Copied before the first suspension: the caller's client may be gone when the reply arrives.
     const BrowserAppleEventClient client = *this;
     AppleEvent event {.eventClass = coreEventClass,
@@ -155,27 +206,32 @@ QCoro::Task<AppleEventDescriptor> BrowserAppleEventClient::send(FourCharCode eve
         throw BrowserAutomationError::scriptFailed(error.message(), error.number());
     }
     token.throwIfCancelled();
+    co_return reply;
+}
 
-    const auto errorNumber = reply.descriptorForKeyword(keyErrorNumber);
+AppleEventDescriptor BrowserAppleEventClient::replyResult(
+    AppleEventDescriptor reply, FourCharCode eventID, Operation operation) const
+{
+    const AppleEventDescriptor *errorNumber = reply.findDescriptorForKeyword(keyErrorNumber);
     const std::optional<qint32> number = errorNumber ? errorNumber->int32Value() : std::nullopt;
     if (number && *number != 0) {
         logWarning(lcBrowserMonitoring(), "native event failed",
-            {{"operation", operationName(operation)}, {"pid", client.m_processIdentifier}, {"code", *number}});
-        const auto errorText = reply.descriptorForKeyword(keyErrorString);
+            {{"operation", operationName(operation)}, {"pid", m_processIdentifier}, {"code", *number}});
+        const AppleEventDescriptor *errorText = reply.findDescriptorForKeyword(keyErrorString);
         const std::optional<QString> message = errorText ? errorText->textValue() : std::nullopt;
         throw BrowserAutomationError::scriptFailed(
             message.value_or(u"Browser automation failed with code "_s + QString::number(*number) + u'.'), *number);
     }
-    auto result = reply.descriptorForKeyword(keyDirectObject);
+    std::optional<AppleEventDescriptor> result = reply.takeDescriptorForKeyword(keyDirectObject);
     if (!result) {
         if (eventID == setData)
-            co_return AppleEventDescriptor::null();
+            return AppleEventDescriptor::null();
         throw BrowserAutomationError::invalidExternalRow(u"Missing Apple event result"_s);
     }
-    co_return AppleEventDescriptor(*result);
+    return std::move(*result);
 }
 
-QString BrowserAppleEventClient::identifierText(const std::optional<AppleEventDescriptor> &descriptor) const
+QString BrowserAppleEventClient::identifierText(const AppleEventDescriptor *descriptor) const
 {
     const std::optional<QString> text = descriptor ? descriptor->textValue() : std::nullopt;
     if (!text || text->isEmpty()) {
@@ -191,8 +247,7 @@ QCoro::Task<qint64> BrowserAppleEventClient::windowCount(CancellationToken token
     const BrowserAppleEventClient client = *this;
     const AppleEventDescriptor result = co_await client.send(
         countElements, AppleEventDescriptor::null(), std::nullopt, windowClass, Operation::WindowCount, token);
-    const auto count = result.coerced(typeSInt32);
-    const std::optional<qint32> value = count ? count->int32Value() : std::nullopt;
+    const std::optional<qint32> value = result.int32Value();
     if (!value || *value < 0)
         throw BrowserAutomationError::invalidExternalRow(u"Apple event window count shape"_s);
     co_return qint64 {*value};
@@ -231,75 +286,153 @@ QCoro::Task<QList<BrowserTabRow>> BrowserAppleEventClient::tabRows(CancellationT
     if (allOrdinal.typeCodeValue() != ordinalAll)
         throw BrowserAutomationError::invalidExternalRow(u"Invalid all-tabs ordinal"_s);
 
-    for (qint64 window = 1; window <= windows; ++window) {
-        const AppleEventDescriptor windowByPosition = indexSpecifier(windowClass, window, AppleEventDescriptor::null());
-        std::optional<QString> windowID;
-        AppleEventDescriptor container = windowByPosition;
-        if (codes.hasIdentifiers) {
-            const AppleEventDescriptor idResult
-                = co_await client.send(getData, propertySpecifier(identifierProperty, windowByPosition), std::nullopt,
-                    std::nullopt, Operation::WindowID, token);
-            windowID = client.identifierText(idResult);
-            container = identifierSpecifier(windowClass, *windowID, AppleEventDescriptor::null());
-        }
-        const AppleEventDescriptor allTabs
-            = objectSpecifier(codes.tabClass, container, formAbsolutePosition, allOrdinal);
-        const AppleEventDescriptor urls = co_await client.send(getData, propertySpecifier(codes.urlProperty, allTabs),
-            std::nullopt, std::nullopt, Operation::TabURLs, token);
-        const AppleEventDescriptor titles = co_await client.send(getData, propertySpecifier(titleProperty, allTabs),
-            std::nullopt, std::nullopt, Operation::TabTitles, token);
-        std::optional<AppleEventDescriptor> identifiers;
-        if (codes.hasIdentifiers) {
-            const AppleEventDescriptor ids = co_await client.send(getData,
-                propertySpecifier(identifierProperty, allTabs), std::nullopt, std::nullopt, Operation::TabIDs, token);
-            identifiers = ids;
+    // A round trip per event would cost a wake of the event loop each. So a batch of windows has its events sent
+    // before their replies are read, and the replies are then read in listing order, exactly as a listing that
+    // waited for each reply before sending the next would have read them. The batch bounds what one browser's
+    // window count can make us send at once.
+    for (qint64 first = 1; first <= windows; first += windowsPerBatch) {
+        const qint64 last = std::min(windows, first + windowsPerBatch - 1);
+        std::vector<WindowReads> batch;
+        batch.reserve(static_cast<std::size_t>(last - first + 1));
+        for (qint64 window = first; window <= last; ++window) {
+            WindowReads &reads = batch.emplace_back(WindowReads {.window = window});
+            if (codes.hasIdentifiers)
+                reads.idRead = client.dispatch(getData,
+                    propertySpecifier(
+                        identifierProperty, indexSpecifier(windowClass, window, AppleEventDescriptor::null())),
+                    std::nullopt, std::nullopt, token);
         }
 
-        const qsizetype count = urls.numberOfItems();
-        const bool isListShape = urls.descriptorType() == typeList && titles.descriptorType() == typeList
-            && titles.numberOfItems() == count
-            && (!identifiers || (identifiers->descriptorType() == typeList && identifiers->numberOfItems() == count));
-        if (!isListShape) {
-            const FourCharCode idsType = identifiers ? identifiers->descriptorType() : 0;
-            const qsizetype idsCount = identifiers ? identifiers->numberOfItems() : 0;
-            logWarning(lcBrowserMonitoring(), "native event invalid tab list",
-                {{"pid", client.m_processIdentifier}, {"window", window}, {"idsType", idsType}, {"idsCount", idsCount},
-                    {"urlsType", urls.descriptorType()}, {"urlsCount", count}, {"titlesType", titles.descriptorType()},
-                    {"titlesCount", titles.numberOfItems()}});
-            throw BrowserAutomationError::invalidExternalRow(u"Apple event tab list shape pid="_s
-                + QString::number(client.m_processIdentifier) + u" window="_s + QString::number(window) + u" idsType="_s
-                + QString::number(idsType) + u" idsCount="_s + QString::number(idsCount) + u" urlsType="_s
-                + QString::number(urls.descriptorType()) + u" urlsCount="_s + QString::number(count) + u" titlesType="_s
-                + QString::number(titles.descriptorType()) + u" titlesCount="_s
-                + QString::number(titles.numberOfItems()));
+        // The Chromium family's tab reads name the window by the ID its own reply carries, so they go out as the IDs
+        // come in. A window without a usable ID ends the sending: the listing fails there at the latest.
+        bool isSending = true;
+        for (WindowReads &reads : batch) {
+            AppleEventDescriptor container = AppleEventDescriptor::null();
+            if (codes.hasIdentifiers) {
+                // Held until its turn in listing order, when a reply of an earlier window may fail first.
+                try {
+                    reads.idReply = co_await awaitedRead(reads.idRead);
+                } catch (const Error &) {
+                    reads.idFailure = std::current_exception();
+                }
+                if (!isSending)
+                    continue;
+                reads.windowID = reads.idReply ? carriedIdentifier(*reads.idReply) : std::nullopt;
+                if (!reads.windowID) {
+                    isSending = false;
+                    continue;
+                }
+                container = identifierSpecifier(windowClass, *reads.windowID, AppleEventDescriptor::null());
+            } else {
+                container = indexSpecifier(windowClass, reads.window, AppleEventDescriptor::null());
+            }
+            const AppleEventDescriptor allTabs
+                = objectSpecifier(codes.tabClass, std::move(container), formAbsolutePosition, allOrdinal);
+            reads.urls = client.dispatch(
+                getData, propertySpecifier(codes.urlProperty, allTabs), std::nullopt, std::nullopt, token);
+            reads.titles = client.dispatch(
+                getData, propertySpecifier(titleProperty, allTabs), std::nullopt, std::nullopt, token);
+            if (codes.hasIdentifiers)
+                reads.identifiers = client.dispatch(
+                    getData, propertySpecifier(identifierProperty, allTabs), std::nullopt, std::nullopt, token);
         }
 
-        for (qsizetype tab = 1; tab <= count; ++tab) {
-            std::optional<QString> tabID;
-            if (identifiers)
-                tabID = client.identifierText(identifiers->item(tab));
-            const auto urlItem = urls.item(tab);
-            const auto titleItem = titles.item(tab);
-            const std::optional<QString> url = urlItem ? urlItem->textValue() : std::nullopt;
-            const std::optional<QString> title = titleItem ? titleItem->textValue() : std::nullopt;
-            const std::optional<QUrl> parsed = url ? parsedURL(*url) : std::nullopt;
-            if (!url || !title || !parsed)
-                throw BrowserAutomationError::invalidExternalRow(u"Apple event tab fields"_s);
-
-            BrowserTabAddress address {.window = window,
-                .tab = tab,
-                .processIdentifier = client.m_processIdentifier,
-                .windowID = windowID,
-                .tabID = tabID};
-            const bool hasValidIdentifiers = codes.hasIdentifiers
-                ? (windowID && tabID && !windowID->isEmpty() && !tabID->isEmpty())
-                : (!windowID && !tabID);
-            if (client.m_processIdentifier <= 0 || !hasValidIdentifiers)
-                throw BrowserAutomationError::invalidTabAddress(QString::number(window) + u',' + QString::number(tab));
-            rows.append(BrowserTabRow {.address = std::move(address), .title = *title, .url = *parsed});
+        // Kept to be thrown once every event still out has finished.
+        std::exception_ptr failure;
+        try {
+            for (WindowReads &reads : batch) {
+                if (codes.hasIdentifiers) {
+                    if (reads.idFailure)
+                        std::rethrow_exception(reads.idFailure);
+                    if (!reads.urls) {
+                        // Throws, with the same log line as anywhere else.
+                        const AppleEventDescriptor id
+                            = client.replyResult(std::move(*reads.idReply), getData, Operation::WindowID);
+                        (void)client.identifierText(&id);
+                        throw BrowserAutomationError::invalidExternalRow(u"Missing browser object ID"_s);
+                    }
+                }
+                const AppleEventDescriptor urls
+                    = client.replyResult(co_await awaitedRead(reads.urls), getData, Operation::TabURLs);
+                const AppleEventDescriptor titles
+                    = client.replyResult(co_await awaitedRead(reads.titles), getData, Operation::TabTitles);
+                std::optional<AppleEventDescriptor> identifiers;
+                if (codes.hasIdentifiers)
+                    identifiers
+                        = client.replyResult(co_await awaitedRead(reads.identifiers), getData, Operation::TabIDs);
+                client.appendWindowRows(rows, reads.window, reads.windowID, urls, titles, identifiers);
+            }
+        } catch (const Error &) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            for (WindowReads &reads : batch) {
+                const std::array<std::optional<QCoro::Task<AppleEventDescriptor>> *, 3> slots {
+                    &reads.urls, &reads.titles, &reads.identifiers};
+                for (std::optional<QCoro::Task<AppleEventDescriptor>> *slot : slots) {
+                    if (!*slot)
+                        continue;
+                    // The listing has failed already; what these replies say no longer matters.
+                    try {
+                        (void)co_await awaitedRead(*slot);
+                    } catch (const Error &) {
+                    }
+                }
+            }
+            std::rethrow_exception(failure);
         }
     }
     co_return rows;
+}
+
+void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint64 window,
+    const std::optional<QString> &windowID, const AppleEventDescriptor &urls, const AppleEventDescriptor &titles,
+    const std::optional<AppleEventDescriptor> &identifiers) const
+{
+    const BrowserVocabulary codes = vocabulary(m_browser);
+    const qsizetype count = urls.numberOfItems();
+    const bool isListShape = urls.descriptorType() == typeList && titles.descriptorType() == typeList
+        && titles.numberOfItems() == count
+        && (!identifiers || (identifiers->descriptorType() == typeList && identifiers->numberOfItems() == count));
+    if (!isListShape) {
+        const FourCharCode idsType = identifiers ? identifiers->descriptorType() : 0;
+        const qsizetype idsCount = identifiers ? identifiers->numberOfItems() : 0;
+        logWarning(lcBrowserMonitoring(), "native event invalid tab list",
+            {{"pid", m_processIdentifier}, {"window", window}, {"idsType", idsType}, {"idsCount", idsCount},
+                {"urlsType", urls.descriptorType()}, {"urlsCount", count}, {"titlesType", titles.descriptorType()},
+                {"titlesCount", titles.numberOfItems()}});
+        throw BrowserAutomationError::invalidExternalRow(u"Apple event tab list shape pid="_s
+            + QString::number(m_processIdentifier) + u" window="_s + QString::number(window) + u" idsType="_s
+            + QString::number(idsType) + u" idsCount="_s + QString::number(idsCount) + u" urlsType="_s
+            + QString::number(urls.descriptorType()) + u" urlsCount="_s + QString::number(count) + u" titlesType="_s
+            + QString::number(titles.descriptorType()) + u" titlesCount="_s + QString::number(titles.numberOfItems()));
+    }
+
+    rows.reserve(rows.size() + count);
+    for (qsizetype tab = 1; tab <= count; ++tab) {
+        std::optional<QString> tabID;
+        if (identifiers)
+            tabID = identifierText(identifiers->findItem(tab));
+        const AppleEventDescriptor *urlItem = urls.findItem(tab);
+        const AppleEventDescriptor *titleItem = titles.findItem(tab);
+        const std::optional<QString> url = urlItem ? urlItem->textValue() : std::nullopt;
+        const std::optional<QString> title = titleItem ? titleItem->textValue() : std::nullopt;
+        const std::optional<QUrl> parsed = url ? parsedURL(*url) : std::nullopt;
+        if (!url || !title || !parsed)
+            throw BrowserAutomationError::invalidExternalRow(u"Apple event tab fields"_s);
+
+        BrowserTabAddress address {.window = window,
+            .tab = tab,
+            .processIdentifier = m_processIdentifier,
+            .windowID = windowID,
+            .tabID = tabID};
+        const bool hasValidIdentifiers = codes.hasIdentifiers
+            ? (windowID && tabID && !windowID->isEmpty() && !tabID->isEmpty())
+            : (!windowID && !tabID);
+        if (m_processIdentifier <= 0 || !hasValidIdentifiers)
+            throw BrowserAutomationError::invalidTabAddress(QString::number(window) + u',' + QString::number(tab));
+        rows.append(BrowserTabRow {.address = std::move(address), .title = *title, .url = *parsed});
+    }
 }
 
 QCoro::Task<> BrowserAppleEventClient::redirect(

@@ -21,7 +21,8 @@ namespace quorvane {
 /// retries: make a fresh one, with a fresh deadline, for every operation.
 ///
 /// The transport and the clock must outlive every operation started on the client; the client itself may go once
-/// an operation has started.
+/// an operation has started. An operation that sends several events at once awaits every one of them before it ends,
+/// even after a failure.
 class BrowserAppleEventClient {
 public:
     /// Labels the events in log lines.
@@ -42,7 +43,9 @@ public:
     [[nodiscard]] QCoro::Task<qint64> windowCount(CancellationToken token) const;
     /// The URL of the front tab of window 1, web or not; none without a window or with an empty URL.
     [[nodiscard]] QCoro::Task<std::optional<QUrl>> activeTabURL(CancellationToken token) const;
-    /// Every tab of every window, window by window and tab by tab. Any failure ends the whole listing.
+    /// Every tab of every window, window by window and tab by tab. Any failure ends the whole listing. Events go out
+    /// ahead of the replies before them, yet replies are read in listing order: the failure reported and the lines
+    /// logged are those of a listing that sent one event at a time.
     [[nodiscard]] QCoro::Task<QList<BrowserTabRow>> tabRows(CancellationToken token) const;
     /// Points the tab at `newURL` when it still shows exactly `expectedURL`; otherwise fails with `tabNotFound` and
     /// writes nothing.
@@ -53,7 +56,17 @@ private:
     [[nodiscard]] QCoro::Task<AppleEventDescriptor> send(FourCharCode eventID, AppleEventDescriptor directObject,
         std::optional<AppleEventDescriptor> data, std::optional<FourCharCode> elementClass, Operation operation,
         CancellationToken token) const;
-    [[nodiscard]] QString identifierText(const std::optional<AppleEventDescriptor> &descriptor) const;
+    /// Sends the event and hands back the browser's reply unread; it fails only when no reply comes.
+    [[nodiscard]] QCoro::Task<AppleEventDescriptor> dispatch(FourCharCode eventID, AppleEventDescriptor directObject,
+        std::optional<AppleEventDescriptor> data, std::optional<FourCharCode> elementClass,
+        CancellationToken token) const;
+    /// The result a reply carries, or the failure it reports.
+    [[nodiscard]] AppleEventDescriptor replyResult(
+        AppleEventDescriptor reply, FourCharCode eventID, Operation operation) const;
+    void appendWindowRows(QList<BrowserTabRow> &rows, qint64 window, const std::optional<QString> &windowID,
+        const AppleEventDescriptor &urls, const AppleEventDescriptor &titles,
+        const std::optional<AppleEventDescriptor> &identifiers) const;
+    [[nodiscard]] QString identifierText(const AppleEventDescriptor *descriptor) const;
 
     AppleEventTransport *m_transport;
     const Clock *m_clock;

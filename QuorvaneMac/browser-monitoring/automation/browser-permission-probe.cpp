@@ -161,8 +161,8 @@ BrowserPermissionProbeResult BrowserPermissionProbe::probeResult(
         break;
     case consentRequired:
         result.status = BrowserAutomationStatus::NeedsConsent;
-        result.message = u"Automation needs your consent for "_s + name
-            + u". Use the request button to trigger the macOS prompt."_s;
+        result.message = u"Automation needs your consent for "_s + name + u". Quit "_s + name
+            + u", then request access: Quorvane reopens it with browser monitoring turned on."_s;
         break;
     case notPermitted:
         result.status = BrowserAutomationStatus::Denied;
@@ -222,7 +222,9 @@ BrowserPermissionProbeResult BrowserPermissionProbe::permissionRequestResult(
     switch (error->number().value_or(1)) {
     case consentRequired:
         return probeResult(browser, BrowserAutomationStatus::NeedsConsent,
-            u"Automation still needs your consent for "_s + name + u'.');
+            u"Automation still needs your consent for "_s + name + u". "_s + name
+                + u" is running without browser monitoring: quit it and request access again, or start it with "
+                  u"--remote-debugging-port=0."_s);
     case processNotFound:
         return probeResult(browser, BrowserAutomationStatus::BrowserNotRunning,
             name + u" closed before the permission check finished."_s);

@@ -1,6 +1,6 @@
 #include "desktop-browser-automation.h"
 
-#include "apple-events/unreachable-apple-event-transport.h"
+#include "apple-events/chromium-devtools-transport.h"
 #include "browser-monitoring/permission/executable-browser-launcher.h"
 #include "running-applications/proc-running-applications.h"
 #include "running-applications/x11-window-server.h"
@@ -8,12 +8,12 @@
 namespace quorvane {
 
 std::shared_ptr<BrowserAutomation> makeDesktopBrowserAutomation(
-    const Clock &clock, std::function<bool(const QString &)> isApplicationInstalled)
+    const Clock &clock, Scheduler &scheduler, std::function<bool(const QString &)> isApplicationInstalled)
 {
     auto windowServer = std::make_shared<X11WindowServer>();
     auto applications = std::make_shared<ProcRunningApplications>(*windowServer);
     return std::make_shared<BrowserAutomation>(
-        BrowserAutomationServices {.transport = std::make_shared<UnreachableAppleEventTransport>(),
+        BrowserAutomationServices {.transport = std::make_shared<ChromiumDevToolsTransport>(scheduler, clock),
             .windowServer = std::move(windowServer),
             .applications = std::move(applications),
             .isApplicationInstalled = std::move(isApplicationInstalled),

@@ -2,12 +2,45 @@
 
 #include "browser-launcher.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
 namespace quorvane {
 
-/// Starts the first of the browser's program names found on the search path, with no arguments.
+/// Starts the first of the browser's program names found on the search path, with DevTools reachable on the
+/// loopback address only, on a port the browser picks and writes into its profile folder ("DevToolsActivePort").
+///
+/// Why a port and not a pipe: a pipe ("--remote-debugging-pipe") would let only this app drive the browser, but it
+/// exists only while the browser runs as our child. The browser started here must outlive the app (the user keeps
+/// browsing after quitting it, and enforcement resumes when the app starts again), and a browser the user starts
+/// can never offer a pipe, so a pipe would end monitoring at our next restart. The port is bound to 127.0.0.1 by
+/// the browser itself, never to another address, and as an ephemeral port it is published only inside the user's
+/// profile folder; any local process may still connect to it, which is the exposure of every browser the user
+/// starts with "--remote-debugging-port". Nothing else is passed: no program or argument ever comes from outside.
 class ExecutableBrowserLauncher final : public BrowserLauncher {
 public:
+    /// How programs are found and started. The default looks on the search path and starts them detached.
+    struct Programs {
+        /// The full path of the program with that name; empty when there is none.
+        std::function<QString(const QString &name)> findExecutable;
+        /// Starts the program detached; its process id, or none when it could not be started.
+        std::function<std::optional<qint64>(const QString &program, const QStringList &arguments)> startDetached;
+
+        [[nodiscard]] static Programs system();
+    };
+
+    ExecutableBrowserLauncher();
+    explicit ExecutableBrowserLauncher(Programs programs);
+
+    /// The arguments every browser is started with.
+    [[nodiscard]] static QStringList launchArguments();
+
     [[nodiscard]] std::optional<qint32> launch(SupportedBrowser browser) override;
+
+private:
+    Programs m_programs;
 };
 
 } // namespace quorvane

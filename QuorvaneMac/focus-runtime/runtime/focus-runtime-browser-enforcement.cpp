@@ -62,6 +62,12 @@ QCoro::Task<> FocusRuntime::enforceBrowserTabs(SupportedBrowser browser)
     for (const BrowserTabRow &tab : scan.tabs) {
         if (!self)
             co_return;
+        // Most tabs are neither a blocked page nor on a site any control names, and nothing happens to them: telling
+        // so here spares each of them a coroutine of its own.
+        const std::optional<QString> host = ControlSiteMatch::matchableHost(tab.url);
+        if (!(host && self->isUnderAnySiteDomain(*host))
+            && !BlockedPageURLs::decodePayload(self->m_blockedPageURLSources, tab.url))
+            continue;
         try {
             co_await self->enforceTab(tab, browser);
         } catch (const BrowserAutomationError &error) {

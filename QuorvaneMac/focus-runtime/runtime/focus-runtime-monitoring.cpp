@@ -99,8 +99,12 @@ void FocusRuntime::runMonitorCycle(CancellationToken token)
 QCoro::Task<> FocusRuntime::runMonitorTickThenWait(CancellationToken token)
 {
     QPointer<FocusRuntime> self(this);
-    const std::optional<QString> frontmost = m_browserAutomation->frontmostBundleIdentifier();
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    // The tick asks for the same processes many times over; one reading of the process table serves it all.
+    RunningApplicationsSnapshotHold processes = automation->applications().holdSnapshot();
+    const std::optional<QString> frontmost = automation->frontmostBundleIdentifier();
     co_await runMonitorTick(frontmost);
+    processes.reset();
     if (!self || token.isCancelled())
         co_return;
     // A timer rather than a suspended sleep: stopping, or the runtime going, simply drops it.
@@ -115,6 +119,7 @@ QCoro::Task<> FocusRuntime::runMonitorTick(std::optional<QString> frontmostBundl
     assertMainThread();
     QPointer<FocusRuntime> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    RunningApplicationsSnapshotHold processes = automation->applications().holdSnapshot();
     const CancellationToken token = m_browserJobs.lifetime();
     const Date moment = now();
 
@@ -205,6 +210,8 @@ QCoro::Task<> FocusRuntime::runMonitorTick(std::optional<QString> frontmostBundl
     co_await self->enforceIncludedBrowsers();
     if (!self)
         co_return;
+    // The refresh outlives the tick and must see processes as they are now.
+    processes.reset();
     if (refreshesSurfaces)
         self->refreshBrowserSurfaces();
     if (failure)

@@ -1,0 +1,322 @@
+#include "browser-automation-test-support.h"
+#include "end-to-end-website.h"
+#include "focus-runtime-test-support.h"
+#include "headless-chromium.h"
+#include "simulated-browser-world.h"
+#include "temporary-home.h"
+
+#include "focus-runtime/runtime/focus-runtime.h"
+
+#include "account/service/quorvane-account-provider-token-service.h"
+#include "account/session/quorvane-in-memory-account-session-store.h"
+#include "browser-monitoring/blocked-page/blocked-page-local-server.h"
+#include "browser-monitoring/blocked-page/blocked-page-urls.h"
+#include "browser-monitoring/permission/executable-browser-launcher.h"
+#include "ledger/backup/quorvane-backup-file-store.h"
+#include "telemetry/hub/quorvane-telemetry-recorder.h"
+#include "telemetry/hub/quorvane-telemetry.h"
+
+#include "apple-events/chromium-devtools-transport.h"
+#include "defaults/user-defaults.h"
+#include "foundation/manual-scheduler.h"
+#include "login-item/in-memory-login-item.h"
+#include "running-applications/static-window-server.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane::testing {
+
+namespace {
+
+using testing_support::berlin;
+using testing_support::control;
+using testing_support::someTime;
+using testing_support::uuid;
+
+const QUuid siteControlID = uuid(u"0D7C1A52-3E4F-4A6B-9C8D-1E2F3A4B5C6D");
+constexpr double startSeconds = 7.6e8;
+/// The longest any one step may take in real time; only turns a hang into a failure.
+constexpr int stepLimitMilliseconds = 20000;
+
+// The loopback endpoint answers a preflight, and only a preflight, with 204; its debug log line is the one place
+// that shows the answer.
+std::atomic<int> preflightAnswers = 0;
+QtMessageHandler previousMessageHandler = nullptr;
+
+void countPreflights(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const bool isBrowserMonitoring = context.category && qstrcmp(context.category, "quorvane.browser-monitoring") == 0;
+    if (isBrowserMonitoring && message.startsWith(u"blocked_page_answered status=204"_s))
+        ++preflightAnswers;
+    // Debug lines are on only for the count; the rest of the log reads as in the other tests.
+    if (isBrowserMonitoring && type == QtDebugMsg)
+        return;
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
+}
+
+/// A signed-in runtime over a temporary home, Debian's Chromium running headless and driven through DevTools, the
+/// real loopback endpoint and a website on loopback. The runtime's time is virtual; real time goes only to waiting
+/// for the browser and the servers.
+class ChromiumEndToEnd : public ::testing::Test {
+protected:
+    ChromiumEndToEnd()
+        : m_defaults(u"chromium-end-to-end-test"_s, m_home.dataPath() + u"/defaults"_s)
+        , m_scheduler(Date {startSeconds})
+        , m_telemetry([] { return true; })
+    {
+        m_telemetry.install(m_recorder);
+        m_clock.start();
+    }
+
+    void SetUp() override
+    {
+        if (!HeadlessChromium::isInstalled()) {
+            if (HeadlessChromium::isRequired())
+                FAIL() << HeadlessChromium::launcherPath << " is missing, and CI must run this test: install "
+                       << "Debian's chromium (scripts/install-dependencies.sh does).";
+            GTEST_SKIP() << HeadlessChromium::launcherPath << " is not installed (Debian's chromium package); "
+                         << "scripts/install-dependencies.sh installs it. Set CI to make its absence a failure.";
+        }
+        preflightAnswers = 0;
+        QLoggingCategory::setFilterRules(u"quorvane.browser-monitoring.debug=true"_s);
+        previousMessageHandler = qInstallMessageHandler(countPreflights);
+        m_isCountingPreflights = true;
+    }
+
+    void TearDown() override
+    {
+        if (!m_isCountingPreflights)
+            return;
+        qInstallMessageHandler(previousMessageHandler);
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    ~ChromiumEndToEnd() override
+    {
+        // Work still waiting for the browser ends on the next turns of the event loop, once the runtime has gone.
+        m_runtime.reset();
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    void logStep(const QString &what) const
+    {
+        std::printf(
+            "[chromium-e2e] +%.2f s %s\n", static_cast<double>(m_clock.elapsed()) / 1000.0, what.toUtf8().constData());
+        std::fflush(stdout);
+    }
+
+    void startChromium()
+    {
+        m_chromium = std::make_unique<HeadlessChromium>();
+        auto windowServer = std::make_shared<StaticWindowServer>();
+        windowServer->setFrontmostProcessIdentifier(m_chromium->processIdentifier());
+        // Only this test's browser: simulated browsers of tests running alongside share its program names.
+        auto applications = std::make_shared<SandboxRunningApplications>(*windowServer);
+        applications->admit(m_chromium->processIdentifier());
+        auto transport = std::make_shared<CountingAppleEventTransport>(
+            std::make_shared<ChromiumDevToolsTransport>(m_scheduler, m_scheduler));
+        m_transport = transport.get();
+        m_automation = std::make_shared<BrowserAutomation>(
+            BrowserAutomationServices {.transport = std::move(transport),
+                .windowServer = std::move(windowServer),
+                .applications = std::move(applications),
+                .isApplicationInstalled = [](const QString &bundle) { return bundle == u"com.google.Chrome"_s; },
+                .launcher = std::make_shared<ExecutableBrowserLauncher>()},
+            m_scheduler);
+    }
+
+    [[nodiscard]] BlockedPageURLSources sources() const
+    {
+        return BlockedPageURLSources {.websiteOrigin = m_website.websiteOrigin()};
+    }
+
+    FocusRuntime &runtime()
+    {
+        if (!m_runtime) {
+            QProcessEnvironment environment;
+            environment.insert(u"QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE"_s, u"0"_s);
+            const QString origin = m_website.websiteOrigin();
+            m_server = std::make_unique<BlockedPageLocalServer>(
+                0, environment, m_scheduler, [origin] { return std::optional<QString>(origin); });
+            const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
+            QuorvaneAccountService service(
+                QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions, [] { return false; }),
+                sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
+            m_runtime = std::make_unique<FocusRuntime>(
+                std::make_shared<FocusRuntimeStore>(
+                    m_defaults, QuorvaneBackupFileStore::withRoot(m_home.path() + u"/cloud"_s), m_scheduler),
+                std::move(service), m_automation,
+                FocusRuntimeEnvironment {.clock = m_scheduler,
+                    .scheduler = m_scheduler,
+                    .calendar = berlin(),
+                    .locale = QLocale(QLocale::English, QLocale::UnitedStates),
+                    .telemetry = m_telemetry,
+                    .isAnalyticsSharingEnabled = [] { return true; },
+                    .loginItem = m_loginItem,
+                    .isApplicationInstalled = [](const QString &bundle) { return bundle == u"com.google.Chrome"_s; },
+                    .blockedPageServer = m_server.get(),
+                    .blockedPageURLSources = sources()});
+            m_telemetry.identify(u"user-1"_s);
+            EXPECT_TRUE(m_runtime->activateAccountData(u"user-1"_s));
+        }
+        return *m_runtime;
+    }
+
+    /// Runs the event loop until the browser has answered every event and nothing more is on its way.
+    void settle()
+    {
+        for (int quietPasses = 0; quietPasses < 3;) {
+            ASSERT_TRUE(runEventLoopUntil([this] { return m_transport->inFlight == 0; }))
+                << "the browser did not answer within " << stepLimitMilliseconds << " ms";
+            const int sent = m_transport->sent;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            quietPasses = m_transport->sent == sent && m_transport->inFlight == 0 ? quietPasses + 1 : 0;
+        }
+    }
+
+    /// Advances virtual time in steps of an eighth of a second, settling after each; whole seconds add up exactly
+    /// to the moments the runtime's timers wait for.
+    void advance(TimeInterval seconds)
+    {
+        constexpr TimeInterval step = 0.125;
+        for (TimeInterval left = seconds; left > 0; left -= step) {
+            m_scheduler.advance(std::min(step, left));
+            settle();
+        }
+    }
+
+    /// Waits until `condition` holds, advancing virtual time by up to `virtualLimit` seconds on the way, an eighth
+    /// of a second at a time, and giving the browser real time between the steps.
+    [[nodiscard]] bool advanceUntil(const std::function<bool()> &condition, TimeInterval virtualLimit)
+    {
+        const QDeadlineTimer limit(stepLimitMilliseconds);
+        TimeInterval advanced = 0;
+        while (!condition()) {
+            if (limit.hasExpired())
+                return false;
+            if (advanced < virtualLimit) {
+                advance(0.125);
+                advanced += 0.125;
+            } else {
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+            }
+        }
+        return true;
+    }
+
+    [[nodiscard]] QStringList tabURLs() const { return m_chromium->tabURLs().value_or(QStringList {}); }
+
+    [[nodiscard]] std::optional<QuorvaneInterruptionPayload> blockedPageIn(const QStringList &urls) const
+    {
+        for (const QString &url : urls) {
+            if (auto payload = BlockedPageURLs::decodePayload(sources(), QUrl(url)))
+                return payload;
+        }
+        return std::nullopt;
+    }
+
+    [[nodiscard]] bool showsSite() const { return tabURLs().contains(m_website.siteURL().toString()); }
+
+    QElapsedTimer m_clock;
+    TemporaryHome m_home;
+    UserDefaults m_defaults;
+    ManualScheduler m_scheduler;
+    QuorvaneTelemetry m_telemetry;
+    std::shared_ptr<QuorvaneTelemetryRecorder> m_recorder = std::make_shared<QuorvaneTelemetryRecorder>();
+    std::shared_ptr<InMemoryLoginItem> m_loginItem = std::make_shared<InMemoryLoginItem>();
+    EndToEndWebsite m_website;
+    std::unique_ptr<HeadlessChromium> m_chromium;
+    CountingAppleEventTransport *m_transport = nullptr;
+    std::shared_ptr<BrowserAutomation> m_automation;
+    std::unique_ptr<BlockedPageLocalServer> m_server;
+    std::unique_ptr<FocusRuntime> m_runtime;
+    bool m_isCountingPreflights = false;
+};
+
+TEST_F(ChromiumEndToEnd, blocksTheSiteUnlocksFromThePageHandsOffAndBlocksAgain)
+{
+    startChromium();
+    logStep(u"chromium started (pid %1, DevTools on 127.0.0.1:%2)"_s.arg(m_chromium->processIdentifier())
+                .arg(m_chromium->port()));
+
+    // A short wait before the shortest session, one minute.
+    runtime().applyControlMutation(
+        {control(siteControlID, {EndToEndWebsite::siteDomain()}, someTime(60, 1, 5), m_scheduler.now())}, siteControlID,
+        std::nullopt, std::nullopt, m_scheduler.now());
+    runtime().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+    runtime().refreshBrowserSurfaces();
+    settle();
+    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().isRefreshingBrowserSurfaces(); }));
+    ASSERT_EQ(runtime().browserSurfaces().first().browser, SupportedBrowser::GoogleChrome);
+    ASSERT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized)
+        << runtime().browserSurfaces().first().message.toStdString();
+    ASSERT_TRUE(runtime().isMonitoringRunning());
+    logStep(u"runtime signed in, monitoring Chromium through DevTools"_s);
+
+    const QString site = m_website.siteURL().toString();
+    m_chromium->openTab(m_website.siteURL());
+    ASSERT_TRUE(runEventLoopUntil([this] { return showsSite(); })) << tabURLs().join(u' ').toStdString();
+    logStep(u"tab opened on the site "_s + site);
+
+    // Virtual time stands still between ticks, so nothing but these ticks can redirect the tab.
+    int redirectingTick = 0;
+    for (int tick = 1; tick <= 2 && redirectingTick == 0; ++tick) {
+        advance(1.0);
+        if (!runtime().pendingUnlockRequests().isEmpty())
+            redirectingTick = tick;
+    }
+    ASSERT_NE(redirectingTick, 0) << "no tick of the first two blocked the site";
+    std::optional<QuorvaneInterruptionPayload> blocked;
+    ASSERT_TRUE(runEventLoopUntil([&] { return (blocked = blockedPageIn(tabURLs())).has_value(); }))
+        << tabURLs().join(u' ').toStdString();
+    EXPECT_EQ(blocked->returnURL, m_website.siteURL());
+    EXPECT_FALSE(showsSite());
+    logStep(u"tab redirected to the blocked page (tick %1)"_s.arg(redirectingTick));
+
+    // The page asks for the session at once and keeps asking; the endpoint says no until the wait is over.
+    ASSERT_TRUE(runEventLoopUntil([this] { return m_website.blockedPageLoads() > 0 && preflightAnswers > 0; }));
+    logStep(u"blocked page loaded; its first unlock went through the CORS preflight"_s);
+    const FocusAllowedSessionRequest request = runtime().pendingUnlockRequests().first();
+    EXPECT_EQ(request.id, blocked->requestID);
+    const TimeInterval wait = request.readyAt.secondsSince(m_scheduler.now());
+    EXPECT_FALSE(runtime().activeSession());
+    ASSERT_TRUE(advanceUntil([this] { return runtime().activeSession().has_value(); }, wait + 1.0));
+    EXPECT_GE(preflightAnswers.load(), 1);
+    logStep(
+        u"the page's unlock was accepted after the %1 s wait (%2 preflights answered); session started"_s.arg(wait).arg(
+            preflightAnswers.load()));
+
+    // The hand-off takes the tab back to the site, which the session now allows.
+    ASSERT_TRUE(advanceUntil([this] { return showsSite(); }, 3.0)) << tabURLs().join(u' ').toStdString();
+    EXPECT_FALSE(blockedPageIn(tabURLs()));
+    logStep(u"hand-off brought the tab back to "_s + site);
+
+    // The session runs out in virtual time; the next pass blocks the site again.
+    const FocusAllowedSession session = *runtime().activeSession();
+    advance(session.endsAt.secondsSince(m_scheduler.now()));
+    ASSERT_TRUE(
+        advanceUntil([this] { return !runtime().activeSession() && blockedPageIn(tabURLs()).has_value(); }, 3.0))
+        << tabURLs().join(u' ').toStdString();
+    EXPECT_FALSE(showsSite());
+    // Reading tabs while the browser loads them showed no failure at any step.
+    EXPECT_FALSE(runtime().lastErrorMessage()) << runtime().lastErrorMessage()->toStdString();
+    EXPECT_TRUE(blockedPageIn(tabURLs())) << tabURLs().join(u' ').toStdString();
+    logStep(u"session ended after %1 virtual seconds; the tab is blocked again"_s.arg(
+        session.endsAt.secondsSince(session.startedAt)));
+
+    EXPECT_LT(m_clock.elapsed(), 120000);
+}
+
+} // namespace
+
+} // namespace quorvane::testing

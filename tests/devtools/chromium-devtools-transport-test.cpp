@@ -1,0 +1,187 @@
+#include "browser-automation-test-support.h"
+#include "headless-chromium.h"
+
+#include "apple-events/apple-event-send-error.h"
+#include "apple-events/chromium-devtools-transport.h"
+#include "browser-monitoring/automation/browser-apple-event-client.h"
+#include "foundation/system-clock.h"
+#include "foundation/timer-scheduler.h"
+
+#include <QProcess>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane::testing {
+
+namespace {
+
+QUrl page(const char *title)
+{
+    return QUrl(u"data:text/html,%3Ctitle%3E"_s + QString::fromLatin1(title) + u"%3C%2Ftitle%3E"_s);
+}
+
+/// A child process that listens on a loopback port and either never answers or answers every request with a 404,
+/// as some other service of a browser might. Only async-signal-safe calls run in the child.
+class LoopbackListener {
+public:
+    explicit LoopbackListener(bool answers)
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(listener, 8) != 0)
+            throw std::runtime_error("no listener");
+        m_processIdentifier = ::fork();
+        if (m_processIdentifier == 0) {
+            static constexpr char notFound[]
+                = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            for (;;) {
+                const int connection = ::accept(listener, nullptr, nullptr);
+                if (connection >= 0 && answers) {
+                    char request[1024];
+                    (void)::read(connection, request, sizeof request);
+                    (void)::write(connection, notFound, sizeof notFound - 1);
+                    ::close(connection);
+                }
+            }
+        }
+        ::close(listener);
+    }
+    ~LoopbackListener()
+    {
+        ::kill(m_processIdentifier, SIGKILL);
+        ::waitpid(m_processIdentifier, nullptr, 0);
+    }
+    [[nodiscard]] qint32 processIdentifier() const { return m_processIdentifier; }
+
+private:
+    pid_t m_processIdentifier = 0;
+};
+
+/// One headless Chromium for the whole suite: starting it is the slow part.
+class ChromiumDevToolsTransportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!HeadlessChromium::isInstalled())
+            return;
+        s_chromium = new HeadlessChromium(page("First"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_chromium;
+        s_chromium = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_chromium) {
+            if (HeadlessChromium::isRequired())
+                FAIL() << "Chromium is not installed";
+            GTEST_SKIP() << "Chromium is not installed";
+        }
+    }
+
+    [[nodiscard]] BrowserAppleEventClient client(qint32 processIdentifier, TimeInterval seconds = 10.0)
+    {
+        return BrowserAppleEventClient::withTimeout(
+            m_transport, m_clock, processIdentifier, SupportedBrowser::GoogleChrome, seconds);
+    }
+
+    static inline HeadlessChromium *s_chromium = nullptr;
+    TimerScheduler m_scheduler;
+    SystemClock m_clock;
+    ChromiumDevToolsTransport m_transport {m_scheduler, m_clock};
+};
+
+TEST_F(ChromiumDevToolsTransportTest, readsWindowsAndTabsAndRedirectsOneTab)
+{
+    const qint32 chromium = s_chromium->processIdentifier();
+    EXPECT_EQ(resultOf(m_transport.determinePermissionToAutomate(chromium, 10.0, {})), 0);
+
+    const QString second = s_chromium->openTab(page("Second"));
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_GE(resultOf(client(chromium).windowCount({})), 1);
+    // The tab opened last is the front one.
+    EXPECT_EQ(resultOf(client(chromium).activeTabURL({})), page("Second"));
+
+    // The title comes once the page has loaded.
+    QList<BrowserTabRow> rows;
+    ASSERT_TRUE(runEventLoopUntil([&] {
+        rows = resultOf(client(chromium).tabRows({}));
+        return std::ranges::any_of(rows, [](const BrowserTabRow &row) { return row.title == u"Second"_s; });
+    }));
+    const auto secondRow
+        = std::ranges::find_if(rows, [&](const BrowserTabRow &row) { return row.address.tabID == second; });
+    ASSERT_NE(secondRow, rows.end());
+    EXPECT_EQ(secondRow->title, u"Second"_s);
+    EXPECT_EQ(secondRow->url, page("Second"));
+    EXPECT_TRUE(secondRow->address.windowID);
+    EXPECT_EQ(secondRow->address.processIdentifier, chromium);
+    EXPECT_TRUE(std::ranges::any_of(rows, [](const BrowserTabRow &row) { return row.url == page("First"); }));
+
+    // A tab that no longer shows what we read is left alone.
+    const auto moved = automationErrorOf(client(chromium).redirect(secondRow->address, page("Other"), page("X"), {}));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->errorCase(), BrowserAutomationError::Case::TabNotFound);
+
+    resultOf(client(chromium).redirect(secondRow->address, page("Second"), page("Redirected"), {}));
+    ASSERT_TRUE(runEventLoopUntil([&] {
+        const auto urls = s_chromium->tabURLs();
+        return urls && urls->contains(page("Redirected").toString(QUrl::FullyEncoded));
+    }));
+    const QList<BrowserTabRow> after = resultOf(client(chromium).tabRows({}));
+    EXPECT_TRUE(std::ranges::any_of(
+        after, [&](const BrowserTabRow &row) { return row.address.tabID == second && row.url == page("Redirected"); }));
+}
+
+TEST_F(ChromiumDevToolsTransportTest, aProcessWithoutAnEndpointNeedsConsentAndAGoneOneIsNotFound)
+{
+    QProcess other;
+    other.start(u"sleep"_s, {u"60"_s});
+    ASSERT_TRUE(other.waitForStarted());
+    const auto pid = static_cast<qint32>(other.processId());
+
+    // A young process is given until the deadline to open its endpoint; this one never does.
+    EXPECT_EQ(resultOf(m_transport.determinePermissionToAutomate(pid, 0.3, {})), -1744);
+    const auto refused = automationErrorOf(client(pid, 0.3).windowCount({}));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->number(), -1744);
+    EXPECT_EQ(refused->text(), ChromiumDevToolsTransport::needsAccessMessage());
+
+    other.kill();
+    ASSERT_TRUE(other.waitForFinished());
+    EXPECT_EQ(resultOf(m_transport.determinePermissionToAutomate(pid, 1.0, {})), -600);
+    const auto gone = automationErrorOf(client(pid).windowCount({}));
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->number(), -600);
+}
+
+TEST_F(ChromiumDevToolsTransportTest, anEndpointThatNeverAnswersTimesOutAndAnotherServiceIsNoEndpoint)
+{
+    const LoopbackListener silent(false);
+    const auto timedOut = automationErrorOf(client(silent.processIdentifier(), 0.5).windowCount({}));
+    ASSERT_TRUE(timedOut);
+    EXPECT_EQ(timedOut->number(), -1712);
+    EXPECT_THROW((void)resultOf(m_transport.determinePermissionToAutomate(silent.processIdentifier(), 0.5, {})),
+        AppleEventSendError);
+
+    const LoopbackListener other(true);
+    // A young process is waited for until the deadline; the time is generous only for a busy machine.
+    EXPECT_EQ(resultOf(m_transport.determinePermissionToAutomate(other.processIdentifier(), 3.0, {})), -1744);
+}
+
+} // namespace
+
+} // namespace quorvane::testing
