@@ -29,8 +29,9 @@ QList<MacControlProtectionChecklistItem> FocusRuntimeQuitProtection::quitProtect
     const Calendar &calendar = m_runtime->calendar();
     QList<MacControlProtectionChecklistItem> items;
     for (const Control &control : m_runtime->controls()) {
-        if (control.hardcoreMode().hardenQuitting && control.isActive(date, calendar)
-            && control.schedule.isActive(date, calendar))
+        // The weekly schedule plays no part: quitting outside a control's hours would leave nothing running to
+        // enforce it when they begin.
+        if (control.hardcoreMode().hardenQuitting && control.isActive(date, calendar))
             items.append({control, requirement(control, date)});
     }
     std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) {

@@ -117,6 +117,11 @@ std::optional<QString> AppleEventDescriptor::textValue() const
     if (m_storage != Storage::Data)
         return std::nullopt;
     if (m_type == typeUnicodeText) {
+        // Nearly every text a browser sends (URLs, IDs, most titles) is ASCII, which reads the same as Latin-1 and
+        // needs no check.
+        if (!m_data.isEmpty()
+            && std::all_of(m_data.cbegin(), m_data.cend(), [](char byte) { return static_cast<uchar>(byte) < 0x80; }))
+            return QString::fromLatin1(m_data);
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = decoder.decode(m_data);
         if (decoder.hasError())

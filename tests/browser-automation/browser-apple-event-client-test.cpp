@@ -209,6 +209,64 @@ TEST_F(BrowserAppleEventClientTest, failureTable)
     }
 }
 
+/// The warnings the browser monitoring writes while it lives.
+class MonitoringWarnings {
+public:
+    MonitoringWarnings()
+    {
+        lines().clear();
+        m_previous = qInstallMessageHandler(&MonitoringWarnings::handle);
+    }
+    ~MonitoringWarnings() { qInstallMessageHandler(m_previous); }
+    MonitoringWarnings(const MonitoringWarnings &) = delete;
+    MonitoringWarnings &operator=(const MonitoringWarnings &) = delete;
+
+    /// Each warning's event name, the text before its first key.
+    [[nodiscard]] static QStringList events()
+    {
+        QStringList names;
+        for (const QString &line : std::as_const(lines())) {
+            const qsizetype key = line.indexOf(u'=');
+            names.append(key < 0 ? line : line.first(line.lastIndexOf(u' ', key)));
+        }
+        return names;
+    }
+
+private:
+    static QStringList &lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && context.category && qstrcmp(context.category, "quorvane.browser-monitoring") == 0)
+            lines().append(message);
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(BrowserAppleEventClientTest, earlierWindowFailsFirstThoughALaterWindowWasReadAlready)
+{
+    // Window 1's lists disagree, and window 3 has no usable ID; window 3's ID is read while window 1's lists are
+    // still out. The listing fails where reading one reply at a time would have: at window 1, saying nothing of 3.
+    Json model
+        = withFault(chromiumModel(), {{"kind", "listItems"}, {"window", 1}, {"property", "URL "}, {"extraItems", 1}});
+    model["windows"][2]["id"] = "";
+    SimulatedBrowserProcess &browser = launch(model);
+    const MonitoringWarnings warnings;
+    EXPECT_EQ(automationErrorOf(client().tabRows(token)),
+        BrowserAutomationError::invalidExternalRow(u"Apple event tab list shape pid="_s + QString::number(pid())
+            + u" window=1 idsType=1818850164 idsCount=2 urlsType=1818850164 urlsCount=3 titlesType=1818850164 "
+              u"titlesCount=2"_s));
+    EXPECT_EQ(MonitoringWarnings::events(), QStringList {u"native event invalid tab list"_s});
+
+    // Replies to events still out when the listing failed do not reach the next listing.
+    browser.load(chromiumModel());
+    EXPECT_EQ(resultOf(client().tabRows(token)).size(), 3);
+}
+
 TEST_F(BrowserAppleEventClientTest, frontTabWithoutSchemeIsAnInvalidURL)
 {
     Json model = chromiumModel();

@@ -120,6 +120,26 @@ TEST_F(BrowserMonitoringLoop, tickSkipsWhatItMayNotReadAndStillEnforces)
     EXPECT_EQ(m_world.transport().sent, sent);
 }
 
+TEST_F(BrowserMonitoringLoop, tabLeftAloneIsBlockedOnceAControlNamesItsSite)
+{
+    setControls({control(videoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
+    SimulatedBrowserProcess *chrome
+        = m_world.launch(SupportedBrowser::GoogleChrome, chromiumModel({{u"https://news.example/today"_s}}));
+    ASSERT_TRUE(chrome);
+    m_world.windows().setFrontmostProcessIdentifier(chrome->processIdentifier());
+    authorize(SupportedBrowser::GoogleChrome);
+    tick(chromeID);
+    EXPECT_EQ(tabURLs(*chrome).at(0), u"https://news.example/today"_s);
+
+    // The same tab, on the next pass after the controls changed.
+    setControls(
+        {control(videoControlID, {u"video.example"_s, u"news.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
+    tick(chromeID);
+    const std::optional<QuorvaneInterruptionPayload> blocked = payloadOf(tabURLs(*chrome).at(0));
+    ASSERT_TRUE(blocked) << tabURLs(*chrome).at(0).toStdString();
+    EXPECT_EQ(blocked->returnURL, QUrl(u"https://news.example/today"_s));
+}
+
 TEST_F(BrowserMonitoringLoop, aFailingBrowserShowsItsErrorUntilItAnswersAgain)
 {
     SimulatedBrowserProcess *chrome

@@ -5,10 +5,12 @@
 #include "browser-monitoring/browser-monitoring-logging.h"
 #include "foundation/logging.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <vector>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +26,8 @@ constexpr FourCharCode identifierProperty = fourCharCode("ID  ");
 constexpr qint64 largestPosition = 2147483647;
 // Windows whose events one tab listing sends before reading their replies.
 constexpr qint64 windowsPerBatch = 16;
+// Well above the tabs anyone keeps open.
+constexpr qsizetype rememberedTabURLs = 4096;
 
 /// The two families differ in their tab class and property codes, and only the Chromium family names its windows
 /// and tabs by identifiers.
@@ -87,6 +91,21 @@ std::optional<QUrl> parsedURL(const QString &text)
     QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
         return std::nullopt;
+    return url;
+}
+
+/// `parsedURL` for the URL of a listed tab. Listings come every second and find mostly the URLs of the last one; the
+/// parse dominates a listing's own work, and the same text always parses to the same URL. Per thread, since a listing
+/// runs on its event loop's thread; it starts over when full, which bounds what a long day of browsing leaves behind.
+std::optional<QUrl> parsedTabURL(const QString &text)
+{
+    thread_local QHash<QString, std::optional<QUrl>> parsed;
+    if (const auto known = parsed.constFind(text); known != parsed.cend())
+        return *known;
+    std::optional<QUrl> url = parsedURL(text);
+    if (parsed.size() >= rememberedTabURLs)
+        parsed.clear();
+    parsed.insert(text, url);
     return url;
 }
 
@@ -292,10 +311,12 @@ QCoro::Task<QList<BrowserTabRow>> BrowserAppleEventClient::tabRows(CancellationT
     // window count can make us send at once.
     for (qint64 first = 1; first <= windows; first += windowsPerBatch) {
         const qint64 last = std::min(windows, first + windowsPerBatch - 1);
-        std::vector<WindowReads> batch;
-        batch.reserve(static_cast<std::size_t>(last - first + 1));
+        // In place: the reads in flight are never moved.
+        std::array<WindowReads, windowsPerBatch> batchStorage {};
+        const std::span<WindowReads> batch(batchStorage.data(), static_cast<std::size_t>(last - first + 1));
         for (qint64 window = first; window <= last; ++window) {
-            WindowReads &reads = batch.emplace_back(WindowReads {.window = window});
+            WindowReads &reads = batch[static_cast<std::size_t>(window - first)];
+            reads.window = window;
             if (codes.hasIdentifiers)
                 reads.idRead = client.dispatch(getData,
                     propertySpecifier(
@@ -408,7 +429,6 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
             + QString::number(titles.descriptorType()) + u" titlesCount="_s + QString::number(titles.numberOfItems()));
     }
 
-    rows.reserve(rows.size() + count);
     for (qsizetype tab = 1; tab <= count; ++tab) {
         std::optional<QString> tabID;
         if (identifiers)
@@ -417,7 +437,7 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
         const AppleEventDescriptor *titleItem = titles.findItem(tab);
         const std::optional<QString> url = urlItem ? urlItem->textValue() : std::nullopt;
         const std::optional<QString> title = titleItem ? titleItem->textValue() : std::nullopt;
-        const std::optional<QUrl> parsed = url ? parsedURL(*url) : std::nullopt;
+        const std::optional<QUrl> parsed = url ? parsedTabURL(*url) : std::nullopt;
         if (!url || !title || !parsed)
             throw BrowserAutomationError::invalidExternalRow(u"Apple event tab fields"_s);
 

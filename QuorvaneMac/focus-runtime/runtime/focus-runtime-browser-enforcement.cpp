@@ -10,6 +10,12 @@
 
 namespace quorvane {
 
+namespace {
+
+constexpr qsizetype rememberedEnforcementRelevance = 4096;
+
+} // namespace
+
 QCoro::Task<> FocusRuntime::enforceIncludedBrowsers()
 {
     assertMainThread();
@@ -64,9 +70,7 @@ QCoro::Task<> FocusRuntime::enforceBrowserTabs(SupportedBrowser browser)
             co_return;
         // Most tabs are neither a blocked page nor on a site any control names, and nothing happens to them: telling
         // so here spares each of them a coroutine of its own.
-        const std::optional<QString> host = ControlSiteMatch::matchableHost(tab.url);
-        if (!(host && self->isUnderAnySiteDomain(*host))
-            && !BlockedPageURLs::decodePayload(self->m_blockedPageURLSources, tab.url))
+        if (!self->mayNeedEnforcement(tab.url))
             continue;
         try {
             co_await self->enforceTab(tab, browser);
@@ -79,18 +83,41 @@ QCoro::Task<> FocusRuntime::enforceBrowserTabs(SupportedBrowser browser)
         throw *pending;
 }
 
-bool FocusRuntime::isUnderAnySiteDomain(const QString &host)
+bool FocusRuntime::mayNeedEnforcement(const QUrl &url)
+{
+    refreshSiteDomainIndex();
+    // The same tabs come back every second: their answers stand until the controls change, the blocked page's
+    // address being fixed for the life of the runtime.
+    if (const auto known = m_enforcementRelevance.constFind(url); known != m_enforcementRelevance.cend())
+        return *known;
+    const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
+    const bool mayNeed = (host && isUnderAnySiteDomain(*host))
+        || BlockedPageURLs::decodePayload(m_blockedPageURLSources, url).has_value();
+    // Well above the tabs anyone keeps open; starting over bounds what a long day of browsing leaves behind.
+    if (m_enforcementRelevance.size() >= rememberedEnforcementRelevance)
+        m_enforcementRelevance.clear();
+    m_enforcementRelevance.insert(url, mayNeed);
+    return mayNeed;
+}
+
+void FocusRuntime::refreshSiteDomainIndex()
 {
     // Holding the list the index was built from keeps its storage alive, so the same storage means the same list.
-    if (m_siteDomainIndexControls.constData() != m_controls.constData()
-        || m_siteDomainIndexControls.size() != m_controls.size()) {
-        m_siteDomainIndexControls = m_controls;
-        m_siteDomainIndex.clear();
-        for (const Control &control : std::as_const(m_controls)) {
-            for (const WebsiteTarget &site : control.sites)
-                m_siteDomainIndex.insert(site.domain);
-        }
+    if (m_siteDomainIndexControls.constData() == m_controls.constData()
+        && m_siteDomainIndexControls.size() == m_controls.size())
+        return;
+    m_siteDomainIndexControls = m_controls;
+    m_siteDomainIndex.clear();
+    m_enforcementRelevance.clear();
+    for (const Control &control : std::as_const(m_controls)) {
+        for (const WebsiteTarget &site : control.sites)
+            m_siteDomainIndex.insert(site.domain);
     }
+}
+
+bool FocusRuntime::isUnderAnySiteDomain(const QString &host)
+{
+    refreshSiteDomainIndex();
     // A host lies under a domain when it is the domain or ends with "." and the domain.
     for (qsizetype start = 0; start >= 0 && start < host.size();) {
         if (m_siteDomainIndex.contains(host.sliced(start)))

@@ -33,6 +33,7 @@
 #include "foundation/scheduler.h"
 #include "login-item/login-item-service.h"
 
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QObject>
@@ -558,6 +559,10 @@ private:
     void throttleUsagePersistence(const QList<DayRecord> &previous, Date date);
     /// Whether some control names the host's site, the necessary condition of any plan for it.
     [[nodiscard]] bool isUnderAnySiteDomain(const QString &host);
+    /// Whether the tab's URL is a blocked page or on a site some control names; false means enforcement leaves the
+    /// tab alone.
+    [[nodiscard]] bool mayNeedEnforcement(const QUrl &url);
+    void refreshSiteDomainIndex();
     [[nodiscard]] QCoro::Task<> runBrowserHandoff(
         SupportedBrowser browser, FocusAllowedSessionRequest request, QUrl destination);
 
@@ -645,6 +650,8 @@ private:
     /// Every site domain of `m_siteDomainIndexControls`, which is the control list it was built from.
     QSet<QString> m_siteDomainIndex;
     QList<Control> m_siteDomainIndexControls;
+    /// `mayNeedEnforcement` by URL, for the controls of the site domain index.
+    QHash<QUrl, bool> m_enforcementRelevance;
     /// Before the interruption jobs, after all state: destroyed early, so its jobs stop first.
     FocusRuntimeBrowserJobs m_browserJobs;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
