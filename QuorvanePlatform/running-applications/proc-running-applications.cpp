@@ -3,10 +3,10 @@
 #include "proc-process-parsing.h"
 
 #include <QFile>
-#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -83,21 +83,42 @@ std::optional<QByteArray> ProcRunningApplications::executableNameBytes(qint32 pr
     return bytes;
 }
 
-std::optional<QByteArray> ProcRunningApplications::rememberedExecutableName(
-    qint32 processIdentifier, std::chrono::steady_clock::time_point now) const
+QList<qint32> ProcRunningApplications::processesNamed(
+    const QList<qint32> &processIdentifiers, const QList<QByteArray> &wanted) const
 {
+    const auto now = std::chrono::steady_clock::now();
+    QList<qint32> named;
+    // Names not remembered, or remembered too long, are read outside the lock, then remembered all at once.
+    QList<qint32> unknown;
     {
         const std::lock_guard lock(m_cacheMutex);
-        const auto remembered = m_names.find(processIdentifier);
-        if (remembered != m_names.end() && now - remembered->second.readAt < nameFreshness)
-            return remembered->second.name;
+        for (const qint32 processIdentifier : processIdentifiers) {
+            const auto remembered = m_names.find(processIdentifier);
+            if (remembered == m_names.end() || now - remembered->second.readAt >= nameFreshness)
+                unknown.append(processIdentifier);
+            else if (wanted.contains(remembered->second.name))
+                named.append(processIdentifier);
+        }
     }
-    auto name = executableNameBytes(processIdentifier);
-    if (name) {
+    if (unknown.isEmpty())
+        return named;
+    std::vector<std::pair<qint32, QByteArray>> read;
+    read.reserve(static_cast<std::size_t>(unknown.size()));
+    for (const qint32 processIdentifier : std::as_const(unknown)) {
+        if (auto name = executableNameBytes(processIdentifier)) {
+            if (wanted.contains(*name))
+                named.append(processIdentifier);
+            read.emplace_back(processIdentifier, std::move(*name));
+        }
+    }
+    {
         const std::lock_guard lock(m_cacheMutex);
-        m_names[processIdentifier] = RememberedName {*name, now};
+        for (auto &[processIdentifier, name] : read)
+            m_names.insert_or_assign(processIdentifier, RememberedName {std::move(name), now});
     }
-    return name;
+    // Each pass kept the order of the process list; together they need sorting again.
+    std::sort(named.begin(), named.end());
+    return named;
 }
 
 RunningApplicationsSnapshotHold ProcRunningApplications::holdSnapshot() const
@@ -120,7 +141,8 @@ ProcRunningApplications::Snapshot *ProcRunningApplications::heldSnapshot() const
         return nullptr;
     const auto now = std::chrono::steady_clock::now();
     if (!state.snapshot || now - state.snapshot->takenAt >= snapshotFreshness)
-        state.snapshot = Snapshot {.takenAt = now, .processIdentifiers = std::nullopt, .applications = {}};
+        state.snapshot
+            = Snapshot {.takenAt = now, .processIdentifiers = std::nullopt, .applications = {}, .listings = {}};
     return &*state.snapshot;
 }
 
@@ -141,12 +163,16 @@ QList<qint32> ProcRunningApplications::processIdentifiers() const
         }
         ::closedir(directory);
     }
+    // The kernel lists in ascending order already; sorting makes sure, and lets lookups below search.
+    std::sort(processIdentifiers.begin(), processIdentifiers.end());
     {
         // Names of processes that are gone are forgotten, so the memory holds at most the live processes.
         const std::lock_guard lock(m_cacheMutex);
-        const QSet<qint32> live(processIdentifiers.cbegin(), processIdentifiers.cend());
-        std::erase_if(m_names, [&](const auto &entry) { return !live.contains(entry.first); });
-        std::erase_if(m_descriptions, [&](const auto &entry) { return !live.contains(entry.first.first); });
+        const auto isGone = [&](qint32 processIdentifier) {
+            return !std::binary_search(processIdentifiers.cbegin(), processIdentifiers.cend(), processIdentifier);
+        };
+        std::erase_if(m_names, [&](const auto &entry) { return isGone(entry.first); });
+        std::erase_if(m_descriptions, [&](const auto &entry) { return isGone(entry.first.first); });
     }
     const std::lock_guard lock(m_snapshotState->mutex);
     if (Snapshot *snapshot = heldSnapshot())
@@ -156,24 +182,33 @@ QList<qint32> ProcRunningApplications::processIdentifiers() const
 
 QList<RunningApplication> ProcRunningApplications::applications(const QStringList &executableNames) const
 {
-    QList<QByteArray> wanted;
-    for (const QString &name : executableNames)
-        wanted.append(name.toUtf8().left(executableNameLength));
+    // A pass asks for the same browsers' processes many times over: under a hold, the first answer serves them all.
+    const QString listingKey = executableNames.join(u'\n');
+    {
+        const std::lock_guard lock(m_snapshotState->mutex);
+        if (const Snapshot *snapshot = heldSnapshot()) {
+            if (const auto known = snapshot->listings.find(listingKey); known != snapshot->listings.end())
+                return known->second;
+        }
+    }
 
     const QList<qint32> processIdentifiers = this->processIdentifiers();
+    QList<QByteArray> wanted;
+    wanted.reserve(executableNames.size());
+    for (const QString &name : executableNames)
+        wanted.append(name.toUtf8().left(executableNameLength));
+    // The short name alone is known for every process; the rest is read only for the few that match.
+    const QList<qint32> named = processesNamed(processIdentifiers, wanted);
     QList<RunningApplication> found;
-    const auto now = std::chrono::steady_clock::now();
-    for (const qint32 processIdentifier : std::as_const(processIdentifiers)) {
-        // The short name alone is known for every process; the rest is read only for the few that match.
-        const auto name = rememberedExecutableName(processIdentifier, now);
-        if (!name || !wanted.contains(*name))
-            continue;
+    found.reserve(named.size());
+    for (const qint32 processIdentifier : named) {
         if (auto application = this->application(processIdentifier))
             found.append(std::move(*application));
     }
-    std::sort(found.begin(), found.end(), [](const RunningApplication &a, const RunningApplication &b) {
-        return a.processIdentifier < b.processIdentifier;
-    });
+
+    const std::lock_guard lock(m_snapshotState->mutex);
+    if (Snapshot *snapshot = heldSnapshot())
+        snapshot->listings.insert_or_assign(listingKey, found);
     return found;
 }
 

@@ -40,6 +40,8 @@ private:
         std::chrono::steady_clock::time_point takenAt;
         std::optional<QList<qint32>> processIdentifiers;
         std::map<qint32, std::optional<RunningApplication>> applications;
+        /// The listings answered, by their executable names joined with line feeds.
+        std::map<QString, QList<RunningApplication>> listings;
     };
     struct SnapshotState {
         std::mutex mutex;
@@ -53,8 +55,9 @@ private:
     [[nodiscard]] Snapshot *heldSnapshot() const;
     [[nodiscard]] QByteArray processPath(qint32 processIdentifier, const char *file) const;
     [[nodiscard]] std::optional<QByteArray> executableNameBytes(qint32 processIdentifier) const;
-    [[nodiscard]] std::optional<QByteArray> rememberedExecutableName(
-        qint32 processIdentifier, std::chrono::steady_clock::time_point now) const;
+    /// The processes among `processIdentifiers` whose short name is one of `wanted`, in ascending order.
+    [[nodiscard]] QList<qint32> processesNamed(
+        const QList<qint32> &processIdentifiers, const QList<QByteArray> &wanted) const;
 
     const WindowServer &m_windowServer;
     QString m_procRoot;

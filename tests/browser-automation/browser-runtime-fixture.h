@@ -94,25 +94,12 @@ protected:
     }
 
     /// Runs the event loop until every browser has answered and nothing more is on its way.
-    void settle()
-    {
-        for (int quietPasses = 0; quietPasses < 3;) {
-            ASSERT_TRUE(runEventLoopUntil([this] { return m_world.transport().inFlight == 0; }));
-            const int sent = m_world.transport().sent;
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            quietPasses = m_world.transport().sent == sent && m_world.transport().inFlight == 0 ? quietPasses + 1 : 0;
-        }
-    }
+    void settle() { ASSERT_TRUE(m_world.transport().settle()) << "a browser did not answer"; }
 
-    /// Advances virtual time in steps of an eighth of a second, settling after each. The step is exact in binary,
-    /// so whole seconds add up to exactly the moments timers wait for.
+    /// Advances virtual time in steps of an eighth of a second, settling after each.
     void advance(TimeInterval seconds)
     {
-        constexpr TimeInterval step = 0.125;
-        for (TimeInterval left = seconds; left > 0; left -= step) {
-            m_scheduler.advance(std::min(step, left));
-            settle();
-        }
+        ASSERT_TRUE(m_world.transport().advanceSettling(m_scheduler, seconds)) << "a browser did not answer";
     }
 
     void tick(std::optional<QString> frontmost)

@@ -175,24 +175,15 @@ protected:
     /// Runs the event loop until the browser has answered every event and nothing more is on its way.
     void settle()
     {
-        for (int quietPasses = 0; quietPasses < 3;) {
-            ASSERT_TRUE(runEventLoopUntil([this] { return m_transport->inFlight == 0; }))
-                << "the browser did not answer within " << stepLimitMilliseconds << " ms";
-            const int sent = m_transport->sent;
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            quietPasses = m_transport->sent == sent && m_transport->inFlight == 0 ? quietPasses + 1 : 0;
-        }
+        ASSERT_TRUE(m_transport->settle(stepLimitMilliseconds))
+            << "the browser did not answer within " << stepLimitMilliseconds << " ms";
     }
 
-    /// Advances virtual time in steps of an eighth of a second, settling after each; whole seconds add up exactly
-    /// to the moments the runtime's timers wait for.
+    /// Advances virtual time in steps of an eighth of a second, settling after each.
     void advance(TimeInterval seconds)
     {
-        constexpr TimeInterval step = 0.125;
-        for (TimeInterval left = seconds; left > 0; left -= step) {
-            m_scheduler.advance(std::min(step, left));
-            settle();
-        }
+        ASSERT_TRUE(m_transport->advanceSettling(m_scheduler, seconds))
+            << "the browser did not answer within " << stepLimitMilliseconds << " ms";
     }
 
     /// Waits until `condition` holds, advancing virtual time by up to `virtualLimit` seconds on the way, an eighth

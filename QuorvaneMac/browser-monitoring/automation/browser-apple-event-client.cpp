@@ -28,6 +28,8 @@ constexpr qint64 largestPosition = 2147483647;
 constexpr qint64 windowsPerBatch = 16;
 // Well above the tabs anyone keeps open.
 constexpr qsizetype rememberedTabURLs = 4096;
+// The most rows a listing makes room for ahead of knowing every window's tab count.
+constexpr qsizetype estimatedRowsBound = 4096;
 
 /// The two families differ in their tab class and property codes, and only the Chromium family names its windows
 /// and tabs by identifiers.
@@ -94,21 +96,6 @@ std::optional<QUrl> parsedURL(const QString &text)
     return url;
 }
 
-/// `parsedURL` for the URL of a listed tab. Listings come every second and find mostly the URLs of the last one; the
-/// parse dominates a listing's own work, and the same text always parses to the same URL. Per thread, since a listing
-/// runs on its event loop's thread; it starts over when full, which bounds what a long day of browsing leaves behind.
-std::optional<QUrl> parsedTabURL(const QString &text)
-{
-    thread_local QHash<QString, std::optional<QUrl>> parsed;
-    if (const auto known = parsed.constFind(text); known != parsed.cend())
-        return *known;
-    std::optional<QUrl> url = parsedURL(text);
-    if (parsed.size() >= rememberedTabURLs)
-        parsed.clear();
-    parsed.insert(text, url);
-    return url;
-}
-
 QString urlText(const QUrl &url)
 {
     return url.toString(QUrl::FullyEncoded);
@@ -171,20 +158,34 @@ QString operationName(BrowserAppleEventClient::Operation operation)
     return u"redirect"_s;
 }
 
+std::optional<QUrl> ParsedTabURLs::parsed(const QString &text)
+{
+    if (const auto known = m_parsed.constFind(text); known != m_parsed.cend())
+        return *known;
+    std::optional<QUrl> url = parsedURL(text);
+    if (m_parsed.size() >= rememberedTabURLs)
+        m_parsed.clear();
+    m_parsed.insert(text, url);
+    return url;
+}
+
 BrowserAppleEventClient::BrowserAppleEventClient(AppleEventTransport &transport, const Clock &clock,
-    qint32 processIdentifier, SupportedBrowser browser, TimeInterval deadline)
+    qint32 processIdentifier, SupportedBrowser browser, TimeInterval deadline,
+    std::shared_ptr<ParsedTabURLs> parsedTabURLs)
     : m_transport(&transport)
     , m_clock(&clock)
     , m_processIdentifier(processIdentifier)
     , m_browser(browser)
     , m_deadline(deadline)
+    , m_parsedTabURLs(std::move(parsedTabURLs))
 {
 }
 
 BrowserAppleEventClient BrowserAppleEventClient::withTimeout(AppleEventTransport &transport, const Clock &clock,
-    qint32 processIdentifier, SupportedBrowser browser, TimeInterval seconds)
+    qint32 processIdentifier, SupportedBrowser browser, TimeInterval seconds,
+    std::shared_ptr<ParsedTabURLs> parsedTabURLs)
 {
-    return {transport, clock, processIdentifier, browser, clock.monotonicNow() + seconds};
+    return {transport, clock, processIdentifier, browser, clock.monotonicNow() + seconds, std::move(parsedTabURLs)};
 }
 
 QCoro::Task<AppleEventDescriptor> BrowserAppleEventClient::send(FourCharCode eventID, AppleEventDescriptor directObject,
@@ -381,6 +382,12 @@ QCoro::Task<QList<BrowserTabRow>> BrowserAppleEventClient::tabRows(CancellationT
                 if (codes.hasIdentifiers)
                     identifiers
                         = client.replyResult(co_await awaitedRead(reads.identifiers), getData, Operation::TabIDs);
+                // Windows tend to hold alike numbers of tabs: the first one's count sizes the list for them all,
+                // within a bound, since both counts are the browser's word.
+                if (rows.isEmpty() && urls.descriptorType() == typeList)
+                    rows.reserve(std::min(std::min(urls.numberOfItems(), estimatedRowsBound)
+                            * std::min(windows, qint64 {estimatedRowsBound}),
+                        estimatedRowsBound));
                 client.appendWindowRows(rows, reads.window, reads.windowID, urls, titles, identifiers);
             }
         } catch (const Error &) {
@@ -429,6 +436,10 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
             + QString::number(titles.descriptorType()) + u" titlesCount="_s + QString::number(titles.numberOfItems()));
     }
 
+    // The window's tab count is known now: room for its rows is made once, still growing geometrically so that
+    // many windows cost no more than one long list.
+    if (const qsizetype needed = rows.size() + count; rows.capacity() < needed)
+        rows.reserve(std::max(needed, 2 * rows.capacity()));
     for (qsizetype tab = 1; tab <= count; ++tab) {
         std::optional<QString> tabID;
         if (identifiers)
@@ -436,8 +447,10 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
         const AppleEventDescriptor *urlItem = urls.findItem(tab);
         const AppleEventDescriptor *titleItem = titles.findItem(tab);
         const std::optional<QString> url = urlItem ? urlItem->textValue() : std::nullopt;
-        const std::optional<QString> title = titleItem ? titleItem->textValue() : std::nullopt;
-        const std::optional<QUrl> parsed = url ? parsedTabURL(*url) : std::nullopt;
+        std::optional<QString> title = titleItem ? titleItem->textValue() : std::nullopt;
+        std::optional<QUrl> parsed;
+        if (url)
+            parsed = m_parsedTabURLs ? m_parsedTabURLs->parsed(*url) : parsedURL(*url);
         if (!url || !title || !parsed)
             throw BrowserAutomationError::invalidExternalRow(u"Apple event tab fields"_s);
 
@@ -451,7 +464,8 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
             : (!windowID && !tabID);
         if (m_processIdentifier <= 0 || !hasValidIdentifiers)
             throw BrowserAutomationError::invalidTabAddress(QString::number(window) + u',' + QString::number(tab));
-        rows.append(BrowserTabRow {.address = std::move(address), .title = *title, .url = *parsed});
+        rows.append(
+            BrowserTabRow {.address = std::move(address), .title = std::move(*title), .url = std::move(*parsed)});
     }
 }
 

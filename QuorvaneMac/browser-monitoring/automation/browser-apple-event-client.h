@@ -7,14 +7,28 @@
 #include "foundation/cancellation-token.h"
 #include "foundation/clock.h"
 
+#include <QHash>
 #include <QList>
 #include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace quorvane {
+
+/// What the URL texts of listed tabs parsed to. Listings come every second and find mostly the URLs of the last one;
+/// the parse dominates a listing's own work, and the same text always parses to the same URL. It starts over when
+/// full, which bounds what a long day of browsing leaves behind. Used on one thread only.
+class ParsedTabURLs final {
+public:
+    /// The URL the text names, when it is a valid URL with a scheme.
+    [[nodiscard]] std::optional<QUrl> parsed(const QString &text);
+
+private:
+    QHash<QString, std::optional<QUrl>> m_parsed;
+};
 
 /// Talks to one running browser process through Apple events. Every event of one client must be answered before
 /// its single deadline; once the deadline has passed, events fail at once without being sent. The client never
@@ -30,10 +44,12 @@ public:
 
     /// `deadline` is a moment of `clock.monotonicNow()`.
     BrowserAppleEventClient(AppleEventTransport &transport, const Clock &clock, qint32 processIdentifier,
-        SupportedBrowser browser, TimeInterval deadline);
-    /// A client whose deadline lies `seconds` from now.
+        SupportedBrowser browser, TimeInterval deadline, std::shared_ptr<ParsedTabURLs> parsedTabURLs = {});
+    /// A client whose deadline lies `seconds` from now. Listings parse tab URLs through `parsedTabURLs` when given,
+    /// afresh otherwise.
     [[nodiscard]] static BrowserAppleEventClient withTimeout(AppleEventTransport &transport, const Clock &clock,
-        qint32 processIdentifier, SupportedBrowser browser, TimeInterval seconds);
+        qint32 processIdentifier, SupportedBrowser browser, TimeInterval seconds,
+        std::shared_ptr<ParsedTabURLs> parsedTabURLs = {});
 
     [[nodiscard]] qint32 processIdentifier() const { return m_processIdentifier; }
     [[nodiscard]] SupportedBrowser browser() const { return m_browser; }
@@ -73,6 +89,8 @@ private:
     qint32 m_processIdentifier;
     SupportedBrowser m_browser;
     TimeInterval m_deadline;
+    // Shared, so that a listing may go on after the owner has let go of it.
+    std::shared_ptr<ParsedTabURLs> m_parsedTabURLs;
 };
 
 [[nodiscard]] QString operationName(BrowserAppleEventClient::Operation operation);

@@ -85,15 +85,21 @@ QCoro::Task<BrowserTabScan> BrowserAutomation::scanTabs(SupportedBrowser browser
     // The transport is shared so that the listing may go on after the caller has let go of the automation.
     const std::shared_ptr<AppleEventTransport> transport = m_services.transport;
     const Clock &clock = m_clock;
+    const std::shared_ptr<ParsedTabURLs> parsedTabURLs = m_parsedTabURLs;
     const QList<RunningApplication> instances = m_instances.tabHostBrowserInstances(browser);
     BrowserTabScan scan;
     for (const RunningApplication &instance : instances) {
         // Each instance gets its own deadline, taken just before its listing.
         const auto client = BrowserAppleEventClient::withTimeout(
-            *transport, clock, instance.processIdentifier, browser, appleEventTimeoutSeconds);
+            *transport, clock, instance.processIdentifier, browser, appleEventTimeoutSeconds, parsedTabURLs);
         try {
-            const QList<BrowserTabRow> rows = co_await client.tabRows(token);
-            scan.tabs.append(rows);
+            QList<BrowserTabRow> rows = co_await client.tabRows(token);
+            // Rows carry several strings and a URL each: the first instance's list is taken over whole and the
+            // others' rows are moved, never copied.
+            if (scan.tabs.isEmpty())
+                scan.tabs = std::move(rows);
+            else
+                scan.tabs.append(std::move(rows));
         } catch (const BrowserAutomationError &error) {
             scan.failures.append(BrowserInstanceFailure {instance.processIdentifier, error});
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser-apple-event-client.h"
 #include "browser-automation-error.h"
 #include "browser-instances.h"
 #include "browser-permission-probe-result.h"
@@ -121,6 +122,8 @@ private:
     BrowserInstances m_instances;
     BrowserWindowSnapshot m_windowSnapshot;
     BrowserPermissionProbe m_probe;
+    // Kept across scans, which find mostly the URLs of the last one.
+    std::shared_ptr<ParsedTabURLs> m_parsedTabURLs = std::make_shared<ParsedTabURLs>();
 };
 
 } // namespace quorvane
