@@ -3,11 +3,13 @@
 #include "apple-event-send-error.h"
 #include "devtools-connection.h"
 #include "devtools-endpoint-discovery.h"
+#include "running-applications/proc-process-parsing.h"
 
 #include <QFile>
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 
 #include <unistd.h>
 
@@ -36,21 +38,13 @@ std::optional<double> processAge(qint32 processIdentifier)
     QFile uptime(u"/proc/uptime"_s);
     if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray statBytes = stat.readAll();
-    // The name in parentheses may hold anything; the fields after it are plain.
-    const qsizetype nameEnd = statBytes.lastIndexOf(')');
-    if (nameEnd < 0)
-        return std::nullopt;
-    const QList<QByteArray> fields = statBytes.mid(nameEnd + 2).simplified().split(' ');
-    // Field 22 of the whole line, 20th after the name.
-    constexpr qsizetype startTimeField = 19;
+    const std::optional<ProcessStatus> status = parseProcessStatus(stat.readAll());
     bool isNumber = false;
-    const double startTicks = fields.size() > startTimeField ? fields.at(startTimeField).toDouble(&isNumber) : 0;
-    const double upSeconds = uptime.readAll().split(' ').value(0).toDouble();
+    const double upSeconds = uptime.readAll().split(' ').value(0).toDouble(&isNumber);
     const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-    if (!isNumber || ticksPerSecond <= 0)
+    if (!status || !isNumber || ticksPerSecond <= 0)
         return std::nullopt;
-    return upSeconds - startTicks / static_cast<double>(ticksPerSecond);
+    return upSeconds - static_cast<double>(status->startTime) / static_cast<double>(ticksPerSecond);
 }
 
 AppleEventDescriptor needsAccessReply()
@@ -82,7 +76,6 @@ std::optional<QUrl> browserSocketURL(const Json &version, quint16 port)
 } // namespace
 
 struct ChromiumDevToolsTransport::Link {
-    qint32 processIdentifier = 0;
     quint16 port = 0;
     std::shared_ptr<DevToolsConnection> connection;
     std::optional<DevToolsBrowserSnapshot> snapshot;
@@ -96,6 +89,8 @@ ChromiumDevToolsTransport::ChromiumDevToolsTransport(Scheduler &scheduler, const
     , m_clock(clock)
     , m_network(std::make_unique<QNetworkAccessManager>())
 {
+    // The endpoints are on this computer: a proxy from the environment must never see them.
+    m_network->setProxy(QNetworkProxy::NoProxy);
 }
 
 ChromiumDevToolsTransport::~ChromiumDevToolsTransport() = default;
@@ -210,7 +205,6 @@ QCoro::Task<std::shared_ptr<ChromiumDevToolsTransport::Link>> ChromiumDevToolsTr
         if (!socketURL)
             continue;
         auto made = std::make_shared<Link>();
-        made->processIdentifier = processIdentifier;
         made->port = port;
         made->connection = co_await DevToolsConnection::open(*socketURL, m_scheduler, remaining(deadline), token);
         qCInfo(lcDevTools).noquote() << "connected pid" << processIdentifier << "port" << port;

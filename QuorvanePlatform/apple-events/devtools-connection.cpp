@@ -176,7 +176,6 @@ QCoro::Task<Json> fetchDevToolsJson(
     token.throwIfCancelled();
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    network.setProxy(QNetworkProxy::NoProxy);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(network.get(request), [](QNetworkReply *r) {
         r->disconnect();
         r->abort();

@@ -25,7 +25,6 @@ class DevToolsCommandError final : public Error {
 public:
     DevToolsCommandError(QString method, qint64 errorCode, QString errorMessage);
 
-    [[nodiscard]] const QString &method() const { return m_method; }
     [[nodiscard]] qint64 errorCode() const { return m_errorCode; }
     [[nodiscard]] QString code() const override;
     [[nodiscard]] QString message() const override;
@@ -70,7 +69,8 @@ private:
 };
 
 /// Fetches `url` (an "http://" address on the loopback interface, one of the endpoint's JSON listings) and parses
-/// its body. Failures as for `DevToolsConnection`, a non-200 status or a body that is no JSON being a corrupt reply.
+/// its body. `network` must not use a proxy. Failures as for `DevToolsConnection`, a non-200 status or a body that is
+/// no JSON being a corrupt reply.
 [[nodiscard]] QCoro::Task<Json> fetchDevToolsJson(
     QNetworkAccessManager &network, QUrl url, Scheduler &scheduler, TimeInterval timeout, CancellationToken token);
 
