@@ -19,8 +19,12 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
+
+#include <coroutine>
+#include <mutex>
 
 using namespace quorvane;
 using namespace quorvane::testing;
@@ -42,10 +46,29 @@ QCoreApplication &application()
     return app;
 }
 
-/// Answers events from the same models inside this process, each on a later turn of the event loop, with the
-/// events and replies encoded and decoded as on the wire: what is left is the app's own work per event.
+/// Answers events from the same models inside this process, on a thread of their own as a browser answers in its own
+/// process, with the events and replies encoded and decoded as on the wire. Like a socket read, one wake of either
+/// thread takes everything waiting for it. The main thread is left with the app's own work per event: encoding the
+/// event, decoding the reply and what it does with it. Models are added before the first event.
 class InProcessTransport final : public AppleEventTransport {
 public:
+    InProcessTransport()
+    {
+        m_browser.moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~InProcessTransport() override
+    {
+        // Home again before its thread ends, so that the main thread may destroy it.
+        QThread *const home = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            &m_browser, [this, home] { m_browser.moveToThread(home); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    InProcessTransport(const InProcessTransport &) = delete;
+    InProcessTransport &operator=(const InProcessTransport &) = delete;
+
     void add(qint32 processIdentifier, const Json &model)
     {
         m_engines.emplace(processIdentifier, SimulatedBrowserEngine(SimulatedBrowserModel::fromJson(model)));
@@ -53,30 +76,87 @@ public:
 
     QCoro::Task<AppleEventDescriptor> send(AppleEvent event, TimeInterval, CancellationToken token) override
     {
-        const QByteArray request = encodeAppleEvent(event);
-        co_await nextTurn();
+        const auto exchange = std::make_shared<Exchange>(Exchange {encodeAppleEvent(event), {}, std::nullopt});
+        // Named, and read back through the exchange: g++ 12 mishandles the temporaries of a co_await expression.
+        BrowserTurn turn {this, exchange};
+        co_await turn;
         token.throwIfCancelled();
-        const auto engine = m_engines.find(event.targetProcess);
-        if (engine == m_engines.end())
+        if (!exchange->reply)
             throw AppleEventSendError(AppleEventSendError::Case::ProcessNotFound);
-        const SimulatedBrowserOutcome outcome = engine->second.handle(decodeAppleEvent(request));
-        co_return decodeAppleEventDescriptor(encodeAppleEventDescriptor(outcome.reply));
+        co_return decodeAppleEventDescriptor(*exchange->reply);
     }
     QCoro::Task<qint32> determinePermissionToAutomate(qint32, TimeInterval, CancellationToken) override { co_return 0; }
 
 private:
-    struct NextTurn {
+    struct Exchange {
+        QByteArray request;
+        std::coroutine_handle<> waiter;
+        /// None when no model serves the process.
+        std::optional<QByteArray> reply;
+    };
+
+    /// Hands the event to the browser's thread; resumes on the main thread with the reply.
+    struct BrowserTurn {
+        InProcessTransport *transport;
+        std::shared_ptr<Exchange> exchange;
+
         bool await_ready() const { return false; }
-        void await_suspend(std::coroutine_handle<> handle) const
+        void await_suspend(std::coroutine_handle<> handle)
         {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+            exchange->waiter = handle;
+            transport->queue(exchange);
         }
         void await_resume() const { }
     };
-    static NextTurn nextTurn() { return {}; }
+
+    void queue(std::shared_ptr<Exchange> exchange)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_events.push_back(std::move(exchange));
+        if (m_events.size() == 1)
+            QMetaObject::invokeMethod(
+                &m_browser, [this] { answerEvents(); }, Qt::QueuedConnection);
+    }
+
+    /// On the browser's thread.
+    void answerEvents()
+    {
+        std::vector<std::shared_ptr<Exchange>> events;
+        {
+            const std::lock_guard lock(m_mutex);
+            events.swap(m_events);
+        }
+        for (const std::shared_ptr<Exchange> &exchange : events) {
+            const AppleEvent event = decodeAppleEvent(exchange->request);
+            if (const auto engine = m_engines.find(event.targetProcess); engine != m_engines.end())
+                exchange->reply = encodeAppleEventDescriptor(engine->second.handle(event).reply);
+        }
+        const std::lock_guard lock(m_mutex);
+        const bool wasEmpty = m_replies.empty();
+        m_replies.insert(m_replies.end(), events.begin(), events.end());
+        if (wasEmpty)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [this] { resumeAnswered(); }, Qt::QueuedConnection);
+    }
+
+    /// On the main thread.
+    void resumeAnswered()
+    {
+        std::vector<std::shared_ptr<Exchange>> replies;
+        {
+            const std::lock_guard lock(m_mutex);
+            replies.swap(m_replies);
+        }
+        for (const std::shared_ptr<Exchange> &exchange : replies)
+            exchange->waiter.resume();
+    }
 
     std::map<qint32, SimulatedBrowserEngine> m_engines;
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<Exchange>> m_events;
+    std::vector<std::shared_ptr<Exchange>> m_replies;
+    QThread m_thread;
+    QObject m_browser;
 };
 
 // Sleeps in the event loop until the task is done. The overload with a time limit never sleeps (it drops
@@ -192,7 +272,7 @@ void monitoringTick(benchmark::State &state)
     state.counters["tabs"] = browserCount * windowsPerBrowser * tabsPerWindow;
 }
 // 0: events travel to the simulated browser processes over local sockets, one connection per browser as the test
-// transport keeps; 1: the same answers come from inside this process, leaving the app's own work per tick.
+// transport keeps; 1: the same answers come from a thread of this process, leaving the main thread the app's own work.
 BENCHMARK(monitoringTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace

@@ -54,6 +54,9 @@ public:
     explicit Reader(const QByteArray &bytes)
         : m_bytes(bytes)
     {
+        // Bytes this array does not own (raw data) could go away before the descriptors read from them.
+        if (!m_bytes.data_ptr().d)
+            m_bytes.detach();
     }
 
     [[nodiscard]] qsizetype remaining() const { return m_bytes.size() - m_position; }
@@ -72,10 +75,17 @@ public:
         return static_cast<quint8>(m_bytes.at(m_position++));
     }
 
+    /// The next `length` bytes, sharing the input's memory: a reply of a thousand items then costs no allocation per
+    /// item. Like raw data, the slice has no terminating null; writing to it detaches it as usual.
     QByteArray take(qsizetype length)
     {
         require(length, u"data"_s);
-        QByteArray data = m_bytes.mid(m_position, length);
+        if (length == 0)
+            return m_bytes.mid(m_position, 0);
+        QByteArray data = m_bytes;
+        QByteArray::DataPointer &slice = data.data_ptr();
+        slice.ptr += m_position;
+        slice.size = length;
         m_position += length;
         return data;
     }
@@ -140,7 +150,7 @@ private:
         return count;
     }
 
-    const QByteArray &m_bytes;
+    QByteArray m_bytes;
     qsizetype m_position = 0;
 };
 

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -20,14 +23,21 @@ namespace {
 
 // The kernel keeps this many bytes of a program's name.
 constexpr qsizetype executableNameLength = 15;
-// A remembered short name is read again after this long, so that a process id taken over by another program is
-// seen even when no listing ever missed it.
-constexpr auto nameFreshness = std::chrono::seconds(2);
+// A short name changes only when its process starts another program. A launcher's child does so at once, so a
+// process seen only lately has its name read again soon; an established one rarely, each at its own moment, so that
+// the processes of the machine do not all come due in the same tick. The rare reading also catches a process id
+// taken over by another program between two listings.
+constexpr TimeInterval youngProcessAge = 10;
+constexpr TimeInterval youngNameFreshness = 2;
+constexpr TimeInterval establishedNameFreshness = 20;
+constexpr qint32 establishedNameSpread = 20;
 // A held snapshot is read again after this long, so that a pass that waits on a slow browser still sees processes
 // come and go.
-constexpr auto snapshotFreshness = std::chrono::milliseconds(250);
+constexpr TimeInterval snapshotFreshness = 0.25;
+// Each remembered description may hold a descriptor; a churn of frontmost applications must not pile them up.
+constexpr std::size_t maximumDescriptions = 64;
 
-// Plain system calls: these files are read for every process on every listing, several times a second.
+// Plain system calls: a listing may read these files for hundreds of processes.
 std::optional<QByteArray> readProcFile(const QByteArray &path)
 {
     const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -56,12 +66,61 @@ bool isLive(const ProcessStatus &status)
     return status.state != 'Z' && status.state != 'X' && status.state != 'x';
 }
 
+bool isFresh(qint32 processIdentifier, TimeInterval firstSeenAt, TimeInterval readAt, TimeInterval now)
+{
+    const TimeInterval freshness = now - firstSeenAt < youngProcessAge
+        ? youngNameFreshness
+        : establishedNameFreshness + processIdentifier % establishedNameSpread;
+    return now - readAt < freshness;
+}
+
 } // namespace
 
-ProcRunningApplications::ProcRunningApplications(const WindowServer &windowServer, QString procRoot)
+ProcRunningApplications::ProcessDescriptor::ProcessDescriptor(int descriptor)
+    : m_descriptor(descriptor)
+{
+}
+
+ProcRunningApplications::ProcessDescriptor::ProcessDescriptor(ProcessDescriptor &&other) noexcept
+    : m_descriptor(std::exchange(other.m_descriptor, -1))
+{
+}
+
+ProcRunningApplications::ProcessDescriptor &ProcRunningApplications::ProcessDescriptor::operator=(
+    ProcessDescriptor &&other) noexcept
+{
+    if (this != &other) {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = std::exchange(other.m_descriptor, -1);
+    }
+    return *this;
+}
+
+ProcRunningApplications::ProcessDescriptor::~ProcessDescriptor()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+bool ProcRunningApplications::ProcessDescriptor::hasExited() const
+{
+    pollfd entry {.fd = m_descriptor, .events = POLLIN, .revents = 0};
+    while (true) {
+        const int ready = ::poll(&entry, 1, 0);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        // A failed poll cannot vouch for the process: it is read afresh.
+        return ready != 0;
+    }
+}
+
+ProcRunningApplications::ProcRunningApplications(const WindowServer &windowServer, const Clock &clock, QString procRoot)
     : m_windowServer(windowServer)
+    , m_clock(clock)
     , m_procRoot(std::move(procRoot))
     , m_procRootBytes(QFile::encodeName(m_procRoot))
+    , m_opensProcessDescriptors(m_procRoot == u"/proc"_s)
     , m_snapshotState(std::make_shared<SnapshotState>())
 {
 }
@@ -86,7 +145,7 @@ std::optional<QByteArray> ProcRunningApplications::executableNameBytes(qint32 pr
 QList<qint32> ProcRunningApplications::processesNamed(
     const QList<qint32> &processIdentifiers, const QList<QByteArray> &wanted) const
 {
-    const auto now = std::chrono::steady_clock::now();
+    const TimeInterval now = m_clock.monotonicNow();
     QList<qint32> named;
     // Names not remembered, or remembered too long, are read outside the lock, then remembered all at once.
     QList<qint32> unknown;
@@ -94,7 +153,8 @@ QList<qint32> ProcRunningApplications::processesNamed(
         const std::lock_guard lock(m_cacheMutex);
         for (const qint32 processIdentifier : processIdentifiers) {
             const auto remembered = m_names.find(processIdentifier);
-            if (remembered == m_names.end() || now - remembered->second.readAt >= nameFreshness)
+            if (remembered == m_names.end()
+                || !isFresh(processIdentifier, remembered->second.firstSeenAt, remembered->second.readAt, now))
                 unknown.append(processIdentifier);
             else if (wanted.contains(remembered->second.name))
                 named.append(processIdentifier);
@@ -113,8 +173,15 @@ QList<qint32> ProcRunningApplications::processesNamed(
     }
     {
         const std::lock_guard lock(m_cacheMutex);
-        for (auto &[processIdentifier, name] : read)
-            m_names.insert_or_assign(processIdentifier, RememberedName {std::move(name), now});
+        for (auto &[processIdentifier, name] : read) {
+            const auto [remembered, isNew] = m_names.try_emplace(processIdentifier, RememberedName {{}, now, now});
+            // Another program means another description: the remembered one would hide the process from a listing
+            // of its new name.
+            if (!isNew && remembered->second.name != name)
+                m_descriptions.erase(processIdentifier);
+            remembered->second.name = std::move(name);
+            remembered->second.readAt = now;
+        }
     }
     // Each pass kept the order of the process list; together they need sorting again.
     std::sort(named.begin(), named.end());
@@ -139,7 +206,7 @@ ProcRunningApplications::Snapshot *ProcRunningApplications::heldSnapshot() const
     SnapshotState &state = *m_snapshotState;
     if (state.holds == 0)
         return nullptr;
-    const auto now = std::chrono::steady_clock::now();
+    const TimeInterval now = m_clock.monotonicNow();
     if (!state.snapshot || now - state.snapshot->takenAt >= snapshotFreshness)
         state.snapshot
             = Snapshot {.takenAt = now, .processIdentifiers = std::nullopt, .applications = {}, .listings = {}};
@@ -172,7 +239,7 @@ QList<qint32> ProcRunningApplications::processIdentifiers() const
             return !std::binary_search(processIdentifiers.cbegin(), processIdentifiers.cend(), processIdentifier);
         };
         std::erase_if(m_names, [&](const auto &entry) { return isGone(entry.first); });
-        std::erase_if(m_descriptions, [&](const auto &entry) { return isGone(entry.first.first); });
+        std::erase_if(m_descriptions, [&](const auto &entry) { return isGone(entry.first); });
     }
     const std::lock_guard lock(m_snapshotState->mutex);
     if (Snapshot *snapshot = heldSnapshot())
@@ -194,15 +261,22 @@ QList<RunningApplication> ProcRunningApplications::applications(const QStringLis
 
     const QList<qint32> processIdentifiers = this->processIdentifiers();
     QList<QByteArray> wanted;
+    QStringList wantedNames;
     wanted.reserve(executableNames.size());
-    for (const QString &name : executableNames)
+    wantedNames.reserve(executableNames.size());
+    for (const QString &name : executableNames) {
         wanted.append(name.toUtf8().left(executableNameLength));
+        // As a description decodes the kernel's bytes, a name cut inside a character included.
+        wantedNames.append(QString::fromUtf8(wanted.constLast()));
+    }
     // The short name alone is known for every process; the rest is read only for the few that match.
     const QList<qint32> named = processesNamed(processIdentifiers, wanted);
     QList<RunningApplication> found;
     found.reserve(named.size());
     for (const qint32 processIdentifier : named) {
-        if (auto application = this->application(processIdentifier))
+        // A remembered name may belong to a process whose id was taken over since; the description is the truth.
+        if (auto application = this->application(processIdentifier);
+            application && wantedNames.contains(application->executableName))
             found.append(std::move(*application));
     }
 
@@ -233,6 +307,47 @@ std::optional<RunningApplication> ProcRunningApplications::application(qint32 pr
 
 std::optional<RunningApplication> ProcRunningApplications::readApplication(qint32 processIdentifier) const
 {
+    const TimeInterval now = m_clock.monotonicNow();
+    {
+        const std::lock_guard lock(m_cacheMutex);
+        if (const auto known = m_descriptions.find(processIdentifier);
+            known != m_descriptions.end() && known->second.process.isOpen()) {
+            const Description &description = known->second;
+            // The pidfd stands for the very process described, so while it runs, nothing of it needs reading.
+            if (description.process.hasExited())
+                m_descriptions.erase(known);
+            else if (isFresh(processIdentifier, description.firstSeenAt, description.readAt, now))
+                return RunningApplication {.processIdentifier = processIdentifier,
+                    .executableName = description.executableName,
+                    .launchTime = description.startTime,
+                    .activationPolicy = description.activationPolicy};
+        }
+    }
+
+    if (m_opensProcessDescriptors) {
+        // Opened before the files are read, and asked after: if the process exited in between, the files may
+        // already be another process's that took over its id.
+        const auto descriptor = static_cast<int>(::syscall(SYS_pidfd_open, processIdentifier, 0));
+        if (descriptor < 0 && errno == ESRCH) {
+            forgetDescription(processIdentifier);
+            return std::nullopt;
+        }
+        if (descriptor >= 0) {
+            ProcessDescriptor process(descriptor);
+            const auto statBytes = readProcFile(processPath(processIdentifier, "stat"));
+            const auto status = statBytes ? parseProcessStatus(*statBytes) : std::nullopt;
+            auto application
+                = status && isLive(*status) ? describe(processIdentifier, status->startTime) : std::nullopt;
+            if (!application || process.hasExited()) {
+                forgetDescription(processIdentifier);
+                return std::nullopt;
+            }
+            rememberDescription(*application, std::move(process), now);
+            return application;
+        }
+        // No pidfd to be had (an older kernel, no descriptors left): the stat is read on every call instead.
+    }
+
     const auto statBytes = readProcFile(processPath(processIdentifier, "stat"));
     if (!statBytes)
         return std::nullopt;
@@ -241,32 +356,70 @@ std::optional<RunningApplication> ProcRunningApplications::readApplication(qint3
         return std::nullopt;
     // The same process, told by its start time, keeps its name and its environment's display, until it may have
     // started another program.
-    const std::pair key {processIdentifier, status->startTime};
     {
         const std::lock_guard lock(m_cacheMutex);
-        if (const auto known = m_descriptions.find(key);
-            known != m_descriptions.end() && std::chrono::steady_clock::now() - known->second.readAt < nameFreshness)
+        if (const auto known = m_descriptions.find(processIdentifier); known != m_descriptions.end()
+            && known->second.startTime == status->startTime
+            && isFresh(processIdentifier, known->second.firstSeenAt, known->second.readAt, now))
             return RunningApplication {.processIdentifier = processIdentifier,
                 .executableName = known->second.executableName,
                 .launchTime = status->startTime,
                 .activationPolicy = known->second.activationPolicy};
     }
+    auto application = describe(processIdentifier, status->startTime);
+    if (application)
+        rememberDescription(*application, ProcessDescriptor(), now);
+    return application;
+}
+
+std::optional<RunningApplication> ProcRunningApplications::describe(qint32 processIdentifier, quint64 startTime) const
+{
     const auto name = executableNameBytes(processIdentifier);
     if (!name)
         return std::nullopt;
     // Another user's environment cannot be read; such a process is treated as one outside the session.
     const auto environment = readProcFile(processPath(processIdentifier, "environ"));
     const bool isRegular = environment && environmentNamesDisplay(*environment);
-    const RunningApplication application {
+    return RunningApplication {
         .processIdentifier = processIdentifier,
         .executableName = QString::fromUtf8(*name),
-        .launchTime = status->startTime,
+        .launchTime = startTime,
         .activationPolicy = isRegular ? ActivationPolicy::Regular : ActivationPolicy::Background,
     };
+}
+
+void ProcRunningApplications::rememberDescription(
+    const RunningApplication &application, ProcessDescriptor process, TimeInterval now) const
+{
+    const qint32 processIdentifier = application.processIdentifier;
+    const quint64 startTime = application.launchTime.value_or(0);
     const std::lock_guard lock(m_cacheMutex);
-    m_descriptions[key]
-        = Description {application.executableName, application.activationPolicy, std::chrono::steady_clock::now()};
-    return application;
+    TimeInterval firstSeenAt = now;
+    if (const auto known = m_descriptions.find(processIdentifier); known != m_descriptions.end()) {
+        if (known->second.startTime == startTime)
+            firstSeenAt = known->second.firstSeenAt;
+    } else if (m_descriptions.size() >= maximumDescriptions) {
+        m_descriptions.clear();
+    }
+    m_descriptions.insert_or_assign(processIdentifier,
+        Description {.startTime = startTime,
+            .executableName = application.executableName,
+            .activationPolicy = application.activationPolicy,
+            .firstSeenAt = firstSeenAt,
+            .readAt = now,
+            .process = std::move(process)});
+    // The name just read is the newest: listings go by it too. The kernel's bytes stay when they decode the same.
+    if (const auto name = m_names.find(processIdentifier); name != m_names.end()) {
+        if (QString::fromUtf8(name->second.name) != application.executableName)
+            name->second.name = application.executableName.toUtf8();
+        name->second.readAt = now;
+    }
+}
+
+void ProcRunningApplications::forgetDescription(qint32 processIdentifier) const
+{
+    const std::lock_guard lock(m_cacheMutex);
+    m_descriptions.erase(processIdentifier);
 }
 
 std::optional<RunningApplication> ProcRunningApplications::frontmostApplication() const

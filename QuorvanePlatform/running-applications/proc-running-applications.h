@@ -3,7 +3,8 @@
 #include "running-applications.h"
 #include "window-server.h"
 
-#include <chrono>
+#include "foundation/clock.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,8 +14,9 @@ namespace quorvane {
 /// Running applications read from the proc file system. The frontmost application comes from the window server.
 class ProcRunningApplications final : public RunningApplications {
 public:
-    /// `procRoot` is where the proc file system is mounted.
-    explicit ProcRunningApplications(const WindowServer &windowServer, QString procRoot = QStringLiteral("/proc"));
+    /// `procRoot` is where the proc file system is mounted. `clock` decides when remembered readings grow stale.
+    ProcRunningApplications(
+        const WindowServer &windowServer, const Clock &clock, QString procRoot = QStringLiteral("/proc"));
     ~ProcRunningApplications() override;
 
     [[nodiscard]] QList<RunningApplication> applications(const QStringList &executableNames) const override;
@@ -25,19 +27,43 @@ public:
     [[nodiscard]] RunningApplicationsSnapshotHold holdSnapshot() const override;
 
 private:
+    /// A pidfd: names one process for as long as it is open, even after its id is taken by another.
+    class ProcessDescriptor {
+    public:
+        ProcessDescriptor() = default;
+        explicit ProcessDescriptor(int descriptor);
+        ProcessDescriptor(ProcessDescriptor &&other) noexcept;
+        ProcessDescriptor &operator=(ProcessDescriptor &&other) noexcept;
+        ProcessDescriptor(const ProcessDescriptor &) = delete;
+        ProcessDescriptor &operator=(const ProcessDescriptor &) = delete;
+        ~ProcessDescriptor();
+
+        [[nodiscard]] bool isOpen() const { return m_descriptor >= 0; }
+        /// True once the process has exited (zombie or reaped), or when that cannot be told.
+        [[nodiscard]] bool hasExited() const;
+
+    private:
+        int m_descriptor = -1;
+    };
+
     struct RememberedName {
         QByteArray name;
-        std::chrono::steady_clock::time_point readAt;
+        TimeInterval firstSeenAt = 0;
+        TimeInterval readAt = 0;
     };
     struct Description {
+        quint64 startTime = 0;
         QString executableName;
-        ActivationPolicy activationPolicy;
-        std::chrono::steady_clock::time_point readAt;
+        ActivationPolicy activationPolicy = ActivationPolicy::Background;
+        TimeInterval firstSeenAt = 0;
+        TimeInterval readAt = 0;
+        /// Open only on the real proc file system, and only when the kernel gave one.
+        ProcessDescriptor process;
     };
 
     /// One reading of the process table, shared by the calls made while a hold is alive.
     struct Snapshot {
-        std::chrono::steady_clock::time_point takenAt;
+        TimeInterval takenAt = 0;
         std::optional<QList<qint32>> processIdentifiers;
         std::map<qint32, std::optional<RunningApplication>> applications;
         /// The listings answered, by their executable names joined with line feeds.
@@ -51,6 +77,11 @@ private:
 
     [[nodiscard]] QList<qint32> processIdentifiers() const;
     [[nodiscard]] std::optional<RunningApplication> readApplication(qint32 processIdentifier) const;
+    /// The description read from the files of a live process whose stat gave `startTime`; none once it is gone.
+    [[nodiscard]] std::optional<RunningApplication> describe(qint32 processIdentifier, quint64 startTime) const;
+    /// Remembers a description read at `now`, keeping when the same process was first seen.
+    void rememberDescription(const RunningApplication &application, ProcessDescriptor process, TimeInterval now) const;
+    void forgetDescription(qint32 processIdentifier) const;
     /// The held snapshot, renewed when too old; none without a hold. Call with the state's mutex locked.
     [[nodiscard]] Snapshot *heldSnapshot() const;
     [[nodiscard]] QByteArray processPath(qint32 processIdentifier, const char *file) const;
@@ -60,13 +91,16 @@ private:
         const QList<qint32> &processIdentifiers, const QList<QByteArray> &wanted) const;
 
     const WindowServer &m_windowServer;
+    const Clock &m_clock;
     QString m_procRoot;
     QByteArray m_procRootBytes;
+    /// Pid numbers under any other root are not this machine's processes.
+    bool m_opensProcessDescriptors = false;
     // What listings learnt about live processes, so that the next listing, a moment later, reads no more than
     // the process list and the files of the processes it is after.
     mutable std::mutex m_cacheMutex;
     mutable std::map<qint32, RememberedName> m_names;
-    mutable std::map<std::pair<qint32, quint64>, Description> m_descriptions;
+    mutable std::map<qint32, Description> m_descriptions;
     // Shared with the holds, which may outlive this object.
     std::shared_ptr<SnapshotState> m_snapshotState;
 };

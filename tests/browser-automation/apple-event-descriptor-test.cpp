@@ -109,6 +109,30 @@ TEST(AppleEventCoding, roundTripsDescriptorsAndEvents)
     EXPECT_EQ(decodeAppleEvent(encodeAppleEvent(event)), event);
 }
 
+// Decoded items share the input's memory: they must outlive it, and writing to one must touch nothing else.
+TEST(AppleEventCoding, decodedItemsOutliveTheirInputAndStayApart)
+{
+    const AppleEventDescriptor list = AppleEventDescriptor::list(
+        {AppleEventDescriptor::text(u"https://one.example/"_s), AppleEventDescriptor::text(u"two"_s)});
+    AppleEventDescriptor decoded;
+    {
+        const QByteArray bytes = encodeAppleEventDescriptor(list);
+        decoded = decodeAppleEventDescriptor(bytes);
+    }
+    EXPECT_EQ(decoded, list);
+    QByteArray first = decoded.findItem(1)->data();
+    first.append("#changed");
+    first[0] = 'H';
+    EXPECT_EQ(decoded, list);
+    EXPECT_EQ(first, "Https://one.example/#changed");
+
+    // Bytes the array does not own may go before what was read from them.
+    QByteArray owner = encodeAppleEventDescriptor(list);
+    AppleEventDescriptor fromRaw = decodeAppleEventDescriptor(QByteArray::fromRawData(owner.constData(), owner.size()));
+    owner.fill('\0');
+    EXPECT_EQ(fromRaw, list);
+}
+
 TEST(AppleEventCoding, rejectsMalformedBytes)
 {
     const QByteArray valid = encodeAppleEventDescriptor(tabsSpecifier());

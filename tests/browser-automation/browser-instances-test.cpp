@@ -2,6 +2,7 @@
 #include "browser-monitoring/automation/browser-instances.h"
 #include "browser-monitoring/automation/browser-process-eligibility-cache.h"
 #include "browser-monitoring/automation/browser-window-snapshot.h"
+#include "foundation/manual-scheduler.h"
 #include "qt-printers.h"
 #include "running-applications/proc-running-applications.h"
 #include "running-applications/static-window-server.h"
@@ -36,8 +37,8 @@ bool isOwnChild(qint32 pid)
 /// children, so browsers that happen to run on the machine (or in a test running beside this one) stay out.
 class CountingApplications final : public RunningApplications {
 public:
-    explicit CountingApplications(const WindowServer &windows)
-        : m_proc(windows)
+    CountingApplications(const WindowServer &windows, const Clock &clock)
+        : m_proc(windows, clock)
     {
     }
 
@@ -84,7 +85,8 @@ protected:
 
     SimulatedBrowserSandbox sandbox;
     StaticWindowServer windows;
-    CountingApplications applications {windows};
+    ManualScheduler clock;
+    CountingApplications applications {windows, clock};
     BrowserProcessEligibilityCache cache {applications};
     BrowserInstances instances {applications, cache};
     BrowserWindowSnapshot snapshot {windows, applications, cache};

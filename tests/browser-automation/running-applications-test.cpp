@@ -1,3 +1,4 @@
+#include "foundation/manual-scheduler.h"
 #include "qt-printers.h"
 #include "running-applications/proc-process-parsing.h"
 #include "running-applications/proc-running-applications.h"
@@ -10,6 +11,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace quorvane;
@@ -64,7 +70,8 @@ class ProcRunningApplicationsTest : public ::testing::Test {
 protected:
     SimulatedBrowserSandbox sandbox;
     StaticWindowServer windows;
-    ProcRunningApplications applications {windows};
+    ManualScheduler clock;
+    ProcRunningApplications applications {windows, clock};
 };
 
 TEST_F(ProcRunningApplicationsTest, readsRealProcesses)
@@ -108,6 +115,135 @@ TEST_F(ProcRunningApplicationsTest, readsRealProcesses)
     EXPECT_EQ(applications.applications({u"brave-browser"_s}).size(), 1);
 }
 
+/// This process's open pidfds, counted by the process each names (-1 once that process has been reaped).
+std::map<qint32, int> openProcessDescriptors()
+{
+    std::map<qint32, int> counts;
+    const QDir descriptors(u"/proc/self/fdinfo"_s);
+    for (const QString &entry : descriptors.entryList(QDir::Files)) {
+        QFile info(descriptors.filePath(entry));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : info.readAll().split('\n')) {
+            if (line.startsWith("Pid:"))
+                ++counts[line.mid(4).trimmed().toInt()];
+        }
+    }
+    return counts;
+}
+
+/// A child that sits still until `release` is closed, then exits and stays a zombie until it is waited for.
+struct WaitingChild {
+    WaitingChild()
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        processIdentifier = ::fork();
+        if (processIdentifier == 0) {
+            ::close(ends[1]);
+            char byte;
+            (void)!::read(ends[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(ends[0]);
+        release = ends[1];
+    }
+    ~WaitingChild()
+    {
+        exit();
+        if (processIdentifier > 0)
+            ::waitpid(processIdentifier, nullptr, 0);
+    }
+    WaitingChild(const WaitingChild &) = delete;
+    WaitingChild &operator=(const WaitingChild &) = delete;
+
+    /// Lets the child exit and waits until the kernel shows it as a zombie, without reaping it.
+    void exit()
+    {
+        if (release < 0)
+            return;
+        ::close(std::exchange(release, -1));
+        siginfo_t info {};
+        ::waitid(P_PID, static_cast<id_t>(processIdentifier), &info, WEXITED | WNOWAIT);
+    }
+
+    qint32 processIdentifier = -1;
+    int release = -1;
+};
+
+TEST_F(ProcRunningApplicationsTest, endedProcessesAnswerAtOnceWithoutTimePassing)
+{
+    const auto browser = sandbox.launch({.executableName = u"opera"_s});
+    WaitingChild child;
+    ASSERT_TRUE(browser);
+    ASSERT_GT(child.processIdentifier, 0);
+    const qint32 browserPid = browser->processIdentifier();
+    const RunningApplication running = *applications.application(browserPid);
+    const RunningApplication waiting = *applications.application(child.processIdentifier);
+    // A live process keeps its description for as long as the clock stands still.
+    for (int call = 0; call < 3; ++call) {
+        EXPECT_EQ(applications.application(browserPid), running);
+        EXPECT_FALSE(applications.isTerminated(waiting));
+    }
+
+    browser->kill();
+    child.exit();
+    const struct {
+        const char *name;
+        const RunningApplication &application;
+    } cases[] = {{"killed and reaped", running}, {"exited, not yet reaped", waiting}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(applications.isTerminated(c.application));
+        EXPECT_FALSE(applications.application(c.application.processIdentifier));
+    }
+}
+
+TEST_F(ProcRunningApplicationsTest, closesProcessDescriptorsOfProcessesThatAreGone)
+{
+    // A name no other test's processes run as, so that the listings hold these three alone.
+    const QString name = u"pidfd-probe"_s;
+    const auto lasting = sandbox.launch({.executableName = name});
+    const auto killed = sandbox.launch({.executableName = name});
+    const auto listed = sandbox.launch({.executableName = name});
+    ASSERT_TRUE(lasting && killed && listed);
+    const std::map<qint32, int> before = openProcessDescriptors();
+    const auto opened = [&before](qint32 pid) {
+        const auto known = before.find(pid);
+        return openProcessDescriptors()[pid] - (known == before.end() ? 0 : known->second);
+    };
+    auto proc = std::make_unique<ProcRunningApplications>(windows, clock);
+    for (int pass = 0; pass < 3; ++pass)
+        EXPECT_EQ(proc->applications({name}).size(), 3);
+    for (const auto *process : {lasting.get(), killed.get(), listed.get()})
+        EXPECT_EQ(opened(process->processIdentifier()), 1);
+
+    // One goes while asked about by id, the other while the process list is read.
+    killed->kill();
+    EXPECT_FALSE(proc->application(killed->processIdentifier()));
+    listed->kill();
+    EXPECT_EQ(proc->applications({name}).size(), 1);
+    EXPECT_EQ(opened(-1), 0);
+
+    // Asking about every process of the machine, as a churn of frontmost applications would, keeps a bounded few.
+    const auto total = [](const std::map<qint32, int> &counts) {
+        int sum = 0;
+        for (const auto &[pid, count] : counts)
+            sum += count;
+        return sum;
+    };
+    for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        if (const int pid = entry.toInt(); pid > 0)
+            (void)proc->application(pid);
+    }
+    EXPECT_LE(total(openProcessDescriptors()) - total(before), 64);
+
+    proc.reset();
+    EXPECT_EQ(opened(lasting->processIdentifier()), 0);
+    EXPECT_LE(total(openProcessDescriptors()), total(before));
+}
+
 TEST_F(ProcRunningApplicationsTest, matchesOnTheKernelsFifteenBytes)
 {
     const auto browser = sandbox.launch({.executableName = u"microsoft-edge-stable"_s});
@@ -118,7 +254,7 @@ TEST_F(ProcRunningApplicationsTest, matchesOnTheKernelsFifteenBytes)
 }
 
 // A proc file system of files written by the test, so that processes come and go at once and without timing.
-void writeFakeProcess(const QTemporaryDir &root, qint32 pid, const char *name)
+void writeFakeProcess(const QTemporaryDir &root, qint32 pid, const char *name, quint64 startTime = 5000)
 {
     const QString directory = root.filePath(QString::number(pid));
     ASSERT_TRUE(QDir().mkpath(directory));
@@ -127,16 +263,82 @@ void writeFakeProcess(const QTemporaryDir &root, qint32 pid, const char *name)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
     };
-    write(u"stat"_s, QByteArray::number(pid) + " (" + name + ") S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 5000 0 0\n");
+    write(u"stat"_s,
+        QByteArray::number(pid) + " (" + name + ") S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 "
+            + QByteArray::number(startTime) + " 0 0\n");
     write(u"comm"_s, QByteArray(name) + '\n');
     write(u"environ"_s, QByteArray("DISPLAY=:0\0", 11));
+}
+
+TEST(ProcRunningApplicationsNames, changedNameIsSeenOnceItMayHaveChanged)
+{
+    // Each process starts as "launcher" and starts another program (same start time) at `execAt`.
+    const struct {
+        const char *name;
+        qint32 pid;
+        int execAt;
+        int seenAt;
+    } cases[] = {
+        {"young: read every 2 s", 100, 1, 2},
+        // Last read at 8 s, the last moment it counted as young.
+        {"established: read 20 s later", 100, 12, 28},
+        {"established: spread by its id", 119, 12, 47},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir root;
+        const StaticWindowServer windows;
+        ManualScheduler clock;
+        const ProcRunningApplications applications(windows, clock, root.path());
+        writeFakeProcess(root, c.pid, "launcher");
+        // Listed every second, as the monitoring does.
+        for (int second = 0; second <= c.seenAt; ++second) {
+            if (second == c.execAt)
+                writeFakeProcess(root, c.pid, "vivaldi-bin");
+            const QList<RunningApplication> found = applications.applications({u"launcher"_s, u"vivaldi-bin"_s});
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_EQ(found.first().executableName, second < c.seenAt ? u"launcher"_s : u"vivaldi-bin"_s)
+                << "at " << second << " s";
+            EXPECT_EQ(applications.application(c.pid), found.first());
+            clock.advance(1);
+        }
+    }
+}
+
+TEST(ProcRunningApplicationsNames, reusedProcessIdentifierIsReadAnew)
+{
+    const struct {
+        const char *name;
+        bool isListedWhileGone;
+    } cases[] = {{"listed while gone", true}, {"taken over between two listings", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir root;
+        const StaticWindowServer windows;
+        ManualScheduler clock;
+        const ProcRunningApplications applications(windows, clock, root.path());
+        writeFakeProcess(root, 300, "launcher", 5000);
+        ASSERT_EQ(applications.applications({u"launcher"_s}).size(), 1);
+        ASSERT_TRUE(QDir(root.filePath(u"300"_s)).removeRecursively());
+        if (c.isListedWhileGone) {
+            EXPECT_TRUE(applications.applications({u"launcher"_s}).isEmpty());
+        }
+        writeFakeProcess(root, 300, "vivaldi-bin", 9000);
+
+        EXPECT_TRUE(applications.applications({u"launcher"_s}).isEmpty());
+        const QList<RunningApplication> found = applications.applications({u"vivaldi-bin"_s});
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found.first().executableName, u"vivaldi-bin"_s);
+        EXPECT_EQ(found.first().launchTime, 9000u);
+    }
 }
 
 TEST(ProcRunningApplicationsSnapshot, heldReadingServesUntilTheLastHoldGoes)
 {
     const QTemporaryDir root;
     const StaticWindowServer windows;
-    const ProcRunningApplications applications(windows, root.path());
+    ManualScheduler clock;
+    const ProcRunningApplications applications(windows, clock, root.path());
     writeFakeProcess(root, 100, "vivaldi-bin");
     const RunningApplication first = *applications.application(100);
 
@@ -149,6 +351,9 @@ TEST(ProcRunningApplicationsSnapshot, heldReadingServesUntilTheLastHoldGoes)
     EXPECT_FALSE(applications.isTerminated(first));
     inner.reset();
     EXPECT_FALSE(applications.isTerminated(first));
+    // A hold kept through a long pass still sees processes go, once its reading has aged.
+    clock.advance(0.25);
+    EXPECT_TRUE(applications.isTerminated(first));
 
     outer.reset();
     EXPECT_TRUE(applications.isTerminated(first));

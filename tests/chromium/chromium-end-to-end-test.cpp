@@ -121,7 +121,7 @@ protected:
         auto windowServer = std::make_shared<StaticWindowServer>();
         windowServer->setFrontmostProcessIdentifier(m_chromium->processIdentifier());
         // Only this test's browser: simulated browsers of tests running alongside share its program names.
-        auto applications = std::make_shared<SandboxRunningApplications>(*windowServer);
+        auto applications = std::make_shared<SandboxRunningApplications>(*windowServer, m_scheduler);
         applications->admit(m_chromium->processIdentifier());
         auto transport = std::make_shared<CountingAppleEventTransport>(
             std::make_shared<ChromiumDevToolsTransport>(m_scheduler, m_scheduler));

@@ -96,6 +96,13 @@ std::optional<QUrl> parsedURL(const QString &text)
     return url;
 }
 
+/// What a tab's URL item names, parsed afresh.
+std::optional<QUrl> tabItemURL(const AppleEventDescriptor &item)
+{
+    const std::optional<QString> text = item.textValue();
+    return text ? parsedURL(*text) : std::nullopt;
+}
+
 QString urlText(const QUrl &url)
 {
     return url.toString(QUrl::FullyEncoded);
@@ -158,14 +165,18 @@ QString operationName(BrowserAppleEventClient::Operation operation)
     return u"redirect"_s;
 }
 
-std::optional<QUrl> ParsedTabURLs::parsed(const QString &text)
+std::optional<QUrl> ParsedTabURLs::parsed(const AppleEventDescriptor &item)
 {
-    if (const auto known = m_parsed.constFind(text); known != m_parsed.cend())
+    // Other types coerce to text too, but browsers send URLs as text; only text is remembered.
+    if (item.storage() != AppleEventDescriptor::Storage::Data || item.descriptorType() != typeUnicodeText)
+        return tabItemURL(item);
+    if (const auto known = m_parsed.constFind(item.data()); known != m_parsed.cend())
         return *known;
-    std::optional<QUrl> url = parsedURL(text);
+    std::optional<QUrl> url = tabItemURL(item);
     if (m_parsed.size() >= rememberedTabURLs)
         m_parsed.clear();
-    m_parsed.insert(text, url);
+    // A copy of its own: the item's bytes may share the memory of the whole reply.
+    m_parsed.insert(QByteArray(item.data().constData(), item.data().size()), url);
     return url;
 }
 
@@ -446,12 +457,11 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
             tabID = identifierText(identifiers->findItem(tab));
         const AppleEventDescriptor *urlItem = urls.findItem(tab);
         const AppleEventDescriptor *titleItem = titles.findItem(tab);
-        const std::optional<QString> url = urlItem ? urlItem->textValue() : std::nullopt;
-        std::optional<QString> title = titleItem ? titleItem->textValue() : std::nullopt;
         std::optional<QUrl> parsed;
-        if (url)
-            parsed = m_parsedTabURLs ? m_parsedTabURLs->parsed(*url) : parsedURL(*url);
-        if (!url || !title || !parsed)
+        if (urlItem)
+            parsed = m_parsedTabURLs ? m_parsedTabURLs->parsed(*urlItem) : tabItemURL(*urlItem);
+        std::optional<QString> title = titleItem ? titleItem->textValue() : std::nullopt;
+        if (!title || !parsed)
             throw BrowserAutomationError::invalidExternalRow(u"Apple event tab fields"_s);
 
         BrowserTabAddress address {.window = window,

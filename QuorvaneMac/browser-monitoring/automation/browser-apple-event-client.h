@@ -23,11 +23,12 @@ namespace quorvane {
 /// full, which bounds what a long day of browsing leaves behind. Used on one thread only.
 class ParsedTabURLs final {
 public:
-    /// The URL the text names, when it is a valid URL with a scheme.
-    [[nodiscard]] std::optional<QUrl> parsed(const QString &text);
+    /// The URL a tab's URL item names: none unless it is text naming a valid URL with a scheme. Text is known by its
+    /// bytes, so that a URL seen before costs neither decoding nor parsing.
+    [[nodiscard]] std::optional<QUrl> parsed(const AppleEventDescriptor &item);
 
 private:
-    QHash<QString, std::optional<QUrl>> m_parsed;
+    QHash<QByteArray, std::optional<QUrl>> m_parsed;
 };
 
 /// Talks to one running browser process through Apple events. Every event of one client must be answered before

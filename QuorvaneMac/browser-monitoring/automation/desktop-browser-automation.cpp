@@ -11,7 +11,7 @@ std::shared_ptr<BrowserAutomation> makeDesktopBrowserAutomation(
     const Clock &clock, Scheduler &scheduler, std::function<bool(const QString &)> isApplicationInstalled)
 {
     auto windowServer = std::make_shared<X11WindowServer>();
-    auto applications = std::make_shared<ProcRunningApplications>(*windowServer);
+    auto applications = std::make_shared<ProcRunningApplications>(*windowServer, clock);
     return std::make_shared<BrowserAutomation>(
         BrowserAutomationServices {.transport = std::make_shared<ChromiumDevToolsTransport>(scheduler, clock),
             .windowServer = std::move(windowServer),

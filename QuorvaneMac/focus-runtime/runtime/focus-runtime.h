@@ -349,7 +349,8 @@ public:
     [[nodiscard]] QCoro::Task<> runMonitorTick(std::optional<QString> frontmostBundleIdentifier);
     /// The browser the user is looking at: the frontmost one, else the first included (else any) browser whose
     /// window middle is uncovered. Records the window lists it asked for.
-    [[nodiscard]] std::optional<SupportedBrowser> activityBrowser(const std::optional<QString> &frontmostBundleIdentifier);
+    [[nodiscard]] std::optional<SupportedBrowser> activityBrowser(
+        const std::optional<QString> &frontmostBundleIdentifier);
     [[nodiscard]] const QList<SupportedBrowser> &visibleBrowserWindowBrowsers() const
     {
         return m_visibleBrowserWindowBrowsers;
@@ -536,7 +537,8 @@ private:
     [[nodiscard]] QCoro::Task<> runSurfaceRefresh(QSet<QString> includedBrowserIds, QUuid id, CancellationToken token);
     [[nodiscard]] QCoro::Task<SurfaceRefreshResults> collectSurfaceRefreshResults(
         QSet<QString> includedBrowserIds, CancellationToken token);
-    [[nodiscard]] QList<BrowserInstrumentSurface> surfacesFromRefreshResults(const SurfaceRefreshResults &results) const;
+    [[nodiscard]] QList<BrowserInstrumentSurface> surfacesFromRefreshResults(
+        const SurfaceRefreshResults &results) const;
     [[nodiscard]] BrowserInstrumentSurface makeProbedBrowserSurface(SupportedBrowser browser,
         const BrowserPermissionProbeResult &result,
         const std::map<SupportedBrowser, QList<BrowserTabRow>> &tabRows) const;
@@ -552,7 +554,8 @@ private:
     void bringOnboardingWindowForward();
     void completeBrowserPermissionRequest(const QUuid &id, SupportedBrowser browser,
         const BrowserPermissionProbeResult &result, const std::optional<QString> &source);
-    void handleBrowserPermissionTimeout(const QUuid &id, SupportedBrowser browser, const std::optional<QString> &source);
+    void handleBrowserPermissionTimeout(
+        const QUuid &id, SupportedBrowser browser, const std::optional<QString> &source);
     void clearBrowserPermissionRequest();
     void applyBrowserPermissionResult(SupportedBrowser browser, const BrowserPermissionProbeResult &result);
     void recordBrowserPermissionResolved(const QString &source, const QString &outcome);
@@ -650,8 +653,14 @@ private:
     /// Every site domain of `m_siteDomainIndexControls`, which is the control list it was built from.
     QSet<QString> m_siteDomainIndex;
     QList<Control> m_siteDomainIndexControls;
-    /// `mayNeedEnforcement` by URL, for the controls of the site domain index.
-    QHash<QUrl, bool> m_enforcementRelevance;
+    struct RememberedRelevance {
+        /// Held so that the URL's storage is not reused for another URL while remembered.
+        QUrl url;
+        bool mayNeed = false;
+    };
+    /// `mayNeedEnforcement` for the controls of the site domain index, by the storage of the URL asked about:
+    /// listings hand out the same URL objects every second, so the same tab is found without hashing its URL.
+    QHash<const void *, RememberedRelevance> m_enforcementRelevance;
     /// Before the interruption jobs, after all state: destroyed early, so its jobs stop first.
     FocusRuntimeBrowserJobs m_browserJobs;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
