@@ -25,6 +25,7 @@
 
 #include <coroutine>
 #include <mutex>
+#include <thread>
 
 using namespace quorvane;
 using namespace quorvane::testing;
@@ -265,14 +266,28 @@ void monitoringTick(benchmark::State &state)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 
     const std::optional<QString> frontmostBundle = automation->frontmostBundleIdentifier();
+    const bool startsTaskEachTick = state.range(1) == 1;
     for (auto _ : state) {
+        if (startsTaskEachTick) {
+            // Untimed: a thread that starts and ends, as something on a busy machine does every second, so that
+            // every tick reads the whole process table.
+            state.PauseTiming();
+            std::thread([] {}).join();
+            state.ResumeTiming();
+        }
         awaited(runtime.runMonitorTick(frontmostBundle));
         scheduler.advance(1.0);
     }
     state.counters["tabs"] = browserCount * windowsPerBrowser * tabsPerWindow;
 }
-// 0: events travel to the simulated browser processes over local sockets, one connection per browser as the test
-// transport keeps; 1: the same answers come from a thread of this process, leaving the main thread the app's own work.
-BENCHMARK(monitoringTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// First argument 0: events travel to the simulated browser processes over local sockets, one connection per browser
+// as the test transport keeps; 1: the same answers come from a thread of this process, leaving the main thread the
+// app's own work. Second argument 0: a quiet machine, where no process or thread starts between two ticks; 1: one
+// starts before every tick.
+BENCHMARK(monitoringTick)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"inProcess", "busy"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 } // namespace

@@ -123,6 +123,13 @@ ProcRunningApplications::ProcRunningApplications(const WindowServer &windowServe
     , m_opensProcessDescriptors(m_procRoot == u"/proc"_s)
     , m_snapshotState(std::make_shared<SnapshotState>())
 {
+    // The kernel numbers new processes in the reader's own namespace; the proc file system must show that one.
+    if (m_opensProcessDescriptors) {
+        char self[32] = {};
+        const ssize_t length = ::readlink((m_procRootBytes + "/self").constData(), self, sizeof self - 1);
+        bool isNumber = false;
+        m_tellsNewProcesses = length > 0 && QByteArrayView(self, length).toInt(&isNumber) == ::getpid() && isNumber;
+    }
 }
 
 ProcRunningApplications::~ProcRunningApplications() = default;
@@ -151,9 +158,12 @@ QList<qint32> ProcRunningApplications::processesNamed(
     QList<qint32> unknown;
     {
         const std::lock_guard lock(m_cacheMutex);
+        // Both in ascending order: one walk through the remembered names serves the whole list.
+        auto remembered = m_names.begin();
         for (const qint32 processIdentifier : processIdentifiers) {
-            const auto remembered = m_names.find(processIdentifier);
-            if (remembered == m_names.end()
+            while (remembered != m_names.end() && remembered->first < processIdentifier)
+                ++remembered;
+            if (remembered == m_names.end() || remembered->first != processIdentifier
                 || !isFresh(processIdentifier, remembered->second.firstSeenAt, remembered->second.readAt, now))
                 unknown.append(processIdentifier);
             else if (wanted.contains(remembered->second.name))
@@ -220,6 +230,22 @@ QList<qint32> ProcRunningApplications::processIdentifiers() const
         if (const Snapshot *snapshot = heldSnapshot(); snapshot && snapshot->processIdentifiers)
             return *snapshot->processIdentifiers;
     }
+    // Read before the directory: a process that starts while it is read moves the number on for the next call.
+    const std::optional<qint32> lastIssued = lastIssuedProcessIdentifier();
+    // No process or thread has started since the last reading, so its list still holds every live process.
+    // Some of those may have ended since; the descriptions read for them will tell.
+    std::optional<QList<qint32>> unchanged;
+    if (lastIssued) {
+        const std::lock_guard lock(m_cacheMutex);
+        if (m_lastListing && m_lastListing->lastIssued == *lastIssued)
+            unchanged = m_lastListing->processIdentifiers;
+    }
+    if (unchanged) {
+        const std::lock_guard lock(m_snapshotState->mutex);
+        if (Snapshot *snapshot = heldSnapshot())
+            snapshot->processIdentifiers = *unchanged;
+        return *unchanged;
+    }
     QList<qint32> processIdentifiers;
     if (DIR *directory = ::opendir(m_procRootBytes.constData())) {
         while (const dirent *entry = ::readdir(directory)) {
@@ -240,11 +266,27 @@ QList<qint32> ProcRunningApplications::processIdentifiers() const
         };
         std::erase_if(m_names, [&](const auto &entry) { return isGone(entry.first); });
         std::erase_if(m_descriptions, [&](const auto &entry) { return isGone(entry.first); });
+        if (lastIssued)
+            m_lastListing = Listing {*lastIssued, processIdentifiers};
+        else
+            m_lastListing.reset();
     }
     const std::lock_guard lock(m_snapshotState->mutex);
     if (Snapshot *snapshot = heldSnapshot())
         snapshot->processIdentifiers = processIdentifiers;
     return processIdentifiers;
+}
+
+std::optional<qint32> ProcRunningApplications::lastIssuedProcessIdentifier() const
+{
+    if (!m_tellsNewProcesses)
+        return std::nullopt;
+    const auto bytes = readProcFile(m_procRootBytes + "/sys/kernel/ns_last_pid");
+    if (!bytes)
+        return std::nullopt;
+    bool isNumber = false;
+    const qint32 value = QByteArrayView(*bytes).trimmed().toInt(&isNumber);
+    return isNumber ? std::optional(value) : std::nullopt;
 }
 
 QList<RunningApplication> ProcRunningApplications::applications(const QStringList &executableNames) const

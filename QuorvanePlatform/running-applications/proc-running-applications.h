@@ -76,6 +76,8 @@ private:
     };
 
     [[nodiscard]] QList<qint32> processIdentifiers() const;
+    /// The id the kernel last gave a new process or thread; it moves whenever one starts. None where it can't be read.
+    [[nodiscard]] std::optional<qint32> lastIssuedProcessIdentifier() const;
     [[nodiscard]] std::optional<RunningApplication> readApplication(qint32 processIdentifier) const;
     /// The description read from the files of a live process whose stat gave `startTime`; none once it is gone.
     [[nodiscard]] std::optional<RunningApplication> describe(qint32 processIdentifier, quint64 startTime) const;
@@ -96,11 +98,18 @@ private:
     QByteArray m_procRootBytes;
     /// Pid numbers under any other root are not this machine's processes.
     bool m_opensProcessDescriptors = false;
+    /// Whether the real process table tells when processes start, so that a list may serve until one does.
+    bool m_tellsNewProcesses = false;
     // What listings learnt about live processes, so that the next listing, a moment later, reads no more than
     // the process list and the files of the processes it is after.
     mutable std::mutex m_cacheMutex;
     mutable std::map<qint32, RememberedName> m_names;
     mutable std::map<qint32, Description> m_descriptions;
+    struct Listing {
+        qint32 lastIssued = 0;
+        QList<qint32> processIdentifiers;
+    };
+    mutable std::optional<Listing> m_lastListing;
     // Shared with the holds, which may outlive this object.
     std::shared_ptr<SnapshotState> m_snapshotState;
 };

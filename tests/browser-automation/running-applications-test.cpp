@@ -244,6 +244,24 @@ TEST_F(ProcRunningApplicationsTest, closesProcessDescriptorsOfProcessesThatAreGo
     EXPECT_LE(total(openProcessDescriptors()), total(before));
 }
 
+// Between two readings of the process table the first list may serve again, but never past a process that started
+// or one that ended since.
+TEST_F(ProcRunningApplicationsTest, listsProcessesThatStartOrEndBetweenTwoListings)
+{
+    const QString name = u"late-starter"_s;
+    EXPECT_TRUE(applications.applications({name}).isEmpty());
+    const auto first = sandbox.launch({.executableName = name});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(applications.applications({name}).size(), 1);
+    const auto second = sandbox.launch({.executableName = name});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(applications.applications({name}).size(), 2);
+    first->kill();
+    const QList<RunningApplication> left = applications.applications({name});
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first().processIdentifier, second->processIdentifier());
+}
+
 TEST_F(ProcRunningApplicationsTest, matchesOnTheKernelsFifteenBytes)
 {
     const auto browser = sandbox.launch({.executableName = u"microsoft-edge-stable"_s});

@@ -105,10 +105,9 @@ QList<DayRecord> DayRecord::addTrackedUsage(qint64 seconds, const QList<Control>
     const QString today = QuorvaneDayKey::string(now, calendar);
     const qint64 hour = calendar.hour(now);
     for (const Control &control : controls) {
-        if (!ControlSiteMatch::isInForce(control, now, calendar))
-            continue;
+        // The site first: most controls name other sites, and it is cheaper to tell than the control's hours.
         const WebsiteTarget *site = ControlSiteMatch::firstMatchingSite(control, *host);
-        if (!site)
+        if (!site || !ControlSiteMatch::isInForce(control, now, calendar))
             continue;
         if (DayRecord *record = findMutable(dayRecords, control.id, today)) {
             record->trackedSeconds = saturatedSum(record->trackedSeconds, seconds);
