@@ -163,11 +163,19 @@ QCoro::Task<std::shared_ptr<ChromiumDevToolsTransport::Link>> ChromiumDevToolsTr
         co_return kept;
     }
     m_links.remove(processIdentifier);
-    for (;;) {
+    for (bool isWaiting = false;; isWaiting = true) {
         if (!processExists(processIdentifier))
             throw AppleEventSendError(
                 AppleEventSendError::Case::ProcessNotFound, u"no process "_s + QString::number(processIdentifier));
-        std::shared_ptr<Link> made = co_await connect(processIdentifier, deadline, token);
+        std::shared_ptr<Link> made;
+        try {
+            made = co_await connect(processIdentifier, deadline, token);
+        } catch (const AppleEventSendError &error) {
+            // A young process that had no endpoint at the first look and none by the deadline has none: on a busy
+            // machine the wait may end past the deadline, which is no browser's slowness.
+            if (!isWaiting || error.errorCase() != AppleEventSendError::Case::TimedOut)
+                throw;
+        }
         if (made) {
             // Browsers that have quit since leave their links behind; a new link is the moment to drop them.
             m_links.removeIf([](const auto &entry) { return !processExists(entry.key()); });
