@@ -86,6 +86,35 @@ TEST_F(BrowserAppleEventClientTest, listsChromiumTabsWithIdentifiersSkippingEmpt
     EXPECT_EQ(browser.receivedEvents().size(), 1 + 3 * 4);
 }
 
+// Listings remember what each window's texts read to, place by place: what changed in between must read anew.
+TEST_F(BrowserAppleEventClientTest, rememberedListingsShowWhatChangedSince)
+{
+    SimulatedBrowserProcess &browser = launch(chromiumModel());
+    const auto memory = std::make_shared<ParsedTabURLs>();
+    const auto listed = [&] {
+        return resultOf(
+            BrowserAppleEventClient::withTimeout(transport, scheduler, pid(), SupportedBrowser::GoogleChrome, 2, memory)
+                .tabRows(token));
+    };
+    ASSERT_EQ(listed().size(), 3);
+    browser.load(Json::parse(R"({
+        "family": "chromium",
+        "windows": [
+            {"id": "7", "tabs": [
+                {"id": "12", "url": "https://news.example/", "title": "Inbox"},
+                {"id": "11", "url": "https://mail.example/sent", "title": "Sent"},
+                {"id": "13", "url": "https://news.example/", "title": "News"}]},
+            {"id": "9", "tabs": []}
+        ]})"));
+    const QList<BrowserTabRow> expected {
+        {{1, 1, pid(), u"7"_s, u"12"_s}, u"Inbox"_s, QUrl(u"https://news.example/"_s)},
+        {{1, 2, pid(), u"7"_s, u"11"_s}, u"Sent"_s, QUrl(u"https://mail.example/sent"_s)},
+        {{1, 3, pid(), u"7"_s, u"13"_s}, u"News"_s, QUrl(u"https://news.example/"_s)},
+    };
+    EXPECT_EQ(listed(), expected);
+    EXPECT_EQ(listed(), expected);
+}
+
 TEST_F(BrowserAppleEventClientTest, listsSafariTabsByPositionOnly)
 {
     launch(safariModel(), SupportedBrowser::Safari);

@@ -28,6 +28,8 @@ constexpr qint64 largestPosition = 2147483647;
 constexpr qint64 windowsPerBatch = 16;
 // Well above the tabs anyone keeps open.
 constexpr qsizetype rememberedTabURLs = 4096;
+// Well above the windows anyone keeps open.
+constexpr std::size_t rememberedWindows = 512;
 // The most rows a listing makes room for ahead of knowing every window's tab count.
 constexpr qsizetype estimatedRowsBound = 4096;
 
@@ -180,6 +182,49 @@ std::optional<QUrl> ParsedTabURLs::parsed(const AppleEventDescriptor &item)
     return url;
 }
 
+template <class Value, class Read>
+Value ParsedTabURLs::Window::remembered(
+    std::vector<Remembered<Value>> &places, qsizetype place, const AppleEventDescriptor &item, const Read &read)
+{
+    // Only text is remembered: the bytes of other types need not read the same way twice.
+    if (item.storage() != AppleEventDescriptor::Storage::Data || item.descriptorType() != typeUnicodeText || place < 0)
+        return read(item);
+    const auto index = static_cast<std::size_t>(place);
+    if (index < places.size() && places[index].bytes == item.data())
+        return places[index].value;
+    Value value = read(item);
+    if (index >= places.size())
+        places.resize(index + 1);
+    places[index] = Remembered<Value> {QByteArray(item.data().constData(), item.data().size()), value};
+    return value;
+}
+
+std::optional<QUrl> ParsedTabURLs::Window::url(qsizetype place, const AppleEventDescriptor &item, ParsedTabURLs &all)
+{
+    return remembered(m_urls, place, item, [&all](const AppleEventDescriptor &read) { return all.parsed(read); });
+}
+
+std::optional<QString> ParsedTabURLs::Window::title(qsizetype place, const AppleEventDescriptor &item)
+{
+    return remembered(m_titles, place, item, [](const AppleEventDescriptor &read) { return read.textValue(); });
+}
+
+std::optional<QString> ParsedTabURLs::Window::identifier(qsizetype place, const AppleEventDescriptor &item)
+{
+    return remembered(m_identifiers, place, item, [](const AppleEventDescriptor &read) { return read.textValue(); });
+}
+
+ParsedTabURLs::Window &ParsedTabURLs::window(
+    qint32 processIdentifier, const std::optional<QString> &windowID, qint64 position)
+{
+    std::pair key {processIdentifier, windowID ? u'#' + *windowID : QString::number(position)};
+    if (const auto known = m_windows.find(key); known != m_windows.end())
+        return known->second;
+    if (m_windows.size() >= rememberedWindows)
+        m_windows.clear();
+    return m_windows[std::move(key)];
+}
+
 BrowserAppleEventClient::BrowserAppleEventClient(AppleEventTransport &transport, const Clock &clock,
     qint32 processIdentifier, SupportedBrowser browser, TimeInterval deadline,
     std::shared_ptr<ParsedTabURLs> parsedTabURLs)
@@ -264,7 +309,12 @@ AppleEventDescriptor BrowserAppleEventClient::replyResult(
 
 QString BrowserAppleEventClient::identifierText(const AppleEventDescriptor *descriptor) const
 {
-    const std::optional<QString> text = descriptor ? descriptor->textValue() : std::nullopt;
+    return identifierText(descriptor, descriptor ? descriptor->textValue() : std::nullopt);
+}
+
+QString BrowserAppleEventClient::identifierText(
+    const AppleEventDescriptor *descriptor, std::optional<QString> text) const
+{
     if (!text || text->isEmpty()) {
         logWarning(lcBrowserMonitoring(), "native event invalid identifier",
             {{"pid", m_processIdentifier}, {"descriptorType", descriptor ? descriptor->descriptorType() : 0u}});
@@ -451,16 +501,24 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
     // many windows cost no more than one long list.
     if (const qsizetype needed = rows.size() + count; rows.capacity() < needed)
         rows.reserve(std::max(needed, 2 * rows.capacity()));
+    ParsedTabURLs::Window *const memory
+        = m_parsedTabURLs ? &m_parsedTabURLs->window(m_processIdentifier, windowID, window) : nullptr;
     for (qsizetype tab = 1; tab <= count; ++tab) {
+        const qsizetype place = tab - 1;
         std::optional<QString> tabID;
-        if (identifiers)
-            tabID = identifierText(identifiers->findItem(tab));
+        if (identifiers) {
+            const AppleEventDescriptor *idItem = identifiers->findItem(tab);
+            tabID = memory && idItem ? identifierText(idItem, memory->identifier(place, *idItem))
+                                     : identifierText(idItem);
+        }
         const AppleEventDescriptor *urlItem = urls.findItem(tab);
         const AppleEventDescriptor *titleItem = titles.findItem(tab);
         std::optional<QUrl> parsed;
         if (urlItem)
-            parsed = m_parsedTabURLs ? m_parsedTabURLs->parsed(*urlItem) : tabItemURL(*urlItem);
-        std::optional<QString> title = titleItem ? titleItem->textValue() : std::nullopt;
+            parsed = memory ? memory->url(place, *urlItem, *m_parsedTabURLs) : tabItemURL(*urlItem);
+        std::optional<QString> title;
+        if (titleItem)
+            title = memory ? memory->title(place, *titleItem) : titleItem->textValue();
         if (!title || !parsed)
             throw BrowserAutomationError::invalidExternalRow(u"Apple event tab fields"_s);
 

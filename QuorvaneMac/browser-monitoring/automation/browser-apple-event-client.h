@@ -13,22 +13,52 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 
 namespace quorvane {
 
-/// What the URL texts of listed tabs parsed to. Listings come every second and find mostly the URLs of the last one;
-/// the parse dominates a listing's own work, and the same text always parses to the same URL. It starts over when
+/// What the texts of listed tabs read to. Listings come every second and find mostly what the last one found: each
+/// window's items are compared, place by place, with the same window's last listing, so that an unchanged tab costs
+/// neither decoding nor parsing nor new strings; a URL seen elsewhere is still found by its bytes. It starts over when
 /// full, which bounds what a long day of browsing leaves behind. Used on one thread only.
 class ParsedTabURLs final {
 public:
+    /// What one window of one process listed last time, place by place.
+    class Window final {
+    public:
+        /// The URL of the tab at 0-based `place`, as `ParsedTabURLs::parsed` reads it.
+        [[nodiscard]] std::optional<QUrl> url(qsizetype place, const AppleEventDescriptor &item, ParsedTabURLs &all);
+        /// The title or identifier at `place`, as the item's `textValue()`.
+        [[nodiscard]] std::optional<QString> title(qsizetype place, const AppleEventDescriptor &item);
+        [[nodiscard]] std::optional<QString> identifier(qsizetype place, const AppleEventDescriptor &item);
+
+    private:
+        template <class Value> struct Remembered {
+            /// A copy of the item's bytes: the item may share the memory of the whole reply.
+            QByteArray bytes;
+            Value value;
+        };
+        template <class Value, class Read>
+        static Value remembered(std::vector<Remembered<Value>> &places, qsizetype place,
+            const AppleEventDescriptor &item, const Read &read);
+
+        std::vector<Remembered<std::optional<QUrl>>> m_urls;
+        std::vector<Remembered<std::optional<QString>>> m_titles;
+        std::vector<Remembered<std::optional<QString>>> m_identifiers;
+    };
+
     /// The URL a tab's URL item names: none unless it is text naming a valid URL with a scheme. Text is known by its
     /// bytes, so that a URL seen before costs neither decoding nor parsing.
     [[nodiscard]] std::optional<QUrl> parsed(const AppleEventDescriptor &item);
+    /// The memory of a window, by its ID where the browser gives one, else by its position. The reference lasts until
+    /// the next call.
+    [[nodiscard]] Window &window(qint32 processIdentifier, const std::optional<QString> &windowID, qint64 position);
 
 private:
     QHash<QByteArray, std::optional<QUrl>> m_parsed;
+    std::map<std::pair<qint32, QString>, Window> m_windows;
 };
 
 /// Talks to one running browser process through Apple events. Every event of one client must be answered before
@@ -84,6 +114,8 @@ private:
         const AppleEventDescriptor &urls, const AppleEventDescriptor &titles,
         const std::optional<AppleEventDescriptor> &identifiers) const;
     [[nodiscard]] QString identifierText(const AppleEventDescriptor *descriptor) const;
+    /// The same, with the descriptor's text read already.
+    [[nodiscard]] QString identifierText(const AppleEventDescriptor *descriptor, std::optional<QString> text) const;
 
     AppleEventTransport *m_transport;
     const Clock *m_clock;
