@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <coroutine>
 #include <mutex>
 #include <thread>
@@ -266,24 +267,28 @@ void monitoringTick(benchmark::State &state)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 
     const std::optional<QString> frontmostBundle = automation->frontmostBundleIdentifier();
-    const bool startsTaskEachTick = state.range(1) == 1;
+    // On a busy machine something starts a process or thread between any two ticks, so that every tick reads the
+    // whole process table. Started from a thread of its own, so that the ticks' thread does none of that work; the
+    // churn still loads the machine, so the difference to a quiet one overstates what the reading costs.
+    std::optional<std::jthread> busyMachine;
+    if (state.range(1) == 1)
+        busyMachine.emplace([](const std::stop_token &stop) {
+            while (!stop.stop_requested()) {
+                std::thread([] {}).join();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
     for (auto _ : state) {
-        if (startsTaskEachTick) {
-            // Untimed: a thread that starts and ends, as something on a busy machine does every second, so that
-            // every tick reads the whole process table.
-            state.PauseTiming();
-            std::thread([] {}).join();
-            state.ResumeTiming();
-        }
         awaited(runtime.runMonitorTick(frontmostBundle));
         scheduler.advance(1.0);
     }
+    busyMachine.reset();
     state.counters["tabs"] = browserCount * windowsPerBrowser * tabsPerWindow;
 }
 // First argument 0: events travel to the simulated browser processes over local sockets, one connection per browser
 // as the test transport keeps; 1: the same answers come from a thread of this process, leaving the main thread the
-// app's own work. Second argument 0: a quiet machine, where no process or thread starts between two ticks; 1: one
-// starts before every tick.
+// app's own work. Second argument 0: a quiet machine, where no process or thread starts between two ticks; 1: a busy
+// one, where some always do.
 BENCHMARK(monitoringTick)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"inProcess", "busy"})
