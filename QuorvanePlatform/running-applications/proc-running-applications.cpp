@@ -359,10 +359,7 @@ std::optional<RunningApplication> ProcRunningApplications::readApplication(qint3
             if (description.process.hasExited())
                 m_descriptions.erase(known);
             else if (isFresh(processIdentifier, description.firstSeenAt, description.readAt, now))
-                return RunningApplication {.processIdentifier = processIdentifier,
-                    .executableName = description.executableName,
-                    .launchTime = description.startTime,
-                    .activationPolicy = description.activationPolicy};
+                return description.application(processIdentifier);
         }
     }
 
@@ -376,10 +373,8 @@ std::optional<RunningApplication> ProcRunningApplications::readApplication(qint3
         }
         if (descriptor >= 0) {
             ProcessDescriptor process(descriptor);
-            const auto statBytes = readProcFile(processPath(processIdentifier, "stat"));
-            const auto status = statBytes ? parseProcessStatus(*statBytes) : std::nullopt;
-            auto application
-                = status && isLive(*status) ? describe(processIdentifier, status->startTime) : std::nullopt;
+            const std::optional<quint64> startTime = liveStartTime(processIdentifier);
+            auto application = startTime ? describe(processIdentifier, *startTime) : std::nullopt;
             if (!application || process.hasExited()) {
                 forgetDescription(processIdentifier);
                 return std::nullopt;
@@ -390,28 +385,31 @@ std::optional<RunningApplication> ProcRunningApplications::readApplication(qint3
         // No pidfd to be had (an older kernel, no descriptors left): the stat is read on every call instead.
     }
 
-    const auto statBytes = readProcFile(processPath(processIdentifier, "stat"));
-    if (!statBytes)
-        return std::nullopt;
-    const auto status = parseProcessStatus(*statBytes);
-    if (!status || !isLive(*status))
+    const std::optional<quint64> startTime = liveStartTime(processIdentifier);
+    if (!startTime)
         return std::nullopt;
     // The same process, told by its start time, keeps its name and its environment's display, until it may have
     // started another program.
     {
         const std::lock_guard lock(m_cacheMutex);
         if (const auto known = m_descriptions.find(processIdentifier); known != m_descriptions.end()
-            && known->second.startTime == status->startTime
+            && known->second.startTime == *startTime
             && isFresh(processIdentifier, known->second.firstSeenAt, known->second.readAt, now))
-            return RunningApplication {.processIdentifier = processIdentifier,
-                .executableName = known->second.executableName,
-                .launchTime = status->startTime,
-                .activationPolicy = known->second.activationPolicy};
+            return known->second.application(processIdentifier);
     }
-    auto application = describe(processIdentifier, status->startTime);
+    auto application = describe(processIdentifier, *startTime);
     if (application)
         rememberDescription(*application, ProcessDescriptor(), now);
     return application;
+}
+
+std::optional<quint64> ProcRunningApplications::liveStartTime(qint32 processIdentifier) const
+{
+    const auto statBytes = readProcFile(processPath(processIdentifier, "stat"));
+    const auto status = statBytes ? parseProcessStatus(*statBytes) : std::nullopt;
+    if (!status || !isLive(*status))
+        return std::nullopt;
+    return status->startTime;
 }
 
 std::optional<RunningApplication> ProcRunningApplications::describe(qint32 processIdentifier, quint64 startTime) const

@@ -59,6 +59,14 @@ private:
         TimeInterval readAt = 0;
         /// Open only on the real proc file system, and only when the kernel gave one.
         ProcessDescriptor process;
+
+        [[nodiscard]] RunningApplication application(qint32 processIdentifier) const
+        {
+            return {.processIdentifier = processIdentifier,
+                .executableName = executableName,
+                .launchTime = startTime,
+                .activationPolicy = activationPolicy};
+        }
     };
 
     /// One reading of the process table, shared by the calls made while a hold is alive.
@@ -79,6 +87,8 @@ private:
     /// The id the kernel last gave a new process or thread; it moves whenever one starts. None where it can't be read.
     [[nodiscard]] std::optional<qint32> lastIssuedProcessIdentifier() const;
     [[nodiscard]] std::optional<RunningApplication> readApplication(qint32 processIdentifier) const;
+    /// The start time of a live process (neither a zombie nor dead) from its stat; none otherwise.
+    [[nodiscard]] std::optional<quint64> liveStartTime(qint32 processIdentifier) const;
     /// The description read from the files of a live process whose stat gave `startTime`; none once it is gone.
     [[nodiscard]] std::optional<RunningApplication> describe(qint32 processIdentifier, quint64 startTime) const;
     /// Remembers a description read at `now`, keeping when the same process was first seen.
