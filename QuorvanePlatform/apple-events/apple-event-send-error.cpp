@@ -14,7 +14,7 @@ int AppleEventSendError::number() const
 {
     switch (m_case) {
     case Case::ProcessNotFound:
-        return -600;
+        return processNotFoundErrorNumber;
     case Case::ConnectionInvalid:
         return -609;
     case Case::TimedOut:

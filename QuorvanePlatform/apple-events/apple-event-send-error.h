@@ -36,4 +36,8 @@ private:
     QString m_detail;
 };
 
+/// The error number of `AppleEventSendError::Case::ProcessNotFound`, which callers also report for a browser that
+/// is gone before any event is sent.
+inline constexpr int processNotFoundErrorNumber = -600;
+
 } // namespace quorvane

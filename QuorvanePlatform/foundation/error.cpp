@@ -15,4 +15,18 @@ const char *Error::what() const noexcept
     }
 }
 
+QString errorCode(const std::exception &error)
+{
+    if (const auto *typed = dynamic_cast<const Error *>(&error))
+        return typed->code();
+    return u"unknown"_s;
+}
+
+QString errorMessage(const std::exception &error)
+{
+    if (const auto *typed = dynamic_cast<const Error *>(&error))
+        return typed->message();
+    return QString::fromUtf8(error.what());
+}
+
 } // namespace quorvane

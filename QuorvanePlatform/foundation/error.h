@@ -20,4 +20,9 @@ private:
     mutable std::string m_what;
 };
 
+/// The `code()` of a typed error; "unknown" for any other exception.
+[[nodiscard]] QString errorCode(const std::exception &error);
+/// The `message()` of a typed error; the exception's own text for any other.
+[[nodiscard]] QString errorMessage(const std::exception &error);
+
 } // namespace quorvane

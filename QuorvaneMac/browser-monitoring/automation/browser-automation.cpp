@@ -3,17 +3,12 @@
 #include "browser-apple-event-client.h"
 #include "browser-executable-names.h"
 
+#include "apple-events/apple-event-send-error.h"
 #include "foundation/main-thread.h"
 
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
-
-namespace {
-
-constexpr int processNotFound = -600;
-
-} // namespace
 
 BrowserAutomation::BrowserAutomation(BrowserAutomationServices services, const Clock &clock)
     : m_services(std::move(services))
@@ -119,7 +114,8 @@ QCoro::Task<BrowserPermissionProbeResult> BrowserAutomation::requestAutomationAc
     }
     if (!instance) {
         co_return m_probe.permissionRequestResult(browser,
-            BrowserAutomationError::scriptFailed(u"Launch an interactive browser to grant access."_s, processNotFound));
+            BrowserAutomationError::scriptFailed(
+                u"Launch an interactive browser to grant access."_s, processNotFoundErrorNumber));
     }
     const auto client = BrowserAppleEventClient::withTimeout(
         *m_services.transport, m_clock, instance->processIdentifier, browser, accessRequestTimeoutSeconds);
@@ -144,7 +140,7 @@ QCoro::Task<BrowserRedirectOutcome> BrowserAutomation::redirect(
     }
     if (!application)
         throw BrowserAutomationError::scriptFailed(
-            u"The interactive browser instance is no longer running."_s, processNotFound);
+            u"The interactive browser instance is no longer running."_s, processNotFoundErrorNumber);
     const std::shared_ptr<WindowServer> windowServer = m_services.windowServer;
     const auto client = BrowserAppleEventClient::withTimeout(
         *m_services.transport, m_clock, application->processIdentifier, browser, appleEventTimeoutSeconds);

@@ -15,7 +15,6 @@ namespace {
 constexpr qint32 permitted = 0;
 constexpr qint32 consentRequired = -1744;
 constexpr qint32 notPermitted = -1743;
-constexpr qint32 processNotFound = -600;
 
 QString statusName(qint32 osStatus)
 {
@@ -26,7 +25,7 @@ QString statusName(qint32 osStatus)
         return u"errAEEventWouldRequireUserConsent"_s;
     case notPermitted:
         return u"errAEEventNotPermitted"_s;
-    case processNotFound:
+    case processNotFoundErrorNumber:
         return u"procNotFound"_s;
     default:
         return u"unknown"_s;
@@ -169,7 +168,7 @@ BrowserPermissionProbeResult BrowserPermissionProbe::probeResult(
         result.message = u"Automation was denied for "_s + name
             + u". Re-enable it in System Settings > Privacy & Security > Automation."_s;
         break;
-    case processNotFound:
+    case processNotFoundErrorNumber:
         result.status = BrowserAutomationStatus::BrowserNotRunning;
         result.message = name + u" closed before the permission check finished."_s;
         result.isRunning = false;
@@ -225,7 +224,7 @@ BrowserPermissionProbeResult BrowserPermissionProbe::permissionRequestResult(
             u"Automation still needs your consent for "_s + name + u". "_s + name
                 + u" is running without browser monitoring: quit it and request access again, or start it with "
                   u"--remote-debugging-port=0."_s);
-    case processNotFound:
+    case processNotFoundErrorNumber:
         return probeResult(browser, BrowserAutomationStatus::BrowserNotRunning,
             name + u" closed before the permission check finished."_s);
     case notPermitted:

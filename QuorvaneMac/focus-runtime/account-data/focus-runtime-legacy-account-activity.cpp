@@ -5,15 +5,6 @@
 
 namespace quorvane {
 
-namespace {
-
-DateEncoding dateEncoding(LedgerDateCoding coding)
-{
-    return coding == LedgerDateCoding::Iso8601 ? DateEncoding::Iso8601 : DateEncoding::SecondsSinceReference;
-}
-
-} // namespace
-
 FocusRuntimeLegacyAccountActivity FocusRuntimeLegacyAccountActivity::of(const FocusRuntimeSnapshot &snapshot)
 {
     return FocusRuntimeLegacyAccountActivity {.dayRecords = snapshot.dayRecords,

@@ -11,24 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-namespace {
-
-QString userMessage(const std::exception &error)
-{
-    if (const auto *typed = dynamic_cast<const Error *>(&error))
-        return typed->message();
-    return QString::fromUtf8(error.what());
-}
-
-QString errorCode(const std::exception &error)
-{
-    if (const auto *typed = dynamic_cast<const Error *>(&error))
-        return typed->code();
-    return u"unknown"_s;
-}
-
-} // namespace
-
 bool FocusRuntime::activateAccountData(const QString &userIDText)
 {
     assertMainThread();
@@ -44,7 +26,7 @@ bool FocusRuntime::activateAccountData(const QString &userIDText)
     } catch (const std::exception &error) {
         logWarning(lcFocusRuntime(), "account_data_not_activated", {{"code", errorCode(error)}});
         m_isApplyingAccountActivity = false;
-        setLastErrorMessage(userMessage(error));
+        setLastErrorMessage(errorMessage(error));
         return false;
     }
     const std::optional<FocusAllowedSession> carriedSession

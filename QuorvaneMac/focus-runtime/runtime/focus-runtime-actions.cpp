@@ -26,20 +26,6 @@ constexpr TimeInterval readinessThreshold = 1.0;
 constexpr QStringView stopFailedText = u"The Allowed session could not be stopped. Please try again.";
 constexpr QStringView accountDataNotSavedText = u"Your account’s copy of your controls couldn’t be saved. Try again.";
 
-QString userMessage(const std::exception &error)
-{
-    if (const auto *typed = dynamic_cast<const Error *>(&error))
-        return typed->message();
-    return QString::fromUtf8(error.what());
-}
-
-QString errorCode(const std::exception &error)
-{
-    if (const auto *typed = dynamic_cast<const Error *>(&error))
-        return typed->code();
-    return u"unknown"_s;
-}
-
 /// Newest first; controls created at the same instant keep their order.
 void sortNewestFirst(QList<Control> &controls)
 {
@@ -89,7 +75,7 @@ void FocusRuntime::scheduleSnapshotPersistence()
             saveSnapshot(snapshot);
         } catch (const std::exception &error) {
             logWarning(lcFocusRuntime(), "snapshot_not_saved", {{"code", errorCode(error)}});
-            setLastErrorMessage(userMessage(error));
+            setLastErrorMessage(errorMessage(error));
         }
     });
 }
@@ -106,7 +92,7 @@ void FocusRuntime::persistSnapshotImmediately()
         saveSnapshot(makeSnapshot());
     } catch (const std::exception &error) {
         logWarning(lcFocusRuntime(), "snapshot_not_saved", {{"code", errorCode(error)}, {"immediate", true}});
-        setLastErrorMessage(userMessage(error));
+        setLastErrorMessage(errorMessage(error));
     }
 }
 

@@ -18,18 +18,6 @@ using Reason = QuorvaneInterruptionFailureReason;
 
 constexpr QStringView controlUnavailableText = u"The related control could not be found anymore.";
 
-Response refusal(Reason reason)
-{
-    return Response::failed(defaultMessage(reason).value_or(QString()), reason);
-}
-
-QString errorCode(const std::exception &error)
-{
-    if (const auto *typed = dynamic_cast<const Error *>(&error))
-        return typed->code();
-    return u"unknown"_s;
-}
-
 } // namespace
 
 QuorvaneInterruptionActionResponse FocusRuntime::startAllowedSession(
@@ -43,7 +31,7 @@ QuorvaneInterruptionActionResponse FocusRuntime::startAllowedSession(
     }
     // The request may be a copy taken before a partner-code check; its own ready moment is the one that counts.
     if (!request.isReady(now))
-        return refusal(Reason::SessionNotReady);
+        return Response::refused(Reason::SessionNotReady);
 
     QList<QString> allowedDomains;
     for (const Control &control : std::as_const(m_controls)) {
@@ -59,14 +47,14 @@ QuorvaneInterruptionActionResponse FocusRuntime::startAllowedSession(
         removePendingUnlockRequest(request.id);
         logWarning(lcBrowserMonitoring(), "allowed_session_not_started",
             {{"request", uuidString(request.id)}, {"code", "control_unavailable"}});
-        return refusal(Reason::ControlUnavailable);
+        return Response::refused(Reason::ControlUnavailable);
     }
 
     bool isNewSession = false;
     try {
         isNewSession = grantAllowedSession(request, allowedDomains, now);
     } catch (const std::exception &error) {
-        const Response refused = refusal(Reason::SessionStartFailed);
+        const Response refused = Response::refused(Reason::SessionStartFailed);
         setLastErrorMessage(refused.errorMessage);
         recordUnlockFailedTelemetry(request, u"session_start_failed"_s);
         m_telemetry.captureException(

@@ -26,13 +26,6 @@ namespace {
 constexpr QStringView deletionFailedText
     = u"The control could not be deleted. Your previous setup is unchanged. Try again.";
 
-QString errorCode(const std::exception &error)
-{
-    if (const auto *typed = dynamic_cast<const Error *>(&error))
-        return typed->code();
-    return u"unknown"_s;
-}
-
 } // namespace
 
 bool FocusRuntime::deleteControl(const QUuid &id)

@@ -29,13 +29,6 @@ bool isSameTab(const BrowserTabAddress &a, const BrowserTabAddress &b)
     return a.window == b.window && a.tab == b.tab && a.windowID == b.windowID;
 }
 
-QString errorText(const std::exception &error)
-{
-    if (const auto *described = dynamic_cast<const Error *>(&error))
-        return described->message();
-    return QString::fromUtf8(error.what());
-}
-
 } // namespace
 
 QCoro::Task<> FocusRuntime::runBrowserHandoff(
@@ -50,7 +43,7 @@ QCoro::Task<> FocusRuntime::runBrowserHandoff(
     } catch (const CancelledError &) {
         logInfo(lcBrowserMonitoring(), "handoff_cancelled", {{"request", requestText}, {"browser", browserText}});
     } catch (const std::exception &error) {
-        const QString message = errorText(error);
+        const QString message = errorMessage(error);
         logWarning(lcBrowserMonitoring(), "handoff_failed",
             {{"request", requestText}, {"browser", browserText}, {"error", message}});
         if (self) {

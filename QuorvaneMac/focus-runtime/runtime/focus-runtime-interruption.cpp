@@ -30,22 +30,9 @@ constexpr QStringView pageURLUnresolvedText = u"The interruption page URL could 
 constexpr QStringView incompletePartnerCodeText = u"enter the full 6-digit code";
 constexpr QStringView actionFailedText = u"We couldn’t complete this action. Try again.";
 
-/// A refusal with the message the page shows for the reason.
-Response refusal(Reason reason)
-{
-    return Response::failed(defaultMessage(reason).value_or(QString()), reason);
-}
-
 bool isOverLimitWith(const FocusAllowedSessionRequest &request, QuorvaneOverrideMethod method)
 {
     return request.kind == QuorvaneInterruptionFlowKind::OverLimit && request.unlockMethod == method;
-}
-
-QString errorCode(const std::exception &error)
-{
-    if (const auto *typed = dynamic_cast<const Error *>(&error))
-        return typed->code();
-    return u"unknown"_s;
 }
 
 } // namespace
@@ -116,7 +103,7 @@ QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntime::performInterruptio
     const auto found = std::find_if(m_pendingUnlockRequests.cbegin(), m_pendingUnlockRequests.cend(),
         [&](const FocusAllowedSessionRequest &pending) { return pending.id == action.requestID; });
     if (found == m_pendingUnlockRequests.cend())
-        co_return refusal(Reason::PendingMissing);
+        co_return Response::refused(Reason::PendingMissing);
     // A copy: the partner-code check below suspends, and the list may change meanwhile.
     const FocusAllowedSessionRequest request = *found;
     recordUnlockActionReceivedTelemetry(action.kind, request);
@@ -133,7 +120,7 @@ QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntime::performInterruptio
     }
 
     if (!isOverLimitWith(request, QuorvaneOverrideMethod::PartnerCode))
-        co_return refusal(Reason::UnexpectedPartnerCode);
+        co_return Response::refused(Reason::UnexpectedPartnerCode);
     const QString code = normalizedPartnerCode(action.partnerCode);
     if (code.size() != partnerCodeLength)
         co_return Response::failed(incompletePartnerCodeText.toString());
@@ -152,7 +139,7 @@ QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntime::performInterruptio
         logWarning(lcBrowserMonitoring(), "partner_code_refused",
             {{"request", uuidString(request.id)}, {"code", error.code()}});
     } catch (const std::exception &error) {
-        refused = refusal(Reason::PartnerCodeUnverified);
+        refused = Response::refused(Reason::PartnerCodeUnverified);
         logWarning(lcBrowserMonitoring(), "partner_code_unverified",
             {{"request", uuidString(request.id)}, {"code", errorCode(error)}});
     }
@@ -198,9 +185,9 @@ QuorvaneInterruptionActionResponse FocusRuntime::cancelUnlockAction(
 QuorvaneInterruptionActionResponse FocusRuntime::startSessionAction(const FocusAllowedSessionRequest &request)
 {
     if (isOverLimitWith(request, QuorvaneOverrideMethod::PartnerCode))
-        return refusal(Reason::PartnerCodeRequired);
+        return Response::refused(Reason::PartnerCodeRequired);
     if (isOverLimitWith(request, QuorvaneOverrideMethod::NoWayOut))
-        return refusal(Reason::NoWayOut);
+        return Response::refused(Reason::NoWayOut);
     return startAllowedSession(request, now());
 }
 

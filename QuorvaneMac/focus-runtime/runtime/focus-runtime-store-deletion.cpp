@@ -14,8 +14,6 @@
 
 namespace quorvane {
 
-using detail::storeErrorCode;
-
 FocusRuntimeSnapshot FocusRuntimeStore::purgeAccountData(const QString &userIDText) const
 {
     const FocusRuntimeStoreLoadOutcome outcome = load();
@@ -32,7 +30,7 @@ FocusRuntimeSnapshot FocusRuntimeStore::purgeAccountData(const QString &userIDTe
         tombstones.recordDeletion(userID);
     } catch (const std::exception &error) {
         isTombstoneRecorded = false;
-        logCritical(lcFocusRuntime(), "deletion_tombstone_not_saved", {{"code", storeErrorCode(error)}});
+        logCritical(lcFocusRuntime(), "deletion_tombstone_not_saved", {{"code", errorCode(error)}});
     }
 
     bool doesSwitchInvolveAccount = true;
@@ -40,7 +38,7 @@ FocusRuntimeSnapshot FocusRuntimeStore::purgeAccountData(const QString &userIDTe
         doesSwitchInvolveAccount = discardPendingSwitchInvolving(userID);
     } catch (const std::exception &error) {
         // Without knowing whom the switch named, the snapshot is treated as the deleted account's.
-        logWarning(lcFocusRuntime(), "account_switch_not_discarded", {{"code", storeErrorCode(error)}});
+        logWarning(lcFocusRuntime(), "account_switch_not_discarded", {{"code", errorCode(error)}});
     }
 
     const bool isRecordRemoved = removeAccountRecord(keys.accountDataStore(), userID);
@@ -59,7 +57,7 @@ FocusRuntimeSnapshot FocusRuntimeStore::purgeAccountData(const QString &userIDTe
             owner = keys.legacyActiveAccountID();
         scopingVersion = keys.scopingVersion();
     } catch (const std::exception &error) {
-        logWarning(lcFocusRuntime(), "snapshot_owner_unreadable", {{"code", storeErrorCode(error)}});
+        logWarning(lcFocusRuntime(), "snapshot_owner_unreadable", {{"code", errorCode(error)}});
         owner.reset();
     }
     const bool isClaimed = scopingVersion >= FocusRuntimeAccountDataLayout::claimedScopingVersion;
@@ -76,13 +74,13 @@ FocusRuntimeSnapshot FocusRuntimeStore::purgeAccountData(const QString &userIDTe
             if (!isClaimed || !legacyMarker || *legacyMarker == userID)
                 keys.removeLegacyActiveAccountID();
         } catch (const std::exception &error) {
-            logWarning(lcFocusRuntime(), "account_markers_not_removed", {{"code", storeErrorCode(error)}});
+            logWarning(lcFocusRuntime(), "account_markers_not_removed", {{"code", errorCode(error)}});
         }
         result = clearedOfAccountData(snapshot);
         try {
             writeSnapshot(result);
         } catch (const std::exception &error) {
-            logWarning(lcFocusRuntime(), "cleared_snapshot_not_saved", {{"code", storeErrorCode(error)}});
+            logWarning(lcFocusRuntime(), "cleared_snapshot_not_saved", {{"code", errorCode(error)}});
         }
         isSnapshotBackupWritten = writeSnapshotBackup(result.withoutUnlockState());
     }
@@ -92,7 +90,7 @@ FocusRuntimeSnapshot FocusRuntimeStore::purgeAccountData(const QString &userIDTe
         try {
             tombstones.removeTombstone(userID);
         } catch (const std::exception &error) {
-            logWarning(lcFocusRuntime(), "deletion_tombstone_not_removed", {{"code", storeErrorCode(error)}});
+            logWarning(lcFocusRuntime(), "deletion_tombstone_not_removed", {{"code", errorCode(error)}});
         }
     }
     logInfo(lcFocusRuntime(), "account_data_purged",
@@ -163,7 +161,7 @@ bool FocusRuntimeStore::scrubBackupArchive(const QuorvaneBackupFile &file) const
         if (detail::isMissingBackupFile(error))
             return true;
         logWarning(
-            lcFocusRuntime(), "backup_not_scrubbed", {{"file", file.relativePath()}, {"code", storeErrorCode(error)}});
+            lcFocusRuntime(), "backup_not_scrubbed", {{"file", file.relativePath()}, {"code", errorCode(error)}});
         return false;
     }
 }
@@ -176,8 +174,8 @@ bool FocusRuntimeStore::removeAccountRecord(QuorvaneAccountScopedStore store, co
     } catch (const std::exception &error) {
         // Removing the whole map instead would take every other account's data with it. The map stays as it is for
         // its owner to recover; the deletion stays pending.
-        logCritical(lcFocusRuntime(), "account_data_not_purged",
-            {{"archive", store.archiveKey()}, {"code", storeErrorCode(error)}});
+        logCritical(
+            lcFocusRuntime(), "account_data_not_purged", {{"archive", store.archiveKey()}, {"code", errorCode(error)}});
         return false;
     }
 }

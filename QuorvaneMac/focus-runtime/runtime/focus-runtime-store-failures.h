@@ -12,20 +12,6 @@ namespace quorvane::detail {
 
 /// How the runtime store's source files tell the failures of the defaults, the archives and the backup files apart.
 
-[[nodiscard]] inline QString storeErrorCode(const std::exception &error)
-{
-    if (const auto *typed = dynamic_cast<const Error *>(&error))
-        return typed->code();
-    return QStringLiteral("unknown");
-}
-
-[[nodiscard]] inline QString storeErrorMessage(const std::exception &error)
-{
-    if (const auto *typed = dynamic_cast<const Error *>(&error))
-        return typed->message();
-    return QString::fromUtf8(error.what());
-}
-
 /// A backup file that does not exist is clean: it holds nobody's data.
 [[nodiscard]] inline bool isMissingBackupFile(const std::exception &error)
 {

@@ -185,7 +185,7 @@ void FocusRuntimeStore::clearLegacyActivities(const QSet<QString> &claimedAccoun
     try {
         layout().legacyActivityStore().removeAll();
     } catch (const std::exception &error) {
-        logWarning(lcFocusRuntime(), "legacy_activities_not_removed", {{"code", detail::storeErrorCode(error)}});
+        logWarning(lcFocusRuntime(), "legacy_activities_not_removed", {{"code", errorCode(error)}});
     }
 
     // Only the claimed accounts leave the backup: it may hold activity that never reached this computer's map
@@ -196,8 +196,7 @@ void FocusRuntimeStore::clearLegacyActivities(const QSet<QString> &claimedAccoun
         kept = m_backupStore.read<QuorvaneAccountScopedArchive>(file).payload;
     } catch (const std::exception &error) {
         if (!detail::isMissingBackupFile(error)) {
-            logWarning(
-                lcFocusRuntime(), "legacy_activities_backup_not_cleared", {{"code", detail::storeErrorCode(error)}});
+            logWarning(lcFocusRuntime(), "legacy_activities_backup_not_cleared", {{"code", errorCode(error)}});
             return;
         }
     }
@@ -211,7 +210,7 @@ void FocusRuntimeStore::clearLegacyActivities(const QSet<QString> &claimedAccoun
     try {
         m_backupStore.write(kept, file, m_clock.now());
     } catch (const std::exception &error) {
-        logWarning(lcFocusRuntime(), "legacy_activities_backup_not_cleared", {{"code", detail::storeErrorCode(error)}});
+        logWarning(lcFocusRuntime(), "legacy_activities_backup_not_cleared", {{"code", errorCode(error)}});
     }
 }
 

@@ -30,8 +30,6 @@ FocusRuntimeSnapshot decodeSnapshot(const QByteArray &data)
 }
 
 using detail::isNothingStored;
-using detail::storeErrorCode;
-using detail::storeErrorMessage;
 
 } // namespace
 
@@ -84,7 +82,7 @@ std::optional<QString> FocusRuntimeStore::ownerOfUnownedSnapshot() const
                 return pending->previousAccountID;
         }
     } catch (const std::exception &error) {
-        logWarning(lcFocusRuntime(), "account_switch_unreadable", {{"code", storeErrorCode(error)}});
+        logWarning(lcFocusRuntime(), "account_switch_unreadable", {{"code", errorCode(error)}});
     }
     return marker;
 }
@@ -95,8 +93,7 @@ std::optional<FocusRuntimeSnapshot> FocusRuntimeStore::decodedCurrentSnapshot() 
         if (const std::optional<QByteArray> data = storedData(snapshotKey))
             return decodeSnapshot(*data);
     } catch (const std::exception &error) {
-        logWarning(
-            lcFocusRuntime(), "snapshot_unreadable", {{"source", "currentLocal"}, {"code", storeErrorCode(error)}});
+        logWarning(lcFocusRuntime(), "snapshot_unreadable", {{"source", "currentLocal"}, {"code", errorCode(error)}});
     }
     return std::nullopt;
 }
@@ -152,8 +149,8 @@ FocusRuntimeStoreLoadOutcome FocusRuntimeStore::load() const
         try {
             writeSnapshot(adopted);
         } catch (const std::exception &error) {
-            logCritical(lcFocusRuntime(), "snapshot_adoption_failed",
-                {{"source", "legacyLocal"}, {"code", storeErrorCode(error)}});
+            logCritical(
+                lcFocusRuntime(), "snapshot_adoption_failed", {{"source", "legacyLocal"}, {"code", errorCode(error)}});
             return FocusRuntimeStoreLoadOutcome::corrupt(FocusRuntimeSnapshotSource::LegacyLocal);
         }
         removeKey(legacySnapshotKey);
@@ -177,8 +174,7 @@ FocusRuntimeStoreLoadOutcome FocusRuntimeStore::loadFromBackup() const
     } catch (const std::exception &error) {
         if (isNothingStored(error))
             return FocusRuntimeStoreLoadOutcome::absent();
-        logCritical(
-            lcFocusRuntime(), "snapshot_unreadable", {{"source", "iCloudBackup"}, {"code", storeErrorCode(error)}});
+        logCritical(lcFocusRuntime(), "snapshot_unreadable", {{"source", "iCloudBackup"}, {"code", errorCode(error)}});
         return FocusRuntimeStoreLoadOutcome::corrupt(FocusRuntimeSnapshotSource::ICloudBackup);
     }
 }
@@ -205,7 +201,7 @@ void FocusRuntimeStore::scheduleSnapshotBackup(const FocusRuntimeSnapshot &snaps
         try {
             backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
         } catch (const std::exception &error) {
-            logWarning(lcFocusRuntime(), "snapshot_backup_failed", {{"code", storeErrorCode(error)}});
+            logWarning(lcFocusRuntime(), "snapshot_backup_failed", {{"code", errorCode(error)}});
         }
     });
 }
@@ -230,8 +226,8 @@ FocusRuntimeSaveReport FocusRuntimeStore::saveAccountData(const FocusRuntimeSnap
     } catch (const std::exception &error) {
         // The device's snapshot is saved, but the account's own copy is what a later sign-in loads: the caller
         // must hear of it.
-        logWarning(lcFocusRuntime(), "account_data_not_saved", {{"code", storeErrorCode(error)}});
-        return FocusRuntimeSaveReport {.accountDataFailure = storeErrorMessage(error)};
+        logWarning(lcFocusRuntime(), "account_data_not_saved", {{"code", errorCode(error)}});
+        return FocusRuntimeSaveReport {.accountDataFailure = errorMessage(error)};
     }
     backUpStoredActivities(accountDataArchiveKey.toString());
     return {};
@@ -244,7 +240,7 @@ QuorvaneBackupWriteStatus FocusRuntimeStore::loadActivitiesBackupStatus() const
             return QuorvaneBackupWriteStatus::fromJson(
                 parseJson(std::string_view(data->constData(), static_cast<std::size_t>(data->size()))));
     } catch (const std::exception &error) {
-        logWarning(lcFocusRuntime(), "backup_status_unreadable", {{"code", storeErrorCode(error)}});
+        logWarning(lcFocusRuntime(), "backup_status_unreadable", {{"code", errorCode(error)}});
     }
     return {};
 }
@@ -255,7 +251,7 @@ void FocusRuntimeStore::storeBackupWriteStatus(const QuorvaneBackupWriteStatus &
         m_defaults.set(accountArchivesBackupStatusKey.toString(),
             DefaultsValue::data(QByteArray::fromStdString(dumpJson(status.toJson()))));
     } catch (const std::exception &error) {
-        logWarning(lcFocusRuntime(), "backup_status_not_saved", {{"code", storeErrorCode(error)}});
+        logWarning(lcFocusRuntime(), "backup_status_not_saved", {{"code", errorCode(error)}});
     }
 }
 
@@ -266,8 +262,8 @@ bool FocusRuntimeStore::writeActivitiesBackup(const QMap<QString, QByteArray> &a
         m_backupStore.write(QuorvaneAccountScopedArchive {.values = archiveValues},
             QuorvaneBackupFile::macosFocusRuntimeDataByUser(), m_clock.now());
     } catch (const std::exception &error) {
-        logWarning(lcFocusRuntime(), "account_archives_backup_failed", {{"code", storeErrorCode(error)}});
-        storeBackupWriteStatus(loadActivitiesBackupStatus().markingFailed(m_clock.now(), storeErrorMessage(error)));
+        logWarning(lcFocusRuntime(), "account_archives_backup_failed", {{"code", errorCode(error)}});
+        storeBackupWriteStatus(loadActivitiesBackupStatus().markingFailed(m_clock.now(), errorMessage(error)));
         return false;
     }
     storeBackupWriteStatus(QuorvaneBackupWriteStatus::synced(m_clock.now()));
@@ -281,7 +277,7 @@ void FocusRuntimeStore::backUpStoredActivities(const QString &archiveKey) const
         if (!accountStore.hasAnyArchive())
             return;
     } catch (const std::exception &error) {
-        logWarning(lcFocusRuntime(), "account_archives_unreadable", {{"code", storeErrorCode(error)}});
+        logWarning(lcFocusRuntime(), "account_archives_unreadable", {{"code", errorCode(error)}});
         return;
     }
     QMap<QString, QByteArray> archives;
@@ -289,10 +285,10 @@ void FocusRuntimeStore::backUpStoredActivities(const QString &archiveKey) const
         archives = accountStore.archives();
     } catch (const std::exception &error) {
         // A map that cannot be read is recorded like a failed write: nothing of it reaches the backup.
-        logWarning(lcFocusRuntime(), "account_archives_backup_failed", {{"code", storeErrorCode(error)}});
+        logWarning(lcFocusRuntime(), "account_archives_backup_failed", {{"code", errorCode(error)}});
         const QuorvaneBackupWriteStatus previous = loadActivitiesBackupStatus();
         storeBackupWriteStatus(previous.markingPendingRetry(m_clock.now()));
-        storeBackupWriteStatus(previous.markingFailed(m_clock.now(), storeErrorMessage(error)));
+        storeBackupWriteStatus(previous.markingFailed(m_clock.now(), errorMessage(error)));
         return;
     }
     writeActivitiesBackup(archives);
@@ -307,7 +303,7 @@ bool FocusRuntimeStore::writeSnapshotBackup(const FocusRuntimeSnapshot &snapshot
             m_backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
             return true;
         } catch (const std::exception &error) {
-            logWarning(lcFocusRuntime(), "snapshot_backup_failed", {{"code", storeErrorCode(error)}});
+            logWarning(lcFocusRuntime(), "snapshot_backup_failed", {{"code", errorCode(error)}});
             return false;
         }
     });
@@ -350,7 +346,7 @@ bool FocusRuntimeStore::writeAccountArchive(QuorvaneAccountScopedStore &accountS
     } catch (const std::exception &error) {
         if (isNothingStored(error))
             return true;
-        logCritical(lcFocusRuntime(), "account_archives_not_restored", {{"code", storeErrorCode(error)}});
+        logCritical(lcFocusRuntime(), "account_archives_not_restored", {{"code", errorCode(error)}});
         return false;
     }
     try {

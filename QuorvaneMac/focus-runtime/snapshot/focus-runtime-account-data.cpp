@@ -4,15 +4,6 @@
 
 namespace quorvane {
 
-namespace {
-
-DateEncoding dateEncoding(LedgerDateCoding coding)
-{
-    return coding == LedgerDateCoding::Iso8601 ? DateEncoding::Iso8601 : DateEncoding::SecondsSinceReference;
-}
-
-} // namespace
-
 const FocusRuntimeAccountData &FocusRuntimeAccountData::empty()
 {
     static const FocusRuntimeAccountData data;

@@ -8,11 +8,6 @@ namespace quorvane {
 
 namespace {
 
-DateEncoding dateEncoding(LedgerDateCoding coding)
-{
-    return coding == LedgerDateCoding::Iso8601 ? DateEncoding::Iso8601 : DateEncoding::SecondsSinceReference;
-}
-
 /// A list that older snapshots may lack; missing or null reads as empty.
 template <LedgerDatedValue T>
 QList<T> decodeLedgerListOrEmpty(const Json &json, std::string_view key, LedgerDateCoding coding)

@@ -16,6 +16,11 @@ QuorvaneInterruptionActionResponse QuorvaneInterruptionActionResponse::failed(
     return response;
 }
 
+QuorvaneInterruptionActionResponse QuorvaneInterruptionActionResponse::refused(QuorvaneInterruptionFailureReason reason)
+{
+    return failed(defaultMessage(reason).value_or(QString()), reason);
+}
+
 QuorvaneInterruptionActionResponse QuorvaneInterruptionActionResponse::withRequestID(const QUuid &id) const
 {
     QuorvaneInterruptionActionResponse copy = *this;

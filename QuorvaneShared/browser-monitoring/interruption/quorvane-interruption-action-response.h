@@ -28,6 +28,8 @@ struct QuorvaneInterruptionActionResponse {
     /// Not `ok`, with the message and, when given, the reason's code.
     [[nodiscard]] static QuorvaneInterruptionActionResponse failed(
         QString message, std::optional<QuorvaneInterruptionFailureReason> reason = std::nullopt);
+    /// Not `ok`, with the reason's code and the message the page shows for it.
+    [[nodiscard]] static QuorvaneInterruptionActionResponse refused(QuorvaneInterruptionFailureReason reason);
     /// A copy naming the request it answers.
     [[nodiscard]] QuorvaneInterruptionActionResponse withRequestID(const QUuid &id) const;
 

@@ -38,6 +38,11 @@ QString exactIso8601(Date date)
 
 } // namespace
 
+DateEncoding dateEncoding(LedgerDateCoding coding)
+{
+    return coding == LedgerDateCoding::Iso8601 ? DateEncoding::Iso8601 : DateEncoding::SecondsSinceReference;
+}
+
 Json encodeLedgerDate(Date date, LedgerDateCoding coding)
 {
     switch (coding) {

@@ -19,6 +19,9 @@ namespace quorvane {
 /// text are read alike.
 enum class LedgerDateCoding { SecondsSinceReference, Iso8601 };
 
+/// The thread's date encoding that writes and reads dates as `coding` does.
+[[nodiscard]] DateEncoding dateEncoding(LedgerDateCoding coding);
+
 [[nodiscard]] Json encodeLedgerDate(Date date, LedgerDateCoding coding);
 [[nodiscard]] Date decodeLedgerDateValue(const Json &value, LedgerDateCoding coding);
 /// A required date: missing or null throws, naming the key.
