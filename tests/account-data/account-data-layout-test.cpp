@@ -20,8 +20,8 @@ using testing_support::tracking;
 using testing_support::uuid;
 
 const Date decodedAt {7.7e8};
-const QUuid controlID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
-const QUuid requestID = uuid(u"0a0b0c0d-1e2f-4a5b-8c6d-7e8f9a0b1c2d");
+using testing_support::controlID;
+using testing_support::requestID;
 const QUuid eventID = uuid(u"22222222-3333-4444-8555-666666666666");
 
 QuorvaneDailyScoreRecord calculatedScoreRecord()

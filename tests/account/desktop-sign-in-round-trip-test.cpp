@@ -20,7 +20,7 @@ namespace {
 const QString serviceVariable = u"QUORVANE_ROUND_TRIP_KEYCHAIN_SERVICE"_s;
 const QString originVariable = u"QUORVANE_ROUND_TRIP_API_ORIGIN"_s;
 
-class RecordingBrowser final : public WebBrowserLauncher {
+class RoundTripBrowser final : public WebBrowserLauncher {
 public:
     [[nodiscard]] bool open(const QUrl &url) override
     {
@@ -62,7 +62,7 @@ TEST(DesktopSignInRoundTrip, aCallbackFromASecondLaunchSignsInAndANewProcessRest
     QTemporaryDir socketDirectory;
     AppUrlHandoff handoff(socketDirectory.filePath(u"app-url"_s));
     ASSERT_TRUE(handoff.listen());
-    const auto browser = std::make_shared<RecordingBrowser>();
+    const auto browser = std::make_shared<RoundTripBrowser>();
     DesktopAccountAuthService auth(browser, std::make_shared<ManualScheduler>());
     QObject::connect(&handoff, &AppUrlHandoff::urlReceived, &auth,
         [&auth](const QString &url) { static_cast<void>(auth.handleCallbackURL(url)); });

@@ -20,7 +20,7 @@ namespace {
 
 const QString service = u"app.quorvane.tests.account-session"_s;
 
-QuorvaneAccountSessionSnapshot signedIn(const QString &cookie = u"quorvane_session=abc"_s)
+QuorvaneAccountSessionSnapshot signedInWithCookie(const QString &cookie = u"quorvane_session=abc"_s)
 {
     QuorvaneAccountSessionSnapshot snapshot;
     snapshot.cookieHeader = cookie;
@@ -67,27 +67,27 @@ TEST_F(KeychainAccountSessionStore, withoutAnItem)
     QuorvaneKeychainAccountSessionStore sessions = store();
     EXPECT_EQ(awaitTask(sessions.load()), QuorvaneAccountSessionSnapshot {});
     awaitTask(sessions.clear());
-    EXPECT_TRUE(awaitTask(sessions.saveIfCurrent(signedIn(), QuorvaneAccountSessionSnapshot {})));
-    EXPECT_EQ(awaitTask(sessions.load()), signedIn());
+    EXPECT_TRUE(awaitTask(sessions.saveIfCurrent(signedInWithCookie(), QuorvaneAccountSessionSnapshot {})));
+    EXPECT_EQ(awaitTask(sessions.load()), signedInWithCookie());
 }
 
 TEST_F(KeychainAccountSessionStore, keepsTheSnapshotAsJsonWithDatesInSecondsSince2001)
 {
     QuorvaneKeychainAccountSessionStore sessions = store();
-    awaitTask(sessions.save(signedIn(u"a=1"_s)));
-    awaitTask(sessions.save(signedIn()));
+    awaitTask(sessions.save(signedInWithCookie(u"a=1"_s)));
+    awaitTask(sessions.save(signedInWithCookie()));
     EXPECT_EQ(m_keychain->itemCount(), 1u);
     const Json stored = parseJson(item()->toStdString());
     EXPECT_EQ(stored.at("cookieHeader"), "quorvane_session=abc");
     EXPECT_EQ(stored.at("cachedAccount").at("createdAt"), 789'000'000.5);
-    EXPECT_EQ(awaitTask(sessions.load()), signedIn());
+    EXPECT_EQ(awaitTask(sessions.load()), signedInWithCookie());
 }
 
 TEST_F(KeychainAccountSessionStore, aSnapshotWithoutCookieOrInstallationDeletesTheItem)
 {
     QuorvaneKeychainAccountSessionStore sessions = store();
-    awaitTask(sessions.save(signedIn()));
-    QuorvaneAccountSessionSnapshot accountOnly = signedIn();
+    awaitTask(sessions.save(signedInWithCookie()));
+    QuorvaneAccountSessionSnapshot accountOnly = signedInWithCookie();
     accountOnly.cookieHeader.reset();
     accountOnly.installationID = u""_s;
     awaitTask(sessions.save(accountOnly));
@@ -98,9 +98,10 @@ TEST_F(KeychainAccountSessionStore, aSnapshotWithoutCookieOrInstallationDeletesT
 TEST_F(KeychainAccountSessionStore, aStaleExpectationLeavesTheItemAsItWas)
 {
     QuorvaneKeychainAccountSessionStore sessions = store();
-    awaitTask(sessions.save(signedIn()));
+    awaitTask(sessions.save(signedInWithCookie()));
     const std::optional<QByteArray> before = item();
-    EXPECT_FALSE(awaitTask(sessions.saveIfCurrent(QuorvaneAccountSessionSnapshot {}, signedIn(u"a=stale"_s))));
+    EXPECT_FALSE(
+        awaitTask(sessions.saveIfCurrent(QuorvaneAccountSessionSnapshot {}, signedInWithCookie(u"a=stale"_s))));
     EXPECT_EQ(item(), before);
 }
 
@@ -108,8 +109,8 @@ TEST_F(KeychainAccountSessionStore, originsKeepSeparateSessions)
 {
     QuorvaneKeychainAccountSessionStore production = store();
     QuorvaneKeychainAccountSessionStore staging = store(QuorvaneHosts::stagingAPIOrigin());
-    awaitTask(production.save(signedIn(u"a=production"_s)));
-    awaitTask(staging.save(signedIn(u"a=staging"_s)));
+    awaitTask(production.save(signedInWithCookie(u"a=production"_s)));
+    awaitTask(staging.save(signedInWithCookie(u"a=staging"_s)));
     EXPECT_EQ(awaitTask(production.load()).cookieHeader, u"a=production"_s);
     EXPECT_EQ(awaitTask(staging.load()).cookieHeader, u"a=staging"_s);
     EXPECT_EQ(staging.account(), QuorvaneAccountSessionNamespace::keychainAccount(QuorvaneHosts::stagingAPIOrigin()));
@@ -120,18 +121,18 @@ TEST_F(KeychainAccountSessionStore, unreadableItemFailsReadsButNotWrites)
     m_keychain->setItem(service, u"default"_s, "not json");
     QuorvaneKeychainAccountSessionStore sessions = store();
     EXPECT_TRUE(awaitFailure<DecodingError>(sessions.load()));
-    EXPECT_TRUE(awaitFailure<DecodingError>(sessions.saveIfCurrent(signedIn(), {})));
+    EXPECT_TRUE(awaitFailure<DecodingError>(sessions.saveIfCurrent(signedInWithCookie(), {})));
     EXPECT_EQ(item(), QByteArray("not json"));
-    awaitTask(sessions.save(signedIn()));
-    EXPECT_EQ(awaitTask(sessions.load()), signedIn());
+    awaitTask(sessions.save(signedInWithCookie()));
+    EXPECT_EQ(awaitTask(sessions.load()), signedInWithCookie());
 }
 
 TEST_F(KeychainAccountSessionStore, keychainFailuresCarryTheirStatus)
 {
     QuorvaneKeychainAccountSessionStore sessions = store();
     m_keychain->setFailure(KeychainError(KeychainError::Case::AccessDenied, 4, u"locked"_s));
-    const auto failures = {keychainFailure(sessions.load()), keychainFailure(sessions.save(signedIn())),
-        keychainFailure(sessions.saveIfCurrent(signedIn(), {})), keychainFailure(sessions.clear())};
+    const auto failures = {keychainFailure(sessions.load()), keychainFailure(sessions.save(signedInWithCookie())),
+        keychainFailure(sessions.saveIfCurrent(signedInWithCookie(), {})), keychainFailure(sessions.clear())};
     for (const auto &failure : failures) {
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->errorCase(), QuorvaneKeychainAccountSessionError::Case::UnhandledStatus);
@@ -147,7 +148,7 @@ TEST_F(KeychainAccountSessionStore, keychainFailuresCarryTheirStatus)
 TEST_F(KeychainAccountSessionStore, aMissingKeyringIsExplainedToTheUser)
 {
     m_keychain->setFailure(KeychainError(KeychainError::Case::ServiceUnavailable, 5));
-    const auto failure = keychainFailure(store().save(signedIn()));
+    const auto failure = keychainFailure(store().save(signedInWithCookie()));
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->isKeychainUnavailable());
     const QString sentence = QuorvaneUserFacingErrorCopy::message(
@@ -160,8 +161,8 @@ TEST_F(KeychainAccountSessionStore, conditionalSavesAreAtomicAgainstEachOther)
 {
     QuorvaneKeychainAccountSessionStore first = store();
     QuorvaneKeychainAccountSessionStore second = store();
-    AwaitedTask<bool> firstSave(first.saveIfCurrent(signedIn(u"a=first"_s), {}));
-    AwaitedTask<bool> secondSave(second.saveIfCurrent(signedIn(u"a=second"_s), {}));
+    AwaitedTask<bool> firstSave(first.saveIfCurrent(signedInWithCookie(u"a=first"_s), {}));
+    AwaitedTask<bool> secondSave(second.saveIfCurrent(signedInWithCookie(u"a=second"_s), {}));
     AwaitedTask<QuorvaneAccountSessionSnapshot> laterLoad(first.load());
     EXPECT_TRUE(firstSave.result());
     EXPECT_FALSE(secondSave.result());
@@ -175,10 +176,10 @@ TEST_F(KeychainAccountSessionStore, aFailedTurnPassesTheTurnOn)
     m_keychain->setFailure(KeychainError(KeychainError::Case::Failed, 7));
     AwaitedTask<QuorvaneAccountSessionSnapshot> failing(sessions.load());
     m_keychain->setFailure(std::nullopt);
-    AwaitedTask<void> next(sessions.save(signedIn()));
+    AwaitedTask<void> next(sessions.save(signedInWithCookie()));
     EXPECT_THROW(failing.result(), QuorvaneKeychainAccountSessionError);
     next.result();
-    EXPECT_EQ(awaitTask(sessions.load()), signedIn());
+    EXPECT_EQ(awaitTask(sessions.load()), signedInWithCookie());
 }
 
 TEST(SecretServiceAccountSessionStore, keepsTheSessionInTheRealKeyring)
@@ -190,10 +191,10 @@ TEST(SecretServiceAccountSessionStore, keepsTheSessionInTheRealKeyring)
         u"app.quorvane.tests."_s + QUuid::createUuid().toString(QUuid::WithoutBraces), u"default"_s, coordinator);
 
     EXPECT_EQ(awaitTask(sessions.load()), QuorvaneAccountSessionSnapshot {});
-    EXPECT_TRUE(awaitTask(sessions.saveIfCurrent(signedIn(), {})));
-    EXPECT_EQ(awaitTask(sessions.load()), signedIn());
-    EXPECT_FALSE(awaitTask(sessions.saveIfCurrent(signedIn(u"a=late"_s), {})));
-    awaitTask(sessions.save(signedIn(u"a=updated"_s)));
+    EXPECT_TRUE(awaitTask(sessions.saveIfCurrent(signedInWithCookie(), {})));
+    EXPECT_EQ(awaitTask(sessions.load()), signedInWithCookie());
+    EXPECT_FALSE(awaitTask(sessions.saveIfCurrent(signedInWithCookie(u"a=late"_s), {})));
+    awaitTask(sessions.save(signedInWithCookie(u"a=updated"_s)));
     EXPECT_EQ(awaitTask(sessions.load()).cookieHeader, u"a=updated"_s);
     awaitTask(sessions.clear());
     awaitTask(sessions.clear());
@@ -223,7 +224,8 @@ TEST(SecretServiceAccountSessionStoreChild, DISABLED_failsWithoutAKeyring)
 {
     QuorvaneKeychainAccountSessionStore sessions(service, u"default"_s,
         std::make_shared<QuorvaneKeychainAccountSessionCoordinator>(std::make_shared<SecretServiceKeychain>()));
-    for (const auto &failure : {keychainFailure(sessions.save(signedIn())), keychainFailure(sessions.load())}) {
+    for (const auto &failure :
+        {keychainFailure(sessions.save(signedInWithCookie())), keychainFailure(sessions.load())}) {
         ASSERT_TRUE(failure);
         EXPECT_TRUE(failure->isKeychainUnavailable()) << failure->code().toStdString();
         EXPECT_EQ(failure->code(), u"keychain_unavailable"_s);

@@ -48,7 +48,7 @@ private:
     Flags &m_flags;
 };
 
-class MacAppUpdaterTest : public testing::Test {
+class MacAppUpdaterTest : public ::testing::Test {
 protected:
     QTemporaryDir directory;
     UserDefaults defaults {u"standard"_s, directory.path()};

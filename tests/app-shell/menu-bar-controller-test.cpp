@@ -116,7 +116,7 @@ public:
     void checkForUpdates(std::function<void()> completion) override { completion(); }
 };
 
-class MenuBarControllerTest : public testing::Test {
+class MenuBarControllerTest : public ::testing::Test {
 protected:
     MenuBarControllerTest()
     {

@@ -23,12 +23,12 @@ namespace quorvane {
 namespace {
 
 /// The panels of every test render without a GPU; the choice must be made before the first window exists.
-class SoftwareSceneGraph final : public testing::Environment {
+class SoftwareSceneGraph final : public ::testing::Environment {
 public:
     void SetUp() override { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 };
-[[maybe_unused]] testing::Environment *const softwareSceneGraph
-    = testing::AddGlobalTestEnvironment(new SoftwareSceneGraph);
+[[maybe_unused]] ::testing::Environment *const softwareSceneGraph
+    = ::testing::AddGlobalTestEnvironment(new SoftwareSceneGraph);
 
 const MenuBarScreenFrames mainScreen {QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 850)};
 const MenuBarScreenFrames secondScreen {QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1040)};
@@ -86,7 +86,7 @@ void pressEscape(QWindow &window)
     QCoreApplication::sendEvent(&window, &press);
 }
 
-class PopupPanelTest : public testing::Test {
+class PopupPanelTest : public ::testing::Test {
 protected:
     void makeController(QStringList arguments = {})
     {

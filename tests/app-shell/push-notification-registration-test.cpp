@@ -44,7 +44,7 @@ public:
     void registerForRemoteNotifications() override { ++registrations; }
 };
 
-class PushNotificationRegistrationTest : public testing::Test {
+class PushNotificationRegistrationTest : public ::testing::Test {
 protected:
     QTemporaryDir directory;
     UserDefaults defaults {u"standard"_s, directory.path()};

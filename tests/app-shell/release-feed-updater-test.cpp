@@ -95,7 +95,7 @@ public:
     QSet<QString> allowedChannels() const override { return channels; }
 };
 
-class ReleaseFeedUpdaterTest : public testing::Test {
+class ReleaseFeedUpdaterTest : public ::testing::Test {
 protected:
     FeedServer server;
     QTemporaryDir directory;

@@ -11,7 +11,7 @@ namespace quorvane::testing {
 
 namespace {
 
-const QUuid videoControlID = uuid(u"5A1E2F3B-0C4D-4E5F-8A6B-7C8D9E0F1A2B");
+const QUuid loopVideoControlID = uuid(u"5A1E2F3B-0C4D-4E5F-8A6B-7C8D9E0F1A2B");
 const QString chromeID = u"com.google.Chrome"_s;
 
 class BrowserMonitoringLoop : public BrowserRuntimeFixture {
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(BrowserMonitoringLoop, aMinuteOfTheLoopReadsBlocksUnlocksHandsOffAndBlocksAgain)
 {
-    setControls({control(videoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
+    setControls({control(loopVideoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
     SimulatedBrowserProcess *chrome = m_world.launch(SupportedBrowser::GoogleChrome,
         chromiumModel(
             {{u"https://video.example/feed"_s}, {u"https://docs.example/"_s, u"https://video.example/clip"_s}}));
@@ -91,7 +91,7 @@ TEST_F(BrowserMonitoringLoop, aMinuteOfTheLoopReadsBlocksUnlocksHandsOffAndBlock
 
 TEST_F(BrowserMonitoringLoop, tickSkipsWhatItMayNotReadAndStillEnforces)
 {
-    setControls({control(videoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
+    setControls({control(loopVideoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
     SimulatedBrowserProcess *chrome
         = m_world.launch(SupportedBrowser::GoogleChrome, chromiumModel({{u"https://video.example/a"_s}}));
     SimulatedBrowserProcess *edge
@@ -122,7 +122,7 @@ TEST_F(BrowserMonitoringLoop, tickSkipsWhatItMayNotReadAndStillEnforces)
 
 TEST_F(BrowserMonitoringLoop, tabLeftAloneIsBlockedOnceAControlNamesItsSite)
 {
-    setControls({control(videoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
+    setControls({control(loopVideoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
     SimulatedBrowserProcess *chrome
         = m_world.launch(SupportedBrowser::GoogleChrome, chromiumModel({{u"https://news.example/today"_s}}));
     ASSERT_TRUE(chrome);
@@ -133,7 +133,7 @@ TEST_F(BrowserMonitoringLoop, tabLeftAloneIsBlockedOnceAControlNamesItsSite)
 
     // The same tab, on the next pass after the controls changed.
     setControls(
-        {control(videoControlID, {u"video.example"_s, u"news.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
+        {control(loopVideoControlID, {u"video.example"_s, u"news.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
     tick(chromeID);
     const std::optional<QuorvaneInterruptionPayload> blocked = payloadOf(tabURLs(*chrome).at(0));
     ASSERT_TRUE(blocked) << tabURLs(*chrome).at(0).toStdString();
@@ -168,14 +168,14 @@ TEST_F(BrowserMonitoringLoop, aFailingBrowserShowsItsErrorUntilItAnswersAgain)
 
 TEST_F(BrowserMonitoringLoop, sessionUsageCountsAwakeTimeOnly)
 {
-    setControls({control(videoControlID, {u"video.example"_s}, someTime(60, 10, 5), m_scheduler.now())});
+    setControls({control(loopVideoControlID, {u"video.example"_s}, someTime(60, 10, 5), m_scheduler.now())});
     FocusRuntime &live = runtime();
     // Without the loop, whose ticks would find no browser and drop the session's mark.
     live.suspendMonitoringSignedOut();
     FocusAllowedSessionRequest request;
     request.id = QUuid::createUuid();
-    request.controlID = videoControlID;
-    request.sourceControlIDs = {videoControlID};
+    request.controlID = loopVideoControlID;
+    request.sourceControlIDs = {loopVideoControlID};
     request.sessionMinutes = 10;
     request.returnURL = QUrl(u"https://video.example/"_s);
     request.readyAt = m_scheduler.now();

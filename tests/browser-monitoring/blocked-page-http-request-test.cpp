@@ -127,7 +127,7 @@ TEST(BlockedPageHTTPRequest, boundaries)
         if (c.expected) {
             EXPECT_EQ(result, *c.expected);
         } else {
-            EXPECT_TRUE(std::holds_alternative<BlockedPageHTTPRequest>(result)) << testing::PrintToString(result);
+            EXPECT_TRUE(std::holds_alternative<BlockedPageHTTPRequest>(result)) << ::testing::PrintToString(result);
         }
     }
 }

@@ -148,7 +148,7 @@ const QList<QByteArray> corsFive {"Access-Control-Allow-Origin: https://quorvane
     "Access-Control-Max-Age: 600",
     "Vary: Origin, Access-Control-Request-Headers, Access-Control-Request-Private-Network"};
 
-class BlockedPageLocalServerTest : public testing::Test {
+class BlockedPageLocalServerTest : public ::testing::Test {
 protected:
     BlockedPageLocalServerTest()
         : server(0, portOverride(u"0"_s), scheduler, [] { return std::optional<QString>(websiteOrigin); })

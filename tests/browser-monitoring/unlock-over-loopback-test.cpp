@@ -12,11 +12,11 @@ using testing_support::strictControl;
 using testing_support::UnlockFlowFixture;
 using testing_support::uuid;
 
-const QUuid newsID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
-const QUrl articleURL(u"https://www.news.example/article?id=7"_s);
+const QUuid newsControlID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
+const QUrl loopbackArticleURL(u"https://www.news.example/article?id=7"_s);
 const QString validatePath = u"/api/v1/social/partner-code/validate"_s;
 
-QuorvaneInterruptionActionRequest action(
+QuorvaneInterruptionActionRequest actionRequest(
     QuorvaneInterruptionActionKind kind, const QUuid &requestID, std::optional<QString> partnerCode = std::nullopt)
 {
     return QuorvaneInterruptionActionRequest {.kind = kind, .requestID = requestID, .partnerCode = partnerCode};
@@ -38,11 +38,11 @@ protected:
 
 TEST_F(UnlockOverLoopback, longWaitStartsItsSessionOnlyOnceTheWaitIsOver)
 {
-    start({strictControl(newsID, {u"news.example"_s}, QuorvaneOverrideMethod::LongWait)});
+    start({strictControl(newsControlID, {u"news.example"_s}, QuorvaneOverrideMethod::LongWait)});
     CategoryLog log("quorvane.browser-monitoring");
     QSignalSpy started(&unlockRuntime(), &FocusRuntime::allowedSessionStarted);
 
-    const std::optional<PendingUnlockResolution> resolution = blockTab(articleURL);
+    const std::optional<PendingUnlockResolution> resolution = blockTab(loopbackArticleURL);
     ASSERT_TRUE(resolution && resolution->createdRequest);
     const FocusAllowedSessionRequest request = resolution->request;
     EXPECT_EQ(request.waitDurationSeconds, 600);
@@ -51,7 +51,8 @@ TEST_F(UnlockOverLoopback, longWaitStartsItsSessionOnlyOnceTheWaitIsOver)
     EXPECT_EQ(actionURL.port(), m_server->port());
 
     const auto stillWaiting = [&] {
-        const EndpointAnswer answer = post(actionURL, action(QuorvaneInterruptionActionKind::StartSession, request.id));
+        const EndpointAnswer answer
+            = post(actionURL, actionRequest(QuorvaneInterruptionActionKind::StartSession, request.id));
         EXPECT_EQ(answer.status, 422);
         EXPECT_EQ(answer.response,
             QuorvaneInterruptionActionResponse::failed(
@@ -59,7 +60,8 @@ TEST_F(UnlockOverLoopback, longWaitStartsItsSessionOnlyOnceTheWaitIsOver)
     };
 
     const Date began = now();
-    const EndpointAnswer begun = post(actionURL, action(QuorvaneInterruptionActionKind::BeginTimedWait, request.id));
+    const EndpointAnswer begun
+        = post(actionURL, actionRequest(QuorvaneInterruptionActionKind::BeginTimedWait, request.id));
     EXPECT_EQ(begun.status, 200);
     const Date readyAt = began.addingSeconds(600);
     QuorvaneInterruptionActionResponse expected = QuorvaneInterruptionActionResponse::succeeded();
@@ -77,12 +79,14 @@ TEST_F(UnlockOverLoopback, longWaitStartsItsSessionOnlyOnceTheWaitIsOver)
         stillWaiting();
     }
     // Beginning again from a reloaded page keeps the running wait.
-    EXPECT_EQ(post(actionURL, action(QuorvaneInterruptionActionKind::BeginTimedWait, request.id)).response, expected);
+    EXPECT_EQ(
+        post(actionURL, actionRequest(QuorvaneInterruptionActionKind::BeginTimedWait, request.id)).response, expected);
     EXPECT_TRUE(log.lines(u"handoff_scheduled").isEmpty());
     EXPECT_EQ(started.count(), 0);
 
     m_scheduler.advance(0.5);
-    const EndpointAnswer unlocked = post(actionURL, action(QuorvaneInterruptionActionKind::StartSession, request.id));
+    const EndpointAnswer unlocked
+        = post(actionURL, actionRequest(QuorvaneInterruptionActionKind::StartSession, request.id));
     EXPECT_EQ(unlocked.status, 200);
     EXPECT_EQ(unlocked.response, QuorvaneInterruptionActionResponse::succeeded());
     ASSERT_TRUE(unlockRuntime().activeSession().has_value());
@@ -96,7 +100,8 @@ TEST_F(UnlockOverLoopback, longWaitStartsItsSessionOnlyOnceTheWaitIsOver)
             uuidString(request.id))});
 
     // The request is gone with its session: a second start from a stale page learns that.
-    const EndpointAnswer again = post(actionURL, action(QuorvaneInterruptionActionKind::StartSession, request.id));
+    const EndpointAnswer again
+        = post(actionURL, actionRequest(QuorvaneInterruptionActionKind::StartSession, request.id));
     EXPECT_EQ(again.status, 422);
     EXPECT_EQ(again.response.errorReason, u"pending_missing"_s);
     EXPECT_EQ(started.count(), 1);
@@ -104,13 +109,14 @@ TEST_F(UnlockOverLoopback, longWaitStartsItsSessionOnlyOnceTheWaitIsOver)
 
 TEST_F(UnlockOverLoopback, partnerCodeIsCheckedByTheWebAPIBeforeTheSessionStarts)
 {
-    start({strictControl(newsID, {u"news.example"_s}, QuorvaneOverrideMethod::PartnerCode)});
-    const std::optional<PendingUnlockResolution> resolution = blockTab(articleURL);
+    start({strictControl(newsControlID, {u"news.example"_s}, QuorvaneOverrideMethod::PartnerCode)});
+    const std::optional<PendingUnlockResolution> resolution = blockTab(loopbackArticleURL);
     ASSERT_TRUE(resolution.has_value());
     const QUuid requestID = resolution->request.id;
     const QUrl actionURL = actionURLShownFor(resolution->request);
 
-    const EndpointAnswer withoutCode = post(actionURL, action(QuorvaneInterruptionActionKind::StartSession, requestID));
+    const EndpointAnswer withoutCode
+        = post(actionURL, actionRequest(QuorvaneInterruptionActionKind::StartSession, requestID));
     EXPECT_EQ(withoutCode.response,
         QuorvaneInterruptionActionResponse::failed(
             u"this unlock needs a partner code"_s, QuorvaneInterruptionFailureReason::PartnerCodeRequired));
@@ -161,8 +167,8 @@ TEST_F(UnlockOverLoopback, partnerCodeIsCheckedByTheWebAPIBeforeTheSessionStarts
         m_webApi.clearAnswers();
         if (refusal.answer)
             m_webApi.setAnswer("POST", validatePath.toStdString(), *refusal.answer);
-        const EndpointAnswer answer = post(
-            actionURL, action(QuorvaneInterruptionActionKind::StartSessionWithPartnerCode, requestID, refusal.typed));
+        const EndpointAnswer answer = post(actionURL,
+            actionRequest(QuorvaneInterruptionActionKind::StartSessionWithPartnerCode, requestID, refusal.typed));
         EXPECT_EQ(answer.status, 422);
         EXPECT_EQ(answer.response, refusal.expected);
         EXPECT_EQ(validatedCodes(), refusal.sentCodes);
@@ -173,8 +179,8 @@ TEST_F(UnlockOverLoopback, partnerCodeIsCheckedByTheWebAPIBeforeTheSessionStarts
     m_webApi.clearRequests();
     m_webApi.clearAnswers();
     // Seven digits typed with separators: the first six are the code.
-    const EndpointAnswer accepted = post(
-        actionURL, action(QuorvaneInterruptionActionKind::StartSessionWithPartnerCode, requestID, u"482-913-5"_s));
+    const EndpointAnswer accepted = post(actionURL,
+        actionRequest(QuorvaneInterruptionActionKind::StartSessionWithPartnerCode, requestID, u"482-913-5"_s));
     EXPECT_EQ(accepted.status, 200);
     EXPECT_EQ(accepted.response, QuorvaneInterruptionActionResponse::succeeded());
     EXPECT_EQ(validatedCodes(), QStringList {u"482913"_s});
@@ -187,8 +193,8 @@ TEST_F(UnlockOverLoopback, partnerCodeIsCheckedByTheWebAPIBeforeTheSessionStarts
 
 TEST_F(UnlockOverLoopback, pageStillHearsBackWhenTheRuntimeEndsDuringTheCodeCheck)
 {
-    start({strictControl(newsID, {u"news.example"_s}, QuorvaneOverrideMethod::PartnerCode)});
-    const std::optional<PendingUnlockResolution> resolution = blockTab(articleURL);
+    start({strictControl(newsControlID, {u"news.example"_s}, QuorvaneOverrideMethod::PartnerCode)});
+    const std::optional<PendingUnlockResolution> resolution = blockTab(loopbackArticleURL);
     ASSERT_TRUE(resolution.has_value());
     const QUrl actionURL = actionURLShownFor(resolution->request);
     m_webApi.holdRequests("POST", validatePath.toStdString());
@@ -196,8 +202,8 @@ TEST_F(UnlockOverLoopback, pageStillHearsBackWhenTheRuntimeEndsDuringTheCodeChec
     QNetworkRequest request(actionURL);
     request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
     request.setRawHeader("Origin", websiteOrigin);
-    const Json body(
-        action(QuorvaneInterruptionActionKind::StartSessionWithPartnerCode, resolution->request.id, u"482913"_s));
+    const Json body(actionRequest(
+        QuorvaneInterruptionActionKind::StartSessionWithPartnerCode, resolution->request.id, u"482913"_s));
     std::unique_ptr<QNetworkReply> reply(m_pageNetwork->post(request, QByteArray::fromStdString(dumpJson(body))));
     testing::runEventLoopUntil([&] { return m_webApi.heldRequestCount() == 1; });
 
@@ -215,8 +221,8 @@ TEST_F(UnlockOverLoopback, portInUseIsShownUntilTheEndpointListens)
     ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
     const quint16 port = occupant.serverPort();
     m_server = makeServer(port);
-    start({strictControl(newsID, {u"news.example"_s}, QuorvaneOverrideMethod::LongWait)});
-    const std::optional<PendingUnlockResolution> resolution = blockTab(articleURL);
+    start({strictControl(newsControlID, {u"news.example"_s}, QuorvaneOverrideMethod::LongWait)});
+    const std::optional<PendingUnlockResolution> resolution = blockTab(loopbackArticleURL);
     ASSERT_TRUE(resolution.has_value());
 
     EXPECT_EQ(unlockRuntime().interruptionPageURL(resolution->request), std::nullopt);

@@ -208,8 +208,8 @@ TEST(QuorvaneControlConfigurationDraft, limitSteps)
         {5, 5, true, std::nullopt, std::nullopt},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.session.value_or(-99) << '/' << c.dayLimit.value_or(-99) << ' '
-                                        << c.requireDayLimit);
+        SCOPED_TRACE(::testing::Message()
+            << c.session.value_or(-99) << '/' << c.dayLimit.value_or(-99) << ' ' << c.requireDayLimit);
         QuorvaneControlConfigurationDraft draft = someTime();
         draft.sessionMinutes = c.session;
         draft.dayLimitMinutes = c.dayLimit;

@@ -24,7 +24,7 @@ using Method = QuorvaneOverrideMethod;
 using Unit = QuorvaneFixedDuration::Unit;
 using W = QuorvaneWeekday;
 
-const QuorvaneControlSchedule weekdays {
+const QuorvaneControlSchedule weekdaySchedule {
     .days = {W::Monday, W::Tuesday, W::Wednesday, W::Thursday, W::Friday}, .timeWindow = std::nullopt};
 
 Control storedControl()
@@ -35,7 +35,7 @@ Control storedControl()
     control.createdAt = at(calendar, 2025, 3, 1, 10, 0);
     control.name = u"Evenings"_s;
     control.duration = Lifetime::Next1Week;
-    control.schedule = weekdays;
+    control.schedule = weekdaySchedule;
     control.sites = {WebsiteTarget::fromDomain(u"news.example"_s), WebsiteTarget::fromDomain(u"video.example"_s)};
     control.openingRule = QuorvaneControlOpeningRule::allowSomeTime(
         QuorvaneControlTimeLimitedAllowance::make(Preset::ShortWait, 20, std::nullopt, std::nullopt, 1, 10, 45));
@@ -86,7 +86,7 @@ TEST(ControlDraft, fromControlForEditing)
     EXPECT_EQ(draft.name, u"Evenings"_s);
     EXPECT_EQ(draft.duration, Lifetime::Next1Week);
     EXPECT_EQ(draft.durationEndDate, at(calendar, 2025, 3, 8, 10, 0));
-    EXPECT_EQ(draft.schedule, weekdays);
+    EXPECT_EQ(draft.schedule, weekdaySchedule);
     EXPECT_EQ(draft.siteInput, u"news.example\nvideo.example"_s);
     EXPECT_EQ(draft.accessModeChoice, Access::AllowSomeTime);
     EXPECT_EQ(draft.friction, Preset::ShortWait);
@@ -215,26 +215,26 @@ TEST(ControlDraft, shortLifetimesSetTheScheduleAside)
     const Calendar calendar = berlin();
     const Date now = at(calendar, 2025, 3, 10, 15, 20);
     ControlDraft draft;
-    draft.schedule = weekdays;
+    draft.schedule = weekdaySchedule;
 
     draft.setLifetime(Lifetime::Next4Hours, now, calendar);
     EXPECT_EQ(draft.schedule, QuorvaneControlSchedule::everyDay());
-    EXPECT_EQ(draft.retainedSchedule, weekdays);
+    EXPECT_EQ(draft.retainedSchedule, weekdaySchedule);
     EXPECT_EQ(draft.durationEndDate, at(calendar, 2025, 3, 10, 19, 20));
 
     draft.setFixedDuration(1, Unit::Days, now, calendar);
     EXPECT_EQ(draft.schedule, QuorvaneControlSchedule::everyDay());
-    EXPECT_EQ(draft.retainedSchedule, weekdays);
+    EXPECT_EQ(draft.retainedSchedule, weekdaySchedule);
 
     draft.setLifetime(Lifetime::FromNowOn, now, calendar);
-    EXPECT_EQ(draft.schedule, weekdays);
+    EXPECT_EQ(draft.schedule, weekdaySchedule);
     EXPECT_EQ(draft.retainedSchedule, std::nullopt);
     EXPECT_EQ(draft.durationEndDate, std::nullopt);
     EXPECT_EQ(draft.fixedDuration, std::nullopt);
 
     draft.setFixedDuration(2, Unit::Weeks, now, calendar);
     EXPECT_EQ(draft.duration, Lifetime::CustomDuration);
-    EXPECT_EQ(draft.schedule, weekdays);
+    EXPECT_EQ(draft.schedule, weekdaySchedule);
     EXPECT_EQ(draft.durationEndDate, at(calendar, 2025, 3, 24, 15, 20));
 
     draft.setFixedDuration(9, Unit::Weeks, now, calendar);
@@ -244,7 +244,7 @@ TEST(ControlDraft, shortLifetimesSetTheScheduleAside)
     draft.clearLifetime();
     EXPECT_EQ(draft.duration, std::nullopt);
     EXPECT_EQ(draft.durationEndDate, std::nullopt);
-    EXPECT_EQ(draft.schedule, weekdays);
+    EXPECT_EQ(draft.schedule, weekdaySchedule);
     EXPECT_EQ(draft.retainedSchedule, std::nullopt);
 }
 

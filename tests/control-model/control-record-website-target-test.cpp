@@ -19,7 +19,7 @@ struct TextCase {
     const char16_t *result;
 };
 
-class WebsiteTargetNormalizeDomain : public testing::TestWithParam<TextCase> { };
+class WebsiteTargetNormalizeDomain : public ::testing::TestWithParam<TextCase> { };
 
 TEST_P(WebsiteTargetNormalizeDomain, givesTheHostOrNothing)
 {
@@ -27,7 +27,7 @@ TEST_P(WebsiteTargetNormalizeDomain, givesTheHostOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, WebsiteTargetNormalizeDomain,
-    testing::Values(TextCase {"full_url_with_spaces", u"  https://WWW.Example.COM/path?q=1#top \n", u"example.com"},
+    ::testing::Values(TextCase {"full_url_with_spaces", u"  https://WWW.Example.COM/path?q=1#top \n", u"example.com"},
         TextCase {"port_with_scheme", u"http://example.com:8080/x", u"example.com"},
         TextCase {"port_without_scheme", u"example.com:8080", u""},
         TextCase {"www_removed_once", u"www.www.example.com", u"www.example.com"}, TextCase {"www_alone", u"www.", u""},
@@ -148,7 +148,7 @@ struct HostCase {
     std::optional<const char16_t *> host;
 };
 
-class WebsiteUrlHost : public testing::TestWithParam<HostCase> { };
+class WebsiteUrlHost : public ::testing::TestWithParam<HostCase> { };
 
 TEST_P(WebsiteUrlHost, readsTheHostStrictly)
 {
@@ -160,7 +160,7 @@ TEST_P(WebsiteUrlHost, readsTheHostStrictly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, WebsiteUrlHost,
-    testing::Values(HostCase {"kept_as_written", u"https://Example.COM:443/p?q#f", u"Example.COM"},
+    ::testing::Values(HostCase {"kept_as_written", u"https://Example.COM:443/p?q#f", u"Example.COM"},
         HostCase {"international_name_refused", u"https://bücher.example", std::nullopt},
         HostCase {"ascii_form_as_typed", u"https://xn--bcher-kva.example", u"xn--bcher-kva.example"},
         HostCase {"percent_decoded", u"https://%C3%BC.example", u"ü.example"},

@@ -50,7 +50,7 @@ struct SentenceCase {
     QString limitSentence;
 };
 
-class ControlSummarySentence : public testing::TestWithParam<SentenceCase> { };
+class ControlSummarySentence : public ::testing::TestWithParam<SentenceCase> { };
 
 TEST_P(ControlSummarySentence, readsTheChoicesBack)
 {
@@ -260,7 +260,7 @@ const SentenceCase sentenceCases[] = {
         u"Ongoing, every day all day, limit News to [X] min per session and up to [Y] min per day."_s},
 };
 
-INSTANTIATE_TEST_SUITE_P(Choices, ControlSummarySentence, testing::ValuesIn(sentenceCases),
+INSTANTIATE_TEST_SUITE_P(Choices, ControlSummarySentence, ::testing::ValuesIn(sentenceCases),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ControlSummaryPhrases, durationPhraseOfEveryLifetime)

@@ -84,7 +84,7 @@ TEST(QuorvaneControlLifetimePolicy, inForceAtTheHalfOpenEdges)
         const LifetimeFields &f = c.fields;
         EXPECT_EQ(Policy::endDate(f.lifetime, f.storedEnd, f.createdAt, f.fixedDuration, calendar), c.end);
         for (const auto &[moment, inForce] : c.moments) {
-            SCOPED_TRACE(testing::PrintToString(moment));
+            SCOPED_TRACE(::testing::PrintToString(moment));
             EXPECT_EQ(
                 Policy::isActive(moment, f.lifetime, f.storedEnd, f.createdAt, f.fixedDuration, calendar), inForce);
         }

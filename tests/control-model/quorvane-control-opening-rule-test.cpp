@@ -24,7 +24,7 @@ struct StoredRuleCase {
     qint64 stackCount;
 };
 
-class QuorvaneControlOpeningRuleReading : public testing::TestWithParam<StoredRuleCase> { };
+class QuorvaneControlOpeningRuleReading : public ::testing::TestWithParam<StoredRuleCase> { };
 
 TEST_P(QuorvaneControlOpeningRuleReading, normalisesStoredFriction)
 {
@@ -49,10 +49,10 @@ TEST_P(QuorvaneControlOpeningRuleReading, normalisesStoredFriction)
 const Configurations defaultPool = QuorvaneControlFrictionConfiguration::defaultConfigurations();
 
 INSTANTIATE_TEST_SUITE_P(StoredForms, QuorvaneControlOpeningRuleReading,
-    testing::Values(StoredRuleCase {"older_short_wait",
-                        R"({"kind":"timeLimitedSessions","friction":"wait15Seconds","frictionWaitSeconds":10,
+    ::testing::Values(StoredRuleCase {"older_short_wait",
+                          R"({"kind":"timeLimitedSessions","friction":"wait15Seconds","frictionWaitSeconds":10,
                            "sessionMinutes":5,"dayLimitMinutes":30})",
-                        P::ShortWait, 10, std::nullopt, {{P::ShortWait, S::wait(10)}}, 1},
+                          P::ShortWait, 10, std::nullopt, {{P::ShortWait, S::wait(10)}}, 1},
         StoredRuleCase {"no_friction_key_reads_as_short_wait",
             R"({"kind":"timeLimitedSessions","sessionMinutes":5,"dayLimitMinutes":30})", P::ShortWait, 15, std::nullopt,
             {{P::ShortWait, S::wait(15)}}, 1},

@@ -12,7 +12,7 @@ using P = QuorvaneControlFrictionPreset;
 using S = QuorvaneControlFrictionSettings;
 using Configurations = QList<QuorvaneControlFrictionConfiguration>;
 
-const Configurations defaultPool = QuorvaneControlFrictionConfiguration::defaultConfigurations();
+const Configurations defaultFrictionPool = QuorvaneControlFrictionConfiguration::defaultConfigurations();
 
 TEST(QuorvaneFrictionPreference, validation)
 {
@@ -22,11 +22,11 @@ TEST(QuorvaneFrictionPreference, validation)
         qint64 stackCount;
         bool valid;
     } cases[] = {
-        {"default pool, 2", defaultPool, 2, true},
-        {"default pool, 0", defaultPool, 0, true},
-        {"default pool, 5", defaultPool, 5, true},
-        {"default pool, 6", defaultPool, 6, false},
-        {"default pool, -1", defaultPool, -1, false},
+        {"default pool, 2", defaultFrictionPool, 2, true},
+        {"default pool, 0", defaultFrictionPool, 0, true},
+        {"default pool, 5", defaultFrictionPool, 5, true},
+        {"default pool, 6", defaultFrictionPool, 6, false},
+        {"default pool, -1", defaultFrictionPool, -1, false},
         {"empty", {}, 2, false},
         {"short wait twice", {{P::ShortWait, S::wait(10)}, {P::ShortWait, S::wait(20)}}, 2, false},
         {"random", {{P::Random, S::wait(10)}}, 2, false},
@@ -61,7 +61,7 @@ TEST(QuorvaneFrictionPreference, fromAllowanceUsesTheEffectivePool)
         (QuorvaneFrictionPreference {{{P::MindfulBreath, S::mindfulBreath(3)}}, 1}));
     const auto random
         = QuorvaneControlTimeLimitedAllowance::make(P::Random, std::nullopt, std::nullopt, std::nullopt, 3, 10, 30);
-    EXPECT_EQ(QuorvaneFrictionPreference::fromAllowance(random), (QuorvaneFrictionPreference {defaultPool, 3}));
+    EXPECT_EQ(QuorvaneFrictionPreference::fromAllowance(random), (QuorvaneFrictionPreference {defaultFrictionPool, 3}));
     const auto none
         = QuorvaneControlTimeLimitedAllowance::make(P::NoFriction, std::nullopt, std::nullopt, std::nullopt, 0, 10, 30);
     EXPECT_EQ(QuorvaneFrictionPreference::fromAllowance(none), std::nullopt);
@@ -69,11 +69,11 @@ TEST(QuorvaneFrictionPreference, fromAllowanceUsesTheEffectivePool)
 
 TEST(QuorvaneFreshControlFrictionPolicy, fallsBackToTheDefaultPreference)
 {
-    const QuorvaneFrictionPreference fallback {defaultPool, 2};
+    const QuorvaneFrictionPreference fallback {defaultFrictionPool, 2};
     EXPECT_EQ(QuorvaneFreshControlFrictionPolicy::defaultPreference(), fallback);
     EXPECT_EQ(QuorvaneFreshControlFrictionPolicy::preference(std::nullopt, 3), fallback);
     EXPECT_EQ(QuorvaneFreshControlFrictionPolicy::preference(Configurations {{P::Random, S::wait(10)}}, 1), fallback);
-    EXPECT_EQ(QuorvaneFreshControlFrictionPolicy::preference(defaultPool, 7), fallback);
+    EXPECT_EQ(QuorvaneFreshControlFrictionPolicy::preference(defaultFrictionPool, 7), fallback);
     const Configurations saved {{P::Minigame, S::wait(0)}, {P::ShortWait, S::wait(30, true)}};
     EXPECT_EQ(QuorvaneFreshControlFrictionPolicy::preference(saved, 4), (QuorvaneFrictionPreference {saved, 4}));
 }

@@ -19,12 +19,12 @@ using testing_support::uuid;
 using Kind = QuorvaneDailyScoreRecordResolution::Kind;
 using Stage = QuorvaneJourneyStage;
 
-const Calendar calendar = berlin();
+using testing_support::calendar;
 /// Wednesday 12 March 2025; the day resolved below is Tuesday the 11th.
-const Date now = at(calendar, 2025, 3, 12, 14, 30);
+using testing_support::now;
 const Date created = at(calendar, 2025, 3, 1, 9);
-const QUuid firstID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
-const QUuid secondID = uuid(u"11111111-2222-4333-8444-555555555555");
+using testing_support::firstID;
+using testing_support::secondID;
 const QUuid goneID = uuid(u"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
 
 QUuid journey(int number)

@@ -18,11 +18,11 @@ using testing_support::unordered;
 using testing_support::unorderedText;
 using testing_support::uuid;
 
-const Calendar calendar = berlin();
-const Date now = at(calendar, 2025, 3, 12, 14, 30);
-const Date lastYear = at(calendar, 2024, 3, 1);
-const QUuid firstID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
-const QUuid secondID = uuid(u"11111111-2222-4333-8444-555555555555");
+using testing_support::calendar;
+using testing_support::firstID;
+using testing_support::lastYear;
+using testing_support::now;
+using testing_support::secondID;
 
 TEST(DayRecord, storedFormKeepsHourKeysAsText)
 {

@@ -13,8 +13,8 @@ using testing_support::uuid;
 using Step = QuorvaneInterruptionFrictionStep;
 
 const Date decodedAt {7.6e8 + 0.25};
-const QUuid requestID = uuid(u"0a0b0c0d-1e2f-4a5b-8c6d-7e8f9a0b1c2d");
-const QUuid controlID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
+using testing_support::controlID;
+using testing_support::requestID;
 
 constexpr std::string_view requiredKeys = R"("id":"0A0B0C0D-1E2F-4A5B-8C6D-7E8F9A0B1C2D",
     "pactID":"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f","matchedDomain":"news.example",

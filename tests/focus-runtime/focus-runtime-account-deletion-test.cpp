@@ -14,11 +14,11 @@ using testing_support::control;
 using testing_support::someTime;
 using testing_support::uuid;
 
-const QString userA = u"user-a"_s;
-const QString userB = u"user-b"_s;
+using testing_support::userA;
+using testing_support::userB;
 const QString userC = u"user-c"_s;
-const QUuid controlAID = uuid(u"aaaaaaaa-1111-4111-8111-111111111111");
-const QUuid controlBID = uuid(u"bbbbbbbb-2222-4222-8222-222222222222");
+using testing_support::controlAID;
+using testing_support::controlBID;
 
 FocusRuntimeAccountData dataOf(const QString &userID)
 {

@@ -16,10 +16,10 @@ using testing_support::ProcessStopped;
 using testing_support::someTime;
 using testing_support::uuid;
 
-const QString userA = u"user-a"_s;
-const QString userB = u"user-b"_s;
-const QUuid controlAID = uuid(u"aaaaaaaa-1111-4111-8111-111111111111");
-const QUuid controlBID = uuid(u"bbbbbbbb-2222-4222-8222-222222222222");
+using testing_support::controlAID;
+using testing_support::controlBID;
+using testing_support::userA;
+using testing_support::userB;
 
 Control controlOf(const QString &userID)
 {

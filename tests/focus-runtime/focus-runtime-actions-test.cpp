@@ -17,8 +17,8 @@ using testing_support::FocusRuntimeFixture;
 using testing_support::someTime;
 using testing_support::uuid;
 
-const QUuid firstID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
-const QUuid secondID = uuid(u"11111111-2222-4333-8444-555555555555");
+using testing_support::firstID;
+using testing_support::secondID;
 
 Control makeControl(const QUuid &id, const QString &domain, double createdAt = 7.5e8)
 {

@@ -12,15 +12,15 @@ using testing_support::control;
 using testing_support::someTime;
 using testing_support::uuid;
 
-const QString userA = u"user-a"_s;
-const QString userB = u"user-b"_s;
+using testing_support::userA;
+using testing_support::userB;
 const QString unclaimed = FocusRuntimeAccountDataLayout::unclaimedLegacyAccountID.toString();
-const QUuid firstID = uuid(u"aaaaaaaa-1111-4111-8111-111111111111");
+using testing_support::controlAID;
 const QUuid otherID = uuid(u"cccccccc-3333-4333-8333-333333333333");
 
 Control firstControl()
 {
-    return control(firstID, {u"a.example"_s}, someTime(30, 5), Date {7.5e8});
+    return control(controlAID, {u"a.example"_s}, someTime(30, 5), Date {7.5e8});
 }
 
 DayRecord usage(const QUuid &controlID, const QString &dayKey, qint64 seconds)
@@ -38,8 +38,8 @@ FocusRuntimeSnapshot legacySnapshot(std::optional<QString> owner = std::nullopt)
 {
     FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
     snapshot.controls = {firstControl()};
-    snapshot.activeControlID = firstID;
-    snapshot.dayRecords = {usage(firstID, u"2024-05-02"_s, 30)};
+    snapshot.activeControlID = controlAID;
+    snapshot.dayRecords = {usage(controlAID, u"2024-05-02"_s, 30)};
     snapshot.frictionPreference = QuorvaneFrictionPreference {};
     snapshot.settings.isMonitoringEnabled = false;
     snapshot.ownerUserID = std::move(owner);
@@ -72,7 +72,7 @@ TEST_F(LegacyClaim, runsOncePerInstallation)
     const auto store = makeInterruptibleStore();
     m_defaults.set(FocusRuntimeAccountDataLayout::dataScopingVersionKey.toString(), DefaultsValue::integer(3));
     keys().setActiveAccountID(userA);
-    storeActivity(userA, activityOf({usage(firstID, u"2024-05-01"_s, 10)}));
+    storeActivity(userA, activityOf({usage(controlAID, u"2024-05-01"_s, 10)}));
 
     EXPECT_EQ(store->claimLegacyData(legacySnapshot(userA)), legacySnapshot(userA));
     EXPECT_TRUE(store->writes.isEmpty());
@@ -99,18 +99,18 @@ TEST_F(LegacyClaim, theOwnerReceivesTheSnapshotMergedIntoItsStoredRecord)
     const auto store = makeInterruptibleStore();
     storeRecord(FocusRuntimeAccountDataLayout::accountDataArchiveKey, userA,
         FocusRuntimeAccountData {
-            .dayRecords = {usage(firstID, u"2024-05-01"_s, 5), usage(firstID, u"2024-05-02"_s, 90)}});
+            .dayRecords = {usage(controlAID, u"2024-05-01"_s, 5), usage(controlAID, u"2024-05-02"_s, 90)}});
 
     const FocusRuntimeSnapshot result = store->claimLegacyData(legacySnapshot(userA));
 
     const std::optional<FocusRuntimeAccountData> record = storedRecord(userA);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->controls, QList<Control> {firstControl()});
-    EXPECT_EQ(record->activeControlID, firstID);
+    EXPECT_EQ(record->activeControlID, controlAID);
     EXPECT_TRUE(record->frictionPreference);
     // The stored record is the primary side: its heavier day stays, the snapshot's lighter one does not replace it.
     EXPECT_EQ(record->dayRecords,
-        (QList<DayRecord> {usage(firstID, u"2024-05-01"_s, 5), usage(firstID, u"2024-05-02"_s, 90)}));
+        (QList<DayRecord> {usage(controlAID, u"2024-05-01"_s, 5), usage(controlAID, u"2024-05-02"_s, 90)}));
     EXPECT_TRUE(result.controls.isEmpty());
     EXPECT_FALSE(result.ownerUserID);
     EXPECT_FALSE(result.settings.isMonitoringEnabled);
@@ -127,9 +127,9 @@ TEST_F(LegacyClaim, attributesControlsByTheActivityThatRefersToThem)
         /// Whose day records end up with the snapshot's own day.
         QStringList accountsWithSnapshotDay;
     };
-    const FocusRuntimeLegacyAccountActivity referring = activityOf({usage(firstID, u"2024-05-01"_s, 10)});
+    const FocusRuntimeLegacyAccountActivity referring = activityOf({usage(controlAID, u"2024-05-01"_s, 10)});
     const FocusRuntimeLegacyAccountActivity referringTwice
-        = activityOf({usage(firstID, u"2024-04-30"_s, 10), usage(firstID, u"2024-05-01"_s, 10)});
+        = activityOf({usage(controlAID, u"2024-04-30"_s, 10), usage(controlAID, u"2024-05-01"_s, 10)});
     const FocusRuntimeLegacyAccountActivity unrelated = activityOf({usage(otherID, u"2024-05-01"_s, 10)});
     const Case cases[] = {
         {"older marker whose activity refers", userA, {{userA, referring}}, {userA}, {userA}},
@@ -158,7 +158,7 @@ TEST_F(LegacyClaim, attributesControlsByTheActivityThatRefersToThem)
             SCOPED_TRACE(account.toStdString());
             const FocusRuntimeAccountData record = *storedRecord(account);
             EXPECT_EQ(!record.controls.isEmpty(), c.accountsWithControls.contains(account));
-            EXPECT_EQ(record.dayRecords.contains(usage(firstID, u"2024-05-02"_s, 30)),
+            EXPECT_EQ(record.dayRecords.contains(usage(controlAID, u"2024-05-02"_s, 30)),
                 c.accountsWithSnapshotDay.contains(account));
         }
         for (const QString &account : c.accountsWithControls + c.accountsWithSnapshotDay)
@@ -208,7 +208,8 @@ TEST_F(LegacyClaim, anAccountsCombinedEntryIsThePrimaryOfItsScopedOne)
 TEST_F(LegacyClaim, restoresTheActivityMapFromItsBackupOnlyWithoutPendingDeletions)
 {
     const QuorvaneJSONCoder coder(QuorvaneJSONDateCoding::SecondsSinceReference);
-    const QMap<QString, QByteArray> backedUp {{userA, coder.encode(activityOf({usage(firstID, u"2024-05-01"_s, 10)}))},
+    const QMap<QString, QByteArray> backedUp {
+        {userA, coder.encode(activityOf({usage(controlAID, u"2024-05-01"_s, 10)}))},
         {userB, coder.encode(activityOf({usage(otherID, u"2024-05-01"_s, 10)}))}};
     writeBackupArchive(QuorvaneBackupFile::macosFocusRuntimeActivitiesByUser(), backedUp);
 
@@ -227,7 +228,7 @@ TEST_F(LegacyClaim, restoresTheActivityMapFromItsBackupOnlyWithoutPendingDeletio
 TEST_F(LegacyClaim, clearingTheActivityMapDropsOnlyTheClaimedAccountsFromItsBackup)
 {
     const QuorvaneJSONCoder coder(QuorvaneJSONDateCoding::SecondsSinceReference);
-    storeActivity(userA, activityOf({usage(firstID, u"2024-05-01"_s, 10)}));
+    storeActivity(userA, activityOf({usage(controlAID, u"2024-05-01"_s, 10)}));
     writeBackupArchive(QuorvaneBackupFile::macosFocusRuntimeActivitiesByUser(),
         {{userA, coder.encode(activityOf({}))}, {userB, coder.encode(activityOf({}))}});
 
@@ -240,7 +241,7 @@ TEST_F(LegacyClaim, clearingTheActivityMapDropsOnlyTheClaimedAccountsFromItsBack
 
 TEST_F(LegacyClaim, aFailedBackupKeepsTheActivityMapAndStillCompletes)
 {
-    storeActivity(userA, activityOf({usage(firstID, u"2024-05-01"_s, 10)}));
+    storeActivity(userA, activityOf({usage(controlAID, u"2024-05-01"_s, 10)}));
 
     (void)makeInterruptibleStore(unavailableBackups())->claimLegacyData(legacySnapshot(userA));
 
@@ -252,15 +253,15 @@ TEST_F(LegacyClaim, aFailedBackupKeepsTheActivityMapAndStillCompletes)
 TEST_F(LegacyClaim, mergesTheOlderPerAccountMapUnderTheStoredRecords)
 {
     storeRecord(FocusRuntimeAccountDataLayout::olderAccountDataArchiveKey, userA,
-        FocusRuntimeAccountData {.controls = {firstControl()}, .dayRecords = {usage(firstID, u"2024-05-01"_s, 99)}});
+        FocusRuntimeAccountData {.controls = {firstControl()}, .dayRecords = {usage(controlAID, u"2024-05-01"_s, 99)}});
     storeRecord(FocusRuntimeAccountDataLayout::accountDataArchiveKey, userA,
-        FocusRuntimeAccountData {.dayRecords = {usage(firstID, u"2024-05-01"_s, 20)}});
+        FocusRuntimeAccountData {.dayRecords = {usage(controlAID, u"2024-05-01"_s, 20)}});
 
     makeInterruptibleStore()->migrateV2AccountData();
 
     const FocusRuntimeAccountData record = *storedRecord(userA);
     EXPECT_EQ(record.controls, QList<Control> {firstControl()});
-    EXPECT_EQ(record.dayRecords, QList<DayRecord> {usage(firstID, u"2024-05-01"_s, 99)});
+    EXPECT_EQ(record.dayRecords, QList<DayRecord> {usage(controlAID, u"2024-05-01"_s, 99)});
     EXPECT_TRUE(keys().olderAccountDataStore().hasAnyArchive());
 }
 

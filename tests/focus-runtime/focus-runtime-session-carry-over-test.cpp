@@ -13,10 +13,10 @@ using testing_support::control;
 using testing_support::someTime;
 using testing_support::uuid;
 
-const QString userA = u"user-a"_s;
-const QUuid firstID = uuid(u"aaaaaaaa-1111-4111-8111-111111111111");
-const QUuid secondID = uuid(u"bbbbbbbb-2222-4222-8222-222222222222");
-const QUuid sessionID = uuid(u"0a0b0c0d-1e2f-4a5b-8c6d-7e8f9a0b1c2d");
+using testing_support::controlAID;
+using testing_support::controlBID;
+using testing_support::sessionID;
+using testing_support::userA;
 const Date start {7.6e8};
 constexpr double duration = 300.0;
 
@@ -25,15 +25,15 @@ FocusRuntimeSnapshot snapshotWithSession()
 {
     FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
     snapshot.ownerUserID = userA;
-    snapshot.controls = {control(firstID, {u"news.example"_s}, someTime(30, 5), Date {7.5e8}),
-        control(secondID, {u"video.example"_s, u"other.example"_s}, someTime(30, 5), Date {7.5e8})};
+    snapshot.controls = {control(controlAID, {u"news.example"_s}, someTime(30, 5), Date {7.5e8}),
+        control(controlBID, {u"video.example"_s, u"other.example"_s}, someTime(30, 5), Date {7.5e8})};
     snapshot.activeSession = FocusAllowedSession {.id = sessionID,
         .startedAt = start,
         .endsAt = start.addingSeconds(duration),
-        .controlIDs = {firstID, secondID},
+        .controlIDs = {controlAID, controlBID},
         .allowedDomains = {u"news.example"_s, u"video.example"_s},
         .sourceDomain = u"m.news.example"_s};
-    for (const QUuid &id : {firstID, secondID})
+    for (const QUuid &id : {controlAID, controlBID})
         snapshot.allowedSessionEvidence.append(QuorvaneAllowedSessionEvidence {.id = sessionID,
             .controlID = id,
             .startedAt = start,
@@ -112,8 +112,8 @@ TEST_F(SessionActivation, aRelaunchOfTheSameAccountKeepsItsSessionAndASwitchDrop
     FocusRuntimeSnapshot stored = snapshotWithSession();
     stored.pendingUnlockRequests = {FocusAllowedSessionRequest {.id = QUuid::createUuid(),
         .createdAt = start,
-        .controlID = firstID,
-        .sourceControlIDs = {firstID},
+        .controlID = controlAID,
+        .sourceControlIDs = {controlAID},
         .matchedDomain = u"news.example"_s,
         .returnURL = QUrl(u"https://news.example/"_s),
         .browserBundleIdentifier = u"com.google.Chrome"_s,

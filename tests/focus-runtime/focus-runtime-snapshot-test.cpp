@@ -18,11 +18,11 @@ using testing_support::unordered;
 using testing_support::unorderedText;
 using testing_support::uuid;
 
-const Calendar calendar = berlin();
-const Date decodedAt {7.7e8};
-const QUuid firstID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
-const QUuid secondID = uuid(u"11111111-2222-4333-8444-555555555555");
-const QUuid requestID = uuid(u"0a0b0c0d-1e2f-4a5b-8c6d-7e8f9a0b1c2d");
+using testing_support::calendar;
+const Date snapshotDecodedAt {7.7e8};
+using testing_support::firstID;
+using testing_support::requestID;
+using testing_support::secondID;
 
 QuorvaneDailyScoreRecord scoreRecord()
 {
@@ -165,7 +165,7 @@ TEST(FocusRuntimeSnapshot, fullSnapshotEncodesDecodesAndReencodesIdentically)
     for (const LedgerDateCoding coding : {LedgerDateCoding::SecondsSinceReference, LedgerDateCoding::Iso8601}) {
         SCOPED_TRACE(coding == LedgerDateCoding::Iso8601 ? "ISO 8601" : "seconds since 2001");
         const std::string written = dumpJson(snapshot.toJson(coding));
-        const FocusRuntimeSnapshot decoded = FocusRuntimeSnapshot::fromJson(json(written), coding, decodedAt);
+        const FocusRuntimeSnapshot decoded = FocusRuntimeSnapshot::fromJson(json(written), coding, snapshotDecodedAt);
         EXPECT_EQ(decoded, snapshot);
         EXPECT_EQ(dumpJson(decoded.toJson(coding)), written);
     }
@@ -185,7 +185,7 @@ TEST(FocusRuntimeSnapshot, olderSnapshotWithOlderKeysDecodes)
         "streakDayRecords":[{"dayKey":"2025-03-02","grantedSessionMinutes":0,"overLimitUnlockCount":1}],
         "streakTracking":{"version":1,"baseline":{"currentStreak":3,"bestStreak":5,"lastFinalizedDayKey":"2025-03-01"}})");
     const FocusRuntimeSnapshot snapshot
-        = FocusRuntimeSnapshot::fromJson(older, LedgerDateCoding::SecondsSinceReference, decodedAt);
+        = FocusRuntimeSnapshot::fromJson(older, LedgerDateCoding::SecondsSinceReference, snapshotDecodedAt);
 
     ASSERT_EQ(snapshot.pendingUnlockRequests.size(), 1);
     EXPECT_EQ(snapshot.pendingUnlockRequests.first().id, requestID);
@@ -222,7 +222,7 @@ TEST(FocusRuntimeSnapshot, theRequestListWinsOverTheSingleRequest)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto snapshot = FocusRuntimeSnapshot::fromJson(
-            minimalSnapshot(c.extra), LedgerDateCoding::SecondsSinceReference, decodedAt);
+            minimalSnapshot(c.extra), LedgerDateCoding::SecondsSinceReference, snapshotDecodedAt);
         EXPECT_EQ(snapshot.pendingUnlockRequests.size(), c.count);
     }
 
@@ -266,9 +266,9 @@ TEST(FocusRuntimeSnapshot, streakHistoryReadsByTheMigrationRule)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(
-            FocusRuntimeSnapshot::fromJson(minimalSnapshot(c.extra), LedgerDateCoding::SecondsSinceReference, decodedAt)
-                .streakHistory,
+        EXPECT_EQ(FocusRuntimeSnapshot::fromJson(
+                      minimalSnapshot(c.extra), LedgerDateCoding::SecondsSinceReference, snapshotDecodedAt)
+                      .streakHistory,
             c.expected);
     }
 }
@@ -297,7 +297,7 @@ TEST(FocusRuntimeSnapshot, malformedOrMissingRequiredMembersFailWithTheirPath)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            (void)FocusRuntimeSnapshot::fromJson(c.object, LedgerDateCoding::SecondsSinceReference, decodedAt);
+            (void)FocusRuntimeSnapshot::fromJson(c.object, LedgerDateCoding::SecondsSinceReference, snapshotDecodedAt);
             ADD_FAILURE() << "decoded";
         } catch (const DecodingError &error) {
             EXPECT_EQ(error.keyPath(), QString::fromUtf8(c.keyPath));

@@ -15,8 +15,8 @@ using testing_support::FocusRuntimeFixture;
 using testing_support::someTime;
 using testing_support::uuid;
 
-const QUuid controlID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
-const QUuid requestID = uuid(u"0a0b0c0d-1e2f-4a5b-8c6d-7e8f9a0b1c2d");
+using testing_support::controlID;
+using testing_support::requestID;
 
 FocusRuntimeSnapshot snapshotWithUnlockState()
 {

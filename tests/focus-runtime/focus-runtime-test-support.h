@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qt-printers.h"
+#include "test-values.h"
 
 #include "control-model/record/control.h"
 
@@ -15,48 +16,22 @@
 
 namespace quorvane {
 
-inline void PrintTo(const Date &date, std::ostream *os)
-{
-    *os << formatIso8601(date, 3).toStdString() << " (" << date.secondsSinceReference() << ")";
-}
-
 namespace testing_support {
 
-inline Calendar berlin()
-{
-    return Calendar {QTimeZone(QByteArrayLiteral("Europe/Berlin"))};
-}
-
-/// A wall-clock moment in the calendar; fails the test when the reading is not a real moment.
-inline Date at(const Calendar &calendar, int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    const std::optional<Date> date = calendar.date(year, month, day, hour, minute, second);
-    EXPECT_TRUE(date.has_value()) << year << '-' << month << '-' << day << ' ' << hour << ':' << minute;
-    return date.value_or(Date {});
-}
-
-inline QUuid uuid(QStringView text)
-{
-    const QUuid id = QUuid::fromString(text);
-    EXPECT_FALSE(id.isNull()) << text.toString().toStdString();
-    return id;
-}
-
-inline Json json(std::string_view text)
-{
-    return parseJson(text);
-}
-
-/// The document as a plain value, for comparisons where key order carries no meaning.
-inline nlohmann::json unordered(const Json &value)
-{
-    return nlohmann::json::parse(dumpJson(value));
-}
-
-inline nlohmann::json unorderedText(std::string_view text)
-{
-    return nlohmann::json::parse(text);
-}
+// Moments and identifiers that several runtime tests build alike.
+inline const Calendar calendar = berlin();
+/// A Wednesday.
+inline const Date now = at(calendar, 2025, 3, 12, 14, 30);
+inline const Date lastYear = at(calendar, 2024, 3, 1);
+inline const QUuid firstID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
+inline const QUuid secondID = uuid(u"11111111-2222-4333-8444-555555555555");
+inline const QUuid controlID = firstID;
+inline const QUuid requestID = uuid(u"0a0b0c0d-1e2f-4a5b-8c6d-7e8f9a0b1c2d");
+inline const QUuid sessionID = requestID;
+inline const QString userA = QStringLiteral("user-a");
+inline const QString userB = QStringLiteral("user-b");
+inline const QUuid controlAID = uuid(u"aaaaaaaa-1111-4111-8111-111111111111");
+inline const QUuid controlBID = uuid(u"bbbbbbbb-2222-4222-8222-222222222222");
 
 /// Some time a day behind `waitSeconds` of waiting, `stackCount` frictions before a session.
 inline QuorvaneControlOpeningRule someTime(

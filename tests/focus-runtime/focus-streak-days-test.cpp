@@ -18,11 +18,11 @@ using testing_support::uuid;
 using Miss = QuorvaneRuntimeDayMissReason;
 using Neutral = QuorvaneRuntimeDayNeutralReason;
 
-const Calendar calendar = berlin();
+using testing_support::calendar;
 /// Wednesday 12 March 2025.
-const Date now = at(calendar, 2025, 3, 12, 14, 30);
-const QUuid firstID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
-const QUuid secondID = uuid(u"11111111-2222-4333-8444-555555555555");
+using testing_support::firstID;
+using testing_support::now;
+using testing_support::secondID;
 
 QuorvaneRuntimeDayRecord day(const char16_t *key, qint64 overLimitUnlocks = 0,
     std::optional<Miss> missed = std::nullopt, std::optional<Neutral> neutral = std::nullopt)

@@ -10,14 +10,14 @@ namespace {
 using testing_support::berlin;
 using testing_support::uuid;
 
-const Date now {7.6e8};
-const QUuid controlID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
+const Date statusNow {7.6e8};
+using testing_support::controlID;
 
 FocusAllowedSession sessionEndingIn(TimeInterval seconds)
 {
     return FocusAllowedSession {.id = QUuid::createUuid(),
-        .startedAt = now.addingSeconds(-60),
-        .endsAt = now.addingSeconds(seconds),
+        .startedAt = statusNow.addingSeconds(-60),
+        .endsAt = statusNow.addingSeconds(seconds),
         .controlIDs = {controlID},
         .allowedDomains = {u"news.example"_s},
         .sourceDomain = u"news.example"_s};
@@ -34,7 +34,7 @@ FocusAllowedSessionRequest request(
         .matchedDomain = u"news.example"_s,
         .returnURL = QUrl(u"https://news.example/"_s),
         .browserBundleIdentifier = u"com.google.Chrome"_s,
-        .readyAt = now.addingSeconds(readyIn)};
+        .readyAt = statusNow.addingSeconds(readyIn)};
 }
 
 struct StatusCase {
@@ -54,7 +54,7 @@ TEST(MenuBarStatus, titleAndSymbolFollowTheFirstMatchingState)
     const auto withRequest = [](FocusAllowedSessionRequest pending) {
         return MenuBarStatusInput {.pendingUnlockRequest = std::move(pending), .isMonitoringEnabled = true};
     };
-    // `now` is 08:06:40 in Berlin; the end time is written in the short style of the German locale.
+    // `statusNow` is 08:06:40 in Berlin; the end time is written in the short style of the German locale.
     const StatusCase cases[] = {
         {"session_rounds_up", MenuBarStatusInput {.activeSession = sessionEndingIn(59.2)},
             u"Session live for 01:00 more, until 08:07."_s, u"timer"_s},
@@ -92,20 +92,20 @@ TEST(MenuBarStatus, titleAndSymbolFollowTheFirstMatchingState)
             u"exclamationmark.shield.fill"_s},
         {"ready", monitoring(std::nullopt), u"Monitoring on"_s, u"bolt.shield.fill"_s},
     };
-    const Calendar calendar = berlin();
+    using testing_support::calendar;
     const QLocale locale(QLocale::German, QLocale::Germany);
     for (const StatusCase &entry : cases) {
         SCOPED_TRACE(entry.name);
-        EXPECT_EQ(MenuBarStatus::title(entry.input, now, calendar, locale), entry.title);
-        EXPECT_EQ(MenuBarStatus::symbolName(entry.input, now, now), entry.symbol);
+        EXPECT_EQ(MenuBarStatus::title(entry.input, statusNow, calendar, locale), entry.title);
+        EXPECT_EQ(MenuBarStatus::symbolName(entry.input, statusNow, statusNow), entry.symbol);
     }
 }
 
 TEST(MenuBarStatus, symbolJudgesTheSessionAtTheRenderedMoment)
 {
     const MenuBarStatusInput input {.activeSession = sessionEndingIn(10), .isMonitoringEnabled = true};
-    EXPECT_EQ(MenuBarStatus::symbolName(input, now.addingSeconds(9), now), u"timer"_s);
-    EXPECT_EQ(MenuBarStatus::symbolName(input, now.addingSeconds(10), now), u"bolt.shield.fill"_s);
+    EXPECT_EQ(MenuBarStatus::symbolName(input, statusNow.addingSeconds(9), statusNow), u"timer"_s);
+    EXPECT_EQ(MenuBarStatus::symbolName(input, statusNow.addingSeconds(10), statusNow), u"bolt.shield.fill"_s);
 }
 
 using RuntimeStatus = testing_support::FocusRuntimeFixture;

@@ -18,14 +18,13 @@ using testing_support::uuid;
 
 using Step = QuorvaneInterruptionFrictionStep;
 
-const Calendar calendar = berlin();
-/// A Wednesday.
-const Date now = at(calendar, 2025, 3, 12, 14, 30);
-const Date lastYear = at(calendar, 2024, 3, 1);
+using testing_support::calendar;
+using testing_support::lastYear;
+using testing_support::now;
 const QUrl visit(u"https://www.news.example/today"_s);
 
-const QUuid firstID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
-const QUuid secondID = uuid(u"11111111-2222-4333-8444-555555555555");
+using testing_support::firstID;
+using testing_support::secondID;
 const QUuid thirdID = uuid(u"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
 
 DayRecord tracked(const QUuid &controlID, qint64 seconds, qint64 grantedSessions = 0)

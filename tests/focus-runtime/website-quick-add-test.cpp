@@ -15,8 +15,8 @@ using testing_support::errorOf;
 using testing_support::someTime;
 using testing_support::uuid;
 
-const QUuid firstID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
-const QUuid secondID = uuid(u"11111111-2222-4333-8444-555555555555");
+using testing_support::firstID;
+using testing_support::secondID;
 
 QList<Control> controls()
 {

@@ -31,7 +31,7 @@ TEST(LedgerDateCoding, isoTextKeepsTheFractionOfASecondBitForBit)
     for (int index = 0; index < 2000; ++index)
         moments.push_back(seconds(random));
     for (const double moment : moments) {
-        SCOPED_TRACE(testing::Message() << std::hexfloat << moment);
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << moment);
         const Json text = encodeLedgerDate(Date {moment}, LedgerDateCoding::Iso8601);
         EXPECT_EQ(bits(decodeLedgerDateValue(text, LedgerDateCoding::Iso8601)), bits(Date {moment}));
     }

@@ -205,7 +205,7 @@ const CalculatorCase calculatorCases[] = {
         {.grantedSessionSeconds = 60, .allowanceSeconds = 3600, .controlCount = 1}, Refusal::InvalidSessionDuration},
 };
 
-class QuorvaneDailyScoreCalculatorTable : public testing::TestWithParam<CalculatorCase> { };
+class QuorvaneDailyScoreCalculatorTable : public ::testing::TestWithParam<CalculatorCase> { };
 
 } // namespace
 
@@ -236,7 +236,7 @@ TEST_P(QuorvaneDailyScoreCalculatorTable, scoresOrRefusesUnderBothVersionsOfTheG
     EXPECT_EQ(versionsRun, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, QuorvaneDailyScoreCalculatorTable, testing::ValuesIn(calculatorCases),
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, QuorvaneDailyScoreCalculatorTable, ::testing::ValuesIn(calculatorCases),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(QuorvaneDailyScoreCalculator, sessionRulesDifferByGeneration)

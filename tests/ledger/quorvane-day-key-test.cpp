@@ -3,6 +3,7 @@
 
 #include "foundation/json-coding.h"
 #include "qt-printers.h"
+#include "score-record-samples.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,13 @@
 
 using namespace Qt::StringLiterals;
 using namespace quorvane;
+using namespace quorvane::testing_samples;
 
 namespace {
 
-const Calendar berlin {QTimeZone("Europe/Berlin")};
 const Calendar utc {QTimeZone::utc()};
 const Calendar newYork {QTimeZone("America/New_York")};
 const Calendar santiago {QTimeZone("America/Santiago")};
-
-Date at(const char *iso8601)
-{
-    return parseIso8601(QString::fromLatin1(iso8601)).value();
-}
 
 } // namespace
 
@@ -47,14 +43,14 @@ TEST(QuorvaneDayKey, namesTheLocalDayOnEitherSideOfMidnightAndAcrossDst)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.moment);
-        EXPECT_EQ(QuorvaneDayKey::string(at(c.moment), berlin), QString::fromLatin1(c.key));
+        EXPECT_EQ(QuorvaneDayKey::string(isoMoment(c.moment), berlin()), QString::fromLatin1(c.key));
     }
 }
 
 TEST(QuorvaneDayKey, sameInstantGivesTheDayOfEachCalendar)
 {
-    const Date moment = at("2024-01-05T23:30:00Z");
-    EXPECT_EQ(QuorvaneDayKey::string(moment, berlin), u"2024-01-06"_s);
+    const Date moment = isoMoment("2024-01-05T23:30:00Z");
+    EXPECT_EQ(QuorvaneDayKey::string(moment, berlin()), u"2024-01-06"_s);
     EXPECT_EQ(QuorvaneDayKey::string(moment, utc), u"2024-01-05"_s);
     EXPECT_EQ(QuorvaneDayKey::string(moment, newYork), u"2024-01-05"_s);
 }
@@ -75,36 +71,36 @@ TEST(QuorvaneDayKey, dstDaysParseToTheirStartAndStepToTheNextCalendarDay)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
         const QString key = QString::fromLatin1(c.key);
-        EXPECT_EQ(QuorvaneDayKey::date(key, berlin), at(c.start));
-        EXPECT_EQ(QuorvaneDayKey::next(key, berlin), QString::fromLatin1(c.next));
-        EXPECT_EQ(QuorvaneDayKey::previous(key, berlin), QString::fromLatin1(c.previous));
-        EXPECT_EQ(QuorvaneDayKey::previous(QString::fromLatin1(c.next), berlin), key);
-        const Date start = *QuorvaneDayKey::date(key, berlin);
-        const Date nextStart = *QuorvaneDayKey::date(QString::fromLatin1(c.next), berlin);
+        EXPECT_EQ(QuorvaneDayKey::date(key, berlin()), isoMoment(c.start));
+        EXPECT_EQ(QuorvaneDayKey::next(key, berlin()), QString::fromLatin1(c.next));
+        EXPECT_EQ(QuorvaneDayKey::previous(key, berlin()), QString::fromLatin1(c.previous));
+        EXPECT_EQ(QuorvaneDayKey::previous(QString::fromLatin1(c.next), berlin()), key);
+        const Date start = *QuorvaneDayKey::date(key, berlin());
+        const Date nextStart = *QuorvaneDayKey::date(QString::fromLatin1(c.next), berlin());
         EXPECT_EQ(nextStart.secondsSince(start), c.length);
-        EXPECT_EQ(QuorvaneScoreCalendar::dayInterval(start, berlin)->duration, c.length);
+        EXPECT_EQ(QuorvaneScoreCalendar::dayInterval(start, berlin())->duration, c.length);
     }
 }
 
 TEST(QuorvaneDayKey, walkingAYearVisitsEveryDayOnceInOrder)
 {
     QString key = u"2024-01-01"_s;
-    const Date yearStart = *QuorvaneDayKey::date(key, berlin);
+    const Date yearStart = *QuorvaneDayKey::date(key, berlin());
     double totalLength = 0;
     int days = 0;
     while (key.startsWith(u"2024")) {
         SCOPED_TRACE(key.toStdString());
-        const Date start = *QuorvaneDayKey::date(key, berlin);
-        EXPECT_EQ(QuorvaneDayKey::string(start, berlin), key);
-        totalLength += QuorvaneScoreCalendar::dayInterval(start, berlin)->duration;
-        const QString next = QuorvaneDayKey::next(key, berlin).value();
+        const Date start = *QuorvaneDayKey::date(key, berlin());
+        EXPECT_EQ(QuorvaneDayKey::string(start, berlin()), key);
+        totalLength += QuorvaneScoreCalendar::dayInterval(start, berlin())->duration;
+        const QString next = QuorvaneDayKey::next(key, berlin()).value();
         EXPECT_LT(key, next);
         key = next;
         ++days;
     }
     EXPECT_EQ(days, 366);
     EXPECT_EQ(key, u"2025-01-01"_s);
-    EXPECT_EQ(totalLength, QuorvaneDayKey::date(key, berlin)->secondsSince(yearStart));
+    EXPECT_EQ(totalLength, QuorvaneDayKey::date(key, berlin())->secondsSince(yearStart));
 }
 
 TEST(QuorvaneDayKey, aDayWhoseMidnightIsSkippedStartsAtItsFirstMoment)
@@ -112,7 +108,7 @@ TEST(QuorvaneDayKey, aDayWhoseMidnightIsSkippedStartsAtItsFirstMoment)
     // Chile moved its clocks from 24:00 to 01:00 on 8 September 2024.
     const auto start = QuorvaneDayKey::date(u"2024-09-08"_s, santiago);
     ASSERT_TRUE(start);
-    EXPECT_EQ(*start, at("2024-09-08T04:00:00Z"));
+    EXPECT_EQ(*start, isoMoment("2024-09-08T04:00:00Z"));
     EXPECT_EQ(QuorvaneDayKey::string(*start, santiago), u"2024-09-08"_s);
     EXPECT_EQ(QuorvaneDayKey::next(u"2024-09-07"_s, santiago), u"2024-09-08"_s);
     EXPECT_EQ(QuorvaneDayKey::next(u"2024-09-08"_s, santiago), u"2024-09-09"_s);
@@ -120,7 +116,7 @@ TEST(QuorvaneDayKey, aDayWhoseMidnightIsSkippedStartsAtItsFirstMoment)
     EXPECT_EQ(QuorvaneDayKey::previous(u"2024-09-08"_s, santiago), u"2024-09-07"_s);
     // The day's interval ends where the next day starts: no hour belongs to two days.
     EXPECT_EQ(QuorvaneScoreCalendar::dayInterval(*start, santiago)->duration, 82800);
-    EXPECT_EQ(QuorvaneScoreCalendar::dayInterval(at("2024-09-07T12:00:00Z"), santiago)->duration, 86400);
+    EXPECT_EQ(QuorvaneScoreCalendar::dayInterval(isoMoment("2024-09-07T12:00:00Z"), santiago)->duration, 86400);
 }
 
 TEST(QuorvaneDayKey, steppingCarriesOverMonthsAndYearsAndNormalisesLenientKeys)
@@ -146,11 +142,11 @@ TEST(QuorvaneDayKey, steppingCarriesOverMonthsAndYearsAndNormalisesLenientKeys)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
         const QString key = QString::fromLatin1(c.key);
-        EXPECT_EQ(QuorvaneDayKey::next(key, berlin), QString::fromLatin1(c.next));
-        EXPECT_EQ(QuorvaneDayKey::previous(key, berlin), QString::fromLatin1(c.previous));
+        EXPECT_EQ(QuorvaneDayKey::next(key, berlin()), QString::fromLatin1(c.next));
+        EXPECT_EQ(QuorvaneDayKey::previous(key, berlin()), QString::fromLatin1(c.previous));
     }
-    EXPECT_EQ(QuorvaneDayKey::date(u"2024-02-30"_s, berlin), QuorvaneDayKey::date(u"2024-03-01"_s, berlin));
-    EXPECT_EQ(QuorvaneDayKey::date(u"2024-1-5"_s, berlin), QuorvaneDayKey::date(u"2024-01-05"_s, berlin));
+    EXPECT_EQ(QuorvaneDayKey::date(u"2024-02-30"_s, berlin()), QuorvaneDayKey::date(u"2024-03-01"_s, berlin()));
+    EXPECT_EQ(QuorvaneDayKey::date(u"2024-1-5"_s, berlin()), QuorvaneDayKey::date(u"2024-01-05"_s, berlin()));
 }
 
 TEST(QuorvaneDayKey, textThatIsNotThreeNumbersNamesNoDay)
@@ -172,9 +168,9 @@ TEST(QuorvaneDayKey, textThatIsNotThreeNumbersNamesNoDay)
     for (const char16_t *text : cases) {
         const QString key = QString::fromUtf16(text);
         SCOPED_TRACE(key.toStdString());
-        EXPECT_EQ(QuorvaneDayKey::date(key, berlin), std::nullopt);
-        EXPECT_EQ(QuorvaneDayKey::next(key, berlin), std::nullopt);
-        EXPECT_EQ(QuorvaneDayKey::previous(key, berlin), std::nullopt);
+        EXPECT_EQ(QuorvaneDayKey::date(key, berlin()), std::nullopt);
+        EXPECT_EQ(QuorvaneDayKey::next(key, berlin()), std::nullopt);
+        EXPECT_EQ(QuorvaneDayKey::previous(key, berlin()), std::nullopt);
     }
 }
 
@@ -184,9 +180,9 @@ TEST(QuorvaneDayKey, aMomentTheCalendarCannotPlaceReadsAsZeros)
         -std::numeric_limits<double>::infinity(), 1e300, -1e300};
     for (const double seconds : cases) {
         SCOPED_TRACE(seconds);
-        EXPECT_EQ(QuorvaneDayKey::string(Date {seconds}, berlin), u"0000-00-00"_s);
-        EXPECT_EQ(QuorvaneScoreCalendar::dayInterval(Date {seconds}, berlin), std::nullopt);
-        EXPECT_EQ(QuorvaneScoreCalendar::weekKey(Date {seconds}, berlin), u"0000-00-00"_s);
+        EXPECT_EQ(QuorvaneDayKey::string(Date {seconds}, berlin()), u"0000-00-00"_s);
+        EXPECT_EQ(QuorvaneScoreCalendar::dayInterval(Date {seconds}, berlin()), std::nullopt);
+        EXPECT_EQ(QuorvaneScoreCalendar::weekKey(Date {seconds}, berlin()), u"0000-00-00"_s);
     }
 }
 
@@ -207,13 +203,13 @@ TEST(QuorvaneDayKey, farKeysRoundTripWithinTheCalendarsRangeAndNameNoDayBeyondIt
     for (const auto &c : cases) {
         const QString key = QString::fromUtf16(c.key);
         SCOPED_TRACE(key.toStdString());
-        const auto start = QuorvaneDayKey::date(key, berlin);
+        const auto start = QuorvaneDayKey::date(key, berlin());
         ASSERT_EQ(start.has_value(), c.isPlaced);
         if (!start)
             continue;
-        const QString normalised = QuorvaneDayKey::string(*start, berlin);
-        EXPECT_EQ(QuorvaneDayKey::date(normalised, berlin), start);
-        EXPECT_EQ(QuorvaneDayKey::previous(QuorvaneDayKey::next(normalised, berlin).value(), berlin), normalised);
+        const QString normalised = QuorvaneDayKey::string(*start, berlin());
+        EXPECT_EQ(QuorvaneDayKey::date(normalised, berlin()), start);
+        EXPECT_EQ(QuorvaneDayKey::previous(QuorvaneDayKey::next(normalised, berlin()).value(), berlin()), normalised);
     }
-    EXPECT_EQ(QuorvaneDayKey::next(u"9999-12-31"_s, berlin), u"10000-01-01"_s);
+    EXPECT_EQ(QuorvaneDayKey::next(u"9999-12-31"_s, berlin()), u"10000-01-01"_s);
 }

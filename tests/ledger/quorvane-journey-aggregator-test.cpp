@@ -15,10 +15,10 @@ using Path = QuorvaneJourneyPath;
 const QUuid journey1 = QUuid::fromString(u"00000000-0000-4000-8000-000000000001"_s);
 const QUuid journey2 = QUuid::fromString(u"00000000-0000-4000-8000-000000000002"_s);
 const QUuid journey3 = QUuid::fromString(u"00000000-0000-4000-8000-000000000003"_s);
-const QUuid controlX = QUuid::fromString(u"00000000-0000-4000-8000-0000000000AA"_s);
-const QUuid controlY = QUuid::fromString(u"00000000-0000-4000-8000-0000000000BB"_s);
+const QUuid journeyControlX = QUuid::fromString(u"00000000-0000-4000-8000-0000000000AA"_s);
+const QUuid journeyControlY = QUuid::fromString(u"00000000-0000-4000-8000-0000000000BB"_s);
 
-QuorvaneJourneyEvent event(QUuid journey, Stage stage, Path path = Path::Friction, QUuid control = controlX)
+QuorvaneJourneyEvent event(QUuid journey, Stage stage, Path path = Path::Friction, QUuid control = journeyControlX)
 {
     return {.id = QUuid::createUuid(),
         .journeyID = journey,
@@ -43,10 +43,10 @@ TEST(QuorvaneJourneyAggregator, countsDistinctJourneysPerStage)
     const QList<QuorvaneJourneyEvent> events {
         // A journey granted over two controls: two events per grant stage, one journey.
         event(journey1, Stage::Requested),
-        event(journey1, Stage::RequirementCompleted, Path::Friction, controlX),
-        event(journey1, Stage::AllowedSessionStarted, Path::Friction, controlX),
-        event(journey1, Stage::RequirementCompleted, Path::Friction, controlY),
-        event(journey1, Stage::AllowedSessionStarted, Path::Friction, controlY),
+        event(journey1, Stage::RequirementCompleted, Path::Friction, journeyControlX),
+        event(journey1, Stage::AllowedSessionStarted, Path::Friction, journeyControlX),
+        event(journey1, Stage::RequirementCompleted, Path::Friction, journeyControlY),
+        event(journey1, Stage::AllowedSessionStarted, Path::Friction, journeyControlY),
         // Requested, then cancelled: counts as requested only.
         event(journey2, Stage::Requested),
         event(journey2, Stage::Cancelled),

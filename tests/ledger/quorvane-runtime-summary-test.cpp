@@ -9,7 +9,7 @@ using namespace quorvane;
 
 namespace {
 
-using Phase = QuorvaneRuntimeStreakPhase;
+using StreakPhase = QuorvaneRuntimeStreakPhase;
 
 QuorvaneRuntimeStreakState state(
     std::int64_t current, std::optional<QString> grace = {}, std::optional<QString> reset = {})
@@ -39,15 +39,15 @@ TEST(QuorvaneRuntimeStreakPhase, followsGraceThenNeutralDayThenCount)
         const char *name;
         QuorvaneRuntimeStreakState streak;
         std::optional<QuorvaneRuntimeDayRecord> latestDay;
-        Phase phase;
+        StreakPhase phase;
     } cases[] = {
-        {"grace without a reset", state(3, u"2024-05-02"_s), latest(true), Phase::Grace},
-        {"grace after an earlier reset", state(0, u"2024-05-02"_s, u"2024-04-01"_s), latest(false), Phase::Grace},
-        {"grace day is the reset day", state(0, u"2024-05-02"_s, u"2024-05-02"_s), latest(false), Phase::Broken},
-        {"neutral latest day", state(3), latest(true), Phase::Neutral},
-        {"running streak", state(3), latest(false), Phase::Active},
-        {"nothing yet", state(0), std::nullopt, Phase::None},
-        {"no streak days but counters", state(2), std::nullopt, Phase::Active},
+        {"grace without a reset", state(3, u"2024-05-02"_s), latest(true), StreakPhase::Grace},
+        {"grace after an earlier reset", state(0, u"2024-05-02"_s, u"2024-04-01"_s), latest(false), StreakPhase::Grace},
+        {"grace day is the reset day", state(0, u"2024-05-02"_s, u"2024-05-02"_s), latest(false), StreakPhase::Broken},
+        {"neutral latest day", state(3), latest(true), StreakPhase::Neutral},
+        {"running streak", state(3), latest(false), StreakPhase::Active},
+        {"nothing yet", state(0), std::nullopt, StreakPhase::None},
+        {"no streak days but counters", state(2), std::nullopt, StreakPhase::Active},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +62,7 @@ TEST(QuorvaneRuntimeSummary, truncatesTrackedMinutesAndLeavesGrantedMinutesOpen)
         const auto summary = QuorvaneRuntimeSummary::summarising(state(3), latest(false), 2, seconds, 4, 1);
         EXPECT_EQ(summary.todayTrackedMinutes, minutes);
         EXPECT_EQ(summary.todayTrackedSeconds, seconds);
-        EXPECT_EQ(summary.streakPhase, Phase::Active);
+        EXPECT_EQ(summary.streakPhase, StreakPhase::Active);
         EXPECT_EQ(summary.grantedSessionCount, 4);
         EXPECT_EQ(summary.grantedSessionMinutes, std::nullopt);
         EXPECT_EQ(summary.lastFinalizedDayKey, u"2024-05-02"_s);

@@ -11,7 +11,7 @@ namespace {
 
 using Preset = QuorvaneScheduleHoursPreset;
 
-std::optional<QuorvaneControlTimeWindow> window(qint64 start, qint64 end)
+std::optional<QuorvaneControlTimeWindow> hoursWindow(qint64 start, qint64 end)
 {
     return QuorvaneControlTimeWindow {.startMinutes = start, .endMinutes = end};
 }
@@ -33,14 +33,14 @@ TEST(QuorvaneScheduleHoursPreset, listsItsWindowsInOrderAndMatchesOnlyExactOnes)
         std::optional<Preset> preset;
     } cases[] = {
         {"no window", std::nullopt, Preset::AllDay},
-        {"whole day as a window", window(0, 1440), std::nullopt},
-        {"morning", window(360, 540), Preset::Morning},
-        {"office hours", window(540, 1020), Preset::OfficeHours},
-        {"evening", window(1020, 1320), Preset::Evening},
-        {"evening to midnight", window(1020, 1440), std::nullopt},
-        {"late evening to minute 1440", window(1260, 1440), Preset::LateEvening},
-        {"late evening to minute 1439", window(1260, 1439), std::nullopt},
-        {"reversed morning", window(540, 360), std::nullopt},
+        {"whole day as a window", hoursWindow(0, 1440), std::nullopt},
+        {"morning", hoursWindow(360, 540), Preset::Morning},
+        {"office hours", hoursWindow(540, 1020), Preset::OfficeHours},
+        {"evening", hoursWindow(1020, 1320), Preset::Evening},
+        {"evening to midnight", hoursWindow(1020, 1440), std::nullopt},
+        {"late evening to minute 1440", hoursWindow(1260, 1440), Preset::LateEvening},
+        {"late evening to minute 1439", hoursWindow(1260, 1439), std::nullopt},
+        {"reversed morning", hoursWindow(540, 360), std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,21 +2,17 @@
 #include "ledger/calendar/quorvane-score-calendar.h"
 
 #include "qt-printers.h"
+#include "score-record-samples.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using namespace quorvane;
+using namespace quorvane::testing_samples;
 
 namespace {
 
-const Calendar berlin {QTimeZone("Europe/Berlin")};
 const Calendar tokyo {QTimeZone("Asia/Tokyo")};
-
-Date at(const char *iso8601)
-{
-    return parseIso8601(QString::fromLatin1(iso8601)).value();
-}
 
 } // namespace
 
@@ -37,11 +33,11 @@ TEST(QuorvaneScoreCalendar, weekKeyIsTheMondayOfTheWeek)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.moment);
-        EXPECT_EQ(QuorvaneScoreCalendar::weekKey(at(c.moment), berlin), QString::fromLatin1(c.weekKey));
+        EXPECT_EQ(QuorvaneScoreCalendar::weekKey(isoMoment(c.moment), berlin()), QString::fromLatin1(c.weekKey));
     }
     // The same instant is already Monday in Tokyo.
-    EXPECT_EQ(QuorvaneScoreCalendar::weekKey(at("2026-07-19T22:00:00Z"), tokyo), u"2026-07-20"_s);
-    EXPECT_EQ(QuorvaneScoreCalendar::weekKey(at("2026-07-19T14:59:59Z"), tokyo), u"2026-07-13"_s);
+    EXPECT_EQ(QuorvaneScoreCalendar::weekKey(isoMoment("2026-07-19T22:00:00Z"), tokyo), u"2026-07-20"_s);
+    EXPECT_EQ(QuorvaneScoreCalendar::weekKey(isoMoment("2026-07-19T14:59:59Z"), tokyo), u"2026-07-13"_s);
 }
 
 TEST(QuorvaneScoreCalendar, dayIntervalRunsFromMidnightToMidnight)
@@ -58,17 +54,17 @@ TEST(QuorvaneScoreCalendar, dayIntervalRunsFromMidnightToMidnight)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.moment);
-        const auto interval = QuorvaneScoreCalendar::dayInterval(at(c.moment), berlin);
+        const auto interval = QuorvaneScoreCalendar::dayInterval(isoMoment(c.moment), berlin());
         ASSERT_TRUE(interval);
-        EXPECT_EQ(interval->start, at(c.start));
+        EXPECT_EQ(interval->start, isoMoment(c.start));
         EXPECT_EQ(interval->duration, c.duration);
     }
 }
 
 TEST(DateInterval, containsItsStartButNotItsEnd)
 {
-    const DateInterval day = *QuorvaneScoreCalendar::dayInterval(at("2024-03-31T10:00:00Z"), berlin);
-    const DateInterval nextDay = *QuorvaneScoreCalendar::dayInterval(day.end(), berlin);
+    const DateInterval day = *QuorvaneScoreCalendar::dayInterval(isoMoment("2024-03-31T10:00:00Z"), berlin());
+    const DateInterval nextDay = *QuorvaneScoreCalendar::dayInterval(day.end(), berlin());
     EXPECT_TRUE(day.contains(day.start));
     EXPECT_TRUE(day.contains(day.end().addingSeconds(-0.001)));
     EXPECT_FALSE(day.contains(day.end()));
@@ -78,7 +74,7 @@ TEST(DateInterval, containsItsStartButNotItsEnd)
 
 TEST(DateInterval, codesInEitherDateForm)
 {
-    const DateInterval interval {.start = at("2024-03-30T23:00:00Z"), .duration = 82800};
+    const DateInterval interval {.start = isoMoment("2024-03-30T23:00:00Z"), .duration = 82800};
     const Json seconds = interval.toJson(LedgerDateCoding::SecondsSinceReference);
     EXPECT_EQ(dumpJson(seconds), R"({"start":733532400.0,"duration":82800.0})");
     EXPECT_EQ(DateInterval::fromJson(seconds, LedgerDateCoding::SecondsSinceReference), interval);

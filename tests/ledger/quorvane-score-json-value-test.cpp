@@ -73,7 +73,7 @@ TEST(QuorvaneScoreJSONValue, equalityIsByValue)
         {"[]", "{}", false},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
+        SCOPED_TRACE(::testing::Message() << c.a << " vs " << c.b);
         EXPECT_EQ(parsed(c.a) == parsed(c.b), c.isEqual);
         EXPECT_EQ(parsed(c.b) == parsed(c.a), c.isEqual);
     }

@@ -1,17 +1,17 @@
 #include "ledger/streak/quorvane-streak-schedule-policy.h"
 
 #include "qt-printers.h"
+#include "score-record-samples.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using namespace quorvane;
+using namespace quorvane::testing_samples;
 
 namespace {
 
 using Qualification = QuorvaneStreakDayQualification;
-
-const Calendar berlin {QTimeZone("Europe/Berlin")};
 
 constexpr int sunday = 1;
 constexpr int monday = 2;
@@ -20,7 +20,7 @@ constexpr int thursday = 5;
 /// A wall-clock moment in Berlin. 2024-05-06 is a Monday.
 Date at(int month, int day, int hour = 0, int minute = 0)
 {
-    return berlin.date(2024, month, day, hour, minute).value();
+    return berlin().date(2024, month, day, hour, minute).value();
 }
 
 std::optional<QuorvaneControlTimeWindow> window(qint64 startMinutes, qint64 endMinutes)
@@ -69,7 +69,7 @@ TEST(QuorvaneStreakSchedulePolicy, activeDaysOverATableOfSchedules)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(QuorvaneStreakSchedulePolicy::isActive(c.schedule, c.day, berlin), c.isActive);
+        EXPECT_EQ(QuorvaneStreakSchedulePolicy::isActive(c.schedule, c.day, berlin()), c.isActive);
     }
 }
 
@@ -92,7 +92,7 @@ TEST(QuorvaneStreakSchedulePolicy, occurrenceStartsOnItsAnchorDay)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(QuorvaneStreakSchedulePolicy::occurrenceInterval(c.schedule, c.anchor, berlin), c.occurrence);
+        EXPECT_EQ(QuorvaneStreakSchedulePolicy::occurrenceInterval(c.schedule, c.anchor, berlin()), c.occurrence);
     }
 }
 
@@ -123,7 +123,7 @@ TEST(QuorvaneStreakSchedulePolicy, restDaysAreNeutralOnlyForControlsScheduledSoo
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(QuorvaneStreakSchedulePolicy::qualification(c.day, c.schedules, berlin), c.qualification);
+        EXPECT_EQ(QuorvaneStreakSchedulePolicy::qualification(c.day, c.schedules, berlin()), c.qualification);
     }
 }
 
@@ -149,19 +149,19 @@ TEST(QuorvaneStreakSchedulePolicy, activeUntilFollowsTheLifetime)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(QuorvaneStreakSchedulePolicy::activeUntil(c.lifetime, c.storedEnd, created, berlin), c.activeUntil);
+        EXPECT_EQ(QuorvaneStreakSchedulePolicy::activeUntil(c.lifetime, c.storedEnd, created, berlin()), c.activeUntil);
     }
     // One day across the spring change is a calendar day, 23 hours long.
     EXPECT_EQ(QuorvaneStreakSchedulePolicy::activeUntil(
-                  QuorvaneControlLifetime::Next1Day, std::nullopt, at(3, 30, 12), berlin),
+                  QuorvaneControlLifetime::Next1Day, std::nullopt, at(3, 30, 12), berlin()),
         at(3, 31, 12));
 
     // A control that ends at its creation is never active.
     const QuorvaneControlStreakSchedule neverActive(created,
         QuorvaneStreakSchedulePolicy::activeUntil(
-            QuorvaneControlLifetime::CustomDuration, std::nullopt, created, berlin),
+            QuorvaneControlLifetime::CustomDuration, std::nullopt, created, berlin()),
         {1, 2, 3, 4, 5, 6, 7}, std::nullopt);
-    EXPECT_FALSE(QuorvaneStreakSchedulePolicy::isActive(neverActive, created, berlin));
+    EXPECT_FALSE(QuorvaneStreakSchedulePolicy::isActive(neverActive, created, berlin()));
     // The period never runs backwards.
     EXPECT_EQ(QuorvaneControlStreakSchedule(created, at(4, 1), {}, std::nullopt).activeUntil(), created);
 }

@@ -31,7 +31,7 @@ TEST(QuorvaneSessionAvailabilityCalculator, holdsFractionalSessionsOnlyForPositi
         double expected;
     } cases[] = {{90, 20, 4.5}, {0, 20, 0}, {90, 0, 0}, {-30, 20, 0}, {90, -20, 0}, {60, 60, 1}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.allowance << " / " << c.sessionLength);
+        SCOPED_TRACE(::testing::Message() << c.allowance << " / " << c.sessionLength);
         EXPECT_EQ(
             QuorvaneSessionAvailabilityCalculator::availableSessionCount(c.allowance, c.sessionLength), c.expected);
     }

@@ -24,17 +24,12 @@ QuorvaneDailyScoreRecord scoring(Version version, const QString &dayKey, std::in
     return record;
 }
 
-Date at(const char *iso8601)
-{
-    return parseIso8601(QString::fromLatin1(iso8601)).value();
-}
-
 } // namespace
 
 TEST(QuorvaneXPProjectionBuilder, sumsThePlatformsRecordsByStoredWeekAllTimeAndTheLastSevenDays)
 {
     // Sunday 19 July 2026, 12:00 in Berlin; its week starts Monday the 13th.
-    const Date now = at("2026-07-19T10:00:00Z");
+    const Date now = isoMoment("2026-07-19T10:00:00Z");
     const QString weekKey = QuorvaneScoreCalendar::weekKey(now, berlin());
     ASSERT_EQ(weekKey, u"2026-07-13"_s);
 
@@ -67,7 +62,7 @@ TEST(QuorvaneXPProjectionBuilder, sumsThePlatformsRecordsByStoredWeekAllTimeAndT
 
 TEST(QuorvaneXPProjectionBuilder, noRecordsOfThePlatformGiveAnEmptyProjection)
 {
-    const Date now = at("2026-07-19T10:00:00Z");
+    const Date now = isoMoment("2026-07-19T10:00:00Z");
     for (const auto &records : {QList<QuorvaneDailyScoreRecord> {},
              QList<QuorvaneDailyScoreRecord> {scoring(Version::IosV2, u"2026-07-19"_s, 90)}}) {
         const auto projection
@@ -82,7 +77,7 @@ TEST(QuorvaneXPProjectionBuilder, noRecordsOfThePlatformGiveAnEmptyProjection)
 TEST(QuorvaneXPProjectionBuilder, recentDaysFollowTheCalendarAcrossDst)
 {
     // Just after midnight on the Monday after the 23-hour Sunday: the window is 26 March to 1 April.
-    const Date now = at("2024-03-31T22:00:01Z");
+    const Date now = isoMoment("2024-03-31T22:00:01Z");
     const QList<QuorvaneDailyScoreRecord> records {scoring(Version::MacOSV3, u"2024-03-25"_s, 60),
         scoring(Version::MacOSV3, u"2024-03-26"_s, 61), scoring(Version::MacOSV3, u"2024-04-01"_s, 62)};
     const auto projection
@@ -96,7 +91,7 @@ TEST(QuorvaneXPProjectionBuilder, sumsOfStoredScoresSaturateInsteadOfOverflowing
         scoring(Version::MacOSV3, u"2026-07-19"_s, std::numeric_limits<std::int64_t>::max()),
         scoring(Version::MacOSV3, u"2026-07-18"_s, 99)};
     const auto projection = QuorvaneXPProjectionBuilder::build(
-        records, QuorvanePlatform::Macos, u"2026-07-13"_s, at("2026-07-19T10:00:00Z"), berlin());
+        records, QuorvanePlatform::Macos, u"2026-07-13"_s, isoMoment("2026-07-19T10:00:00Z"), berlin());
     EXPECT_EQ(projection.allTimeXP, std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(projection.currentWeekXP, std::numeric_limits<std::int64_t>::max());
 }

@@ -17,6 +17,12 @@ inline const Calendar &berlin()
     return calendar;
 }
 
+/// The moment that ISO 8601 text names.
+inline Date isoMoment(const char *iso8601)
+{
+    return parseIso8601(QString::fromLatin1(iso8601)).value();
+}
+
 /// The worked generation-3 example's evidence under `version`.
 inline QuorvaneDailyScoreInput sampleInput(QuorvaneDailyScoreFormulaVersion version)
 {

@@ -15,7 +15,7 @@ namespace {
 
 using Record = QuorvaneTelemetryRecord;
 
-class AnalyticsSharing : public testing::Test {
+class AnalyticsSharing : public ::testing::Test {
 protected:
     [[nodiscard]] QList<Record> records() const { return recorder->records(); }
 

@@ -25,7 +25,7 @@ using Value = QuorvaneTelemetryPropertyValue;
 using Record = QuorvaneTelemetryRecord;
 using Surface = QuorvaneTelemetrySurface;
 
-class TelemetryHub : public testing::Test {
+class TelemetryHub : public ::testing::Test {
 protected:
     TelemetryHub() { hub.install(recorder); }
 
@@ -43,12 +43,12 @@ struct CaptureCase {
     bool isForwarded;
 };
 
-std::string caseName(const testing::TestParamInfo<CaptureCase> &info)
+std::string caseName(const ::testing::TestParamInfo<CaptureCase> &info)
 {
     return info.param.name;
 }
 
-class TelemetryHubCapture : public TelemetryHub, public testing::WithParamInterface<CaptureCase> { };
+class TelemetryHubCapture : public TelemetryHub, public ::testing::WithParamInterface<CaptureCase> { };
 
 TEST_P(TelemetryHubCapture, forwardsValidEventsAndDropsTheRestWithoutATrace)
 {
@@ -66,7 +66,7 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 const double infinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(ValueRules, TelemetryHubCapture,
-    testing::Values(
+    ::testing::Values(
         CaptureCase {"token_of_64", Name::DailyRecapPresented, {{Key::RecapSource, Value::token(token64)}}, true},
         CaptureCase {"token_of_65", Name::DailyRecapPresented, {{Key::RecapSource, Value::token(token65)}}, false},
         CaptureCase {"empty_token", Name::DailyRecapPresented, {{Key::RecapSource, Value::token({})}}, false},
@@ -103,7 +103,7 @@ QuorvaneTelemetryProperties controlCreatedProperties()
 }
 
 INSTANTIATE_TEST_SUITE_P(AllowedKeys, TelemetryHubCapture,
-    testing::Values(CaptureCase {"control_deleted_bare", Name::ControlDeleted, {}, true},
+    ::testing::Values(CaptureCase {"control_deleted_bare", Name::ControlDeleted, {}, true},
         CaptureCase {
             "control_deleted_with_a_property", Name::ControlDeleted, {{Key::Action, Value::token(u"x"_s)}}, false},
         CaptureCase {"challenge_created", Name::ChallengeCreated, {}, false},
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(AllowedKeys, TelemetryHubCapture,
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(RequiredValues, TelemetryHubCapture,
-    testing::Values(CaptureCase {"resolved_skipped", Name::OnboardingPermissionResolved,
-                        {{Key::Outcome, Value::token(u"skipped"_s)}}, true},
+    ::testing::Values(CaptureCase {"resolved_skipped", Name::OnboardingPermissionResolved,
+                          {{Key::Outcome, Value::token(u"skipped"_s)}}, true},
         CaptureCase {"resolved_restricted", Name::OnboardingPermissionResolved,
             {{Key::Outcome, Value::token(u"restricted"_s)}}, true},
         CaptureCase {"resolved_outcome_as_boolean", Name::OnboardingPermissionResolved,
