@@ -23,7 +23,7 @@ constexpr double smallestHeight = 560.0;
 constexpr double screenMargin = 80.0;
 
 /// Half-open, so a centre on the border between two screens belongs to exactly one of them.
-bool containsPoint(const QRectF &frame, const QPointF &point)
+bool frameContainsPoint(const QRectF &frame, const QPointF &point)
 {
     return point.x() >= frame.left() && point.x() < frame.right() && point.y() >= frame.top()
         && point.y() < frame.bottom();
@@ -47,7 +47,7 @@ std::optional<QRectF> targetScreenFrame(const QList<QRectF> &visibleFrames, cons
         return std::nullopt;
     const QPointF centre = windowFrame.center();
     for (const QRectF &frame : visibleFrames) {
-        if (containsPoint(frame, centre))
+        if (frameContainsPoint(frame, centre))
             return frame;
     }
     return visibleFrames.first();

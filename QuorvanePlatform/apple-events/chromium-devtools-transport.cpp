@@ -27,7 +27,7 @@ constexpr qint32 errorNeedsConsent = -1744;
 // The several events of one listing or redirect see one state of the browser.
 constexpr TimeInterval snapshotLifetime = 0.25;
 // A browser opens its endpoint a moment after it starts; until then, a young process is waited for.
-constexpr TimeInterval youngProcessAge = 10.0;
+constexpr TimeInterval youngBrowserAge = 10.0;
 constexpr TimeInterval endpointPollInterval = 0.1;
 constexpr TimeInterval detachTimeout = 5.0;
 
@@ -183,7 +183,7 @@ QCoro::Task<std::shared_ptr<ChromiumDevToolsTransport::Link>> ChromiumDevToolsTr
             co_return made;
         }
         const std::optional<double> age = processAge(processIdentifier);
-        if (!age || *age > youngProcessAge || deadline - m_clock.monotonicNow() <= endpointPollInterval)
+        if (!age || *age > youngBrowserAge || deadline - m_clock.monotonicNow() <= endpointPollInterval)
             co_return std::shared_ptr<Link>();
         co_await m_scheduler.sleep(endpointPollInterval, token);
     }

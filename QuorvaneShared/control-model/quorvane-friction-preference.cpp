@@ -8,7 +8,7 @@ namespace quorvane {
 
 namespace {
 
-bool isWaitWithin(const QuorvaneControlFrictionSettings &settings, qint64 minimum, qint64 maximum)
+bool hasWaitWithin(const QuorvaneControlFrictionSettings &settings, qint64 minimum, qint64 maximum)
 {
     const auto *wait = settings.waitSettings();
     return wait && wait->waitSeconds >= minimum && wait->waitSeconds <= maximum;
@@ -19,14 +19,14 @@ bool isPickable(const QuorvaneControlFrictionConfiguration &configuration)
     switch (configuration.option) {
     case QuorvaneControlFrictionPreset::ShortWait:
     case QuorvaneControlFrictionPreset::Legacy60SecondWait:
-        return isWaitWithin(configuration.settings, 1, 60);
+        return hasWaitWithin(configuration.settings, 1, 60);
     case QuorvaneControlFrictionPreset::MindfulBreath: {
         const auto *breath = configuration.settings.mindfulBreathSettings();
         return breath && breath->breathCount >= QuorvaneControlMindfulBreathFrictionSettings::minimumBreathCount
             && breath->breathCount <= QuorvaneControlMindfulBreathFrictionSettings::maximumBreathCount;
     }
     case QuorvaneControlFrictionPreset::FactsAndQuotes:
-        return isWaitWithin(configuration.settings, 5, 5);
+        return hasWaitWithin(configuration.settings, 5, 5);
     case QuorvaneControlFrictionPreset::Minigame: {
         const auto *wait = configuration.settings.waitSettings();
         return wait && wait->waitSeconds == 0 && !wait->increasesOverTime;

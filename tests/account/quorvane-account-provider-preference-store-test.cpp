@@ -10,8 +10,8 @@ namespace quorvane::testing {
 namespace {
 
 using Store = QuorvaneAccountProviderPreferenceStore;
-constexpr auto apple = QuorvaneAccountProvider::Apple;
-constexpr auto google = QuorvaneAccountProvider::Google;
+constexpr auto appleProvider = QuorvaneAccountProvider::Apple;
+constexpr auto googleProvider = QuorvaneAccountProvider::Google;
 constexpr TimeInterval day = 86'400.0;
 
 class AccountProviderPreference : public ::testing::Test {
@@ -35,9 +35,9 @@ TEST_F(AccountProviderPreference, staysFreshForThirtyDays)
         {"recorded in the future", -day, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        store().recordLastUsedProvider(google);
+        store().recordLastUsedProvider(googleProvider);
         defaults().set(Store::dateKey.toString(), DefaultsValue::date(m_clock->now().addingSeconds(-c.age)));
-        EXPECT_EQ(store().lastUsedProvider(), c.isFresh ? std::optional(google) : std::nullopt);
+        EXPECT_EQ(store().lastUsedProvider(), c.isFresh ? std::optional(googleProvider) : std::nullopt);
         EXPECT_EQ(hasProviderKey(), c.isFresh);
         EXPECT_EQ(hasDateKey(), c.isFresh);
     }
@@ -66,19 +66,19 @@ TEST_F(AccountProviderPreference, incompleteRecordings)
 
 TEST_F(AccountProviderPreference, recordingReplacesTextAndDate)
 {
-    store().recordLastUsedProvider(apple);
+    store().recordLastUsedProvider(appleProvider);
     m_clock->advance(5 * day);
-    store().recordLastUsedProvider(google);
+    store().recordLastUsedProvider(googleProvider);
     EXPECT_EQ(defaults().string(Store::providerKey.toString()), u"google"_s);
     EXPECT_EQ(defaults().date(Store::dateKey.toString()), m_clock->now());
-    EXPECT_EQ(store().lastUsedProvider(), google);
+    EXPECT_EQ(store().lastUsedProvider(), googleProvider);
 }
 
 TEST_F(AccountProviderPreference, ordersTheLastUsedProviderFirst)
 {
-    EXPECT_EQ(Store::orderedProviders(std::nullopt), (QList {apple, google}));
-    EXPECT_EQ(Store::orderedProviders(apple), (QList {apple, google}));
-    EXPECT_EQ(Store::orderedProviders(google), (QList {google, apple}));
+    EXPECT_EQ(Store::orderedProviders(std::nullopt), (QList {appleProvider, googleProvider}));
+    EXPECT_EQ(Store::orderedProviders(appleProvider), (QList {appleProvider, googleProvider}));
+    EXPECT_EQ(Store::orderedProviders(googleProvider), (QList {googleProvider, appleProvider}));
 }
 
 } // namespace

@@ -17,12 +17,12 @@ using Version = QuorvaneDailyScoreFormulaVersion;
 const QUuid controlA {u"AAAAAAAA-0000-4000-8000-000000000001"_s};
 const QUuid controlB {u"BBBBBBBB-0000-4000-8000-000000000002"_s};
 
-std::string compact(const QuorvaneDailyScoreRecord &record)
+std::string compactRecord(const QuorvaneDailyScoreRecord &record)
 {
     return dumpJson(record.toJson());
 }
 
-std::string listText(const std::vector<std::string> &entries)
+std::string jsonListText(const std::vector<std::string> &entries)
 {
     std::string text = "[";
     for (std::size_t index = 0; index < entries.size(); ++index)
@@ -30,7 +30,7 @@ std::string listText(const std::vector<std::string> &entries)
     return text + "]";
 }
 
-QStringList ids(const QList<QuorvaneDailyScoreRecord> &records)
+QStringList recordIDs(const QList<QuorvaneDailyScoreRecord> &records)
 {
     QStringList result;
     for (const auto &record : records)
@@ -121,12 +121,12 @@ TEST(QuorvaneRuntimeLedger, legacyAndCurrentListsGiveOneRecordPerDayAndWriteBack
     // From a newer app: its digits must come back exactly as they were stored.
     const std::string unreadable
         = R"({"dayKey":"2024-04-01","input":{"formulaVersion":"macos-v9","availableSessionCount":4.50,"big":1E+300}})";
-    const std::string stored
-        = ledgerText(R"("dailyScoreRecords":)" + listText({compact(legacy31), compact(legacy29), compact(legacy30)})
-            + R"(,"dailyScoreRecordsV3":)" + listText({compact(current30), unreadable}));
+    const std::string stored = ledgerText(R"("dailyScoreRecords":)"
+        + jsonListText({compactRecord(legacy31), compactRecord(legacy29), compactRecord(legacy30)})
+        + R"(,"dailyScoreRecordsV3":)" + jsonListText({compactRecord(current30), unreadable}));
 
     const auto ledger = QuorvaneRuntimeLedger::fromJsonText(stored);
-    EXPECT_EQ(ids(ledger.dailyScoreRecords()),
+    EXPECT_EQ(recordIDs(ledger.dailyScoreRecords()),
         (QStringList {u"macos-v2-2024-03-29"_s, u"macos-v3-2024-03-30"_s, u"macos-v2-2024-03-31"_s}));
     EXPECT_EQ(
         ledger.dailyScoreCompatibilityRecords(), (QList<QuorvaneDailyScoreRecord> {legacy29, legacy30, legacy31}));
@@ -134,9 +134,9 @@ TEST(QuorvaneRuntimeLedger, legacyAndCurrentListsGiveOneRecordPerDayAndWriteBack
     EXPECT_EQ(ledger.unreadableDailyScoreDayKeys(), QSet<QString> {u"2024-04-01"_s});
 
     const Json written = ledger.toJson();
-    EXPECT_EQ(dumpJson(written.at("dailyScoreRecordsV3")), listText({compact(current30)}));
-    EXPECT_EQ(
-        dumpJson(written.at("dailyScoreRecords")), listText({compact(legacy29), compact(legacy30), compact(legacy31)}));
+    EXPECT_EQ(dumpJson(written.at("dailyScoreRecordsV3")), jsonListText({compactRecord(current30)}));
+    EXPECT_EQ(dumpJson(written.at("dailyScoreRecords")),
+        jsonListText({compactRecord(legacy29), compactRecord(legacy30), compactRecord(legacy31)}));
     EXPECT_EQ(written.at("unreadableDailyScoreRecords"),
         Json::array({QByteArray::fromStdString(unreadable).toBase64().toStdString()}));
     // Read again, the written document is the same ledger, the unreadable entry byte for byte included.
@@ -146,8 +146,8 @@ TEST(QuorvaneRuntimeLedger, legacyAndCurrentListsGiveOneRecordPerDayAndWriteBack
 TEST(QuorvaneRuntimeLedger, generationThreeDaysReachOlderReadersRescored)
 {
     const auto current = sampleRecord(Version::MacOSV3, u"2024-03-30"_s);
-    const auto ledger
-        = QuorvaneRuntimeLedger::fromJsonText(ledgerText(R"("dailyScoreRecordsV3":)" + listText({compact(current)})));
+    const auto ledger = QuorvaneRuntimeLedger::fromJsonText(
+        ledgerText(R"("dailyScoreRecordsV3":)" + jsonListText({compactRecord(current)})));
     ASSERT_EQ(ledger.dailyScoreCompatibilityRecords().size(), 1);
     EXPECT_EQ(
         ledger.dailyScoreCompatibilityRecords().first(), *QuorvaneDailyScorePersistence::compatibilityRecord(current));
@@ -157,8 +157,9 @@ TEST(QuorvaneRuntimeLedger, generationThreeDaysReachOlderReadersRescored)
     auto changed = ledger;
     const auto next = sampleRecord(Version::MacOSV3, u"2024-03-31"_s);
     changed.setDailyScoreRecords({current, next});
-    EXPECT_EQ(ids(changed.dailyScoreRecords()), (QStringList {u"macos-v3-2024-03-30"_s, u"macos-v3-2024-03-31"_s}));
-    EXPECT_EQ(ids(changed.dailyScoreCompatibilityRecords()),
+    EXPECT_EQ(
+        recordIDs(changed.dailyScoreRecords()), (QStringList {u"macos-v3-2024-03-30"_s, u"macos-v3-2024-03-31"_s}));
+    EXPECT_EQ(recordIDs(changed.dailyScoreCompatibilityRecords()),
         (QStringList {u"macos-v2-2024-03-30"_s, u"macos-v2-2024-03-31"_s}));
 }
 

@@ -13,7 +13,7 @@ namespace quorvane {
 
 namespace {
 
-constexpr qint64 overLimitSessionMinutes = 60;
+constexpr qint64 overLimitSessionLengthMinutes = 60;
 
 } // namespace
 
@@ -44,7 +44,7 @@ bool FocusRuntime::canReusePendingUnlockRequest(
         const qint64 expectedWait
             = request.unlockMethod == QuorvaneOverrideMethod::LongWait ? plan.overLimitUnlockDelaySeconds : 0;
         return request.unlockMethod == control->unlockMethod && request.waitDurationSeconds == expectedWait
-            && request.sessionMinutes == overLimitSessionMinutes;
+            && request.sessionMinutes == overLimitSessionLengthMinutes;
     }
     return request.unlockMethod == QuorvaneOverrideMethod::LongWait && request.sessionMinutes == plan.sessionMinutes;
 }

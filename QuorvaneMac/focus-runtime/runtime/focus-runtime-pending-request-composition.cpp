@@ -33,7 +33,7 @@ bool dependsOnAttemptCount(const QuorvaneControlTimeLimitedAllowance &allowance)
 }
 
 /// The seconds the page holds the user at the first step.
-qint64 stepSeconds(const QuorvaneInterruptionFrictionStep &step)
+qint64 pendingStepSeconds(const QuorvaneInterruptionFrictionStep &step)
 {
     switch (step.kind()) {
     case QuorvaneInterruptionFrictionStep::Kind::Wait:
@@ -89,7 +89,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntime::makePendingUnlockRequest
         request.frictionSteps = RuntimePlan::frictionStepsFor(
             frictions, control, m_dayRecords, match.originalURL, now, calendar, requestID);
         if (!request.frictionSteps.isEmpty())
-            request.waitDurationSeconds = stepSeconds(request.frictionSteps.first());
+            request.waitDurationSeconds = pendingStepSeconds(request.frictionSteps.first());
     }
     request.sessionMinutes = std::max<qint64>(request.sessionMinutes, 1);
 

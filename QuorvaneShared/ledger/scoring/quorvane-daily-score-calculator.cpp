@@ -7,7 +7,7 @@ namespace quorvane {
 
 namespace {
 
-using Case = QuorvaneDailyScoreCalculationError::Case;
+using CalculationCase = QuorvaneDailyScoreCalculationError::Case;
 
 constexpr std::int64_t perfectScore = 99;
 constexpr std::int64_t commitmentDeduction = 30;
@@ -22,24 +22,24 @@ void validate(const QuorvaneDailyScoreInput &input)
 {
     const int formulaGeneration = generation(input.formulaVersion);
     if (input.controlCount < 1)
-        throw QuorvaneDailyScoreCalculationError(Case::IneligibleNoControls);
+        throw QuorvaneDailyScoreCalculationError(CalculationCase::IneligibleNoControls);
     const bool hasNegativeCount = input.breakerCount < 0 || input.grantedSessionSeconds < 0
         || input.stoppedEarlySessionSeconds < 0 || input.allowanceSeconds < 0 || input.startedSessionCount < 0
         || input.shieldJourneyCount < 0 || input.backToBackTransitionCount < 0
         || input.qualifyingBackToBackTransitionCount < 0 || input.controlledTargetCount < 0
         || !(input.availableSessionCount >= 0.0);
     if (hasNegativeCount)
-        throw QuorvaneDailyScoreCalculationError(Case::InvalidNegativeCount);
+        throw QuorvaneDailyScoreCalculationError(CalculationCase::InvalidNegativeCount);
     if (input.backToBackTransitionCount < input.qualifyingBackToBackTransitionCount)
-        throw QuorvaneDailyScoreCalculationError(Case::InvalidTransitionCounts);
+        throw QuorvaneDailyScoreCalculationError(CalculationCase::InvalidTransitionCounts);
     if (formulaGeneration >= 2 && input.startedSessionCount > 0
         && (input.availableSessionCount <= 0.0 || input.shieldJourneyCount < input.startedSessionCount))
-        throw QuorvaneDailyScoreCalculationError(Case::InvalidSessionCounts);
+        throw QuorvaneDailyScoreCalculationError(CalculationCase::InvalidSessionCounts);
     if (formulaGeneration == 3) {
         if (input.grantedSessionSeconds < input.stoppedEarlySessionSeconds)
-            throw QuorvaneDailyScoreCalculationError(Case::InvalidSessionDuration);
+            throw QuorvaneDailyScoreCalculationError(CalculationCase::InvalidSessionDuration);
         if (input.grantedSessionSeconds > 0 && (input.startedSessionCount == 0 || input.allowanceSeconds == 0))
-            throw QuorvaneDailyScoreCalculationError(Case::InvalidSessionDuration);
+            throw QuorvaneDailyScoreCalculationError(CalculationCase::InvalidSessionDuration);
     }
 }
 

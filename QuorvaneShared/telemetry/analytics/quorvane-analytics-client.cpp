@@ -23,7 +23,7 @@ namespace quorvane {
 
 namespace {
 
-struct DeleteLater {
+struct DeleteReplyLater {
     void operator()(QObject *object) const
     {
         if (object)
@@ -378,7 +378,7 @@ QCoro::Task<> QuorvaneAnalyticsClient::runSend(QByteArray body, CancellationToke
             guarded->abort();
     });
     co_await reply;
-    const std::unique_ptr<QNetworkReply, DeleteLater> finished(reply);
+    const std::unique_ptr<QNetworkReply, DeleteReplyLater> finished(reply);
     if (!self || token.isCancelled())
         co_return;
     deadline.cancel();
