@@ -76,6 +76,10 @@ if(QUORVANE_SANITIZE)
     add_compile_options(-g1)
 endif()
 
+# __FILE__ (in GoogleTest's and Qt's messages) names a source by its path in the checkout rather than on the disk,
+# so that ccache can serve the results of one checkout to another.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
 # A header set that stops matching its users' flags would silently fall back to parsing the headers again.
 if(QUORVANE_PRECOMPILED_HEADERS)
     add_compile_options(-Winvalid-pch)
