@@ -19,7 +19,12 @@
     reflection: {
       kind: "reflection",
       durationSeconds: 10,
-      reflectionPrompt: { id: "preview", kind: "quote", text: "The best way out is always through.", attribution: "Robert Frost" },
+      reflectionPrompt: {
+        id: "preview",
+        kind: "quote",
+        text: "The best way out is always through.",
+        attribution: "Robert Frost",
+      },
     },
     minigame: { kind: "minigame" },
   };
@@ -85,7 +90,8 @@
   function actionURLOf(text) {
     const url = new URL(text);
     const isLoopback = ["127.0.0.1", "localhost", "[::1]"].includes(url.hostname);
-    if (url.protocol !== "http:" || !isLoopback || url.pathname !== "/interruption/action" || url.username || url.password) {
+    const isEndpoint = url.protocol === "http:" && isLoopback && url.pathname === "/interruption/action";
+    if (!isEndpoint || url.username || url.password) {
       throw new Error("the action URL is not the app's loopback endpoint");
     }
     return url;
@@ -102,7 +108,9 @@
   }
 
   function validated(payload) {
-    const requiredTexts = ["requestID", "pactID", "matchedDomain", "returnURL", "interruptionActionURL", "kind", "unlockMethod"];
+    const requiredTexts = [
+      "requestID", "pactID", "matchedDomain", "returnURL", "interruptionActionURL", "kind", "unlockMethod",
+    ];
     if (!payload || typeof payload !== "object" || !requiredTexts.every((key) => isText(payload[key]))) {
       throw new Error("the payload misses a required text");
     }
@@ -129,6 +137,11 @@
 
   function minutesText(minutes) {
     return minutes === 1 ? "1 minute" : `${minutes} minutes`;
+  }
+
+  // "a 5-minute session"
+  function minutesAdjective(minutes) {
+    return `${minutes}-minute`;
   }
 
   function siteName() {
@@ -202,10 +215,12 @@
     }
   }
 
+  // Replaces what the unlock section shows. `children` builds the new content once the old timers have stopped, so
+  // that the countdowns it starts keep running.
   function unlockSection(title, children) {
     const section = byId("unlock");
     clearTimers();
-    section.replaceChildren(element("h2", { id: "unlock-title", tabindex: "-1", text: title }), ...children);
+    section.replaceChildren(element("h2", { id: "unlock-title", tabindex: "-1", text: title }), ...children());
     section.hidden = false;
     return section;
   }
@@ -218,7 +233,8 @@
   }
 
   function button(id, text, isPrimary, onPress) {
-    const node = element("button", { type: "button", id: id, className: isPrimary ? "button primary" : "button", text: text });
+    const className = isPrimary ? "button primary" : "button";
+    const node = element("button", { type: "button", id: id, className: className, text: text });
     node.addEventListener("click", onPress);
     return node;
   }
@@ -258,7 +274,7 @@
   function renderWaitStep(step, counter) {
     const next = continueButton(false);
     const deadline = Date.now() + Math.max(0, step.durationSeconds || 0) * 1000;
-    unlockSection("Wait a moment", [
+    unlockSection("Wait a moment", () => [
       counter,
       element("p", { text: "Give the urge a moment to pass. You can continue when the time is up." }),
       countdown(deadline, () => { next.disabled = page.isBusy; }),
@@ -275,7 +291,11 @@
       ["Breathe out", Math.max(0, exercise.exhaleSeconds || 0), false],
     ].filter((phase) => phase[1] > 0);
     const circle = element("div", { className: "breath-circle", "aria-hidden": "true" });
-    const phaseText = element("p", { className: "breath-phase", "aria-live": "polite" });
+    const phaseText = element("p", {
+      className: "breath-phase",
+      "aria-live": "polite",
+      text: "Press Begin, then breathe in, hold and breathe out with the circle.",
+    });
     const progress = element("p", { className: "steps", text: `${breaths === 1 ? "1 breath" : `${breaths} breaths`}` });
     const next = continueButton(false);
     const begin = button("begin-breathing", "Begin breathing", true, () => {
@@ -304,7 +324,7 @@
       };
       advance();
     });
-    unlockSection("Breathe with the circle", [
+    unlockSection("Breathe with the circle", () => [
       counter,
       element("div", { className: "breath" }, [circle, phaseText, progress]),
       element("div", { className: "actions" }, [begin, next]),
@@ -316,11 +336,12 @@
     const quote = element("blockquote", {}, [element("p", { text: isText(prompt.text) ? prompt.text : "" })]);
     const credit = prompt.kind === "quote" ? prompt.attribution : prompt.source;
     if (isText(credit) && credit) {
-      quote.append(element("p", { className: "attribution", text: prompt.kind === "quote" ? `— ${credit}` : `Source: ${credit}` }));
+      const line = prompt.kind === "quote" ? `— ${credit}` : `Source: ${credit}`;
+      quote.append(element("p", { className: "attribution", text: line }));
     }
     const next = continueButton(false);
     const deadline = Date.now() + Math.max(0, step.durationSeconds || 0) * 1000;
-    unlockSection(prompt.kind === "fact" ? "Consider this" : "Reflect on this", [
+    unlockSection(prompt.kind === "fact" ? "Consider this" : "Reflect on this", () => [
       counter,
       quote,
       countdown(deadline, () => { next.disabled = page.isBusy; }),
@@ -356,7 +377,7 @@
       });
       grid.append(tile);
     }
-    unlockSection("Put the numbers in order", [
+    unlockSection("Put the numbers in order", () => [
       counter,
       element("p", { text: "Press the numbers from 1 to 6, in order." }),
       grid,
@@ -391,33 +412,47 @@
     showMessage(text, "success");
     const link = returnLinkOf(page.payload.returnURL);
     if (link) {
-      byId("unlock").append(element("p", { className: "aside" }, [element("a", { href: link, id: "return-link", text: `Go to ${siteName()}` })]));
+      const back = element("a", { href: link, id: "return-link", text: `Go to ${siteName()}` });
+      byId("unlock").append(element("p", { className: "aside" }, [back]));
     }
   }
 
   async function startSession() {
     const answer = await send("startSession");
     if (answer && answer.ok) {
-      finish(`Your ${minutesText(page.payload.sessionMinutes)} on ${siteName()} has started. Taking you back…`);
+      finish(startedText());
     }
   }
 
+  function startedText() {
+    return `Your ${sessionText()} on ${siteName()} has started. Taking you back…`;
+  }
+
+  function sessionText() {
+    return minutesText(page.payload.sessionMinutes);
+  }
+
+  function startButton() {
+    const label = `Start a ${minutesAdjective(page.payload.sessionMinutes)} session`;
+    return button("start-session", label, true, startSession);
+  }
+
   function renderStart(waitSeconds) {
-    const start = button("start-session", `Start a ${minutesText(page.payload.sessionMinutes)} session`, true, startSession);
-    const children = [element("p", { text: `When you’re ready, ${siteName()} opens for ${minutesText(page.payload.sessionMinutes)}.` })];
-    if (waitSeconds > 0) {
-      start.disabled = true;
-      children.push(countdown(Date.now() + waitSeconds * 1000, () => { start.disabled = page.isBusy; }));
-    }
-    children.push(element("div", { className: "actions" }, [start]));
-    unlockSection("Start a session", children);
+    const start = startButton();
+    start.disabled = waitSeconds > 0;
+    const deadline = Date.now() + waitSeconds * 1000;
+    unlockSection("Start a session", () => [
+      element("p", { text: `When you’re ready, ${siteName()} opens for ${sessionText()}.` }),
+      ...(waitSeconds > 0 ? [countdown(deadline, () => { start.disabled = page.isBusy; })] : []),
+      element("div", { className: "actions" }, [start]),
+    ]);
   }
 
   function renderTimedWait() {
     const minutes = Math.max(1, Math.round(page.payload.waitDurationSeconds / 60));
     const wait = page.timedWait;
     if (!wait || wait.status !== "started" || typeof wait.endsAtEpochMilliseconds !== "number") {
-      const begin = button("begin-wait", `Begin the ${minutesText(minutes)} wait`, true, async () => {
+      const begin = button("begin-wait", `Begin the ${minutesAdjective(minutes)} wait`, true, async () => {
         const answer = await send("beginTimedWait");
         if (answer && answer.ok && answer.timedWait && answer.timedWait.status === "started") {
           page.timedWait = answer.timedWait;
@@ -425,15 +460,15 @@
           focusUnlockTitle();
         }
       });
-      unlockSection("Wait before you unlock", [
-        element("p", { text: `Today’s time is used up. Wait ${minutesText(minutes)}, then you can start a session.` }),
+      unlockSection("Wait before you unlock", () => [
+        element("p", { text: `Wait ${minutesText(minutes)} first; then you can start a session.` }),
         element("div", { className: "actions" }, [begin]),
       ]);
       return;
     }
-    const start = button("start-session", `Start a ${minutesText(page.payload.sessionMinutes)} session`, true, startSession);
+    const start = startButton();
     start.disabled = true;
-    unlockSection("Waiting", [
+    unlockSection("Waiting", () => [
       element("p", { text: "The wait has begun. Stay with it; the session opens when the time is up." }),
       countdown(wait.endsAtEpochMilliseconds, () => { start.disabled = page.isBusy; }),
       element("div", { className: "actions" }, [start]),
@@ -441,9 +476,8 @@
   }
 
   function renderPartnerCode() {
-    const partner = isText(page.payload.accountabilityPartnerDisplayName) && page.payload.accountabilityPartnerDisplayName
-      ? page.payload.accountabilityPartnerDisplayName
-      : "your accountability partner";
+    const name = page.payload.accountabilityPartnerDisplayName;
+    const partner = isText(name) && name ? name : "your accountability partner";
     const input = element("input", {
       id: "partner-code",
       name: "partnerCode",
@@ -453,7 +487,12 @@
       maxlength: "12",
       "aria-describedby": "partner-code-hint",
     });
-    const submit = element("button", { type: "submit", id: "unlock-with-code", className: "button primary", text: "Unlock" });
+    const submit = element("button", {
+      type: "submit",
+      id: "unlock-with-code",
+      className: "button primary",
+      text: "Unlock",
+    });
     const form = element("form", { id: "partner-code-form" }, [
       element("label", { for: "partner-code", text: "Partner code" }),
       input,
@@ -468,19 +507,19 @@
       const answer = await send("startSessionWithPartnerCode", input.value);
       input.disabled = page.isFinished;
       if (answer && answer.ok) {
-        finish(`Your ${minutesText(page.payload.sessionMinutes)} on ${siteName()} has started. Taking you back…`);
+        finish(startedText());
       } else {
         input.focus();
       }
     });
-    unlockSection("Unlock with a partner code", [
+    unlockSection("Unlock with a partner code", () => [
       element("p", { id: "partner-code-hint", text: `Ask ${partner} for their current six-digit code.` }),
       form,
     ]);
   }
 
   function renderNoWayOut() {
-    unlockSection("No way out", [
+    unlockSection("No way out", () => [
       element("p", { text: "This control can’t be unlocked today. It ends when its time is over." }),
     ]);
   }
@@ -488,7 +527,9 @@
   function render() {
     const payload = page.payload;
     if (!page.actionURL) {
-      unlockSection("That’s the whole step", [element("p", { text: "When a site is blocked, the session is offered next." })]);
+      unlockSection("That’s the whole step", () => [
+        element("p", { text: "When a site is blocked, the session is offered next." }),
+      ]);
       return;
     }
     if (payload.kind === "overLimit") {
@@ -511,17 +552,21 @@
 
   function renderFacts(payload) {
     const facts = byId("control");
-    const rows = [["Sessions", minutesText(payload.sessionMinutes)], ["Unlock", payload.kind === "overLimit" ? unlockMethods[payload.unlockMethod] : "After a short pause"]];
+    const unlock = payload.kind === "overLimit" ? unlockMethods[payload.unlockMethod] : "After a short pause";
+    const rows = [["Sessions", minutesText(payload.sessionMinutes)], ["Unlock", unlock]];
     if (isText(payload.accountabilityPartnerDisplayName) && payload.accountabilityPartnerDisplayName) {
       rows.push(["Partner", payload.accountabilityPartnerDisplayName]);
     }
-    const witnesses = (Array.isArray(payload.commitmentWitnesses) ? payload.commitmentWitnesses.map((person) => person && person.name) : [])
-      .concat(Array.isArray(payload.commitmentWitnessNames) ? payload.commitmentWitnessNames : [])
+    const people = Array.isArray(payload.commitmentWitnesses) ? payload.commitmentWitnesses : [];
+    const names = Array.isArray(payload.commitmentWitnessNames) ? payload.commitmentWitnessNames : [];
+    const witnesses = people.map((person) => person && person.name).concat(names)
       .filter((name, index, all) => isText(name) && name && all.indexOf(name) === index);
     if (witnesses.length > 0) {
       rows.push(["Witnesses", witnesses.join(", ")]);
     }
-    facts.replaceChildren(...rows.flatMap(([term, value]) => [element("dt", { text: term }), element("dd", { text: value })]));
+    facts.replaceChildren(
+      ...rows.flatMap(([term, value]) => [element("dt", { text: term }), element("dd", { text: value })]),
+    );
     facts.hidden = false;
   }
 
@@ -534,7 +579,8 @@
     const allowance = byId("allowance");
     const at = emphasized ? text.indexOf(emphasized) : -1;
     if (at >= 0) {
-      allowance.replaceChildren(text.slice(0, at), element("strong", { text: emphasized }), text.slice(at + emphasized.length));
+      const after = text.slice(at + emphasized.length);
+      allowance.replaceChildren(text.slice(0, at), element("strong", { text: emphasized }), after);
     } else {
       allowance.replaceChildren(text, text && emphasized ? " " : "", element("strong", { text: emphasized }));
     }
