@@ -1,6 +1,7 @@
 #include "website-pages.h"
 
 #include "web-api/web-assets.h"
+#include "web-api/web-page.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,8 +22,12 @@ WebServiceAnswer asset(QStringView name)
 void WebsitePages::install(WebServiceRoutes &routes)
 {
     routes.get(R"(/shield/v1/?)", [](const WebServiceRequest &) { return asset(u"blocked-page.html"); });
-    routes.get(
-        R"(/shield/v1/success/?)", [](const WebServiceRequest &) { return asset(u"blocked-page-success.html"); });
+    routes.get(R"(/shield/v1/success/?)", [](const WebServiceRequest &) {
+        return WebServiceAnswer::html(200,
+            WebPage::document(u"Still on track · Quorvane",
+                u"<h1 id=\"title\">Still on track</h1><p>The site stays blocked, just as you planned. You can close "
+                "this tab.</p>"));
+    });
     routes.get(R"(/static/([A-Za-z0-9-]+\.(css|js|svg)))",
         [](const WebServiceRequest &request) { return asset(request.pathParameter(1)); });
 }

@@ -73,6 +73,7 @@ TEST_F(ChromiumEndToEnd, signsInThroughTheServicesPageAndTheAppURLHandOff)
             outcome);
     ASSERT_TRUE(runEventLoopUntil([&] { return !launcher->openedTargets.isEmpty(); }));
     m_page = std::make_unique<ChromiumPage>(m_chromium->port(), launcher->openedTargets.front());
+    m_page->setViewport(800, 600);
     logStep(u"the app opened the service's sign-in page"_s);
 
     ASSERT_TRUE(m_page->waitFor(u"document.getElementById('continue-google')"_s));
