@@ -62,6 +62,13 @@ WebServiceAnswer answerFor(const WebServiceRoutes::Endpoint &endpoint, const htt
     }
 }
 
+httplib::Server::Handler handler(WebServiceRoutes::Endpoint endpoint)
+{
+    return [endpoint = std::move(endpoint)](const httplib::Request &request, httplib::Response &response) {
+        write(response, answerFor(endpoint, request));
+    };
+}
+
 /// The server's own refusals carry only a status; give them a body of the right shape.
 WebServiceRefusal serverRefusal(int status)
 {
@@ -96,34 +103,22 @@ WebServiceRoutes::WebServiceRoutes(httplib::Server &server)
 
 void WebServiceRoutes::get(const char *pattern, Endpoint endpoint)
 {
-    m_server.Get(
-        pattern, [endpoint = std::move(endpoint)](const httplib::Request &request, httplib::Response &response) {
-            write(response, answerFor(endpoint, request));
-        });
+    m_server.Get(pattern, handler(std::move(endpoint)));
 }
 
 void WebServiceRoutes::post(const char *pattern, Endpoint endpoint)
 {
-    m_server.Post(
-        pattern, [endpoint = std::move(endpoint)](const httplib::Request &request, httplib::Response &response) {
-            write(response, answerFor(endpoint, request));
-        });
+    m_server.Post(pattern, handler(std::move(endpoint)));
 }
 
 void WebServiceRoutes::put(const char *pattern, Endpoint endpoint)
 {
-    m_server.Put(
-        pattern, [endpoint = std::move(endpoint)](const httplib::Request &request, httplib::Response &response) {
-            write(response, answerFor(endpoint, request));
-        });
+    m_server.Put(pattern, handler(std::move(endpoint)));
 }
 
 void WebServiceRoutes::remove(const char *pattern, Endpoint endpoint)
 {
-    m_server.Delete(
-        pattern, [endpoint = std::move(endpoint)](const httplib::Request &request, httplib::Response &response) {
-            write(response, answerFor(endpoint, request));
-        });
+    m_server.Delete(pattern, handler(std::move(endpoint)));
 }
 
 } // namespace quorvane
