@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-QuorvaneJSONCoder coder()
+QuorvaneJSONCoder pageCoder()
 {
     return QuorvaneAccountAPIClient::decoder();
 }
@@ -25,7 +25,7 @@ TEST(QuorvaneSocialLeaderboardPage, readsRowsAndGapsByTheirType)
                             R"("firstRank":52,"lastRank":100,"hiddenRowCount":49,"cursor":"next"}}],)"
                             R"("allRowsHaveZeroXP":false})";
     const QuorvaneSocialLeaderboardPage page
-        = coder().decode<QuorvaneSocialLeaderboardPageData>(R"({"page":)" + text + '}').page;
+        = pageCoder().decode<QuorvaneSocialLeaderboardPageData>(R"({"page":)" + text + '}').page;
     ASSERT_EQ(page.rows().size(), 1);
     EXPECT_EQ(page.rows().front().thisWeekXP, 40);
     EXPECT_FALSE(page.rows().front().allTimeXP);
@@ -35,9 +35,9 @@ TEST(QuorvaneSocialLeaderboardPage, readsRowsAndGapsByTheirType)
     EXPECT_EQ(page.items[1].id(), u"omitted-ranks-leading-4-48-45"_s);
     EXPECT_EQ(page.items[2].id(), u"next"_s);
     EXPECT_FALSE(page.latestClientUpdatedAt);
-    EXPECT_EQ(coder().decode<QuorvaneSocialLeaderboardPage>(coder().encode(page)), page);
+    EXPECT_EQ(pageCoder().decode<QuorvaneSocialLeaderboardPage>(pageCoder().encode(page)), page);
     // An absent cursor is left out, not written as null.
-    EXPECT_FALSE(coder().encode(page).contains("null"));
+    EXPECT_FALSE(pageCoder().encode(page).contains("null"));
 
     const struct {
         const char *name;
@@ -52,7 +52,7 @@ TEST(QuorvaneSocialLeaderboardPage, readsRowsAndGapsByTheirType)
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
-        EXPECT_THROW((void)coder().decode<QuorvaneSocialLeaderboardPage>(QByteArray(c.json)), DecodingError);
+        EXPECT_THROW((void)pageCoder().decode<QuorvaneSocialLeaderboardPage>(QByteArray(c.json)), DecodingError);
     }
 }
 
@@ -61,13 +61,13 @@ TEST(QuorvaneSocialLeaderboardPages, holdOnePagePerKind)
     QuorvaneSocialLeaderboardPages pages;
     pages.globalAllTimeXP.allRowsHaveZeroXP = true;
     const QuorvaneSocialLeaderboardPages decoded
-        = coder().decode<QuorvaneSocialLeaderboardPages>(coder().encode(pages));
+        = pageCoder().decode<QuorvaneSocialLeaderboardPages>(pageCoder().encode(pages));
     EXPECT_EQ(decoded, pages);
     for (const QuorvaneSocialLeaderboardPageKind kind : allCases<QuorvaneSocialLeaderboardPageKind>()) {
         SCOPED_TRACE(rawValue(kind).toStdString());
         EXPECT_EQ(decoded.page(kind).allRowsHaveZeroXP, kind == QuorvaneSocialLeaderboardPageKind::GlobalAllTimeXP);
     }
-    EXPECT_THROW((void)coder().decode<QuorvaneSocialLeaderboardPages>(QByteArray(R"({"friendsThisWeekXP":null})")),
+    EXPECT_THROW((void)pageCoder().decode<QuorvaneSocialLeaderboardPages>(QByteArray(R"({"friendsThisWeekXP":null})")),
         DecodingError);
 }
 
