@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quorvane in release mode and starts it with the given arguments.
+# Installs what is missing, builds Quorvane in release mode and starts it with the given arguments. Unless the
+# arguments name the app's own --api-origin or --website-origin, the local web service (quorvane-web) is started
+# first, or reused when one already answers on its port, and the app is pointed at it; it stays up when the app quits.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANE_BUILD_DIR:-$root/build/release}"
+web_port="${QUORVANE_WEB_PORT:-48220}"
+
+uses_own_origins=false
+for argument in "$@"; do
+    case "$argument" in
+    --api-origin=* | --website-origin=*) uses_own_origins=true ;;
+    esac
+done
 
 "$root/scripts/install-dependencies.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target quorvane
+targets=(quorvane)
+if ! $uses_own_origins; then
+    targets+=(quorvane-web)
+fi
+cmake --build "$build" --target "${targets[@]}"
 binary="$build/QuorvaneMac/quorvane"
 
 # Register the "quorvane" URL scheme for this user so the browser's sign-in callback and the blocked page's links reach
@@ -25,4 +39,37 @@ if command -v xdg-mime >/dev/null 2>&1; then
     xdg-mime default quorvane.desktop x-scheme-handler/quorvane || true
 fi
 
-exec "$binary" "$@"
+# Whether a quorvane-web answers on the port. Bash's own TCP, so a fresh machine needs no HTTP client.
+service_answers() {
+    local reply
+    reply=$( (exec 3<>"/dev/tcp/127.0.0.1/$web_port" &&
+        printf 'GET /api/v1/service HTTP/1.0\r\nHost: 127.0.0.1:%s\r\n\r\n' "$web_port" >&3 &&
+        timeout 2 cat <&3) 2>/dev/null) || true
+    [[ $reply == *'"service":"quorvane-web"'* ]]
+}
+
+origin_arguments=()
+if ! $uses_own_origins; then
+    if ! service_answers; then
+        log="${XDG_STATE_HOME:-$HOME/.local/state}/quorvane/quorvane-web.log"
+        mkdir -p "$(dirname "$log")"
+        # A session of its own, so that quitting the app leaves the service for the next start.
+        setsid "$build/QuorvaneWeb/quorvane-web" --port="$web_port" >>"$log" 2>&1 </dev/null &
+        service=$!
+        for _ in $(seq 100); do
+            if service_answers || ! kill -0 "$service" 2>/dev/null; then
+                break
+            fi
+            sleep 0.1
+        done
+        if ! service_answers; then
+            echo "quorvane-web did not start on port $web_port; its log ($log) ends:" >&2
+            tail -n 5 "$log" >&2
+            exit 1
+        fi
+    fi
+    origin="http://127.0.0.1:$web_port"
+    origin_arguments=(--api-origin="$origin" --website-origin="$origin")
+fi
+
+exec "$binary" "${origin_arguments[@]}" "$@"

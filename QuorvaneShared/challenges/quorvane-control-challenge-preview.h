@@ -1,0 +1,45 @@
+#pragma once
+
+#include "browser-monitoring/interruption/quorvane-social-profile.h"
+#include "challenges/quorvane-control-challenge-link.h"
+#include "challenges/quorvane-control-challenge-summary.h"
+#include "web-api/client/quorvane-json-date-coding.h"
+
+namespace quorvane {
+
+/// A shared challenge as the web API describes it. `Preset` is the shareable form of the control; its own decoding
+/// decides how strictly it is read, and a preset that fails fails the whole preview.
+template <class Preset> struct QuorvaneControlChallengePreview {
+    QuorvaneControlChallengeLink link {};
+    /// The user who created the challenge.
+    QuorvaneSocialProfile challenger {};
+    Preset preset {};
+    QuorvaneControlChallengeSummary summary {};
+
+    friend bool operator==(const QuorvaneControlChallengePreview &, const QuorvaneControlChallengePreview &) = default;
+};
+
+template <class Preset>
+void encodeJson(Json &json, const QuorvaneControlChallengePreview<Preset> &preview, QuorvaneJSONDateCoding coding)
+{
+    json = Json::object();
+    encode(json, "link", preview.link);
+    encode(json, "challenger", preview.challenger);
+    encode(json, "preset", preview.preset, coding);
+    encode(json, "summary", preview.summary);
+}
+
+/// Reads "link", "challenger", "preset" and "summary" in that order; the first failure ends the decoding.
+template <class Preset>
+void decodeJson(const Json &json, QuorvaneControlChallengePreview<Preset> &preview, QuorvaneJSONDateCoding coding)
+{
+    requireObject(json);
+    QuorvaneControlChallengePreview<Preset> decoded;
+    decoded.link = decode<QuorvaneControlChallengeLink>(json, "link");
+    decoded.challenger = decode<QuorvaneSocialProfile>(json, "challenger");
+    decoded.preset = decode<Preset>(json, "preset", coding);
+    decoded.summary = decode<QuorvaneControlChallengeSummary>(json, "summary");
+    preview = std::move(decoded);
+}
+
+} // namespace quorvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "social/records/quorvane-partner-code.h"
+
+namespace quorvane {
+
+/// The data of the partner code answer.
+struct QuorvanePartnerCodeData {
+    QuorvanePartnerCode partnerCode {};
+
+    friend bool operator==(const QuorvanePartnerCodeData &, const QuorvanePartnerCodeData &) = default;
+};
+
+void encodeJson(Json &json, const QuorvanePartnerCodeData &data, QuorvaneJSONDateCoding coding);
+void decodeJson(const Json &json, QuorvanePartnerCodeData &data, QuorvaneJSONDateCoding coding);
+
+} // namespace quorvane

@@ -1,0 +1,17 @@
+#include "quorvane-social-dashboard-data.h"
+
+namespace quorvane {
+
+void encodeJson(Json &json, const QuorvaneSocialDashboardData &data, QuorvaneJSONDateCoding coding)
+{
+    json = Json::object();
+    encode(json, "dashboard", data.dashboard, coding);
+}
+
+void decodeJson(const Json &json, QuorvaneSocialDashboardData &data, QuorvaneJSONDateCoding coding)
+{
+    requireObject(json);
+    data.dashboard = decode<QuorvaneSocialDashboard>(json, "dashboard", coding);
+}
+
+} // namespace quorvane

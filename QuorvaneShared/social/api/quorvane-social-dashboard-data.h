@@ -1,0 +1,17 @@
+#pragma once
+
+#include "social/records/quorvane-social-dashboard.h"
+
+namespace quorvane {
+
+/// The data of the social dashboard answer.
+struct QuorvaneSocialDashboardData {
+    QuorvaneSocialDashboard dashboard {};
+
+    friend bool operator==(const QuorvaneSocialDashboardData &, const QuorvaneSocialDashboardData &) = default;
+};
+
+void encodeJson(Json &json, const QuorvaneSocialDashboardData &data, QuorvaneJSONDateCoding coding);
+void decodeJson(const Json &json, QuorvaneSocialDashboardData &data, QuorvaneJSONDateCoding coding);
+
+} // namespace quorvane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "social/records/quorvane-social-accepted-connection.h"
+
+namespace quorvane {
+
+/// The data of hiding a connection: the connection as it now stands.
+struct QuorvaneSocialHideConnectionData {
+    QuorvaneSocialAcceptedConnection connection {};
+
+    friend bool operator==(const QuorvaneSocialHideConnectionData &, const QuorvaneSocialHideConnectionData &)
+        = default;
+};
+
+void encodeJson(Json &json, const QuorvaneSocialHideConnectionData &data, QuorvaneJSONDateCoding coding);
+void decodeJson(const Json &json, QuorvaneSocialHideConnectionData &data, QuorvaneJSONDateCoding coding);
+
+} // namespace quorvane

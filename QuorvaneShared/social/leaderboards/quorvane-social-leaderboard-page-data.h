@@ -1,0 +1,18 @@
+#pragma once
+
+#include "social/leaderboards/quorvane-social-leaderboard-page.h"
+
+namespace quorvane {
+
+/// The data of the leaderboard page answer: the rows a gap's cursor stood for.
+struct QuorvaneSocialLeaderboardPageData {
+    QuorvaneSocialLeaderboardPage page {};
+
+    friend bool operator==(const QuorvaneSocialLeaderboardPageData &, const QuorvaneSocialLeaderboardPageData &)
+        = default;
+};
+
+void encodeJson(Json &json, const QuorvaneSocialLeaderboardPageData &data, QuorvaneJSONDateCoding coding);
+void decodeJson(const Json &json, QuorvaneSocialLeaderboardPageData &data, QuorvaneJSONDateCoding coding);
+
+} // namespace quorvane

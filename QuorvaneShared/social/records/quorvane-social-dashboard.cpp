@@ -1,0 +1,29 @@
+#include "quorvane-social-dashboard.h"
+
+namespace quorvane {
+
+void encodeJson(Json &json, const QuorvaneSocialDashboard &dashboard, QuorvaneJSONDateCoding coding)
+{
+    json = Json::object();
+    encode(json, "currentUser", dashboard.currentUser);
+    encode(json, "socialLink", dashboard.socialLink);
+    encodeOptional(json, "partnerCode", dashboard.partnerCode, coding);
+    encodeOptional(json, "accountabilityPartner", dashboard.accountabilityPartner);
+    encode(json, "connections", dashboard.connections);
+    encode(json, "nudgeCandidates", dashboard.nudgeCandidates, coding);
+    encode(json, "leaderboards", dashboard.leaderboards, coding);
+}
+
+void decodeJson(const Json &json, QuorvaneSocialDashboard &dashboard, QuorvaneJSONDateCoding coding)
+{
+    requireObject(json);
+    dashboard = QuorvaneSocialDashboard {.currentUser = decode<QuorvaneSocialProfile>(json, "currentUser"),
+        .socialLink = decode<QuorvaneSocialLink>(json, "socialLink"),
+        .partnerCode = decodeOptional<QuorvanePartnerCode>(json, "partnerCode", coding),
+        .accountabilityPartner = decodeOptional<QuorvaneSocialProfile>(json, "accountabilityPartner"),
+        .connections = decode<QList<QuorvaneSocialConnection>>(json, "connections"),
+        .nudgeCandidates = decode<QList<QuorvaneSocialNudgeCandidate>>(json, "nudgeCandidates", coding),
+        .leaderboards = decode<QuorvaneSocialLeaderboards>(json, "leaderboards", coding)};
+}
+
+} // namespace quorvane

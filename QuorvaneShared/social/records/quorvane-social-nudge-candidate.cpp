@@ -1,0 +1,21 @@
+#include "quorvane-social-nudge-candidate.h"
+
+namespace quorvane {
+
+void encodeJson(Json &json, const QuorvaneSocialNudgeCandidate &candidate, QuorvaneJSONDateCoding coding)
+{
+    json = Json::object();
+    encode(json, "profile", candidate.profile);
+    encode(json, "currentStreak", candidate.currentStreak);
+    encode(json, "clientUpdatedAt", candidate.clientUpdatedAt, coding);
+}
+
+void decodeJson(const Json &json, QuorvaneSocialNudgeCandidate &candidate, QuorvaneJSONDateCoding coding)
+{
+    requireObject(json);
+    candidate = QuorvaneSocialNudgeCandidate {.profile = decode<QuorvaneSocialProfile>(json, "profile"),
+        .currentStreak = decode<qint64>(json, "currentStreak"),
+        .clientUpdatedAt = decode<Date>(json, "clientUpdatedAt", coding)};
+}
+
+} // namespace quorvane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "web-api/web-service-context.h"
+#include "web-api/web-service-routes.h"
+
+namespace quorvane {
+
+/// The website's page for the app's browser sign-in, at the authorization address the start call hands out
+/// ("/auth/desktop?state=…"). No identity provider is reachable from here, so the Apple and Google buttons lead to
+/// the same local form, which asks for a display name and an e-mail address; submitting it completes the
+/// sign-in and sends the browser to the app's "quorvane://auth/account" callback with the state. Cancelling
+/// sends the callback with "auth_error".
+class SignInPage {
+public:
+    static constexpr char path[] = "/auth/desktop";
+
+    explicit SignInPage(WebServiceContext &context);
+
+    void install(WebServiceRoutes &routes);
+
+private:
+    [[nodiscard]] WebServiceAnswer show(const WebServiceRequest &request);
+    [[nodiscard]] WebServiceAnswer submit(const WebServiceRequest &request);
+
+    WebServiceContext &m_context;
+};
+
+} // namespace quorvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "social/records/quorvane-social-accepted-connection.h"
+#include "social/records/quorvane-social-connection.h"
+#include "web-api/web-service-database.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quorvane {
+
+/// The connections between accounts and each account's accountability partner. A connection joins two accounts
+/// once; hiding it keeps the record, and connecting again brings it back. Every function runs inside one of the
+/// database's transactions.
+namespace WebConnections {
+
+/// The connection between the two accounts, made or brought back; true when it was already active. Connecting an
+/// account to itself is refused.
+[[nodiscard]] std::pair<QuorvaneSocialAcceptedConnection, bool> connect(
+    WebServiceDatabase &database, const QString &inviterID, const QString &acceptedByID);
+/// Hides a connection of `memberID`; anyone else's, or an unknown one, is not found. A partner chosen over it
+/// stays chosen, so that a partner code check can tell the user the connection is no longer active.
+[[nodiscard]] QuorvaneSocialAcceptedConnection hide(
+    WebServiceDatabase &database, const QString &connectionID, const QString &memberID, Date now);
+[[nodiscard]] bool isActive(WebServiceDatabase &database, const QString &accountID, const QString &otherID);
+/// The account's active connections, with the other person's profile, oldest first.
+[[nodiscard]] QList<QuorvaneSocialConnection> active(WebServiceDatabase &database, const QString &accountID);
+
+[[nodiscard]] std::optional<QString> partner(WebServiceDatabase &database, const QString &accountID);
+/// Sets or clears the partner. A partner must be an active connection ("partner_requires_active_connection").
+void setPartner(WebServiceDatabase &database, const QString &accountID, const std::optional<QString> &partnerID);
+
+} // namespace WebConnections
+
+} // namespace quorvane

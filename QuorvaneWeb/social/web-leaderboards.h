@@ -1,0 +1,29 @@
+#pragma once
+
+#include "social/leaderboards/quorvane-social-leaderboards.h"
+#include "web-api/web-service-database.h"
+
+#include <QString>
+
+namespace quorvane {
+
+/// The leaderboards of the dashboard and the pages behind their gaps. Friends' boards hold the account and its
+/// active connections, the global boards every account; rows are ranked by their figure, highest first, with equal
+/// figures sharing a rank. XP of the week counts only when published for the week asked about. A page shows six
+/// rows: the top three and three around the account, with gaps whose cursors fetch the rows between. Every
+/// function runs inside one of the database's transactions.
+namespace WebLeaderboards {
+
+/// Most rows one fetched page holds; a longer run ends in a gap of its own.
+inline constexpr qsizetype pageRowLimit = 50;
+
+[[nodiscard]] QuorvaneSocialLeaderboards boards(
+    WebServiceDatabase &database, const QString &accountID, const QString &weekKey, bool withPages);
+/// The rows a gap's cursor stands for, as the account sees the board now. A cursor that is not one of this
+/// service's is refused.
+[[nodiscard]] QuorvaneSocialLeaderboardPage page(
+    WebServiceDatabase &database, const QString &accountID, const QString &cursor);
+
+} // namespace WebLeaderboards
+
+} // namespace quorvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/clock.h"
+#include "web-api/web-service-database.h"
+
+#include <QString>
+
+namespace quorvane {
+
+/// What every endpoint of the service works with.
+struct WebServiceContext {
+    WebServiceDatabase &database;
+    const Clock &clock;
+    /// "http://127.0.0.1:<port>", the origin of both the API and the website; the addresses the service hands
+    /// out are built on it.
+    QString origin;
+};
+
+} // namespace quorvane

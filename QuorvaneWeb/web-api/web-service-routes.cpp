@@ -1,0 +1,124 @@
+#include "web-service-routes.h"
+
+#include "web-service-database.h"
+#include "web-service-logging.h"
+
+#include "foundation/logging.h"
+
+#include <httplib.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+// Pages run only the service's own files and post only to the app's loopback endpoint; nothing frames them.
+constexpr char pageSecurityPolicy[] = "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
+                                      "connect-src http://127.0.0.1:* http://localhost:* http://[::1]:*; "
+                                      "form-action 'self' quorvane:; base-uri 'none'; frame-ancestors 'none'";
+
+bool isAPIPath(const std::string &path)
+{
+    return path.rfind("/api/", 0) == 0;
+}
+
+void write(httplib::Response &response, const WebServiceAnswer &answer)
+{
+    response.status = answer.status;
+    for (const auto &[name, value] : answer.headers)
+        response.set_header(name, value);
+    response.set_header("Cache-Control", "no-store");
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.set_header("Referrer-Policy", "no-referrer");
+    if (answer.contentType.rfind("text/html", 0) == 0) {
+        response.set_header("Content-Security-Policy", pageSecurityPolicy);
+        response.set_header("X-Frame-Options", "DENY");
+    }
+    response.set_content(answer.body, answer.contentType);
+}
+
+WebServiceAnswer internalError()
+{
+    return WebServiceAnswer::refused(
+        WebServiceRefusal(500, u"internal_error"_s, u"the service could not complete the request"_s));
+}
+
+WebServiceAnswer answerFor(const WebServiceRoutes::Endpoint &endpoint, const httplib::Request &request)
+{
+    try {
+        return endpoint(WebServiceRequest(request));
+    } catch (const WebServiceRefusal &refusal) {
+        logDebug(lcWebService(), "request_refused",
+            {{"method", QString::fromStdString(request.method)}, {"status", refusal.status()},
+                {"code", refusal.error().code()}});
+        return WebServiceAnswer::refused(refusal);
+    } catch (const WebServiceDatabaseError &error) {
+        logCritical(lcWebService(), "database_failed", {{"code", error.code()}, {"detail", error.message()}});
+        return internalError();
+    } catch (const std::exception &error) {
+        logWarning(lcWebService(), "request_failed", {{"error", QString::fromUtf8(error.what())}});
+        return internalError();
+    }
+}
+
+httplib::Server::Handler handler(WebServiceRoutes::Endpoint endpoint)
+{
+    return [endpoint = std::move(endpoint)](const httplib::Request &request, httplib::Response &response) {
+        write(response, answerFor(endpoint, request));
+    };
+}
+
+/// The server's own refusals carry only a status; give them a body of the right shape.
+WebServiceRefusal serverRefusal(int status)
+{
+    switch (status) {
+    case 404:
+        return WebServiceRefusal::notFound(u"no such endpoint"_s);
+    case 413:
+        return {413, u"request_too_large"_s, u"request body is too large"_s};
+    default:
+        return {status, u"invalid_request"_s, u"request could not be read"_s};
+    }
+}
+
+} // namespace
+
+WebServiceRoutes::WebServiceRoutes(httplib::Server &server)
+    : m_server(server)
+{
+    m_server.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request &request, httplib::Response &response) {
+            if (!response.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            const WebServiceRefusal refusal = serverRefusal(response.status);
+            WebServiceAnswer answer = isAPIPath(request.path)
+                ? WebServiceAnswer::refused(refusal)
+                : WebServiceAnswer {
+                    refusal.status(), "text/plain; charset=utf-8", refusal.error().message().toStdString(), {}};
+            write(response, answer);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+}
+
+void WebServiceRoutes::get(const char *pattern, Endpoint endpoint)
+{
+    m_server.Get(pattern, handler(std::move(endpoint)));
+}
+
+void WebServiceRoutes::post(const char *pattern, Endpoint endpoint)
+{
+    m_server.Post(pattern, handler(std::move(endpoint)));
+}
+
+void WebServiceRoutes::put(const char *pattern, Endpoint endpoint)
+{
+    m_server.Put(pattern, handler(std::move(endpoint)));
+}
+
+void WebServiceRoutes::remove(const char *pattern, Endpoint endpoint)
+{
+    m_server.Delete(pattern, handler(std::move(endpoint)));
+}
+
+} // namespace quorvane

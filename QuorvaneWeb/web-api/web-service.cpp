@@ -1,0 +1,152 @@
+#include "web-service.h"
+
+#include "account/account-endpoints.h"
+#include "account/sign-in-page.h"
+#include "browser-monitoring/website-pages.h"
+#include "challenges/challenge-endpoints.h"
+#include "social/social-endpoints.h"
+#include "web-api/web-service-context.h"
+#include "web-api/web-service-database.h"
+#include "web-api/web-service-logging.h"
+#include "web-api/web-service-routes.h"
+
+#include "foundation/logging.h"
+#include "foundation/system-clock.h"
+
+#include <QDir>
+
+#include <httplib.h>
+
+#include <sys/socket.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+constexpr char loopbackAddress[] = "127.0.0.1";
+
+/// The service answers only for its own address, so a web page that renames another host to loopback cannot
+/// reach it through the browser.
+bool isOwnHost(const std::string &host, quint16 port)
+{
+    const std::string suffix = ':' + std::to_string(port);
+    return host == loopbackAddress + suffix || host == "localhost" + suffix;
+}
+
+/// The identity "scripts/run.sh" asks for before it reuses a running service.
+struct ServiceIdentity {
+    QString service {};
+    QString version {};
+};
+
+void to_json(Json &json, const ServiceIdentity &identity)
+{
+    json = Json::object();
+    encode(json, "service", identity.service);
+    encode(json, "version", identity.version);
+}
+
+} // namespace
+
+WebServiceListenError::WebServiceListenError(quint16 port)
+    : m_port(port)
+{
+}
+
+QString WebServiceListenError::code() const
+{
+    return u"port_unavailable"_s;
+}
+
+QString WebServiceListenError::message() const
+{
+    return u"Port %1 on %2 is taken or cannot be used."_s.arg(m_port).arg(QLatin1StringView(loopbackAddress));
+}
+
+WebService::WebService(Settings settings)
+    : m_clock(settings.clock ? std::move(settings.clock) : std::make_shared<SystemClock>())
+    , m_database(std::make_unique<WebServiceDatabase>(
+          QDir(settings.dataDirectory).filePath(QLatin1StringView(databaseFileName))))
+    , m_server(std::make_unique<httplib::Server>())
+{
+    // The library's default lets a second process bind the same port and share its connections; one service per
+    // port, with a restart free to rebind while old connections linger.
+    m_server->set_socket_options([](int socket) {
+        const int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    m_server->set_payload_max_length(bodyLimit);
+    m_server->set_keep_alive_timeout(1);
+    if (settings.port == 0) {
+        const int bound = m_server->bind_to_any_port(loopbackAddress);
+        if (bound <= 0)
+            throw WebServiceListenError(0);
+        m_port = static_cast<quint16>(bound);
+    } else {
+        if (!m_server->bind_to_port(loopbackAddress, settings.port))
+            throw WebServiceListenError(settings.port);
+        m_port = settings.port;
+    }
+
+    m_context = std::make_unique<WebServiceContext>(WebServiceContext {*m_database, *m_clock, origin()});
+    m_routes = std::make_unique<WebServiceRoutes>(*m_server);
+    m_server->set_pre_routing_handler([port = m_port](const httplib::Request &request, httplib::Response &response) {
+        if (isOwnHost(request.get_header_value("Host"), port))
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 421;
+        response.set_content("this service answers only for its loopback address", "text/plain; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    m_routes->get(R"(/api/v1/service)", [](const WebServiceRequest &) {
+        return WebServiceAnswer::success(
+            ServiceIdentity {.service = u"quorvane-web"_s, .version = QStringLiteral(QUORVANE_WEB_VERSION)});
+    });
+    m_accounts = std::make_unique<AccountEndpoints>(*m_context);
+    m_accounts->install(*m_routes);
+    m_signInPage = std::make_unique<SignInPage>(*m_context);
+    m_signInPage->install(*m_routes);
+    m_social = std::make_unique<SocialEndpoints>(*m_context);
+    m_social->install(*m_routes);
+    m_challenges = std::make_unique<ChallengeEndpoints>(*m_context);
+    m_challenges->install(*m_routes);
+    m_pages = std::make_unique<WebsitePages>();
+    m_pages->install(*m_routes);
+}
+
+WebService::~WebService()
+{
+    stop();
+}
+
+QString WebService::origin() const
+{
+    return u"http://%1:%2"_s.arg(QLatin1StringView(loopbackAddress)).arg(m_port);
+}
+
+void WebService::run()
+{
+    logInfo(lcWebService(), "listening", {{"origin", origin()}});
+    m_server->listen_after_bind();
+}
+
+void WebService::start()
+{
+    m_thread = std::thread([this] {
+        run();
+        m_hasEnded = true;
+    });
+    // A stop before the accept loop runs would be lost, and the loop would never end.
+    while (!m_server->is_running() && !m_hasEnded)
+        std::this_thread::yield();
+}
+
+void WebService::stop()
+{
+    m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+} // namespace quorvane

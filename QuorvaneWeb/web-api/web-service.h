@@ -1,0 +1,92 @@
+#pragma once
+
+#include "foundation/clock.h"
+#include "foundation/error.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+} // namespace httplib
+
+namespace quorvane {
+
+class WebServiceDatabase;
+class WebServiceRoutes;
+class AccountEndpoints;
+class SignInPage;
+class SocialEndpoints;
+class ChallengeEndpoints;
+class WebsitePages;
+struct WebServiceContext;
+
+/// The port could not be listened on.
+class WebServiceListenError final : public Error {
+public:
+    explicit WebServiceListenError(quint16 port);
+
+    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] QString code() const override;
+    [[nodiscard]] QString message() const override;
+
+private:
+    quint16 m_port;
+};
+
+/// The local web service: the product's web API, its sign-in page and its blocked page, on 127.0.0.1 only, over
+/// one SQLite database in its data directory. Requests are answered on the HTTP server's own threads.
+class WebService {
+public:
+    /// The port the service listens on unless told otherwise.
+    static constexpr quint16 defaultPort = 48220;
+    /// Largest request body taken; a larger one is refused before it is read.
+    static constexpr std::size_t bodyLimit = 64 * 1024;
+    /// The database file inside the data directory.
+    static constexpr char databaseFileName[] = "quorvane-web.sqlite3";
+
+    struct Settings {
+        QString dataDirectory {};
+        /// 0 picks a free port.
+        quint16 port = defaultPort;
+        /// The system clock when absent.
+        std::shared_ptr<const Clock> clock {};
+    };
+
+    /// Opens the database and binds the port. Throws `WebServiceDatabaseError` or `WebServiceListenError`.
+    explicit WebService(Settings settings);
+    ~WebService();
+    WebService(const WebService &) = delete;
+    WebService &operator=(const WebService &) = delete;
+
+    [[nodiscard]] quint16 port() const { return m_port; }
+    /// "http://127.0.0.1:<port>".
+    [[nodiscard]] QString origin() const;
+
+    /// Answers requests on the calling thread until `stop`.
+    void run();
+    /// Answers requests on a thread of the service's own until `stop` or destruction.
+    void start();
+    /// Ends `run` or the thread of `start`; safe from any thread and more than once.
+    void stop();
+
+private:
+    std::shared_ptr<const Clock> m_clock;
+    std::unique_ptr<WebServiceDatabase> m_database;
+    std::unique_ptr<httplib::Server> m_server;
+    quint16 m_port = 0;
+    std::unique_ptr<WebServiceContext> m_context;
+    std::unique_ptr<WebServiceRoutes> m_routes;
+    std::unique_ptr<AccountEndpoints> m_accounts;
+    std::unique_ptr<SignInPage> m_signInPage;
+    std::unique_ptr<SocialEndpoints> m_social;
+    std::unique_ptr<ChallengeEndpoints> m_challenges;
+    std::unique_ptr<WebsitePages> m_pages;
+    std::atomic<bool> m_hasEnded = false;
+    std::thread m_thread;
+};
+
+} // namespace quorvane

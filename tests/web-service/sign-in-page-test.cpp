@@ -1,0 +1,109 @@
+#include "web-service-test-support.h"
+
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane::testing {
+namespace {
+
+class SignInPageTest : public WebServiceFixture {
+protected:
+    void SetUp() override
+    {
+        m_start = awaitTask(m_app.service.startDesktopAuth(
+            QuorvaneAccountProvider::Google, QuorvaneDesktopAuthOperation::SignIn, std::nullopt, {}));
+        const QUrl page(m_start.authorizationURL);
+        m_path = page.path().toStdString();
+        m_state = QUrlQuery(page).queryItemValue(u"state"_s).toStdString();
+    }
+
+    httplib::Result submit(const std::string &name, const std::string &email, const std::string &action = "continue")
+    {
+        return http().Post(m_path,
+            httplib::Params {
+                {"state", m_state}, {"provider", "google"}, {"name", name}, {"email", email}, {"action", action}});
+    }
+
+    AppInstallation m_app = installation();
+    QuorvaneDesktopAuthStartData m_start;
+    std::string m_path;
+    std::string m_state;
+};
+
+TEST_F(SignInPageTest, offersBothProvidersThenAskForNameAndAddress)
+{
+    EXPECT_TRUE(m_start.authorizationURL.startsWith(m_web.origin() + u"/auth/desktop?state="_s));
+    EXPECT_EQ(m_start.state.size(), 43);
+    EXPECT_EQ(m_start.expiresAt, m_web.clock().now().addingSeconds(600.0));
+
+    httplib::Client client = http();
+    const httplib::Result chooser = client.Get(m_path + "?state=" + m_state);
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->status, 200);
+    EXPECT_NE(chooser->body.find("id=\"continue-apple\""), std::string::npos);
+    EXPECT_NE(chooser->body.find("id=\"continue-google\""), std::string::npos);
+    EXPECT_EQ(chooser->body.find("<form"), std::string::npos);
+    EXPECT_EQ(chooser->get_header_value("X-Frame-Options"), "DENY");
+    EXPECT_NE(chooser->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos);
+
+    for (const char *provider : {"apple", "google"}) {
+        SCOPED_TRACE(provider);
+        const httplib::Result form = client.Get(m_path + "?state=" + m_state + "&provider=" + provider);
+        ASSERT_TRUE(form);
+        EXPECT_NE(form->body.find("name=\"email\""), std::string::npos);
+        EXPECT_NE(form->body.find("name=\"provider\" value=\"" + std::string(provider) + "\""), std::string::npos);
+    }
+}
+
+TEST_F(SignInPageTest, refusesABadFormWithoutEndingTheSignInAndShowsTheInputAsText)
+{
+    const httplib::Result refused = submit("<script>alert(1)</script>", "not an address");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_EQ(refused->body.find("<script>alert"), std::string::npos);
+    EXPECT_NE(refused->body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(refused->body.find("role=\"alert\""), std::string::npos);
+
+    const httplib::Result noName = submit("   ", "ana@example.com");
+    ASSERT_TRUE(noName);
+    EXPECT_EQ(noName->status, 400);
+
+    const httplib::Result accepted = submit("Ana", "ana@example.com");
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->status, 303);
+    EXPECT_EQ(accepted->get_header_value("Location"), "quorvane://auth/account?result=success&state=" + m_state);
+}
+
+TEST_F(SignInPageTest, cancellingSendsTheAppAnErrorAndEndsTheSignIn)
+{
+    const httplib::Result cancelled = submit("", "", "cancel");
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->status, 303);
+    EXPECT_EQ(cancelled->get_header_value("Location"), "quorvane://auth/account?result=auth_error&state=" + m_state);
+
+    httplib::Client client = http();
+    for (const httplib::Result &after : {client.Get(m_path + "?state=" + m_state), submit("Ana", "ana@example.com")}) {
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->status, 410);
+    }
+    const auto redeemed
+        = awaitFailure<QuorvaneAPIError>(m_app.service.redeemDesktopAuth(m_start.state, std::nullopt, {}));
+    ASSERT_TRUE(redeemed);
+    EXPECT_EQ(redeemed->code(), u"invalid_state"_s);
+}
+
+TEST_F(SignInPageTest, anUnknownOrExpiredStateShowsThatTheSignInEnded)
+{
+    httplib::Client client = http();
+    const httplib::Result unknown = client.Get(m_path + "?state=" + std::string(43, 'Q'));
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 410);
+    m_web.clock().advance(600.0);
+    const httplib::Result expired = client.Get(m_path + "?state=" + m_state);
+    ASSERT_TRUE(expired);
+    EXPECT_EQ(expired->status, 410);
+}
+
+} // namespace
+} // namespace quorvane::testing

@@ -1,0 +1,345 @@
+#include "web-service-test-support.h"
+
+#include "challenges/stored-challenge-preset.h"
+
+#include "challenges/quorvane-accept-control-challenge-data.h"
+#include "challenges/quorvane-control-challenge-data.h"
+#include "challenges/quorvane-pending-control-challenge-data.h"
+#include "defaults/user-defaults.h"
+#include "social/api/quorvane-partner-code-data.h"
+#include "social/api/quorvane-social-accept-result.h"
+#include "social/api/quorvane-social-dashboard-data.h"
+#include "social/api/quorvane-social-dashboard-request.h"
+#include "social/api/quorvane-social-hide-connection-data.h"
+#include "social/api/quorvane-social-link-preview-data.h"
+#include "social/api/quorvane-social-partner-data.h"
+#include "social/leaderboards/quorvane-social-leaderboard-page-data.h"
+
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane::testing {
+namespace {
+
+using Preset = StoredChallengePreset;
+
+const QString weekKey = u"2025-01-27"_s;
+
+QuorvaneSocialDashboard dashboardOf(const AppInstallation &app)
+{
+    return awaitTask(app.service.loadSocialDashboard<QuorvaneSocialDashboardData>(
+        QuorvaneSocialDashboardRequest {.platform = QuorvaneAccountAPIPlatform::Desktop,
+            .currentWeekKey = weekKey,
+            .currentDayKey = u"2025-01-30"_s},
+        {}));
+}
+
+QuorvaneXPProjection projection(qint64 weekXP, qint64 allTimeXP)
+{
+    return QuorvaneXPProjection {.platform = QuorvanePlatform::Macos,
+        .weekKey = weekKey,
+        .currentWeekXP = weekXP,
+        .allTimeXP = allTimeXP,
+        .lastFinalizedDayKey = u"2025-01-29"_s,
+        .recentDailyXP = {{u"2025-01-28"_s, weekXP / 2}, {u"2025-01-29"_s, weekXP - weekXP / 2}},
+        .clientUpdatedAt = Date {}};
+}
+
+QuorvaneRuntimeSummary streakSummary(qint64 streak, QuorvaneRuntimeStreakPhase phase)
+{
+    QuorvaneRuntimeSummary summary;
+    summary.currentStreak = streak;
+    summary.bestStreak = streak + 2;
+    summary.lastFinalizedDayKey = u"2025-01-29"_s;
+    summary.streakPhase = phase;
+    summary.activeControlCount = 1;
+    return summary;
+}
+
+Preset challengePreset()
+{
+    Preset preset;
+    preset.document = Json::parse(R"({"version":1,"sourcePlatform":"macos","name":"Evenings","duration":"fromNowOn",
+        "schedule":{"days":[2,3,4,5,6],"timeWindow":{"startMinutes":1080,"endMinutes":1320}},
+        "targets":{"kind":"macos","domains":["video.example","news.example"]},
+        "openingRule":{"kind":"blockedUnlessUnlocked"},"overrideMethod":"partnerCode",
+        "overrideSettings":{"kind":"partnerCode"}})");
+    return preset;
+}
+
+/// The connection of two signed-in installations, made by the second accepting the first one's invite link.
+QuorvaneSocialAcceptResult connect(const AppInstallation &inviter, const AppInstallation &invited)
+{
+    const QString slug = dashboardOf(inviter).socialLink.slug;
+    return awaitTask(invited.service.acceptSocialLink<QuorvaneSocialAcceptResult>(slug, {}));
+}
+
+std::optional<QString> reasonOf(const std::optional<QuorvaneAPIError> &error)
+{
+    return error ? error->reason() : std::nullopt;
+}
+
+class WebServiceClient : public WebServiceFixture { };
+
+TEST_F(WebServiceClient, browserSignInRedeemsASessionThatTheAccountEndpointsAccept)
+{
+    const AppInstallation app = installation();
+    const QuorvaneAccountMeData account = signIn(app, "Kiri Tamsen", "kiri@example.com");
+    EXPECT_TRUE(account.isNewUser);
+    EXPECT_EQ(account.user.name, u"Kiri Tamsen"_s);
+    EXPECT_EQ(account.user.email, u"kiri@example.com"_s);
+    EXPECT_EQ(account.linkedProviders, QList {QuorvaneAccountProvider::Google});
+    EXPECT_EQ(account.sessionProvider, QuorvaneAccountProvider::Google);
+
+    const QuorvaneAccountSessionSnapshot stored = awaitTask(app.store->load());
+    ASSERT_TRUE(stored.cookieHeader);
+    EXPECT_TRUE(stored.cookieHeader->startsWith(u"quorvane_session="_s));
+    // 256 random bits in unpadded Base64url.
+    EXPECT_EQ(stored.cookieHeader->size(), qsizetype(sizeof "quorvane_session=") - 1 + 43);
+    EXPECT_EQ(stored.accountID, account.user.id);
+    EXPECT_EQ(stored.cachedAccount, account);
+
+    const QuorvaneAccountMeData me = awaitTask(app.service.fetchCurrentAccount({}));
+    EXPECT_EQ(me.user, account.user);
+    EXPECT_FALSE(me.isNewUser);
+
+    // The same address, written in another case, signs into the same account from a second installation; linking
+    // Apple there adds it to the account.
+    const AppInstallation second = installation();
+    const QuorvaneAccountMeData again = signIn(second, "Kiri", "KIRI@example.com");
+    EXPECT_EQ(again.user.id, account.user.id);
+    EXPECT_FALSE(again.isNewUser);
+    const QuorvaneDesktopAuthStartData link = awaitTask(second.service.startDesktopAuth(
+        QuorvaneAccountProvider::Apple, QuorvaneDesktopAuthOperation::Link, std::nullopt, {}));
+    ASSERT_FALSE(m_web.completeSignIn(link.authorizationURL, "Kiri", "kiri@example.com", "apple").empty());
+    const QuorvaneAccountMeData linked = awaitTask(second.service.redeemDesktopAuth(link.state, std::nullopt, {}));
+    EXPECT_EQ(linked.linkedProviders, (QList {QuorvaneAccountProvider::Google, QuorvaneAccountProvider::Apple}));
+    EXPECT_EQ(linked.sessionProvider, QuorvaneAccountProvider::Apple);
+
+    // The redeemed state was used up.
+    const auto replayed
+        = awaitFailure<QuorvaneAPIError>(second.service.redeemDesktopAuth(link.state, std::nullopt, {}));
+    ASSERT_TRUE(replayed);
+    EXPECT_EQ(replayed->code(), u"invalid_state"_s);
+}
+
+TEST_F(WebServiceClient, signOutEndsTheSessionAndPushDevicesFollowTheAccount)
+{
+    const AppInstallation app = signedIn("Kiri", "kiri@example.com");
+    awaitTask(app.service.registerPushNotificationDevice(
+        u"device-token"_s, QuorvaneAccountAPIPlatform::Desktop, QuorvanePushNotificationEnvironment::Production, {}));
+    awaitTask(app.service.unregisterPushNotificationDevice(
+        u"device-token"_s, QuorvaneAccountAPIPlatform::Desktop, QuorvanePushNotificationEnvironment::Production, {}));
+    QTemporaryDir defaultsFolder;
+    UserDefaults defaults(u"web-service-client-test"_s, defaultsFolder.path());
+    const QString accountID = *awaitTask(app.store->load()).accountID;
+    awaitTask(app.service.recordAcquisition(accountID, QuorvanePlatform::Macos, std::nullopt, true, defaults, {}));
+
+    const std::string cookie = cookieOf(app);
+    awaitTask(app.service.signOut({}, {}));
+    const QuorvaneAccountSessionSnapshot after = awaitTask(app.store->load());
+    EXPECT_FALSE(after.cookieHeader);
+    EXPECT_FALSE(after.accountID);
+
+    httplib::Client client = http();
+    const httplib::Result me = client.Get("/api/v1/account/me", {{"Cookie", cookie}});
+    ASSERT_TRUE(me);
+    EXPECT_EQ(me->status, 401);
+}
+
+TEST_F(WebServiceClient, publishedProgressRanksFriendsAndEveryone)
+{
+    const AppInstallation kiri = signedIn("Kiri", "kiri@example.com");
+    const AppInstallation ana = signedIn("Ana", "ana@example.com");
+    const AppInstallation stranger = signedIn("Stranger", "stranger@example.com");
+    (void)connect(kiri, ana);
+    const auto idOf = [](const AppInstallation &app) { return *awaitTask(app.store->load()).accountID; };
+    const Date now = m_web.clock().now();
+
+    awaitTask(kiri.service.publishXPProjection(projection(120, 900), now, idOf(kiri), {}));
+    awaitTask(ana.service.publishXPProjection(projection(300, 400), now, idOf(ana), {}));
+    awaitTask(stranger.service.publishXPProjection(projection(200, 5000), now, idOf(stranger), {}));
+    EXPECT_TRUE(awaitTask(ana.service.publishStreak(
+        streakSummary(4, QuorvaneRuntimeStreakPhase::Grace), QuorvaneAccountAPIPlatform::Desktop, now, idOf(ana), {})));
+    // An older publication does not roll the figures back.
+    awaitTask(kiri.service.publishXPProjection(projection(1, 1), now.addingSeconds(-60), idOf(kiri), {}));
+
+    const QuorvaneSocialDashboard dashboard = dashboardOf(kiri);
+    const auto names = [](const QList<QuorvaneSocialLeaderboardRow> &rows) {
+        QStringList names;
+        for (const QuorvaneSocialLeaderboardRow &row : rows)
+            names.append(u"%1:%2"_s.arg(row.profile.name).arg(row.rank));
+        return names;
+    };
+    EXPECT_EQ(names(dashboard.leaderboards.thisWeekXP), (QStringList {u"Ana:1"_s, u"Kiri:2"_s}));
+    EXPECT_EQ(names(dashboard.leaderboards.allTimeXP), (QStringList {u"Kiri:1"_s, u"Ana:2"_s}));
+    EXPECT_EQ(names(dashboard.leaderboards.globalAllTimeXP), (QStringList {u"Stranger:1"_s, u"Kiri:2"_s, u"Ana:3"_s}));
+    EXPECT_EQ(names(dashboard.leaderboards.currentStreak), (QStringList {u"Ana:1"_s, u"Kiri:2"_s}));
+    EXPECT_EQ(dashboard.leaderboards.globalUserCount, 3);
+    ASSERT_TRUE(dashboard.leaderboards.pages);
+    EXPECT_EQ(dashboard.leaderboards.pages->friendsThisWeekXP.rows(), dashboard.leaderboards.thisWeekXP);
+    EXPECT_EQ(dashboard.leaderboards.pages->globalThisWeekXP.latestClientUpdatedAt, now);
+    ASSERT_EQ(dashboard.nudgeCandidates.size(), 1);
+    EXPECT_EQ(dashboard.nudgeCandidates.front().profile.name, u"Ana"_s);
+    EXPECT_EQ(dashboard.nudgeCandidates.front().currentStreak, 4);
+    ASSERT_EQ(dashboard.connections.size(), 1);
+    EXPECT_EQ(dashboard.connections.front().profile.name, u"Ana"_s);
+    EXPECT_EQ(dashboard.currentUser.name, u"Kiri"_s);
+    EXPECT_TRUE(dashboard.socialLink.url.startsWith(m_web.origin() + u"/join/"_s));
+}
+
+TEST_F(WebServiceClient, leaderboardPagesFetchTheRowsBehindAGap)
+{
+    QList<AppInstallation> people;
+    for (int index = 0; index < 12; ++index) {
+        const std::string name = "Person " + std::to_string(10 + index);
+        people.append(signedIn(name, "person" + std::to_string(index) + "@example.com"));
+        const QString id = *awaitTask(people.back().store->load()).accountID;
+        awaitTask(people.back().service.publishXPProjection(
+            projection(100 * (12 - index), 100 * (12 - index)), m_web.clock().now(), id, {}));
+    }
+    // The eighth of twelve sees the top three, a gap, three rows around itself and a gap.
+    const QuorvaneSocialLeaderboardPage page = dashboardOf(people[7]).leaderboards.pages->globalAllTimeXP;
+    QStringList shown;
+    for (const QuorvaneSocialLeaderboardItem &item : page.items)
+        shown.append(item.row() ? QString::number(item.row()->rank)
+                                : u"gap %1-%2"_s.arg(item.gap()->firstRank).arg(item.gap()->lastRank));
+    EXPECT_EQ(shown, (QStringList {u"1"_s, u"2"_s, u"3"_s, u"gap 4-6"_s, u"7"_s, u"8"_s, u"9"_s, u"gap 10-12"_s}));
+
+    for (const QuorvaneSocialLeaderboardGap &gap : page.gaps()) {
+        SCOPED_TRACE(gap.firstRank);
+        ASSERT_TRUE(gap.cursor);
+        const QuorvaneSocialLeaderboardPage fetched
+            = awaitTask(people[7].service.loadLeaderboardPage<QuorvaneSocialLeaderboardPageData>(*gap.cursor, {}));
+        QList<qint64> ranks;
+        for (const QuorvaneSocialLeaderboardRow &row : fetched.rows())
+            ranks.append(row.rank);
+        EXPECT_EQ(ranks, (QList<qint64> {gap.firstRank, gap.firstRank + 1, gap.firstRank + 2}));
+        EXPECT_TRUE(fetched.gaps().isEmpty());
+    }
+}
+
+TEST_F(WebServiceClient, partnerCodesUnlockOnceAndThePartnerIsSetAndCleared)
+{
+    const AppInstallation kiri = signedIn("Kiri", "kiri@example.com");
+    const AppInstallation partner = signedIn("Pat", "pat@example.com");
+    const QuorvaneSocialAcceptResult accepted = connect(partner, kiri);
+    EXPECT_FALSE(accepted.alreadyConnected);
+    EXPECT_TRUE(accepted.shouldPromptAccountabilityPartner);
+    EXPECT_EQ(accepted.inviter.name, u"Pat"_s);
+    const QString partnerID = accepted.inviter.id;
+
+    const auto refusalReason = [&](const QString &code) {
+        return reasonOf(awaitFailure<QuorvaneAPIError>(kiri.service.validatePartnerCode(code, {})));
+    };
+    EXPECT_EQ(refusalReason(u"123456"_s), u"partner_required"_s);
+
+    const auto chosen = awaitTask(kiri.service.setAccountabilityPartner<QuorvaneSocialPartnerData>(partnerID, {}));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->id, partnerID);
+    EXPECT_EQ(dashboardOf(kiri).accountabilityPartner, chosen);
+
+    const QuorvanePartnerCode code = awaitTask(partner.service.loadPartnerCode<QuorvanePartnerCodeData>({}));
+    EXPECT_EQ(code.code.size(), 6);
+    EXPECT_TRUE(std::all_of(code.code.begin(), code.code.end(), [](QChar c) { return c.isDigit(); }));
+    EXPECT_EQ(code.expiresAt.secondsSince(code.generatedAt), 600.0);
+    EXPECT_EQ(code.serverNow, m_web.clock().now());
+    EXPECT_EQ(dashboardOf(partner).partnerCode, code);
+
+    awaitTask(kiri.service.validatePartnerCode(code.code, {}));
+    // Used up by the unlock it granted.
+    EXPECT_EQ(refusalReason(code.code), u"partner_code_invalid_or_expired"_s);
+
+    const QuorvanePartnerCode next = awaitTask(partner.service.loadPartnerCode<QuorvanePartnerCodeData>({}));
+    m_web.clock().advance(600.0);
+    EXPECT_EQ(refusalReason(next.code), u"partner_code_invalid_or_expired"_s);
+
+    // Hiding the connection keeps the choice but ends what it allows.
+    const QuorvaneSocialAcceptedConnection hidden
+        = awaitTask(partner.service.hideConnection<QuorvaneSocialHideConnectionData>(accepted.connection.id, {}));
+    EXPECT_EQ(hidden.status, QuorvaneSocialConnectionStatus::Hidden);
+    EXPECT_EQ(hidden.hiddenAt, m_web.clock().now());
+    EXPECT_EQ(refusalReason(u"123456"_s), u"partner_requires_active_connection"_s);
+    EXPECT_TRUE(dashboardOf(kiri).connections.isEmpty());
+
+    const auto again = connect(partner, kiri);
+    EXPECT_EQ(again.connection.id, accepted.connection.id);
+    EXPECT_EQ(
+        awaitTask(kiri.service.setAccountabilityPartner<QuorvaneSocialPartnerData>(std::nullopt, {})), std::nullopt);
+    EXPECT_FALSE(dashboardOf(kiri).accountabilityPartner);
+
+    const QuorvaneSocialLinkPreview preview
+        = awaitTask(installation().service.previewSocialLink<QuorvaneSocialLinkPreviewData>(
+            dashboardOf(partner).socialLink.slug, {}));
+    EXPECT_EQ(preview.inviter.id, partnerID);
+}
+
+TEST_F(WebServiceClient, challengesAreCreatedPreviewedAcceptedAndClaimedOnce)
+{
+    const AppInstallation challenger = signedIn("Kiri", "kiri@example.com");
+    const AppInstallation friendApp = signedIn("Ana", "ana@example.com");
+
+    const QuorvaneControlChallengePreview<Preset> created = awaitTask(
+        challenger.service.createControlChallenge<QuorvaneControlChallengeData<Preset>>(challengePreset(), {}));
+    EXPECT_EQ(created.link.slug.size(), 12);
+    EXPECT_EQ(created.link.url, m_web.origin() + u"/challenge/"_s + created.link.slug);
+    EXPECT_EQ(created.challenger.name, u"Kiri"_s);
+    EXPECT_EQ(created.preset, challengePreset());
+    EXPECT_EQ(created.summary.name, u"Evenings"_s);
+    EXPECT_EQ(created.summary.details,
+        (QStringList {u"Limits video.example, news.example"_s, u"Mon, Tue, Wed, Thu, Fri, 18:00 to 22:00"_s}));
+
+    EXPECT_EQ(awaitTask(installation().service.previewControlChallenge<QuorvaneControlChallengeData<Preset>>(
+                  created.link.slug, {})),
+        created);
+    EXPECT_EQ(
+        awaitTask(friendApp.service.claimPendingControlChallenge<QuorvanePendingControlChallengeData<Preset>>({})),
+        std::nullopt);
+
+    const auto accepted = awaitTask(
+        friendApp.service.acceptControlChallenge<QuorvaneAcceptControlChallengeData<Preset>>(created.link.slug, {}));
+    EXPECT_EQ(accepted.challenge, created);
+    EXPECT_FALSE(accepted.alreadyConnected);
+    EXPECT_EQ(accepted.connection.inviterUserId, created.challenger.id);
+    EXPECT_EQ(
+        awaitTask(friendApp.service.claimPendingControlChallenge<QuorvanePendingControlChallengeData<Preset>>({})),
+        created);
+    EXPECT_EQ(
+        awaitTask(friendApp.service.claimPendingControlChallenge<QuorvanePendingControlChallengeData<Preset>>({})),
+        std::nullopt);
+
+    const auto own = awaitFailure<QuorvaneAPIError>(
+        challenger.service.acceptControlChallenge<QuorvaneAcceptControlChallengeData<Preset>>(created.link.slug, {}));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->code(), u"cannot_accept_own_challenge"_s);
+}
+
+TEST_F(WebServiceClient, accountDeletionForgetsTheAccountEverywhere)
+{
+    const AppInstallation kiri = signedIn("Kiri", "kiri@example.com");
+    const AppInstallation kiriElsewhere = signedIn("Kiri", "kiri@example.com");
+    const AppInstallation ana = signedIn("Ana", "ana@example.com");
+    (void)connect(kiri, ana);
+    const QString kiriID = *awaitTask(kiri.store->load()).accountID;
+    (void)awaitTask(kiri.service.createControlChallenge<QuorvaneControlChallengeData<Preset>>(challengePreset(), {}));
+
+    const QuorvaneAccountDeletionResult deleted = awaitTask(kiri.service.deleteAccount({}, std::nullopt, {}));
+    EXPECT_TRUE(deleted.localSessionCleared);
+    EXPECT_FALSE(awaitTask(kiri.store->load()).cookieHeader);
+
+    const auto elsewhere = awaitFailure<QuorvaneAPIError>(kiriElsewhere.service.fetchCurrentAccount({}));
+    ASSERT_TRUE(elsewhere);
+    EXPECT_EQ(elsewhere->code(), u"account_deleted"_s);
+    const QuorvaneSocialDashboard anas = dashboardOf(ana);
+    EXPECT_TRUE(anas.connections.isEmpty());
+    for (const QuorvaneSocialLeaderboardRow &row : anas.leaderboards.globalAllTimeXP)
+        EXPECT_NE(row.profile.id, kiriID);
+
+    const QuorvaneAccountMeData fresh = signIn(installation(), "Kiri", "kiri@example.com");
+    EXPECT_TRUE(fresh.isNewUser);
+    EXPECT_NE(fresh.user.id, kiriID);
+}
+
+} // namespace
+} // namespace quorvane::testing
