@@ -1,0 +1,19 @@
+import QtQuick
+import Quorvane.UiKit
+
+// A product symbol drawn with the desktop's icon theme in one colour.
+Image {
+    id: root
+
+    property string symbol
+    property color tint: "black"
+    property real side: 16
+
+    width: side
+    height: side
+    sourceSize: Qt.size(Math.ceil(side * 2), Math.ceil(side * 2))
+    source: symbol.length > 0 ? ViewSymbols.source(symbol, tint) : ""
+    fillMode: Image.PreserveAspectFit
+    smooth: true
+    Accessible.ignored: true
+}
