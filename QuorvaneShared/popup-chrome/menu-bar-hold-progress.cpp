@@ -140,8 +140,21 @@ void MenuBarHoldProgress::beginHold()
     const QUuid generation = m_holdDeadline.start(m_holdDuration, monotonicNow());
     setHoldState(true, false);
     setFillPhase(HoldFill::Phase::Empty);
+    setFillProgress(0.0);
     setFillPhase(HoldFill::Phase::Filling);
+    m_holdStart = monotonicNow();
+    scheduleFillFrame();
     scheduleCompletion(generation, m_holdDuration);
+}
+
+void MenuBarHoldProgress::scheduleFillFrame()
+{
+    m_fillFrame = m_clock->scheduler().runAfter(fillFrameInterval, [this] {
+        if (!m_isPressing)
+            return;
+        setFillProgress(std::min(1.0, (monotonicNow() - m_holdStart) / m_holdDuration));
+        scheduleFillFrame();
+    });
 }
 
 void MenuBarHoldProgress::scheduleCompletion(const QUuid &generation, TimeInterval delay)
@@ -163,7 +176,9 @@ void MenuBarHoldProgress::completeHoldIfDue(const QUuid &generation)
         return;
     setHoldState(false, true);
     m_completion.cancel();
+    m_fillFrame.cancel();
     setFillPhase(HoldFill::Phase::Full);
+    setFillProgress(1.0);
     Q_EMIT holdCompleted();
 }
 
@@ -171,9 +186,11 @@ void MenuBarHoldProgress::resetHold()
 {
     m_holdDeadline.reset();
     m_completion.cancel();
+    m_fillFrame.cancel();
     setHoldState(false, false);
     if (m_fillPhase != HoldFill::Phase::Empty)
         setFillPhase(HoldFill::Phase::Draining);
+    setFillProgress(0.0);
 }
 
 void MenuBarHoldProgress::setArmed(bool isArmed)
@@ -203,6 +220,14 @@ void MenuBarHoldProgress::setFillPhase(HoldFill::Phase phase)
         return;
     m_fillPhase = phase;
     Q_EMIT fillPhaseChanged();
+}
+
+void MenuBarHoldProgress::setFillProgress(double progress)
+{
+    if (m_fillProgress == progress)
+        return;
+    m_fillProgress = progress;
+    Q_EMIT fillProgressChanged();
 }
 
 TimeInterval MenuBarHoldProgress::monotonicNow() const

@@ -41,6 +41,8 @@ class MenuBarHoldProgress : public QObject {
     Q_PROPERTY(bool isPressing READ isPressing NOTIFY holdStateChanged FINAL)
     Q_PROPERTY(bool didCompleteHold READ didCompleteHold NOTIFY holdStateChanged FINAL)
     Q_PROPERTY(quorvane::HoldFill::Phase fillPhase READ fillPhase NOTIFY fillPhaseChanged FINAL)
+    /// The share of the width that the fill covers, 0…1: it follows the clock while a hold runs.
+    Q_PROPERTY(double fillProgress READ fillProgress NOTIFY fillProgressChanged FINAL)
     Q_PROPERTY(double scale READ scale NOTIFY scaleChanged FINAL)
     Q_PROPERTY(double opacity READ opacity NOTIFY isEnabledChanged FINAL)
     Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY accessibleTextChanged FINAL)
@@ -48,6 +50,8 @@ class MenuBarHoldProgress : public QObject {
 public:
     static constexpr double pressedScale = 1.05;
     static constexpr double disabledOpacity = 0.44;
+    /// How often the fill follows the clock while a hold runs.
+    static constexpr TimeInterval fillFrameInterval = 1.0 / 60.0;
 
     explicit MenuBarHoldProgress(QObject *parent = nullptr);
 
@@ -69,6 +73,7 @@ public:
     [[nodiscard]] bool isPressing() const { return m_isPressing; }
     [[nodiscard]] bool didCompleteHold() const { return m_didCompleteHold; }
     [[nodiscard]] HoldFill::Phase fillPhase() const { return m_fillPhase; }
+    [[nodiscard]] double fillProgress() const { return m_fillProgress; }
     [[nodiscard]] double scale() const;
     [[nodiscard]] double opacity() const { return m_isEnabled ? 1.0 : disabledOpacity; }
     [[nodiscard]] QString accessibleName() const { return m_isArmed ? m_holdTitle : m_title; }
@@ -92,6 +97,7 @@ Q_SIGNALS:
     void isArmedChanged();
     void holdStateChanged();
     void fillPhaseChanged();
+    void fillProgressChanged();
     void scaleChanged();
     void accessibleTextChanged();
 
@@ -103,6 +109,8 @@ private:
     void setArmed(bool isArmed);
     void setHoldState(bool isPressing, bool didCompleteHold);
     void setFillPhase(HoldFill::Phase phase);
+    void setFillProgress(double progress);
+    void scheduleFillFrame();
     [[nodiscard]] TimeInterval monotonicNow() const;
 
     QPointer<ViewClock> m_clock;
@@ -117,8 +125,11 @@ private:
     bool m_isPressing = false;
     bool m_didCompleteHold = false;
     HoldFill::Phase m_fillPhase = HoldFill::Phase::Empty;
+    double m_fillProgress = 0.0;
+    TimeInterval m_holdStart = 0.0;
     QuorvaneHoldDeadline m_holdDeadline;
     ScheduledCall m_completion;
+    ScheduledCall m_fillFrame;
 };
 
 } // namespace quorvane

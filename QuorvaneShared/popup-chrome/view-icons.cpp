@@ -23,7 +23,7 @@ const QHash<QString, QString> &symbolTable()
     static const QHash<QString, QString> table {
         {u"house.fill"_s, u"go-home"_s},
         {u"info.circle"_s, u"help-about"_s},
-        {u"ellipsis"_s, u"overflow-menu"_s},
+        {u"ellipsis"_s, u"view-more-horizontal-symbolic"_s},
         {u"checkmark"_s, u"checkmark"_s},
         {u"checkmark.circle"_s, u"dialog-ok-apply"_s},
         {u"arrow.clockwise"_s, u"view-refresh"_s},

@@ -148,7 +148,9 @@ TEST(HoldToConfirmTiming, completesAtTheDeadlineNeitherEarlyNorOnlyOnRelease)
     HoldFixture f;
     f.arm();
     f.progress.pressChanged(inside, buttonSize);
-    f.scheduler.advance(2.999);
+    f.scheduler.advance(1.5);
+    EXPECT_NEAR(f.progress.fillProgress(), 0.5, 0.02) << "the fill follows the clock";
+    f.scheduler.advance(1.499);
     EXPECT_EQ(f.completions.count(), 0);
     f.scheduler.advance(0.001);
     EXPECT_EQ(f.completions.count(), 1);

@@ -175,8 +175,9 @@ TEST_P(PopupChromeRender, holdButton)
     ASSERT_NE(holdProgress, nullptr);
     EXPECT_TRUE(holdProgress->isArmed());
     EXPECT_TRUE(holdProgress->isPressing());
-    harness.seekAnimation(u"holdFillAnimation"_s, 1500);
+    harness.scheduler().advance(1.5);
     harness.settle(60);
+    EXPECT_NEAR(holdProgress->fillProgress(), 0.5, 0.01);
     const QImage midFill = harness.grab(u"hold-button"_s, u"mid-fill"_s);
     const auto *button = harness.find(u"deleteControl"_s);
     ASSERT_NE(button, nullptr);
@@ -236,6 +237,7 @@ TEST_P(PopupChromeRender, menus)
     harness.settle();
     harness.scheduler().advance(0.2);
     EXPECT_EQ(interaction.externalInteractionCount(), 0);
+    harness.close();
 }
 
 QByteArray zbarDecode(const QImage &image)

@@ -14,7 +14,8 @@ Item {
     property real buttonHeight: 40
     readonly property menuBarHoldLook look: MenuBarHoldStyles.look(theme.isDark)
     readonly property alias progress: progress
-    property real fillProgress: 0
+    // Follows the hold on the clock; only the draining after a cancelled hold is animated here.
+    readonly property real fillProgress: progress.fillProgress
 
     signal activated
 
@@ -44,37 +45,6 @@ Item {
         isEnabled: root.enabled
         reducesMotion: root.theme.reducesMotion
         onHoldCompleted: root.activated()
-        onFillPhaseChanged: root.animateFill()
-    }
-
-    function animateFill() {
-        fillAnimation.stop()
-        drainAnimation.stop()
-        if (progress.fillPhase === HoldFill.Filling)
-            fillAnimation.restart()
-        else if (progress.fillPhase === HoldFill.Draining)
-            drainAnimation.restart()
-        else
-            fillProgress = progress.fillPhase === HoldFill.Full ? 1 : 0
-    }
-
-    NumberAnimation {
-        id: fillAnimation
-        objectName: "holdFillAnimation"
-        target: root
-        property: "fillProgress"
-        from: 0
-        to: 1
-        duration: progress.holdDuration * 1000
-    }
-
-    NumberAnimation {
-        id: drainAnimation
-        target: root
-        property: "fillProgress"
-        to: 0
-        duration: root.theme.motion.drain
-        easing.type: Easing.OutQuad
     }
 
     Rectangle {
@@ -97,6 +67,11 @@ Item {
             width: parent.width * root.fillProgress
             height: parent.height
             clip: true
+
+            Behavior on width {
+                enabled: progress.fillPhase === HoldFill.Draining
+                NumberAnimation { duration: root.theme.motion.drain; easing.type: Easing.OutQuad }
+            }
 
             Rectangle {
                 width: capsule.width

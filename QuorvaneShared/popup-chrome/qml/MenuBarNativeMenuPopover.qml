@@ -16,6 +16,8 @@ Popup {
     signal rowChosen(int index)
 
     padding: 0
+    // Escape reaches a popup only while it holds the keyboard focus.
+    focus: true
     width: contentWidthHint
     height: contentHeightHint
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
