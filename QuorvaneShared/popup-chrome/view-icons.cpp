@@ -21,8 +21,8 @@ constexpr int defaultSymbolSize = 32;
 const QHash<QString, QString> &symbolTable()
 {
     static const QHash<QString, QString> table {
-        {u"house.fill"_s, u"go-home"_s},
-        {u"info.circle"_s, u"help-about"_s},
+        {u"house.fill"_s, u"go-home-symbolic"_s},
+        {u"info.circle"_s, u"help-about-symbolic"_s},
         {u"ellipsis"_s, u"view-more-horizontal-symbolic"_s},
         {u"checkmark"_s, u"checkmark"_s},
         {u"checkmark.circle"_s, u"dialog-ok-apply"_s},
@@ -37,13 +37,12 @@ const QHash<QString, QString> &symbolTable()
         {u"safari"_s, u"internet-web-browser"_s},
         {u"chevron.left"_s, u"go-previous"_s},
         {u"gearshape"_s, u"configure"_s},
-        {u"person.2"_s, u"system-users"_s},
+        {u"person.2"_s, u"im-user"_s},
         {u"person.badge.plus"_s, u"user-group-new"_s},
         {u"list.bullet"_s, u"view-list-details"_s},
         {u"timer"_s, u"chronometer"_s},
-        {u"star.fill"_s, u"rating"_s},
-        {u"flame.fill"_s, u"games-achievements"_s},
-    };
+        {u"star.fill"_s, u"starred-symbolic"_s},
+            };
     return table;
 }
 
@@ -75,12 +74,14 @@ void ViewIcons::installFallbackTheme()
 
 QImage ViewIcons::render(const QString &symbol, const QColor &color, int size)
 {
-    const auto name = themeIconName(symbol);
+    // Symbols without a fitting themed icon are our own drawings.
+    const QString ownDrawing = u":/Quorvane/UiKit/symbols/"_s + symbol + u".svg"_s;
+    const auto name = QFileInfo::exists(ownDrawing) ? std::optional<QString>(ownDrawing) : themeIconName(symbol);
     if (!name) {
         logWarning(lcPopupChrome(), "symbol_unknown", {{"symbol", symbol}});
         return {};
     }
-    const QIcon icon = QIcon::fromTheme(*name);
+    const QIcon icon = name->startsWith(u':') ? QIcon(*name) : QIcon::fromTheme(*name);
     if (icon.isNull()) {
         logWarning(lcPopupChrome(), "symbol_icon_missing", {{"symbol", symbol}, {"icon", *name}});
         return {};

@@ -18,7 +18,7 @@ namespace ViewIcons {
 /// The image provider's id: symbols load from "image://symbols/…".
 inline constexpr auto providerId = "symbols";
 
-/// The freedesktop icon name for a symbol, none for a symbol outside the table.
+/// The freedesktop icon name for a symbol, none for a symbol outside the table (or drawn by us).
 [[nodiscard]] std::optional<QString> themeIconName(const QString &symbol);
 /// Makes Breeze the fallback theme, and the theme itself where the platform names none.
 void installFallbackTheme();

@@ -20,6 +20,7 @@ Item {
         source: root.codeSource
         fillMode: Image.PreserveAspectFit
         smooth: false
+        cache: false
         mipmap: false
         Accessible.ignored: true
     }

@@ -27,8 +27,8 @@ PopupChromeButton {
 
     BusyIndicator {
         anchors.centerIn: parent
-        width: 20
-        height: 20
+        width: 24
+        height: 24
         running: root.refreshState === MenuBarSocialRefresh.Refreshing
         opacity: root.refreshLook.spinnerOpacity
         scale: root.refreshLook.spinnerScale

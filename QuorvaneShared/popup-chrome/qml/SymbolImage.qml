@@ -15,5 +15,7 @@ Image {
     source: symbol.length > 0 ? ViewSymbols.source(symbol, tint) : ""
     fillMode: Image.PreserveAspectFit
     smooth: true
+    // Rendered per colour and size on request; the engine's shared pixmap cache would outlive the views.
+    cache: false
     Accessible.ignored: true
 }
