@@ -6,6 +6,7 @@
 #include "foundation/manual-scheduler.h"
 
 #include <QCoreApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 
@@ -139,7 +140,6 @@ TEST(MacOnboardingWindowController, hostedViewActionsReachTheCallbacksOnlyWhileT
 
     // The view outliving its controller must not call into it.
     std::unique_ptr<MacOnboardingWindowView> orphan(view.data());
-    orphan->setParentItem(nullptr);
     orphan->setParent(nullptr);
     recorded.reset();
     flushDeferredDeletes();

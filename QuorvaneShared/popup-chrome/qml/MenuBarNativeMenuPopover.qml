@@ -21,6 +21,8 @@ Popup {
     width: contentWidthHint
     height: contentHeightHint
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    // Kept inside the window, so a wide menu under a button near the edge moves in rather than being cut.
+    margins: 8
 
     background: Rectangle {
         radius: 10
