@@ -24,8 +24,8 @@ struct ViewAppearanceOverrides {
 class DesktopAppearanceWatcher final : public QObject {
     Q_OBJECT
 public:
-    DesktopAppearanceWatcher(ViewTheme &theme, QDBusConnection bus, ViewAppearanceOverrides overrides,
-        QObject *parent = nullptr);
+    DesktopAppearanceWatcher(
+        ViewTheme &theme, QDBusConnection bus, ViewAppearanceOverrides overrides, QObject *parent = nullptr);
 
     /// The portal's "color-scheme": 1 prefers dark, 2 prefers light, anything else states no preference.
     [[nodiscard]] static std::optional<bool> darkFromColorScheme(uint colorScheme);

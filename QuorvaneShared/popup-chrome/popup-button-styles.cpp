@@ -25,8 +25,7 @@ QColor primaryLabel(bool isDark)
 PopupActionButtonLook PopupActionButtonLook::make(bool isDark)
 {
     if (isDark) {
-        return {withOpacity(inkBlack(), 0.86), white(0.96), white(0.18), secondaryLabel(true), white(0.04),
-            white(0.1)};
+        return {withOpacity(inkBlack(), 0.86), white(0.96), white(0.18), secondaryLabel(true), white(0.04), white(0.1)};
     }
     return {white(1.0), inkBlack(), withOpacity(inkBlack(), 0.18), secondaryLabel(false), white(0.22), black(0.06)};
 }

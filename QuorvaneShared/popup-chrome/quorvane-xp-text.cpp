@@ -24,8 +24,8 @@ constexpr std::array<XPUnit, 7> units {{
     {1e18, u'e'},
 }};
 
-constexpr std::array<std::int64_t, 13> milestones {1'000, 5'000, 10'000, 50'000, 100'000, 500'000, 1'000'000,
-    5'000'000, 10'000'000, 50'000'000, 100'000'000, 500'000'000, 1'000'000'000};
+constexpr std::array<std::int64_t, 13> milestones {1'000, 5'000, 10'000, 50'000, 100'000, 500'000, 1'000'000, 5'000'000,
+    10'000'000, 50'000'000, 100'000'000, 500'000'000, 1'000'000'000};
 constexpr double milestoneReachFraction = 0.85;
 constexpr double barStart = 0.22;
 constexpr double barSpan = 0.56;

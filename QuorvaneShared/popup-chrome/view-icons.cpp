@@ -42,7 +42,7 @@ const QHash<QString, QString> &symbolTable()
         {u"list.bullet"_s, u"view-list-details"_s},
         {u"timer"_s, u"chronometer"_s},
         {u"star.fill"_s, u"starred-symbolic"_s},
-            };
+    };
     return table;
 }
 

@@ -27,7 +27,8 @@ void installFallbackTheme();
 
 } // namespace ViewIcons
 
-/// Serves "image://symbols/<symbol>/<aarrggbb>" to QML (hex digits without "#", which would start a fragment): the symbol's themed icon tinted in that colour.
+/// Serves "image://symbols/<symbol>/<aarrggbb>" to QML (hex digits without "#", which would start a fragment): the
+/// symbol's themed icon tinted in that colour.
 class ViewIconProvider final : public QQuickImageProvider {
 public:
     ViewIconProvider();

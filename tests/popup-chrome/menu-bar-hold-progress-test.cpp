@@ -78,10 +78,10 @@ const HoldCase holdCases[] = {
         false, HoldFill::Phase::Draining},
     {"fullHoldCompletesOnTheClock", {{K::Press}, {K::Release}, {K::Press}, {K::Wait, 3.0}}, 1, true, false,
         HoldFill::Phase::Full},
-    {"holdingLongerNeverRepeats", {{K::Press}, {K::Release}, {K::Press}, {K::Wait, 9.0}, {K::Release}}, 1, true,
-        false, HoldFill::Phase::Full},
-    {"releaseAfterDeadlineKeepsTheCompletion", {{K::Press}, {K::Release}, {K::Press}, {K::Wait, 3.5}, {K::Release}},
-        1, true, false, HoldFill::Phase::Full},
+    {"holdingLongerNeverRepeats", {{K::Press}, {K::Release}, {K::Press}, {K::Wait, 9.0}, {K::Release}}, 1, true, false,
+        HoldFill::Phase::Full},
+    {"releaseAfterDeadlineKeepsTheCompletion", {{K::Press}, {K::Release}, {K::Press}, {K::Wait, 3.5}, {K::Release}}, 1,
+        true, false, HoldFill::Phase::Full},
     {"leavingCancels", {{K::Press}, {K::Release}, {K::Press}, {K::Wait, 2.0}, {K::Move, 0.0, outside}, {K::Wait, 2.0}},
         0, true, false, HoldFill::Phase::Draining},
     {"reenteringStartsAFreshHold",
@@ -92,19 +92,19 @@ const HoldCase holdCases[] = {
         {{K::Press}, {K::Release}, {K::Press}, {K::Wait, 2.0}, {K::Move, 0.0, outside}, {K::Move, 0.0, inside},
             {K::Wait, 3.0}},
         1, true, false, HoldFill::Phase::Full},
-    {"disablingMidHoldCancels", {{K::Press}, {K::Release}, {K::Press}, {K::Wait, 1.0}, {K::Disable}, {K::Wait, 5.0}},
-        0, true, false, HoldFill::Phase::Draining},
+    {"disablingMidHoldCancels", {{K::Press}, {K::Release}, {K::Press}, {K::Wait, 1.0}, {K::Disable}, {K::Wait, 5.0}}, 0,
+        true, false, HoldFill::Phase::Draining},
     {"disabledButtonNeitherArmsNorHolds", {{K::Disable}, {K::Press}, {K::Wait, 5.0}, {K::Release}}, 0, false, false,
         HoldFill::Phase::Empty},
     {"reenabledButtonHoldsAgain",
-        {{K::Press}, {K::Release}, {K::Press}, {K::Disable}, {K::Release}, {K::Enable}, {K::Press}, {K::Wait, 3.0}},
-        1, true, false, HoldFill::Phase::Full},
+        {{K::Press}, {K::Release}, {K::Press}, {K::Disable}, {K::Release}, {K::Enable}, {K::Press}, {K::Wait, 3.0}}, 1,
+        true, false, HoldFill::Phase::Full},
     {"nextPressAfterCompletionStartsOver",
-        {{K::Press}, {K::Release}, {K::Press}, {K::Wait, 3.0}, {K::Release}, {K::Press}, {K::Wait, 1.0}}, 1, true,
-        true, HoldFill::Phase::Filling},
+        {{K::Press}, {K::Release}, {K::Press}, {K::Wait, 3.0}, {K::Release}, {K::Press}, {K::Wait, 1.0}}, 1, true, true,
+        HoldFill::Phase::Filling},
 };
 
-class HoldToConfirm : public testing::TestWithParam<HoldCase> {};
+class HoldToConfirm : public testing::TestWithParam<HoldCase> { };
 
 void run(HoldFixture &f, const std::vector<Step> &steps)
 {
@@ -186,8 +186,9 @@ TEST(HoldToConfirmText, hintNamesTheDurationInTheUsersLocale)
         double seconds;
         const char16_t *english;
         const char16_t *german;
-    } cases[] = {{3.0, u"Hold for 3 seconds", u"Hold for 3 seconds"},
-        {10.0, u"Hold for 10 seconds", u"Hold for 10 seconds"}, {1.5, u"Hold for 1.5 seconds", u"Hold for 1,5 seconds"}};
+    } cases[]
+        = {{3.0, u"Hold for 3 seconds", u"Hold for 3 seconds"}, {10.0, u"Hold for 10 seconds", u"Hold for 10 seconds"},
+            {1.5, u"Hold for 1.5 seconds", u"Hold for 1,5 seconds"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.seconds);
         f.progress.setHoldDuration(c.seconds);

@@ -81,7 +81,8 @@ TEST_P(PopupChromeRender, buttons)
     EXPECT_EQ(fixed->width(), 200);
     // The primary capsule is ink black in the light scheme and near-white in the dark one.
     const QColor fill = colourAt(normal, "primary", QPointF(8, 20));
-    EXPECT_TRUE(near(fill, GetParam() ? QColor(0xf6, 0xf6, 0xf6) : PopupPalette::inkBlack())) << fill.name().toStdString();
+    EXPECT_TRUE(near(fill, GetParam() ? QColor(0xf6, 0xf6, 0xf6) : PopupPalette::inkBlack()))
+        << fill.name().toStdString();
     EXPECT_EQ(harness.find(u"disabled"_s)->opacity(), 0.44);
 
     hover("chromeWithTooltip");
@@ -199,11 +200,11 @@ TEST_P(PopupChromeRender, menus)
         {u"date"_s, u"Ends on a date"_s, u"timer"_s, true},
         {u"never"_s, u"Never ends"_s, u"arrow.clockwise"_s, false},
     };
-    ASSERT_NE(harness.show(gallery("MenusGallery"),
-                  {{u"interaction"_s, QVariant::fromValue(&interaction)},
-                      {u"presenter"_s, QVariant::fromValue(&presenter)},
-                      {u"scheduleItems"_s, QVariant::fromValue(scheduleItems)}},
-                  QSize(470, 360)),
+    ASSERT_NE(
+        harness.show(gallery("MenusGallery"),
+            {{u"interaction"_s, QVariant::fromValue(&interaction)}, {u"presenter"_s, QVariant::fromValue(&presenter)},
+                {u"scheduleItems"_s, QVariant::fromValue(scheduleItems)}},
+            QSize(470, 360)),
         nullptr);
     harness.grab(u"menus"_s, u"closed"_s);
 
