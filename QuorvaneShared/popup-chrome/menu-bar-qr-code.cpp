@@ -64,9 +64,14 @@ QImage MenuBarQRCodeProvider::requestImage(const QString &id, QSize *size, const
     return image;
 }
 
+bool MenuBarQRCodes::canEncode(const QString &value) const
+{
+    return MenuBarQRCode::makeImage(value).has_value();
+}
+
 QUrl MenuBarQRCodes::source(const QString &value) const
 {
-    if (!MenuBarQRCode::makeImage(value))
+    if (!canEncode(value))
         return {};
     return QUrl(u"image://"_s + QLatin1StringView(MenuBarQRCode::providerId) + u'/'
         + QString::fromLatin1(value.toUtf8().toBase64(base64Options)));
@@ -74,7 +79,7 @@ QUrl MenuBarQRCodes::source(const QString &value) const
 
 QString MenuBarQRCodes::accessibleName(const QString &value, const QString &label) const
 {
-    return MenuBarQRCode::makeImage(value) ? label : label + u" unavailable"_s;
+    return canEncode(value) ? label : label + u" unavailable"_s;
 }
 
 } // namespace quorvane

@@ -40,6 +40,8 @@ class MenuBarQRCodes final : public QObject {
 public:
     using QObject::QObject;
     [[nodiscard]] int fallbackSymbolSize() const { return 58; }
+    /// Whether the text fits a QR code; the view shows the fallback symbol when it does not.
+    Q_INVOKABLE [[nodiscard]] bool canEncode(const QString &value) const;
     /// Empty when the text cannot be encoded.
     Q_INVOKABLE [[nodiscard]] QUrl source(const QString &value) const;
     /// The label as given, or followed by " unavailable" when the code cannot be shown.

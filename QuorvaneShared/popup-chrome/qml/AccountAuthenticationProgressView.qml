@@ -21,6 +21,9 @@ Item {
         sourceComponent: probe.usesSplash(root.width) ? splash : spinner
     }
 
+    // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the loader creates the
+    // component in this file's context; the pragma that settles it arrived only with Qt 6.5.
+    // qmllint disable unqualified
     Component {
         id: splash
         MenuBarAuthenticationSplashView {
@@ -50,4 +53,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

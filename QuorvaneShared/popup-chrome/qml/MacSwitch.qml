@@ -12,15 +12,14 @@ AbstractButton {
     checkable: true
     focusPolicy: Qt.TabFocus
     padding: 0
-    implicitWidth: glyph.implicitWidth
-    implicitHeight: glyph.implicitHeight
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked
 
     contentItem: MacSwitchGlyph {
-        id: glyph
         theme: root.theme
         isOn: root.checked
         size: root.size

@@ -15,8 +15,8 @@ AbstractButton {
 
     focusPolicy: Qt.NoFocus
     padding: 0
-    implicitWidth: pill.implicitWidth
-    implicitHeight: pill.implicitHeight
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
     Accessible.role: Accessible.Button
     Accessible.name: PopupHeaderStyles.controlsTitleName
     Accessible.description: PopupHeaderStyles.controlsTitleHint
@@ -24,7 +24,6 @@ AbstractButton {
     onClicked: root.opened()
 
     contentItem: PopupTitlePill {
-        id: pill
         theme: root.theme
         title: root.title
         systemImage: root.systemImage

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvane.UiKit
 
 // The menu of a control's actions: an ellipsis icon button among the chrome, or a filled circle with a symbol

@@ -48,26 +48,20 @@ Popup {
         Repeater {
             model: root.rows
 
-            delegate: Column {
-                id: entry
+            // A row fills the 36 points the popover gives each one, one more for the divider above it.
+            delegate: MenuBarNativeMenuRow {
                 required property int index
                 required property menuBarNativeMenuItem modelData
-                width: root.width
-
-                Rectangle {
-                    visible: entry.index > 0
-                    width: parent.width
-                    height: 1
-                    color: root.theme.materialEdge
-                }
-
-                MenuBarNativeMenuRow {
-                    width: parent.width
-                    theme: root.theme
-                    item: entry.modelData
-                    rowHeight: root.rowHeight + 2
-                    onClicked: root.rowChosen(entry.index)
-                }
+                width: parent.width
+                item: modelData
+                showsDivider: index > 0
+                // The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is
+                // created in this file's context; the pragma that settles it arrived only with Qt 6.5.
+                // qmllint disable unqualified
+                theme: root.theme
+                rowHeight: root.rowHeight + 2
+                onClicked: root.rowChosen(index)
+                // qmllint enable unqualified
             }
         }
     }

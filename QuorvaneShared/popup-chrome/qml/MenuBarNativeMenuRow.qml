@@ -9,10 +9,14 @@ AbstractButton {
     required property ViewTheme theme
     required property menuBarNativeMenuItem item
     property int rowHeight: 34
+    // A thin separator above the row, for every row but the first.
+    property bool showsDivider: false
 
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
-    implicitHeight: rowHeight
+    implicitHeight: rowHeight + topPadding
+    topPadding: showsDivider ? 1 : 0
+    bottomPadding: 0
     leftPadding: 12
     rightPadding: 12
     Accessible.role: Accessible.MenuItem
@@ -21,13 +25,23 @@ AbstractButton {
     Accessible.checked: item.isSelected
     Accessible.onPressAction: root.clicked()
 
-    background: Rectangle {
-        radius: 6
-        anchors.fill: parent
-        anchors.leftMargin: 5
-        anchors.rightMargin: 5
-        color: root.theme.primary
-        opacity: root.hovered ? 0.08 : 0
+    background: Item {
+        Rectangle {
+            visible: root.showsDivider
+            width: parent.width
+            height: 1
+            color: root.theme.materialEdge
+        }
+
+        Rectangle {
+            radius: 6
+            anchors.fill: parent
+            anchors.topMargin: root.topPadding
+            anchors.leftMargin: 5
+            anchors.rightMargin: 5
+            color: root.theme.primary
+            opacity: root.hovered ? 0.08 : 0
+        }
     }
 
     contentItem: Row {

@@ -9,15 +9,15 @@ Item {
     required property ViewTheme theme
     property string value
     property string accessibleLabel
-    readonly property url codeSource: MenuBarQRCodes.source(value)
+    readonly property bool showsCode: MenuBarQRCodes.canEncode(value)
 
     Accessible.role: Accessible.Graphic
     Accessible.name: MenuBarQRCodes.accessibleName(value, accessibleLabel)
 
     Image {
         anchors.fill: parent
-        visible: root.codeSource.toString().length > 0
-        source: root.codeSource
+        visible: root.showsCode
+        source: MenuBarQRCodes.source(root.value)
         fillMode: Image.PreserveAspectFit
         smooth: false
         cache: false
@@ -27,7 +27,7 @@ Item {
 
     SymbolImage {
         anchors.centerIn: parent
-        visible: root.codeSource.toString().length === 0
+        visible: !root.showsCode
         symbol: "qrcode"
         side: MenuBarQRCodes.fallbackSymbolSize
         tint: root.theme.secondary

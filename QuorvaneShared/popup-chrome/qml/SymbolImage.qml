@@ -11,7 +11,8 @@ Image {
 
     width: side
     height: side
-    sourceSize: Qt.size(Math.ceil(side * 2), Math.ceil(side * 2))
+    sourceSize.width: Math.ceil(side * 2)
+    sourceSize.height: Math.ceil(side * 2)
     source: symbol.length > 0 ? ViewSymbols.source(symbol, tint) : ""
     fillMode: Image.PreserveAspectFit
     smooth: true
