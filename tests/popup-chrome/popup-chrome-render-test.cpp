@@ -85,14 +85,14 @@ TEST_P(PopupChromeRender, buttons)
         << fill.name().toStdString();
     EXPECT_EQ(harness.find(u"disabled"_s)->opacity(), 0.44);
 
+    // The tooltip waits on the view clock; reduced motion keeps the plate and the tooltip from fading.
     hover("chromeWithTooltip");
-    harness.settle(250);
-    harness.scheduler().advance(0.25);
-    harness.settle(250);
+    harness.advance(0.25);
     harness.grab(u"buttons"_s, u"hover"_s);
 
+    // Press feedback keeps its ease under reduced motion.
     press("primary");
-    harness.settle(250);
+    harness.finishAnimations();
     harness.grab(u"buttons"_s, u"pressed"_s);
     EXPECT_NEAR(harness.find(u"primary"_s)->scale(), 0.96, 1e-6);
     release("primary");
@@ -101,7 +101,6 @@ TEST_P(PopupChromeRender, buttons)
 TEST_P(PopupChromeRender, header)
 {
     ASSERT_NE(harness.show(gallery("HeaderGallery")), nullptr);
-    harness.settle();
     harness.grab(u"header"_s, u"normal"_s);
     auto *pill = harness.find(u"homePill"_s);
     ASSERT_NE(pill, nullptr);
@@ -113,7 +112,7 @@ TEST_P(PopupChromeRender, header)
     pill->setProperty("transitionDirection", 1);
     pill->setProperty("title", u"Social"_s);
     pill->setProperty("systemImage", u"person.2"_s);
-    harness.settle();
+    harness.finishAnimations();
     harness.grab(u"header"_s, u"title-changed"_s);
     EXPECT_EQ(pill->property("identity").toString(), u"person.2-Social-none"_s);
 }
@@ -131,7 +130,7 @@ TEST_P(PopupChromeRender, switches)
     EXPECT_TRUE(GetParam() ? trackOn.lightness() > 180 : trackOn.lightness() < 60) << trackOn.name().toStdString();
 
     click("compactOff");
-    harness.settle();
+    harness.finishAnimations();
     EXPECT_TRUE(harness.find(u"compactOff"_s)->property("checked").toBool());
     harness.grab(u"switch"_s, u"toggled"_s);
 }
@@ -147,28 +146,31 @@ TEST_P(PopupChromeRender, brandMark)
 
 TEST_P(PopupChromeRender, splash)
 {
+    // The reveal itself is under test: full motion, its steps on the view clock and its springs on virtual time.
+    harness.theme().setAppearance({GetParam(), false, false});
     ASSERT_NE(harness.show(kit("AccountAuthenticationProgressView"), {}, QSize(446, 360)), nullptr);
     harness.root()->setSize(QSizeF(446, 360));
     harness.root()->setPosition(QPointF(0, 0));
     QSignalSpy completions(harness.root(), SIGNAL(animationComplete()));
     harness.grab(u"splash"_s, u"start"_s);
-    harness.scheduler().advance(0.09);
-    harness.settle(200);
+    // The sun has risen for 0.22 s of its spring, the first reflection for 0.1 s.
+    harness.advance(0.3);
     harness.grab(u"splash"_s, u"rising"_s);
-    harness.scheduler().advance(0.5);
-    harness.settle(800);
+    harness.advance(1.2);
     harness.grab(u"splash"_s, u"revealed"_s);
     EXPECT_EQ(completions.count(), 0);
-    harness.scheduler().advance(2.0);
+    harness.advance(2.0);
     EXPECT_EQ(completions.count(), 1);
 }
 
 TEST_P(PopupChromeRender, holdButton)
 {
+    // With full motion the capsule shrinks along the hold; the fill follows the view clock either way.
+    harness.theme().setAppearance({GetParam(), false, false});
     ASSERT_NE(harness.show(gallery("HoldGallery")), nullptr);
     harness.grab(u"hold-button"_s, u"idle"_s);
     click("deleteControl");
-    harness.settle();
+    harness.finishAnimations();
     harness.grab(u"hold-button"_s, u"armed"_s);
 
     press("deleteControl");
@@ -176,8 +178,7 @@ TEST_P(PopupChromeRender, holdButton)
     ASSERT_NE(holdProgress, nullptr);
     EXPECT_TRUE(holdProgress->isArmed());
     EXPECT_TRUE(holdProgress->isPressing());
-    harness.scheduler().advance(1.5);
-    harness.settle(60);
+    harness.advance(1.5);
     EXPECT_NEAR(holdProgress->fillProgress(), 0.5, 0.01);
     const QImage midFill = harness.grab(u"hold-button"_s, u"mid-fill"_s);
     const auto *button = harness.find(u"deleteControl"_s);
@@ -186,8 +187,8 @@ TEST_P(PopupChromeRender, holdButton)
     const QColor unfilled = colourAt(midFill, "deleteControl", QPointF(button->width() - 20, button->height() / 2));
     EXPECT_FALSE(near(filled, unfilled, 30)) << filled.name().toStdString() << " " << unfilled.name().toStdString();
 
-    harness.scheduler().advance(3.0);
-    harness.settle();
+    harness.advance(3.0);
+    harness.finishAnimations();
     harness.grab(u"hold-button"_s, u"completed"_s);
     release("deleteControl");
 }
@@ -209,33 +210,33 @@ TEST_P(PopupChromeRender, menus)
     harness.grab(u"menus"_s, u"closed"_s);
 
     click("chromeActions");
-    harness.settle();
+    harness.finishAnimations();
     EXPECT_EQ(interaction.externalInteractionCount(), 1);
     harness.grab(u"menus"_s, u"actions-open"_s);
     QTest::keyClick(&harness.window(), Qt::Key_Escape);
-    harness.settle();
+    harness.finishAnimations();
     EXPECT_EQ(interaction.externalInteractionCount(), 0);
 
     click("primaryActions");
-    harness.settle();
+    harness.finishAnimations();
     harness.grab(u"menus"_s, u"primary-actions-open"_s);
     QTest::keyClick(&harness.window(), Qt::Key_Escape);
-    harness.settle();
+    harness.finishAnimations();
 
     click("scheduleEnd");
-    harness.settle();
+    harness.finishAnimations();
     harness.grab(u"menus"_s, u"checkmark-open"_s);
     QTest::keyClick(&harness.window(), Qt::Key_Escape);
-    harness.settle();
+    harness.finishAnimations();
     EXPECT_EQ(interaction.externalInteractionCount(), 0);
 
     click("share");
-    harness.settle();
+    harness.finishAnimations();
     EXPECT_TRUE(presenter.isPickerShown());
     EXPECT_EQ(interaction.externalInteractionCount(), 1);
     harness.grab(u"share"_s, u"open"_s);
     QTest::keyClick(&harness.window(), Qt::Key_Escape);
-    harness.settle();
+    harness.finishAnimations();
     harness.scheduler().advance(0.2);
     EXPECT_EQ(interaction.externalInteractionCount(), 0);
     harness.close();
@@ -256,7 +257,6 @@ TEST_P(PopupChromeRender, qrCode)
 {
     const QString link = u"https://quorvane.app/challenge/ABCDEF123456"_s;
     ASSERT_NE(harness.show(gallery("QrGallery"), {{u"link"_s, link}}), nullptr);
-    harness.settle(100);
     const QImage image = harness.grab(u"qr-code"_s, u"link-and-fallback"_s);
     const auto *code = harness.find(u"code"_s);
     ASSERT_NE(code, nullptr);
