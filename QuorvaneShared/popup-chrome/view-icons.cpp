@@ -23,9 +23,8 @@ const QHash<QString, QString> &symbolTable()
     static const QHash<QString, QString> table {
         {u"house.fill"_s, u"go-home-symbolic"_s},
         {u"info.circle"_s, u"help-about-symbolic"_s},
-        {u"ellipsis"_s, u"view-more-horizontal-symbolic"_s},
-        {u"checkmark"_s, u"checkmark"_s},
-        {u"checkmark.circle"_s, u"dialog-ok-apply"_s},
+        // "checkmark" would find Breeze's filled emblem of that name before the plain mark.
+        {u"checkmark"_s, u"dialog-ok"_s},
         {u"arrow.clockwise"_s, u"view-refresh"_s},
         {u"pencil"_s, u"document-edit"_s},
         {u"plus"_s, u"list-add"_s},
@@ -34,7 +33,7 @@ const QHash<QString, QString> &symbolTable()
         {u"square.and.arrow.up"_s, u"document-share"_s},
         {u"doc.on.doc"_s, u"edit-copy"_s},
         {u"envelope"_s, u"mail-message-new"_s},
-        {u"safari"_s, u"internet-web-browser"_s},
+        {u"safari"_s, u"globe"_s},
         {u"chevron.left"_s, u"go-previous"_s},
         {u"gearshape"_s, u"configure"_s},
         {u"person.2"_s, u"im-user"_s},

@@ -262,11 +262,13 @@ TEST(ViewIcons, everySymbolOfTheKitDrawsFromTheIconTheme)
         SCOPED_TRACE(symbol.toStdString());
         const QImage image = ViewIcons::render(symbol, Qt::red, 32);
         ASSERT_FALSE(image.isNull());
-        bool hasInk = false;
-        for (int y = 0; y < image.height() && !hasInk; ++y)
-            for (int x = 0; x < image.width() && !hasInk; ++x)
-                hasInk = image.pixelColor(x, y).alpha() > 128;
-        EXPECT_TRUE(hasInk);
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += image.pixelColor(x, y).alpha() > 128 ? 1 : 0;
+        EXPECT_GT(inked, 0);
+        // A colourful icon (an emblem on a plate, an application's logo) tints to a solid blot, not a glyph.
+        EXPECT_LT(inked, image.width() * image.height() / 2) << inked << " of " << image.width() * image.height();
     }
     EXPECT_FALSE(ViewIcons::themeIconName(u"no.such.symbol"_s).has_value());
 }

@@ -25,16 +25,9 @@ Column {
         text: "Keep running"
     }
 
+    // The centred tooltip overflows its button on both sides, so its button is not the first of the row.
     Row {
         spacing: 8
-        PopupChromeButton {
-            objectName: "chromeWithTooltip"
-            theme: root.theme
-            clock: root.clock
-            symbol: "ellipsis"
-            tooltip: "Control actions"
-            Accessible.name: "Control actions"
-        }
         PopupChromeButton {
             objectName: "chromePlus"
             theme: root.theme
@@ -43,6 +36,14 @@ Column {
             tooltip: "New control"
             tooltipAlignment: Qt.AlignLeft
             Accessible.name: "New control"
+        }
+        PopupChromeButton {
+            objectName: "chromeWithTooltip"
+            theme: root.theme
+            clock: root.clock
+            symbol: "ellipsis"
+            tooltip: "Control actions"
+            Accessible.name: "Control actions"
         }
         PopupChromeButton {
             objectName: "chromeShaded"
