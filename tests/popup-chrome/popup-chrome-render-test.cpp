@@ -208,37 +208,30 @@ TEST_P(PopupChromeRender, menus)
             QSize(470, 360)),
         nullptr);
     harness.grab(u"menus"_s, u"closed"_s);
+    QSignalSpy pickerChanges(&presenter, &MenuBarSharePresenter::pickerChanged);
 
-    click("chromeActions");
-    harness.finishAnimations();
-    EXPECT_EQ(interaction.externalInteractionCount(), 1);
-    harness.grab(u"menus"_s, u"actions-open"_s);
-    QTest::keyClick(&harness.window(), Qt::Key_Escape);
-    harness.finishAnimations();
-    EXPECT_EQ(interaction.externalInteractionCount(), 0);
-
-    click("primaryActions");
-    harness.finishAnimations();
-    harness.grab(u"menus"_s, u"primary-actions-open"_s);
-    QTest::keyClick(&harness.window(), Qt::Key_Escape);
-    harness.finishAnimations();
-
-    click("scheduleEnd");
-    harness.finishAnimations();
-    harness.grab(u"menus"_s, u"checkmark-open"_s);
-    QTest::keyClick(&harness.window(), Qt::Key_Escape);
-    harness.finishAnimations();
-    EXPECT_EQ(interaction.externalInteractionCount(), 0);
-
-    click("share");
-    harness.finishAnimations();
-    EXPECT_TRUE(presenter.isPickerShown());
-    EXPECT_EQ(interaction.externalInteractionCount(), 1);
-    harness.grab(u"share"_s, u"open"_s);
-    QTest::keyClick(&harness.window(), Qt::Key_Escape);
-    harness.finishAnimations();
-    harness.scheduler().advance(0.2);
-    EXPECT_EQ(interaction.externalInteractionCount(), 0);
+    constexpr struct {
+        const char *button;
+        const char *view;
+        const char *state;
+    } menus[] = {
+        {"chromeActions", "menus", "actions-open"},
+        {"primaryActions", "menus", "primary-actions-open"},
+        {"scheduleEnd", "menus", "checkmark-open"},
+        {"share", "share", "open"},
+    };
+    for (const auto &menu : menus) {
+        SCOPED_TRACE(menu.button);
+        click(menu.button);
+        harness.finishAnimations();
+        EXPECT_EQ(interaction.externalInteractionCount(), 1) << "an open menu keeps the panel open";
+        harness.grab(QString::fromLatin1(menu.view), QString::fromLatin1(menu.state));
+        QTest::keyClick(&harness.window(), Qt::Key_Escape);
+        // The share picker gives the panel back 0.2 s after it was dismissed, the menus at once.
+        harness.advance(0.2);
+        EXPECT_EQ(interaction.externalInteractionCount(), 0);
+    }
+    EXPECT_EQ(pickerChanges.count(), 2) << "the share picker showed and went away";
     harness.close();
 }
 
