@@ -145,8 +145,8 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     auto *viewTheme = new ViewTheme(ViewAppearance {}, this);
     new DesktopAppearanceWatcher(*viewTheme, QDBusConnection::sessionBus(), ViewAppearanceOverrides {}, viewTheme);
     m_viewEngine = new ViewEngine(*viewTheme, *new ViewClock(m_clock, m_scheduler, this), this);
-    m_menuBarController = new MenuBarController(m_clock, m_scheduler, *m_viewEngine, m_arguments, badge,
-        MenuBarController::defaultSurfaceFactory(), this);
+    m_menuBarController = new MenuBarController(
+        m_clock, m_scheduler, *m_viewEngine, m_arguments, badge, MenuBarController::defaultSurfaceFactory(), this);
 
     QPointer self {this};
     m_memoryWatchdog = new AppMemoryWatchdog(m_scheduler,

@@ -19,8 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-MacOnboardingWindowController::MacOnboardingWindowController(ViewEngine &views, UserSessionModel *accountModel,
-    FocusRuntime *model, Callbacks callbacks, QObject *parent)
+MacOnboardingWindowController::MacOnboardingWindowController(
+    ViewEngine &views, UserSessionModel *accountModel, FocusRuntime *model, Callbacks callbacks, QObject *parent)
     : QObject(parent)
     , m_views(views)
     , m_accountModel(accountModel)

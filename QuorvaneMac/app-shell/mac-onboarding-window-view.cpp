@@ -8,8 +8,7 @@
 namespace quorvane {
 
 MacOnboardingWindowView::MacOnboardingWindowView(UserSessionModel *accountModel, FocusRuntime *model,
-    MacOnboardingStep initialStep, std::function<void()> onDismiss, std::function<void()> onComplete,
-    QObject *parent)
+    MacOnboardingStep initialStep, std::function<void()> onDismiss, std::function<void()> onComplete, QObject *parent)
     : QObject(parent)
     , m_accountModel(accountModel)
     , m_model(model)
