@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Quorvane need, skipping those present.
-# With --tests it adds what only the tests use: Debian's Chromium for the browser end-to-end tests.
+# With --tests it adds what only the tests use: Debian's Chromium for the browser end-to-end tests and zbar's
+# scanner, which reads back the QR codes the views draw.
 set -euo pipefail
 
 packages=(
@@ -8,14 +9,14 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-tools-dev qt6-tools-dev-tools
     qt6-svg-dev qt6-websockets-dev qt6-5compat-dev qt6-qpa-plugins
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
-    qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtqml-workerscript
-    qml6-module-qt5compat-graphicaleffects
+    qml6-module-qtqml qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtqml-workerscript
+    qml6-module-qt5compat-graphicaleffects breeze-icon-theme
     qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libxcb1-dev
     libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
     dbus-daemon gnome-keyring libsecret-1-0
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(chromium fonts-liberation)
+    packages+=(chromium fonts-liberation zbar-tools)
 fi
 
 missing=()

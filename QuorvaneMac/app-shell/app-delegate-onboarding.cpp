@@ -36,7 +36,7 @@ void AppDelegate::setUpOnboardingWindow()
     if (isPreviewLaunch())
         return;
     QPointer self {this};
-    m_onboardingWindowController = new MacOnboardingWindowController(m_accountModel.get(), m_model.get(),
+    m_onboardingWindowController = new MacOnboardingWindowController(*m_viewEngine, m_accountModel.get(), m_model.get(),
         MacOnboardingWindowController::Callbacks {
             .onPresentationChange =
                 [self](bool isPresented) {

@@ -32,6 +32,8 @@
 #include "browser-monitoring/browsers/supported-browser.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "login-item/xdg-autostart-login-item.h"
+#include "popup-chrome/desktop-appearance-watcher.h"
+#include "popup-chrome/view-engine.h"
 #include "previews/e2e-scenario.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 #include "telemetry/hub/quorvane-telemetry.h"
@@ -140,8 +142,11 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     } catch (const std::exception &) {
         // An origin override that does not parse was reported where it is read; the item shows no badge.
     }
+    auto *viewTheme = new ViewTheme(ViewAppearance {}, this);
+    new DesktopAppearanceWatcher(*viewTheme, QDBusConnection::sessionBus(), ViewAppearanceOverrides {}, viewTheme);
+    m_viewEngine = new ViewEngine(*viewTheme, *new ViewClock(m_clock, m_scheduler, this), this);
     m_menuBarController = new MenuBarController(
-        m_clock, m_scheduler, m_arguments, badge, MenuBarController::defaultSurfaceFactory(), this);
+        m_clock, m_scheduler, *m_viewEngine, m_arguments, badge, MenuBarController::defaultSurfaceFactory(), this);
 
     QPointer self {this};
     m_memoryWatchdog = new AppMemoryWatchdog(m_scheduler,

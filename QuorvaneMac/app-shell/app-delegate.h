@@ -28,6 +28,8 @@ class QWindow;
 
 namespace quorvane {
 
+class ViewEngine;
+
 class AppMemoryWatchdog;
 class BlockedPageLocalServer;
 class ControlChallengeImporting;
@@ -185,6 +187,7 @@ private:
     std::unique_ptr<UserSessionModel> m_accountModel;
     FocusRuntimeMenuBarStatus *m_menuBarStatus = nullptr;
     FocusRuntimeQuitProtection *m_quitProtection = nullptr;
+    ViewEngine *m_viewEngine = nullptr;
     MenuBarController *m_menuBarController = nullptr;
     AppMemoryWatchdog *m_memoryWatchdog = nullptr;
     MacAppQuitCoordinator *m_appQuitCoordinator = nullptr;

@@ -5,6 +5,8 @@
 #include "account/user-session-model.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
+#include "popup-chrome/view-engine.h"
+
 #include "foundation/main-thread.h"
 
 #include <QEvent>
@@ -18,8 +20,9 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 
 MacOnboardingWindowController::MacOnboardingWindowController(
-    UserSessionModel *accountModel, FocusRuntime *model, Callbacks callbacks, QObject *parent)
+    ViewEngine &views, UserSessionModel *accountModel, FocusRuntime *model, Callbacks callbacks, QObject *parent)
     : QObject(parent)
+    , m_views(views)
     , m_accountModel(accountModel)
     , m_model(model)
     , m_callbacks(std::move(callbacks))
@@ -94,6 +97,8 @@ void MacOnboardingWindowController::setRootView(MacOnboardingStep step)
 {
     if (m_rootView)
         m_rootView->deleteLater();
+    if (m_rootItem)
+        m_rootItem->deleteLater();
     QPointer self {this};
     auto *view = new MacOnboardingWindowView(
         m_accountModel, m_model, step,
@@ -101,9 +106,15 @@ void MacOnboardingWindowController::setRootView(MacOnboardingStep step)
             if (self && self->m_callbacks.onRequestExit)
                 self->m_callbacks.onRequestExit();
         },
-        m_callbacks.onComplete, m_window->contentItem());
-    view->setSize(QSizeF(windowSize));
+        m_callbacks.onComplete, m_window.get());
     m_rootView = view;
+    QQuickItem *root = m_views.createRoot(QUrl(u"qrc:/Quorvane/Onboarding/qml/MacOnboardingWindowView.qml"_s), {});
+    if (!root)
+        return;
+    root->setParent(m_window.get());
+    root->setParentItem(m_window->contentItem());
+    root->setSize(QSizeF(windowSize));
+    m_rootItem = root;
 }
 
 void MacOnboardingWindowController::bringToFront()
@@ -127,6 +138,7 @@ void MacOnboardingWindowController::windowWillClose()
 void MacOnboardingWindowController::releaseWindow()
 {
     m_rootView = nullptr;
+    m_rootItem = nullptr;
     m_window.release()->deleteLater();
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QQuickItem;
 class QQuickWindow;
 
 namespace quorvane {
@@ -17,6 +18,7 @@ namespace quorvane {
 class FocusRuntime;
 class MacOnboardingWindowView;
 class UserSessionModel;
+class ViewEngine;
 
 /// Gives the onboarding view its window: borderless, transparent and fixed at 672 by 560 points, built on the first
 /// show and dropped on close. It decides nothing about when onboarding is due; its owner asks it to show a step or
@@ -37,9 +39,9 @@ public:
 
     static constexpr QSize windowSize {672, 560};
 
-    /// The models are handed to the view unchanged and may be null.
-    MacOnboardingWindowController(
-        UserSessionModel *accountModel, FocusRuntime *model, Callbacks callbacks, QObject *parent = nullptr);
+    /// The models are handed to the view unchanged and may be null; the window's content comes from `views`.
+    MacOnboardingWindowController(ViewEngine &views, UserSessionModel *accountModel, FocusRuntime *model,
+        Callbacks callbacks, QObject *parent = nullptr);
     ~MacOnboardingWindowController() override;
 
     /// None before the first show and after a close.
@@ -49,6 +51,8 @@ public:
     /// The window exists and is shown.
     [[nodiscard]] bool isWindowVisible() const;
     [[nodiscard]] MacOnboardingWindowView *rootView() const { return m_rootView; }
+    /// The window's one root item; none while there is no window.
+    [[nodiscard]] QQuickItem *rootItem() const { return m_rootItem; }
 
     /// A visible window only records the step and comes to the front (its content stays); otherwise the content is
     /// rebuilt unless it was built for the same step, and the window is centred and shown.
@@ -65,11 +69,13 @@ private:
     void releaseWindow();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    ViewEngine &m_views;
     UserSessionModel *m_accountModel;
     FocusRuntime *m_model;
     Callbacks m_callbacks;
     std::unique_ptr<QQuickWindow> m_window;
     QPointer<MacOnboardingWindowView> m_rootView;
+    QPointer<QQuickItem> m_rootItem;
     std::optional<MacOnboardingStep> m_currentStep;
 };
 

@@ -5,22 +5,17 @@
 
 #include "foundation/main-thread.h"
 
-#include <QMouseEvent>
-#include <QQuickWindow>
-
 namespace quorvane {
 
 MacOnboardingWindowView::MacOnboardingWindowView(UserSessionModel *accountModel, FocusRuntime *model,
-    MacOnboardingStep initialStep, std::function<void()> onDismiss, std::function<void()> onComplete,
-    QQuickItem *parent)
-    : QQuickItem(parent)
+    MacOnboardingStep initialStep, std::function<void()> onDismiss, std::function<void()> onComplete, QObject *parent)
+    : QObject(parent)
     , m_accountModel(accountModel)
     , m_model(model)
     , m_initialStep(initialStep)
     , m_onDismiss(std::move(onDismiss))
     , m_onComplete(std::move(onComplete))
 {
-    setAcceptedMouseButtons(Qt::LeftButton);
 }
 
 UserSessionModel *MacOnboardingWindowView::accountModel() const
@@ -45,17 +40,6 @@ void MacOnboardingWindowView::complete()
     assertMainThread();
     if (m_onComplete)
         m_onComplete();
-}
-
-void MacOnboardingWindowView::mousePressEvent(QMouseEvent *event)
-{
-    // The window has no title bar, so its background is the handle.
-    if (event->button() == Qt::LeftButton && window()) {
-        window()->startSystemMove();
-        event->accept();
-        return;
-    }
-    QQuickItem::mousePressEvent(event);
 }
 
 } // namespace quorvane

@@ -2,8 +2,8 @@
 
 #include "app-shell/mac-onboarding-store.h"
 
+#include <QObject>
 #include <QPointer>
-#include <QQuickItem>
 
 #include <functional>
 
@@ -12,14 +12,15 @@ namespace quorvane {
 class FocusRuntime;
 class UserSessionModel;
 
-/// The onboarding window's content: it fills the window, starts on the page of its step, calls `onDismiss` from
-/// its close button and `onComplete` when the user finishes the last page. Dragging its background moves the window.
-class MacOnboardingWindowView final : public QQuickItem {
+/// What the onboarding window's content works with: the step it starts on, the models, and the two ways out
+/// (`onDismiss` from its close button, `onComplete` when the user finishes the last page). The content itself is
+/// the window's one QML root item.
+class MacOnboardingWindowView final : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool startsOnSignIn READ startsOnSignIn CONSTANT FINAL)
 public:
     MacOnboardingWindowView(UserSessionModel *accountModel, FocusRuntime *model, MacOnboardingStep initialStep,
-        std::function<void()> onDismiss, std::function<void()> onComplete, QQuickItem *parent = nullptr);
+        std::function<void()> onDismiss, std::function<void()> onComplete, QObject *parent = nullptr);
 
     [[nodiscard]] MacOnboardingStep initialStep() const { return m_initialStep; }
     [[nodiscard]] bool startsOnSignIn() const { return m_initialStep == MacOnboardingStep::SignIn; }
@@ -30,9 +31,6 @@ public:
     Q_INVOKABLE void dismiss();
     /// The last page's finish button.
     Q_INVOKABLE void complete();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QPointer<QObject> m_accountModel;

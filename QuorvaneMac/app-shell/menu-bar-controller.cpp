@@ -8,25 +8,30 @@
 #include "app-shell/tray-status-item.h"
 #include "popup/menu-bar-popup-interaction.h"
 
+#include "popup-chrome/view-engine.h"
+
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
 
+using namespace Qt::StringLiterals;
+
 namespace quorvane {
 
 namespace {
 
-constexpr double placeholderRootHeight = 700.0;
+constexpr double initialRootHeight = 700.0;
 
 } // namespace
 
-MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, const QStringList &arguments,
-    std::optional<QChar> badge, SurfaceFactory makeSurface, QObject *parent)
+MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, ViewEngine &views,
+    const QStringList &arguments, std::optional<QChar> badge, SurfaceFactory makeSurface, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_scheduler(scheduler)
+    , m_views(views)
     , m_badge(badge)
     , m_statusItem(makeSurface())
     , m_popupController(new MenuBarPopupController(clock, arguments, this))
@@ -92,7 +97,7 @@ void MenuBarController::configure(
     });
     m_popupController->setAppQuitCoordinator(appQuitCoordinator);
     if (!m_popupController->hostingView())
-        m_popupController->setHostingView(makePlaceholderRootView());
+        m_popupController->setHostingView(makePopupRootView());
 
     m_statusItem->setActivationHandler([self] {
         if (!self)
@@ -104,12 +109,18 @@ void MenuBarController::configure(
     fullRefresh();
 }
 
-QQuickItem *MenuBarController::makePlaceholderRootView()
+QQuickItem *MenuBarController::makePopupRootView()
 {
-    // Holds the popup's size until the popup's own root view takes its place.
-    auto *root = new QQuickItem;
-    root->setImplicitWidth(MenuBarPopupController::minimumContentWidth);
-    root->setImplicitHeight(placeholderRootHeight);
+    PopupExternalInteractions *interaction = &m_popupController->interaction();
+    QQuickItem *root = m_views.createRoot(QUrl(u"qrc:/Quorvane/Popup/qml/MenuBarPopupView.qml"_s),
+        {{u"interaction"_s, QVariant::fromValue(interaction)}});
+    if (!root)
+        return nullptr;
+    // The root's own content decides its size once it lays out pages; until then the panel starts at this size.
+    if (!(root->implicitWidth() > 0))
+        root->setImplicitWidth(MenuBarPopupController::minimumContentWidth);
+    if (!(root->implicitHeight() > 0))
+        root->setImplicitHeight(initialRootHeight);
     return root;
 }
 

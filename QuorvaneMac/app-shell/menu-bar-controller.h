@@ -23,6 +23,7 @@ namespace quorvane {
 class MacAppQuitCoordinator;
 class MacAppUpdating;
 class MenuBarPopupController;
+class ViewEngine;
 
 /// The status item and its popup: turns clicks on the item into opening and closing the popup, opens the popup
 /// on a page when another part of the app asks, and keeps the item's logo, countdown and texts in step with the
@@ -35,7 +36,7 @@ public:
 
     /// `makeSurface` builds the item where it will show; `defaultSurfaceFactory` picks the tray when the desktop
     /// has one. `badge` marks builds that talk to a server other than production.
-    MenuBarController(const Clock &clock, Scheduler &scheduler, const QStringList &arguments,
+    MenuBarController(const Clock &clock, Scheduler &scheduler, ViewEngine &views, const QStringList &arguments,
         std::optional<QChar> badge, SurfaceFactory makeSurface, QObject *parent = nullptr);
     ~MenuBarController() override;
 
@@ -87,10 +88,11 @@ private:
     void setCountdownText(const QString &text);
     void updateStatusItemLogo(bool isMonitoringEnabled);
     void makeStatusItemVisible();
-    [[nodiscard]] QQuickItem *makePlaceholderRootView();
+    [[nodiscard]] QQuickItem *makePopupRootView();
 
     const Clock &m_clock;
     Scheduler &m_scheduler;
+    ViewEngine &m_views;
     std::optional<QChar> m_badge;
     std::unique_ptr<StatusItemSurface> m_statusItem;
     MenuBarPopupController *m_popupController;

@@ -85,6 +85,13 @@ void MenuBarPopupController::setHostingView(QQuickItem *hostingView)
         return;
     hostingView->setParent(this);
     hostingView->setSize(m_contentSize);
+    // The root reports its laid-out size through its implicit size; the last report wins.
+    const auto reportSize = [this, hostingView] {
+        if (hostingView == m_hostingView && hostingView->implicitWidth() > 0 && hostingView->implicitHeight() > 0)
+            updateContentSize(hostingView->implicitWidth(), hostingView->implicitHeight());
+    };
+    connect(hostingView, &QQuickItem::implicitWidthChanged, this, reportSize);
+    connect(hostingView, &QQuickItem::implicitHeightChanged, this, reportSize);
     if (m_panel)
         hostingView->setParentItem(m_panel->contentItem());
 }

@@ -5,7 +5,7 @@
 namespace quorvane {
 
 MenuBarPopupInteraction::MenuBarPopupInteraction(QObject *parent)
-    : QObject(parent)
+    : PopupExternalInteractions(parent)
 {
 }
 
@@ -14,24 +14,6 @@ void MenuBarPopupInteraction::setRouteRequest(MenuBarPopupRouteRequest request)
     assertMainThread();
     m_routeRequest = std::move(request);
     Q_EMIT routeRequestChanged();
-}
-
-void MenuBarPopupInteraction::beginExternalInteraction()
-{
-    assertMainThread();
-    setExternalInteractionCount(m_externalInteractionCount + 1);
-}
-
-void MenuBarPopupInteraction::endExternalInteraction()
-{
-    assertMainThread();
-    setExternalInteractionCount(m_externalInteractionCount > 0 ? m_externalInteractionCount - 1 : 0);
-}
-
-void MenuBarPopupInteraction::resetExternalInteractions()
-{
-    assertMainThread();
-    setExternalInteractionCount(0);
 }
 
 void MenuBarPopupInteraction::setRequestClose(std::function<bool()> requestClose)
@@ -63,14 +45,6 @@ void MenuBarPopupInteraction::resetRoute() const
 {
     if (m_resetRoute)
         m_resetRoute();
-}
-
-void MenuBarPopupInteraction::setExternalInteractionCount(int count)
-{
-    if (m_externalInteractionCount == count)
-        return;
-    m_externalInteractionCount = count;
-    Q_EMIT externalInteractionCountChanged();
 }
 
 } // namespace quorvane

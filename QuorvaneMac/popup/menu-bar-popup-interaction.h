@@ -2,7 +2,7 @@
 
 #include "popup/menu-bar-popup-route-request.h"
 
-#include <QObject>
+#include "popup-chrome/popup-external-interactions.h"
 
 #include <functional>
 #include <optional>
@@ -12,9 +12,8 @@ namespace quorvane {
 /// The one object through which the outside and the popup talk: route requests go in; the popup's answers to
 /// whether the panel may close and what Escape does, and its page reset, come back out; and a counter holds the
 /// panel open while popup interface is shown outside it (a menu, a picker, a sheet).
-class MenuBarPopupInteraction final : public QObject {
+class MenuBarPopupInteraction final : public PopupExternalInteractions {
     Q_OBJECT
-    Q_PROPERTY(int externalInteractionCount READ externalInteractionCount NOTIFY externalInteractionCountChanged FINAL)
 public:
     explicit MenuBarPopupInteraction(QObject *parent = nullptr);
 
@@ -22,14 +21,6 @@ public:
     [[nodiscard]] const std::optional<MenuBarPopupRouteRequest> &routeRequest() const { return m_routeRequest; }
     /// Announces every assignment, also of an equal request.
     void setRouteRequest(MenuBarPopupRouteRequest request);
-
-    [[nodiscard]] int externalInteractionCount() const { return m_externalInteractionCount; }
-    /// Interface of the popup appeared outside the panel.
-    Q_INVOKABLE void beginExternalInteraction();
-    /// That interface went away; the count never drops below 0.
-    Q_INVOKABLE void endExternalInteraction();
-    /// Every close forgets outside interface that is still counted.
-    void resetExternalInteractions();
 
     /// Asked by a close that is not forced: false keeps the panel open. Unset lets every close through.
     void setRequestClose(std::function<bool()> requestClose);
@@ -46,13 +37,9 @@ public:
 
 Q_SIGNALS:
     void routeRequestChanged();
-    void externalInteractionCountChanged();
 
 private:
-    void setExternalInteractionCount(int count);
-
     std::optional<MenuBarPopupRouteRequest> m_routeRequest;
-    int m_externalInteractionCount = 0;
     std::function<bool()> m_requestClose;
     std::function<bool()> m_handleEscape;
     std::function<void()> m_resetRoute;

@@ -1,7 +1,12 @@
 #include "app-shell/mac-onboarding-window-controller.h"
 #include "app-shell/mac-onboarding-window-view.h"
 
+#include "popup-chrome/view-engine.h"
+
+#include "foundation/manual-scheduler.h"
+
 #include <QCoreApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 
@@ -15,7 +20,11 @@ namespace {
 /// A controller whose callbacks write what happened, in order.
 struct RecordedController {
     QStringList calls;
-    MacOnboardingWindowController controller {nullptr, nullptr,
+    ManualScheduler scheduler;
+    ViewTheme theme {ViewAppearance {}};
+    ViewClock viewClock {scheduler, scheduler};
+    ViewEngine views {theme, viewClock};
+    MacOnboardingWindowController controller {views, nullptr, nullptr,
         MacOnboardingWindowController::Callbacks {
             .onPresentationChange
             = [this](bool isPresented) { calls.append(isPresented ? u"presented"_s : u"gone"_s); },
@@ -45,6 +54,12 @@ TEST(MacOnboardingWindowController, firstShowBuildsAFixedBorderlessWindowForTheS
     EXPECT_EQ(recorded.controller.currentStep(), MacOnboardingStep::Setup);
     ASSERT_NE(recorded.controller.rootView(), nullptr);
     EXPECT_EQ(recorded.controller.rootView()->initialStep(), MacOnboardingStep::Setup);
+    // The window hosts one root item, the onboarding view loaded from its QML module, filling the window.
+    QQuickItem *root = recorded.controller.rootItem();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->parentItem(), window->contentItem());
+    EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem *> {root});
+    EXPECT_EQ(root->size(), QSizeF(MacOnboardingWindowController::windowSize));
     EXPECT_EQ(recorded.calls, QStringList {u"presented"_s});
 }
 
@@ -125,7 +140,6 @@ TEST(MacOnboardingWindowController, hostedViewActionsReachTheCallbacksOnlyWhileT
 
     // The view outliving its controller must not call into it.
     std::unique_ptr<MacOnboardingWindowView> orphan(view.data());
-    orphan->setParentItem(nullptr);
     orphan->setParent(nullptr);
     recorded.reset();
     flushDeferredDeletes();

@@ -5,6 +5,8 @@
 #include "app-shell/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-interaction.h"
 
+#include "popup-chrome/view-engine.h"
+
 #include "foundation/manual-scheduler.h"
 
 #include "qt-printers.h"
@@ -121,8 +123,8 @@ protected:
     MenuBarControllerTest()
     {
         model.clock = &clock;
-        controller = std::make_unique<MenuBarController>(
-            clock, clock, QStringList {}, QChar(u'S'), [this] { return std::make_unique<RecordingSurface>(surface); });
+        controller = std::make_unique<MenuBarController>(clock, clock, views, QStringList {}, QChar(u'S'),
+            [this] { return std::make_unique<RecordingSurface>(surface); });
     }
 
     void configure() { controller->configure(&model, &updater, &coordinator); }
@@ -137,6 +139,9 @@ protected:
     MenuBarPopupController &popup() { return controller->popupController(); }
 
     ManualScheduler clock {Date {10'000.0}};
+    ViewTheme theme {ViewAppearance {}};
+    ViewClock viewClock {clock, clock};
+    ViewEngine views {theme, viewClock};
     FakeStatusModel model;
     RecordingSurface::Log surface;
     CountingUpdater updater;

@@ -1,0 +1,51 @@
+import QtQuick
+import Quorvane.UiKit
+
+// The drawing of the app's switch: a capsule track with a knob at the leading end when off, the trailing end when on.
+Item {
+    id: root
+
+    required property ViewTheme theme
+    property bool isOn: false
+    property int size: MacSwitchSizing.Compact
+    // Draws the light colours whatever the scheme, for a switch placed on a light surface.
+    property bool onLightSurface: false
+    readonly property macSwitchMetrics metrics: MacSwitchStyles.metrics(size)
+    readonly property macSwitchLook look: MacSwitchStyles.look(isOn, theme.isDark && !onLightSurface)
+
+    implicitWidth: metrics.width
+    implicitHeight: metrics.height
+    width: metrics.width
+    height: metrics.height
+    opacity: enabled ? 1 : MacSwitchStyles.disabledOpacity
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: root.look.track
+        border.width: 1
+        border.color: root.look.border
+        Behavior on color { ColorAnimation { duration: root.theme.motion.toggle; easing.type: Easing.OutCubic } }
+    }
+
+    Rectangle {
+        x: knob.x
+        y: knob.y + 1
+        width: knob.width
+        height: knob.height
+        radius: width / 2
+        color: root.look.knobShadow
+    }
+
+    Rectangle {
+        id: knob
+        width: root.metrics.knobDiameter
+        height: width
+        radius: width / 2
+        y: root.metrics.knobInset
+        x: root.isOn ? root.width - width - root.metrics.knobInset : root.metrics.knobInset
+        color: root.look.knob
+        Behavior on x { NumberAnimation { duration: root.theme.motion.toggle; easing.type: Easing.OutCubic } }
+        Behavior on color { ColorAnimation { duration: root.theme.motion.toggle; easing.type: Easing.OutCubic } }
+    }
+}

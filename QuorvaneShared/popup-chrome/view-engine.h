@@ -1,0 +1,39 @@
+#pragma once
+
+#include "popup-chrome/view-clock.h"
+#include "popup-chrome/view-theme.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QVariantMap>
+
+class QQuickItem;
+
+namespace quorvane {
+
+/// The app's one QML engine with what every view needs: the symbol and QR image providers, Breeze as the
+/// fallback icon theme, the theme and the view clock. Window roots come from here.
+class ViewEngine final : public QObject {
+    Q_OBJECT
+public:
+    ViewEngine(ViewTheme &theme, ViewClock &clock, QObject *parent = nullptr);
+
+    [[nodiscard]] QQmlEngine &engine() { return m_engine; }
+    [[nodiscard]] ViewTheme &theme() const { return m_theme; }
+    [[nodiscard]] ViewClock &clock() const { return m_clock; }
+
+    /// Prepares an engine that a test or a tool made itself: the modules' import path and the image providers.
+    static void installProviders(QQmlEngine &engine);
+
+    /// Creates the root item of `url` ("qrc:/Quorvane/<Module>/qml/<Type>.qml") with `theme` and `clock` and the
+    /// given owners as initial properties; none, with the errors logged, when it cannot be created.
+    [[nodiscard]] QQuickItem *createRoot(const QUrl &url, QVariantMap initialProperties);
+
+private:
+    ViewTheme &m_theme;
+    ViewClock &m_clock;
+    QQmlEngine m_engine;
+};
+
+} // namespace quorvane

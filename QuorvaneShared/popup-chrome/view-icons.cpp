@@ -1,0 +1,121 @@
+#include "view-icons.h"
+
+#include "popup-chrome/popup-chrome-logging.h"
+
+#include "foundation/logging.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QIcon>
+#include <QPainter>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+constexpr int defaultSymbolSize = 32;
+
+const QHash<QString, QString> &symbolTable()
+{
+    static const QHash<QString, QString> table {
+        {u"house.fill"_s, u"go-home-symbolic"_s},
+        {u"info.circle"_s, u"help-about-symbolic"_s},
+        // "checkmark" would find Breeze's filled emblem of that name before the plain mark.
+        {u"checkmark"_s, u"dialog-ok"_s},
+        {u"arrow.clockwise"_s, u"view-refresh"_s},
+        {u"pencil"_s, u"document-edit"_s},
+        {u"plus"_s, u"list-add"_s},
+        {u"trash"_s, u"edit-delete"_s},
+        {u"qrcode"_s, u"view-barcode-qr"_s},
+        {u"square.and.arrow.up"_s, u"document-share"_s},
+        {u"doc.on.doc"_s, u"edit-copy"_s},
+        {u"envelope"_s, u"mail-message-new"_s},
+        {u"safari"_s, u"globe"_s},
+        {u"chevron.left"_s, u"go-previous"_s},
+        {u"gearshape"_s, u"configure"_s},
+        {u"person.2"_s, u"im-user"_s},
+        {u"person.badge.plus"_s, u"user-group-new"_s},
+        {u"list.bullet"_s, u"view-list-details"_s},
+        {u"timer"_s, u"chronometer"_s},
+        {u"star.fill"_s, u"starred-symbolic"_s},
+    };
+    return table;
+}
+
+} // namespace
+
+std::optional<QString> ViewIcons::themeIconName(const QString &symbol)
+{
+    const auto found = symbolTable().constFind(symbol);
+    if (found == symbolTable().constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void ViewIcons::installFallbackTheme()
+{
+    // Platforms without a desktop theme (offscreen, minimal) look only in the resources; add the XDG icon folders.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    const QStringList dataDirectories = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString &directory : dataDirectories) {
+        const QString icons = directory + u"/icons"_s;
+        if (!searchPaths.contains(icons) && QFileInfo(icons).isDir())
+            searchPaths.append(icons);
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setFallbackThemeName(u"breeze"_s);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
+        QIcon::setThemeName(u"breeze"_s);
+}
+
+QImage ViewIcons::render(const QString &symbol, const QColor &color, int size)
+{
+    // Symbols without a fitting themed icon are our own drawings.
+    const QString ownDrawing = u":/Quorvane/UiKit/symbols/"_s + symbol + u".svg"_s;
+    const auto name = QFileInfo::exists(ownDrawing) ? std::optional<QString>(ownDrawing) : themeIconName(symbol);
+    if (!name) {
+        logWarning(lcPopupChrome(), "symbol_unknown", {{"symbol", symbol}});
+        return {};
+    }
+    const QIcon icon = name->startsWith(u':') ? QIcon(*name) : QIcon::fromTheme(*name);
+    if (icon.isNull()) {
+        logWarning(lcPopupChrome(), "symbol_icon_missing", {{"symbol", symbol}, {"icon", *name}});
+        return {};
+    }
+    QImage image = icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.size() != QSize(size, size))
+        image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Symbols are drawn in one colour, like template images: keep the icon's shape, replace its colours.
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    return image;
+}
+
+ViewIconProvider::ViewIconProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image)
+{
+}
+
+QImage ViewIconProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    const qsizetype slash = id.lastIndexOf(u'/');
+    const QString symbol = slash < 0 ? id : id.left(slash);
+    const QColor color = slash < 0 ? QColor(Qt::black) : QColor::fromString(u'#' + id.mid(slash + 1));
+    const int side = std::max(requestedSize.width(), requestedSize.height());
+    const QImage image = ViewIcons::render(symbol, color, side > 0 ? side : defaultSymbolSize);
+    if (size)
+        *size = image.size();
+    return image;
+}
+
+QUrl ViewSymbols::source(const QString &symbol, const QColor &color) const
+{
+    return QUrl(u"image://"_s + QLatin1StringView(ViewIcons::providerId) + u'/' + symbol + u'/'
+        + color.name(QColor::HexArgb).mid(1));
+}
+
+} // namespace quorvane

@@ -1,0 +1,78 @@
+#include "view-theme.h"
+
+#include "popup-chrome/popup-palette.h"
+
+#include "foundation/main-thread.h"
+
+#include <QFontDatabase>
+
+namespace quorvane {
+
+using namespace PopupPalette;
+
+ViewMotion ViewMotion::make(bool reducesMotion)
+{
+    ViewMotion motion;
+    if (reducesMotion) {
+        // Press feedback keeps its ease; everything that moves for decoration stops.
+        motion.hover = 0;
+        motion.tooltip = 0;
+        motion.selection = 0;
+        motion.title = 0;
+        motion.refresh = 0;
+        motion.toggle = 0;
+        motion.release = 0;
+        motion.reveal = 0;
+        motion.reflection = 0;
+    }
+    return motion;
+}
+
+ViewTheme::ViewTheme(ViewAppearance appearance, QObject *parent)
+    : QObject(parent)
+    , m_appearance(appearance)
+{
+}
+
+void ViewTheme::setAppearance(ViewAppearance appearance)
+{
+    assertMainThread();
+    if (m_appearance == appearance)
+        return;
+    m_appearance = appearance;
+    Q_EMIT appearanceChanged();
+}
+
+QString ViewTheme::fontFamily() const
+{
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+QColor ViewTheme::primary() const
+{
+    return isDark() ? white(0.88) : black(0.85);
+}
+
+QColor ViewTheme::secondary() const
+{
+    return isDark() ? white(0.55) : black(0.5);
+}
+
+QColor ViewTheme::windowBackground() const
+{
+    return isDark() ? QColor(0x1f, 0x1f, 0x21) : QColor(0xf2, 0xf2, 0xf4);
+}
+
+QColor ViewTheme::material() const
+{
+    // Without a compositor's backdrop blur the material is a dense tint of the window colour.
+    const QColor tint = isDark() ? QColor(0x28, 0x28, 0x2b) : QColor(0xf6, 0xf6, 0xf8);
+    return reducesTransparency() ? tint : withOpacity(tint, 0.94);
+}
+
+QColor ViewTheme::materialEdge() const
+{
+    return isDark() ? white(0.1) : black(0.08);
+}
+
+} // namespace quorvane

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQmlIntegration>
+
+namespace quorvane {
+
+/// What the desktop (or the app's own settings) asks of the views' look.
+struct ViewAppearance {
+    bool isDark = false;
+    bool reducesMotion = false;
+    bool reducesTransparency = false;
+
+    friend bool operator==(const ViewAppearance &, const ViewAppearance &) = default;
+};
+
+/// Durations of the kit's animations in milliseconds; with reduced motion the decorative ones are zero, while
+/// press feedback keeps easing.
+struct ViewMotion {
+    Q_GADGET
+    QML_VALUE_TYPE(viewMotion)
+    Q_PROPERTY(int press MEMBER press CONSTANT FINAL)
+    Q_PROPERTY(int hover MEMBER hover CONSTANT FINAL)
+    Q_PROPERTY(int tooltip MEMBER tooltip CONSTANT FINAL)
+    Q_PROPERTY(int selection MEMBER selection CONSTANT FINAL)
+    Q_PROPERTY(int title MEMBER title CONSTANT FINAL)
+    Q_PROPERTY(int refresh MEMBER refresh CONSTANT FINAL)
+    Q_PROPERTY(int toggle MEMBER toggle CONSTANT FINAL)
+    Q_PROPERTY(int arm MEMBER arm CONSTANT FINAL)
+    Q_PROPERTY(int drain MEMBER drain CONSTANT FINAL)
+    Q_PROPERTY(int release MEMBER release CONSTANT FINAL)
+    Q_PROPERTY(int reveal MEMBER reveal CONSTANT FINAL)
+    Q_PROPERTY(int reflection MEMBER reflection CONSTANT FINAL)
+public:
+    int press = 140; ///< press scale, ease-out
+    int hover = 140; ///< hover plate and shading, ease-out
+    int tooltip = 120; ///< tooltip fade, ease-out
+    int selection = 240; ///< segment selection spring
+    int title = 240; ///< title pill spring
+    int refresh = 180; ///< refresh button spring
+    int toggle = 180; ///< switch spring
+    int arm = 280; ///< hold button label cross-fade
+    int drain = 120; ///< hold button fill draining
+    int release = 240; ///< hold button scale spring after a hold
+    int reveal = 720; ///< launch mark's sun spring
+    int reflection = 620; ///< launch mark's reflection spring
+
+    [[nodiscard]] static ViewMotion make(bool reducesMotion);
+    friend bool operator==(const ViewMotion &, const ViewMotion &) = default;
+};
+
+/// The views' appearance: dark or light, reduced motion and transparency, the desktop's UI font and the semantic
+/// colours every kit component draws with. Created by the app shell (or a test) and passed to each view.
+class ViewTheme final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the app shell")
+    Q_PROPERTY(bool isDark READ isDark NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(bool reducesMotion READ reducesMotion NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(bool reducesTransparency READ reducesTransparency NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::ViewMotion motion READ motion NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT FINAL)
+    Q_PROPERTY(QColor primary READ primary NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QColor secondary READ secondary NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QColor windowBackground READ windowBackground NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QColor material READ material NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QColor materialEdge READ materialEdge NOTIFY appearanceChanged FINAL)
+public:
+    explicit ViewTheme(ViewAppearance appearance, QObject *parent = nullptr);
+
+    [[nodiscard]] const ViewAppearance &appearance() const { return m_appearance; }
+    void setAppearance(ViewAppearance appearance);
+
+    [[nodiscard]] bool isDark() const { return m_appearance.isDark; }
+    [[nodiscard]] bool reducesMotion() const { return m_appearance.reducesMotion; }
+    [[nodiscard]] bool reducesTransparency() const { return m_appearance.reducesTransparency; }
+    [[nodiscard]] ViewMotion motion() const { return ViewMotion::make(m_appearance.reducesMotion); }
+    /// The desktop's general UI font.
+    [[nodiscard]] QString fontFamily() const;
+    /// Text and symbols of first rank.
+    [[nodiscard]] QColor primary() const;
+    /// Text and symbols of second rank.
+    [[nodiscard]] QColor secondary() const;
+    [[nodiscard]] QColor windowBackground() const;
+    /// The popup's backdrop; opaque with reduced transparency.
+    [[nodiscard]] QColor material() const;
+    [[nodiscard]] QColor materialEdge() const;
+
+Q_SIGNALS:
+    void appearanceChanged();
+
+private:
+    ViewAppearance m_appearance;
+};
+
+} // namespace quorvane

@@ -1,0 +1,52 @@
+# The views' QML modules. Each is a static library (its C++ view models, values and QML files) plus its static
+# QML plugin. Files land at qrc:/Quorvane/<Name>/qml/<Type>.qml and, for qmllint, under
+# ${CMAKE_BINARY_DIR}/qml/Quorvane/<Name>.
+#
+# quorvane_add_qml_module(<Name> URI Quorvane.<Name> [IMPORTS …] [DEPENDENCIES …] [LIBRARIES …])
+#     declares the module; call it from the top level, before the subsystem folders are added, so that the
+#     module's qmldir is written after every folder has listed its files. Every module depends on QtQuick: its C++
+#     types derive from Qt Quick's items and speak its value types (colour, size, URL), which qmllint resolves only
+#     through the dependency. IMPORTS are modules that importing this one imports too; DEPENDENCIES are further
+#     modules whose types the C++ side uses.
+# quorvane_add_qml_module(<Name> [SOURCES …] [QML_FILES …] [RESOURCES …] [LIBRARIES …])
+#     from a subsystem folder: adds that folder's files (QML files as qml/<Type>.qml) and its include directory.
+# quorvane_link_qml_modules(<target> <Name>…)
+#     links the modules' plugins into an executable, which imports them.
+function(quorvane_add_qml_module name)
+    cmake_parse_arguments(ARG "" "URI" "IMPORTS;DEPENDENCIES;SOURCES;QML_FILES;RESOURCES;LIBRARIES" ${ARGN})
+    set(target Quorvane${name})
+    if(NOT TARGET ${target})
+        if(NOT ARG_URI)
+            message(FATAL_ERROR "quorvane_add_qml_module(${name}): the first call declares the module and needs URI")
+        endif()
+        qt_add_library(${target} STATIC)
+        qt_add_qml_module(${target}
+            URI ${ARG_URI}
+            VERSION 1.0
+            RESOURCE_PREFIX /
+            OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Quorvane/${name}
+            IMPORTS ${ARG_IMPORTS}
+            DEPENDENCIES QtQuick ${ARG_DEPENDENCIES}
+        )
+        target_link_libraries(${target} PUBLIC Qt6::Quick Qt6::Qml)
+    elseif(ARG_URI OR ARG_IMPORTS OR ARG_DEPENDENCIES)
+        message(FATAL_ERROR "quorvane_add_qml_module(${name}): URI, IMPORTS and DEPENDENCIES belong to the declaring call")
+    endif()
+    if(ARG_SOURCES)
+        target_sources(${target} PRIVATE ${ARG_SOURCES})
+        # The generated type registration includes the view models' headers by file name.
+        target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    if(ARG_QML_FILES OR ARG_RESOURCES)
+        qt_target_qml_sources(${target} QML_FILES ${ARG_QML_FILES} RESOURCES ${ARG_RESOURCES})
+    endif()
+    if(ARG_LIBRARIES)
+        target_link_libraries(${target} PUBLIC ${ARG_LIBRARIES})
+    endif()
+endfunction()
+
+function(quorvane_link_qml_modules target)
+    foreach(name IN LISTS ARGN)
+        target_link_libraries(${target} PRIVATE Quorvane${name} Quorvane${name}plugin)
+    endforeach()
+endfunction()
