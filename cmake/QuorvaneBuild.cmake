@@ -29,10 +29,15 @@ set(QUORVANE_PCH_LIBRARY_HEADERS
     <nlohmann/json.hpp>
 )
 set(QUORVANE_PCH_TEST_HEADERS ${QUORVANE_PCH_LIBRARY_HEADERS} <gtest/gtest.h>)
+# The views' C++ (view models, painted items, the render harness) parses Qt Quick's headers besides the library set.
+set(QUORVANE_PCH_VIEW_HEADERS ${QUORVANE_PCH_LIBRARY_HEADERS} <QColor> <QQmlEngine> <QQuickItem> <QQuickPaintedItem>)
+set(QUORVANE_PCH_VIEWTEST_HEADERS ${QUORVANE_PCH_VIEW_HEADERS} <gtest/gtest.h>)
 
 # The libraries each set's headers come from; every user of a set links them too.
 set(QUORVANE_PCH_LIBRARY_LIBRARIES Qt6::Core Qt6::Network QCoro6::Core QCoro6::Network nlohmann_json::nlohmann_json)
 set(QUORVANE_PCH_TEST_LIBRARIES ${QUORVANE_PCH_LIBRARY_LIBRARIES} GTest::gtest)
+set(QUORVANE_PCH_VIEW_LIBRARIES ${QUORVANE_PCH_LIBRARY_LIBRARIES} Qt6::Gui Qt6::Qml Qt6::Quick)
+set(QUORVANE_PCH_VIEWTEST_LIBRARIES ${QUORVANE_PCH_VIEW_LIBRARIES} GTest::gtest)
 
 # Each set's header is compiled once, in a target of its own with the same flags as its users, who reuse it. The
 # target is made where the set is first used, so that the set's libraries have been found there.

@@ -29,6 +29,7 @@ function(quorvane_add_qml_module name)
             DEPENDENCIES QtQuick ${ARG_DEPENDENCIES}
         )
         target_link_libraries(${target} PUBLIC Qt6::Quick Qt6::Qml)
+        quorvane_build_setup(${target} PCH view)
     elseif(ARG_URI OR ARG_IMPORTS OR ARG_DEPENDENCIES)
         message(FATAL_ERROR "quorvane_add_qml_module(${name}): URI, IMPORTS and DEPENDENCIES belong to the declaring call")
     endif()
