@@ -34,7 +34,7 @@ while IFS= read -r line; do
     else
         printf '%s\n' "$line"
     fi
-done <"$root/QuorvaneApp/app-shell/xdg/quorvane.desktop" >"$applications/quorvane.desktop"
+done <"$root/QuorvaneApp/app-shell/launch/xdg/quorvane.desktop" >"$applications/quorvane.desktop"
 if command -v xdg-mime >/dev/null 2>&1; then
     xdg-mime default quorvane.desktop x-scheme-handler/quorvane || true
 fi

@@ -3,7 +3,7 @@
 #include "account/account-logging.h"
 #include "account/keychain/quorvane-keychain-account-session-store.h"
 #include "account/session/quorvane-in-memory-account-session-store.h"
-#include "app-shell/push-token-defaults.h"
+#include "app-shell/notifications/push-token-defaults.h"
 #include "defaults/user-defaults.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"

@@ -2,7 +2,7 @@
 
 #include "account/service/quorvane-account-service.h"
 #include "account/session/quorvane-cached-account-session-store.h"
-#include "app-shell/unit-test-host.h"
+#include "app-shell/launch/unit-test-host.h"
 #include "deleted-account-runtime.h"
 #include "web-api/hosts/quorvane-origin.h"
 

@@ -4,7 +4,7 @@
 #include "account/lifecycle/user-session-lifecycle.h"
 #include "account/presentation/quorvane-user-facing-error-copy.h"
 #include "account/session/quorvane-in-memory-account-session-store.h"
-#include "app-shell/push-token-defaults.h"
+#include "app-shell/notifications/push-token-defaults.h"
 #include "defaults/user-defaults.h"
 #include "foundation/logging.h"
 #include "foundation/system-clock.h"
@@ -25,8 +25,7 @@ namespace {
 using Kind = UserSessionStatus::Kind;
 
 /// What `read` takes from a web API error; none for any other failure, which has no code or message to act on.
-template <typename Read>
-std::optional<QString> readAPIError(const std::exception_ptr &failure, Read read)
+template <typename Read> std::optional<QString> readAPIError(const std::exception_ptr &failure, Read read)
 {
     try {
         if (failure)

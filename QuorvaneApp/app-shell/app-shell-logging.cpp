@@ -1,4 +1,4 @@
-#include "app-shell-logging.h"
+#include "app-shell/app-shell-logging.h"
 
 namespace quorvane {
 

@@ -1,7 +1,7 @@
 #include "account-test-support.h"
 #include "account/keychain/quorvane-keychain-account-session-store.h"
 #include "account/user-session-model-support.h"
-#include "app-shell/push-token-defaults.h"
+#include "app-shell/notifications/push-token-defaults.h"
 #include "ledger/streak/quorvane-streak-sync-status-store.h"
 #include "recap/daily-recap-latest-presented-id-key.h"
 #include "web-api/hosts/quorvane-hosts.h"

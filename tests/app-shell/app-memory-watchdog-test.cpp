@@ -1,4 +1,4 @@
-#include "app-shell/app-memory-watchdog.h"
+#include "app-shell/launch/app-memory-watchdog.h"
 
 #include "foundation/manual-scheduler.h"
 
