@@ -1,4 +1,4 @@
-#include "apple-events/apple-event-coding.h"
+#include "apple-event-coding.h"
 #include "apple-events/apple-event-descriptor.h"
 
 #include <gtest/gtest.h>
