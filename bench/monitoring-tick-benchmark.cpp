@@ -244,7 +244,7 @@ void monitoringTick(benchmark::State &state)
         return;
     }
     // The benchmark drives the ticks itself.
-    runtime.suspendMonitoringSignedOut();
+    runtime.browserEnforcement().suspendMonitoringSignedOut();
 
     QList<Control> controls;
     for (int c = 0; c < controlCount; ++c) {
@@ -261,9 +261,9 @@ void monitoringTick(benchmark::State &state)
     }
     runtime.applyControlMutation(controls, controls.first().id, std::nullopt, std::nullopt, scheduler.now());
     for (const SupportedBrowser browser : browsers)
-        runtime.setBrowserIncluded(browser, true, scheduler.now());
-    runtime.refreshBrowserSurfaces();
-    while (runtime.isRefreshingBrowserSurfaces())
+        runtime.browserEnforcement().setBrowserIncluded(browser, true, scheduler.now());
+    runtime.browserEnforcement().refreshBrowserSurfaces();
+    while (runtime.browserEnforcement().isRefreshingBrowserSurfaces())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 
     const std::optional<QString> frontmostBundle = automation->frontmostBundleIdentifier();
@@ -279,7 +279,7 @@ void monitoringTick(benchmark::State &state)
             }
         });
     for (auto _ : state) {
-        awaited(runtime.runMonitorTick(frontmostBundle));
+        awaited(runtime.browserEnforcement().runMonitorTick(frontmostBundle));
         scheduler.advance(1.0);
     }
     busyMachine.reset();

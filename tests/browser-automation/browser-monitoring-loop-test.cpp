@@ -45,7 +45,7 @@ TEST_F(BrowserMonitoringLoop, aMinuteOfTheLoopReadsBlocksUnlocksHandsOffAndBlock
     ASSERT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
 
     // Signing in started the loop; its next tick finds Chrome in front.
-    EXPECT_TRUE(runtime().isMonitoringRunning());
+    EXPECT_TRUE(runtime().browserEnforcement().isMonitoringRunning());
     advance(1.0);
     // The front tab's second is counted and both tabs on the site show the blocked page.
     EXPECT_EQ(trackedSeconds(), 1);
@@ -84,9 +84,9 @@ TEST_F(BrowserMonitoringLoop, aMinuteOfTheLoopReadsBlocksUnlocksHandsOffAndBlock
     EXPECT_NEAR(static_cast<double>(trackedSeconds() - beforeSession), 59.0, 1.0);
     EXPECT_FALSE(runtime().lastErrorMessage()) << runtime().lastErrorMessage()->toStdString();
 
-    runtime().stopMonitoring(m_scheduler.now());
+    runtime().browserEnforcement().stopMonitoring(m_scheduler.now());
     EXPECT_FALSE(runtime().isMonitoringEnabled());
-    EXPECT_FALSE(runtime().isMonitoringRunning());
+    EXPECT_FALSE(runtime().browserEnforcement().isMonitoringRunning());
 }
 
 TEST_F(BrowserMonitoringLoop, tickSkipsWhatItMayNotReadAndStillEnforces)
@@ -109,8 +109,8 @@ TEST_F(BrowserMonitoringLoop, tickSkipsWhatItMayNotReadAndStillEnforces)
     // No browser frontmost: the uncovered included window decides and records the window lists.
     m_world.windows().setOnScreenWindows(QList {SimulatedBrowserWorld::window(edge->processIdentifier()),
         SimulatedBrowserWorld::window(chrome->processIdentifier(), QRectF(900, 0, 400, 400))});
-    EXPECT_EQ(runtime().activityBrowser(std::nullopt), SupportedBrowser::GoogleChrome);
-    EXPECT_EQ(runtime().visibleBrowserWindowBrowsers(),
+    EXPECT_EQ(runtime().browserEnforcement().activityBrowser(std::nullopt), SupportedBrowser::GoogleChrome);
+    EXPECT_EQ(runtime().browserEnforcement().visibleBrowserWindowBrowsers(),
         (QList {SupportedBrowser::MicrosoftEdge, SupportedBrowser::GoogleChrome}));
 
     // The popup is open: nothing is sent to any browser.
@@ -171,7 +171,7 @@ TEST_F(BrowserMonitoringLoop, sessionUsageCountsAwakeTimeOnly)
     setControls({control(loopVideoControlID, {u"video.example"_s}, someTime(60, 10, 5), m_scheduler.now())});
     FocusRuntime &live = runtime();
     // Without the loop, whose ticks would find no browser and drop the session's mark.
-    live.suspendMonitoringSignedOut();
+    live.browserEnforcement().suspendMonitoringSignedOut();
     FocusAllowedSessionRequest request;
     request.id = QUuid::createUuid();
     request.controlID = loopVideoControlID;

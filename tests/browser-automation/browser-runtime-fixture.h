@@ -104,17 +104,18 @@ protected:
 
     void tick(std::optional<QString> frontmost)
     {
-        resultOf(runtime().runMonitorTick(std::move(frontmost)));
+        resultOf(runtime().browserEnforcement().runMonitorTick(std::move(frontmost)));
         settle();
     }
 
     /// Makes Chrome included and its surface authorised, as a refresh finds it.
     void authorize(SupportedBrowser browser)
     {
-        runtime().setBrowserIncluded(browser, true, m_scheduler.now());
-        runtime().refreshBrowserSurfaces();
+        runtime().browserEnforcement().setBrowserIncluded(browser, true, m_scheduler.now());
+        runtime().browserEnforcement().refreshBrowserSurfaces();
         settle();
-        ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().isRefreshingBrowserSurfaces(); }));
+        ASSERT_TRUE(
+            runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
     }
 
     /// The URLs of every tab of the browser, window by window.

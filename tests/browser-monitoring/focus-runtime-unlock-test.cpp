@@ -143,7 +143,7 @@ TEST_F(UnlockRuntime, requestOfADeletedControlIsNotPrepared)
     const std::optional<RuntimePlan> plan
         = RuntimePlan::evaluate(live.controls(), live.dayRecords(), std::nullopt, articleURL, now(), berlin());
     ASSERT_TRUE(plan.has_value());
-    BrowserBlockMatch match = *live.blockMatch(articleURL, *plan);
+    BrowserBlockMatch match = *live.browserEnforcement().blockMatch(articleURL, *plan);
     match.controlID = QUuid::createUuid();
 
     EXPECT_EQ(live.resolvePendingUnlockRequest(match, *plan, u"com.google.Chrome"_s, chromeTab()), std::nullopt);
@@ -435,7 +435,7 @@ TEST_F(UnlockRuntime, tabsAreOnlyHandedOffToWebPages)
     for (const auto &c : rejected) {
         SCOPED_TRACE(c.name);
         request.browserBundleIdentifier = c.bundleIdentifier;
-        unlockRuntime().scheduleBrowserHandoff(request, c.destination);
+        unlockRuntime().browserEnforcement().scheduleBrowserHandoff(request, c.destination);
         ASSERT_FALSE(log.lines(u"handoff_rejected").isEmpty());
         EXPECT_TRUE(log.lines(u"handoff_rejected").last().contains(u"reason=%1"_s.arg(QLatin1String(c.reason))));
     }

@@ -152,7 +152,7 @@ protected:
         EXPECT_TRUE(plan.has_value()) << url.toString().toStdString();
         if (!plan)
             return std::nullopt;
-        const std::optional<BrowserBlockMatch> match = live.blockMatch(url, *plan);
+        const std::optional<BrowserBlockMatch> match = live.browserEnforcement().blockMatch(url, *plan);
         EXPECT_TRUE(match.has_value()) << url.toString().toStdString();
         if (!match)
             return std::nullopt;

@@ -36,10 +36,11 @@ protected:
     {
         startChromium();
         runtime().applyControlMutation({blocking}, blocking.id, std::nullopt, std::nullopt, m_scheduler.now());
-        runtime().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
-        runtime().refreshBrowserSurfaces();
+        runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+        runtime().browserEnforcement().refreshBrowserSurfaces();
         settle();
-        EXPECT_TRUE(runEventLoopUntil([this] { return !runtime().isRefreshingBrowserSurfaces(); }));
+        EXPECT_TRUE(
+            runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
         EXPECT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
 
         ChromiumPage &page = openSite();

@@ -16,14 +16,14 @@ TEST_F(ChromiumEndToEnd, blocksTheSiteUnlocksFromThePageHandsOffAndBlocksAgain)
     runtime().applyControlMutation(
         {control(siteControlID, {EndToEndWebsite::siteDomain()}, someTime(60, 1, 5), m_scheduler.now())}, siteControlID,
         std::nullopt, std::nullopt, m_scheduler.now());
-    runtime().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
-    runtime().refreshBrowserSurfaces();
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+    runtime().browserEnforcement().refreshBrowserSurfaces();
     settle();
-    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().isRefreshingBrowserSurfaces(); }));
+    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
     ASSERT_EQ(runtime().browserSurfaces().first().browser, SupportedBrowser::GoogleChrome);
     ASSERT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized)
         << runtime().browserSurfaces().first().message.toStdString();
-    ASSERT_TRUE(runtime().isMonitoringRunning());
+    ASSERT_TRUE(runtime().browserEnforcement().isMonitoringRunning());
     logStep(u"runtime signed in, monitoring Chromium through DevTools"_s);
 
     const QString site = m_website.siteURL().toString();

@@ -313,7 +313,7 @@ TEST_F(RuntimeActions, stoppingASessionEndsItsEvidenceEarly)
         QuorvaneTelemetryPropertyValue::token(u"user_ended"_s));
     m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
     // Only the monitoring loop's pause between two ticks is left.
-    EXPECT_EQ(m_scheduler.pendingCount(), live.isMonitoringRunning() ? 1U : 0U);
+    EXPECT_EQ(m_scheduler.pendingCount(), live.browserEnforcement().isMonitoringRunning() ? 1U : 0U);
 }
 
 TEST_F(RuntimeActions, restartGivesACompletedTimedGoalAFreshEnd)

@@ -293,10 +293,10 @@ TEST_F(FocusRuntimeState, launchWorkRunsOnceAnAccountIsLive)
     EXPECT_FALSE(live.hasResumedLaunchActivities());
     signIn(u"user-a"_s);
     EXPECT_TRUE(live.hasResumedLaunchActivities());
-    EXPECT_TRUE(live.isMonitoringRunning());
+    EXPECT_TRUE(live.browserEnforcement().isMonitoringRunning());
     live.clearAccountScopedState();
     EXPECT_FALSE(live.hasResumedLaunchActivities());
-    EXPECT_FALSE(live.isMonitoringRunning());
+    EXPECT_FALSE(live.browserEnforcement().isMonitoringRunning());
 }
 
 } // namespace

@@ -520,7 +520,7 @@ QCoro::Task<> AppDelegate::runLaunchSessionTask(CancellationToken token)
             co_return;
     }
     m_model->refreshLaunchesAtLogin();
-    m_model->refreshBrowserSurfaces();
+    m_model->browserEnforcement().refreshBrowserSurfaces();
     refreshOnboardingPresentation(true);
     Q_EMIT launchSessionFinished();
 }

@@ -12,7 +12,7 @@ FocusRuntimeDeletedAccount::FocusRuntimeDeletedAccount(FocusRuntime &runtime)
 void FocusRuntimeDeletedAccount::suspendMonitoringSignedOut()
 {
     if (m_runtime)
-        m_runtime->suspendMonitoringSignedOut();
+        m_runtime->browserEnforcement().suspendMonitoringSignedOut();
 }
 
 void FocusRuntimeDeletedAccount::reloadAccountData(const QString &accountID)

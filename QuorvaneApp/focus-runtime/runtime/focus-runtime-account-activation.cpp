@@ -77,7 +77,7 @@ void FocusRuntime::clearAccountScopedState()
     setControlReconciliationRequired(false);
     {
         const AccountActivityScope scope(*this);
-        suspendMonitoringSignedOut();
+        m_browserEnforcement.suspendMonitoringSignedOut();
         setControls({});
         setActiveControlID(std::nullopt);
         setDayRecords({});
@@ -125,9 +125,6 @@ void FocusRuntime::reloadAccountData(const QString &userIDText)
     setFrictionPreference(snapshot.frictionPreference);
     if (wasLive)
         resetActivityIdentity();
-    m_lastObservedBrowserURL.reset();
-    m_lastRuntimePlan.reset();
-    m_lastBlockedMatch.reset();
     setLastErrorMessage(std::nullopt);
     refreshUsageSnapshot();
     logInfo(lcFocusRuntime(), "account_data_reloaded", {{"was_live", wasLive}, {"controls", m_controls.size()}});

@@ -26,7 +26,7 @@ QuorvaneInterruptionActionResponse FocusRuntime::startAllowedSession(
     assertMainThread();
     // Another tab's session already lets the site through: there is nothing to grant, only a tab to send back.
     if (discardPendingUnlockIfSessionActive(request, now)) {
-        scheduleBrowserHandoff(request, request.returnURL);
+        m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
         return Response::succeeded();
     }
     // The request may be a copy taken before a partner-code check; its own ready moment is the one that counts.
@@ -70,7 +70,7 @@ QuorvaneInterruptionActionResponse FocusRuntime::startAllowedSession(
     logInfo(lcBrowserMonitoring(), "allowed_session_started",
         {{"request", uuidString(request.id)}, {"browser", request.browserBundleIdentifier}});
     refreshUsageSnapshot();
-    scheduleBrowserHandoff(request, request.returnURL);
+    m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
     return Response::succeeded();
 }
 

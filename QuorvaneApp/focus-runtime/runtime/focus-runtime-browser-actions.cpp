@@ -17,12 +17,6 @@ constexpr qint64 overLimitSessionLengthMinutes = 60;
 
 } // namespace
 
-std::optional<BrowserBlockMatch> FocusRuntime::blockMatch(const QUrl &url, const RuntimePlan &plan) const
-{
-    assertMainThread();
-    return quorvane::blockMatch(m_controls, plan, url);
-}
-
 bool FocusRuntime::canReusePendingUnlockRequest(
     const FocusAllowedSessionRequest &request, const RuntimePlan &plan) const
 {

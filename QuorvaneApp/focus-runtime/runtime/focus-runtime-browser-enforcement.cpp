@@ -1,3 +1,5 @@
+#include "focus-runtime-browser-enforcement.h"
+
 #include "focus-runtime.h"
 
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
@@ -16,16 +18,16 @@ constexpr qsizetype rememberedEnforcementRelevance = 4096;
 
 } // namespace
 
-QCoro::Task<> FocusRuntime::enforceIncludedBrowsers()
+QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceIncludedBrowsers()
 {
     assertMainThread();
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     // The pass walks the surfaces as they were when it began, even if a refresh replaces them meanwhile.
-    const QList<BrowserInstrumentSurface> surfaces = m_browserSurfaces;
+    const QList<BrowserInstrumentSurface> surfaces = m_runtime.m_browserSurfaces;
     for (const BrowserInstrumentSurface &surface : surfaces) {
         if (!self)
             co_return;
-        if (!self->m_includedBrowserIds.contains(bundleIdentifier(surface.browser)))
+        if (!self->m_runtime.m_includedBrowserIds.contains(bundleIdentifier(surface.browser)))
             continue;
         if (!self->m_isRefreshingBrowserSurfaces
             && (surface.status == BrowserAutomationStatus::Unknown
@@ -56,10 +58,10 @@ QCoro::Task<> FocusRuntime::enforceIncludedBrowsers()
     }
 }
 
-QCoro::Task<> FocusRuntime::enforceBrowserTabs(SupportedBrowser browser)
+QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceBrowserTabs(SupportedBrowser browser)
 {
     assertMainThread();
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     const BrowserTabScan scan = co_await automation->scanTabs(browser, m_browserJobs.lifetime());
     std::optional<BrowserAutomationError> pending;
@@ -83,7 +85,7 @@ QCoro::Task<> FocusRuntime::enforceBrowserTabs(SupportedBrowser browser)
         throw *pending;
 }
 
-bool FocusRuntime::mayNeedEnforcement(const QUrl &url)
+bool FocusRuntimeBrowserEnforcement::mayNeedEnforcement(const QUrl &url)
 {
     refreshSiteDomainIndex();
     // The same tabs come back every second: their answers stand until the controls change, the blocked page's
@@ -92,7 +94,7 @@ bool FocusRuntime::mayNeedEnforcement(const QUrl &url)
         return *known;
     const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
     const bool mayNeed = (host && isUnderAnySiteDomain(*host))
-        || BlockedPageURLs::decodePayload(m_blockedPageURLSources, url).has_value();
+        || BlockedPageURLs::decodePayload(m_runtime.m_blockedPageURLSources, url).has_value();
     // Well above the tabs anyone keeps open; starting over bounds what a long day of browsing leaves behind.
     if (m_enforcementRelevance.size() >= rememberedEnforcementRelevance)
         m_enforcementRelevance.clear();
@@ -100,22 +102,22 @@ bool FocusRuntime::mayNeedEnforcement(const QUrl &url)
     return mayNeed;
 }
 
-void FocusRuntime::refreshSiteDomainIndex()
+void FocusRuntimeBrowserEnforcement::refreshSiteDomainIndex()
 {
     // Holding the list the index was built from keeps its storage alive, so the same storage means the same list.
-    if (m_siteDomainIndexControls.constData() == m_controls.constData()
-        && m_siteDomainIndexControls.size() == m_controls.size())
+    if (m_siteDomainIndexControls.constData() == m_runtime.m_controls.constData()
+        && m_siteDomainIndexControls.size() == m_runtime.m_controls.size())
         return;
-    m_siteDomainIndexControls = m_controls;
+    m_siteDomainIndexControls = m_runtime.m_controls;
     m_siteDomainIndex.clear();
     m_enforcementRelevance.clear();
-    for (const Control &control : std::as_const(m_controls)) {
+    for (const Control &control : std::as_const(m_runtime.m_controls)) {
         for (const WebsiteTarget &site : control.sites)
             m_siteDomainIndex.insert(site.domain);
     }
 }
 
-bool FocusRuntime::isUnderAnySiteDomain(const QString &host)
+bool FocusRuntimeBrowserEnforcement::isUnderAnySiteDomain(const QString &host)
 {
     refreshSiteDomainIndex();
     // A host lies under a domain when it is the domain or ends with "." and the domain.
@@ -128,14 +130,14 @@ bool FocusRuntime::isUnderAnySiteDomain(const QString &host)
     return false;
 }
 
-QCoro::Task<> FocusRuntime::enforceTab(BrowserTabRow tab, SupportedBrowser browser)
+QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, SupportedBrowser browser)
 {
     assertMainThread();
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     const CancellationToken token = m_browserJobs.lifetime();
     const std::optional<QuorvaneInterruptionPayload> payload
-        = BlockedPageURLs::decodePayload(m_blockedPageURLSources, tab.url);
+        = BlockedPageURLs::decodePayload(m_runtime.m_blockedPageURLSources, tab.url);
     if (payload && payload->browserBundleIdentifier != bundleIdentifier(browser))
         co_return;
     const QUrl url = payload ? payload->returnURL : tab.url;
@@ -144,7 +146,8 @@ QCoro::Task<> FocusRuntime::enforceTab(BrowserTabRow tab, SupportedBrowser brows
     const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
     const bool isOnASite = host && isUnderAnySiteDomain(*host);
     const std::optional<RuntimePlan> plan = isOnASite
-        ? RuntimePlan::evaluate(m_controls, m_dayRecords, m_activeSession, url, now(), m_calendar)
+        ? RuntimePlan::evaluate(
+            m_runtime.m_controls, m_runtime.m_dayRecords, m_runtime.m_activeSession, url, now(), m_runtime.m_calendar)
         : std::nullopt;
 
     if (!plan) {
@@ -157,22 +160,30 @@ QCoro::Task<> FocusRuntime::enforceTab(BrowserTabRow tab, SupportedBrowser brows
             co_return;
         (void)co_await automation->redirect(tab, url, browser, false, token);
         if (self)
-            self->removePendingUnlockRequest(payload->requestID);
+            self->m_runtime.removePendingUnlockRequest(payload->requestID);
         co_return;
     }
     if (payload) {
-        const auto request = std::find_if(m_pendingUnlockRequests.cbegin(), m_pendingUnlockRequests.cend(),
-            [&](const FocusAllowedSessionRequest &candidate) { return candidate.id == payload->requestID; });
-        if (request != m_pendingUnlockRequests.cend()) {
-            if (canReusePendingUnlockRequest(*request, *plan))
+        const auto request
+            = std::find_if(m_runtime.m_pendingUnlockRequests.cbegin(), m_runtime.m_pendingUnlockRequests.cend(),
+                [&](const FocusAllowedSessionRequest &candidate) { return candidate.id == payload->requestID; });
+        if (request != m_runtime.m_pendingUnlockRequests.cend()) {
+            if (m_runtime.canReusePendingUnlockRequest(*request, *plan))
                 co_return;
-            removePendingUnlockRequest(payload->requestID);
+            m_runtime.removePendingUnlockRequest(payload->requestID);
         }
     }
     const std::optional<BrowserBlockMatch> match = blockMatch(url, *plan);
     if (!match)
         co_return;
     co_await redirectToInterruption(browser, *match, *plan, url, tab);
+}
+
+std::optional<BrowserBlockMatch> FocusRuntimeBrowserEnforcement::blockMatch(
+    const QUrl &url, const RuntimePlan &plan) const
+{
+    assertMainThread();
+    return quorvane::blockMatch(m_runtime.m_controls, plan, url);
 }
 
 } // namespace quorvane

@@ -1,3 +1,5 @@
+#include "focus-runtime-browser-enforcement.h"
+
 #include "focus-runtime.h"
 
 #include "browser-monitoring/browser-monitoring-logging.h"
@@ -43,20 +45,20 @@ QString permissionOutcome(BrowserAutomationStatus status)
 
 } // namespace
 
-void FocusRuntime::requestBrowserPermission(SupportedBrowser browser, std::optional<QString> source)
+void FocusRuntimeBrowserEnforcement::requestBrowserPermission(SupportedBrowser browser, std::optional<QString> source)
 {
     assertMainThread();
-    if (m_lastErrorMessage)
-        setLastErrorMessage(std::nullopt);
+    if (m_runtime.m_lastErrorMessage)
+        m_runtime.setLastErrorMessage(std::nullopt);
     if (m_activePermissionRequestBrowserID) {
-        setLastErrorMessage(u"Another browser permission check is already in progress."_s);
+        m_runtime.setLastErrorMessage(u"Another browser permission check is already in progress."_s);
         return;
     }
     const QUuid id = QUuid::createUuid();
     m_activePermissionRequestID = id;
     m_activePermissionRequestBrowserID = bundleIdentifier(browser);
     if (source) {
-        m_telemetry.capture(QuorvaneTelemetryEventName::OnboardingPermissionRequested,
+        m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::OnboardingPermissionRequested,
             QuorvaneTelemetrySurface::Onboarding,
             {{QuorvaneTelemetryPropertyKey::Flow, QuorvaneTelemetryPropertyValue::token(*source)},
                 {QuorvaneTelemetryPropertyKey::Permission,
@@ -67,7 +69,7 @@ void FocusRuntime::requestBrowserPermission(SupportedBrowser browser, std::optio
     m_browserJobs.permissionRequestTimeout.reset();
     m_browserJobs.permissionRequest.task
         = runBrowserPermissionRequest(browser, id, source, m_browserJobs.permissionRequest.restart());
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     m_browserJobs.permissionRequestTimeout
         = m_scheduler.runAfter(permissionRequestTimeout, [self, id, browser, source] {
               if (self)
@@ -75,15 +77,15 @@ void FocusRuntime::requestBrowserPermission(SupportedBrowser browser, std::optio
           });
 }
 
-bool FocusRuntime::isPermissionRequestActive(SupportedBrowser browser) const
+bool FocusRuntimeBrowserEnforcement::isPermissionRequestActive(SupportedBrowser browser) const
 {
     return m_activePermissionRequestBrowserID == bundleIdentifier(browser);
 }
 
-QCoro::Task<> FocusRuntime::runBrowserPermissionRequest(
+QCoro::Task<> FocusRuntimeBrowserEnforcement::runBrowserPermissionRequest(
     SupportedBrowser browser, QUuid id, std::optional<QString> source, CancellationToken token)
 {
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     BrowserPermissionProbeResult result;
     try {
         result = co_await performBrowserPermissionRequest(browser, token);
@@ -94,10 +96,10 @@ QCoro::Task<> FocusRuntime::runBrowserPermissionRequest(
         self->completeBrowserPermissionRequest(id, browser, result, source);
 }
 
-QCoro::Task<BrowserPermissionProbeResult> FocusRuntime::performBrowserPermissionRequest(
+QCoro::Task<BrowserPermissionProbeResult> FocusRuntimeBrowserEnforcement::performBrowserPermissionRequest(
     SupportedBrowser browser, CancellationToken token)
 {
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     logInfo(lcBrowserMonitoring(), "permission_request_start", {{"browser", bundleIdentifier(browser)}});
     co_await launchBrowserForPermission(browser, token);
@@ -109,9 +111,10 @@ QCoro::Task<BrowserPermissionProbeResult> FocusRuntime::performBrowserPermission
     co_return result;
 }
 
-QCoro::Task<> FocusRuntime::launchBrowserForPermission(SupportedBrowser browser, CancellationToken token)
+QCoro::Task<> FocusRuntimeBrowserEnforcement::launchBrowserForPermission(
+    SupportedBrowser browser, CancellationToken token)
 {
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     const QList<RunningApplication> running = automation->runningApplications(browser);
     for (const RunningApplication &application : running) {
@@ -122,7 +125,7 @@ QCoro::Task<> FocusRuntime::launchBrowserForPermission(SupportedBrowser browser,
             co_return;
         }
     }
-    if (!m_isApplicationInstalled || !m_isApplicationInstalled(bundleIdentifier(browser)))
+    if (!m_runtime.m_isApplicationInstalled || !m_runtime.m_isApplicationInstalled(bundleIdentifier(browser)))
         co_return;
     const std::optional<qint32> launched = automation->launcher().launch(browser);
     const std::optional<RunningApplication> ready = co_await waitForLaunchedBrowser(browser, launched, token);
@@ -133,7 +136,7 @@ QCoro::Task<> FocusRuntime::launchBrowserForPermission(SupportedBrowser browser,
     self->bringOnboardingWindowForward();
 }
 
-QCoro::Task<std::optional<RunningApplication>> FocusRuntime::waitForLaunchedBrowser(
+QCoro::Task<std::optional<RunningApplication>> FocusRuntimeBrowserEnforcement::waitForLaunchedBrowser(
     SupportedBrowser browser, std::optional<qint32> launched, CancellationToken token)
 {
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
@@ -168,7 +171,7 @@ QCoro::Task<std::optional<RunningApplication>> FocusRuntime::waitForLaunchedBrow
     co_return launchedApplication();
 }
 
-void FocusRuntime::bringOnboardingWindowForward()
+void FocusRuntimeBrowserEnforcement::bringOnboardingWindowForward()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
@@ -181,7 +184,7 @@ void FocusRuntime::bringOnboardingWindowForward()
     }
 }
 
-void FocusRuntime::completeBrowserPermissionRequest(const QUuid &id, SupportedBrowser browser,
+void FocusRuntimeBrowserEnforcement::completeBrowserPermissionRequest(const QUuid &id, SupportedBrowser browser,
     const BrowserPermissionProbeResult &result, const std::optional<QString> &source)
 {
     assertMainThread();
@@ -193,19 +196,19 @@ void FocusRuntime::completeBrowserPermissionRequest(const QUuid &id, SupportedBr
         recordBrowserPermissionResolved(*source, permissionOutcome(result.status));
     if (result.status == BrowserAutomationStatus::Authorized) {
         setBrowserIncluded(browser, true, now());
-        if (m_lastErrorMessage)
-            setLastErrorMessage(std::nullopt);
+        if (m_runtime.m_lastErrorMessage)
+            m_runtime.setLastErrorMessage(std::nullopt);
     } else {
-        setLastErrorMessage(result.message);
+        m_runtime.setLastErrorMessage(result.message);
     }
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     m_browserJobs.permissionRefresh = m_scheduler.runAfter(permissionRefreshDelay, [self] {
         if (self)
             self->refreshBrowserSurfaces();
     });
 }
 
-void FocusRuntime::handleBrowserPermissionTimeout(
+void FocusRuntimeBrowserEnforcement::handleBrowserPermissionTimeout(
     const QUuid &id, SupportedBrowser browser, const std::optional<QString> &source)
 {
     assertMainThread();
@@ -217,21 +220,22 @@ void FocusRuntime::handleBrowserPermissionTimeout(
     clearBrowserPermissionRequest();
     if (source)
         recordBrowserPermissionResolved(*source, u"unavailable"_s);
-    setLastErrorMessage(u"The "_s + shortName(browser)
+    m_runtime.setLastErrorMessage(u"The "_s + shortName(browser)
         + u" automation prompt is taking longer than expected. If macOS showed a consent alert, respond there, then "
           u"press Refresh."_s);
 }
 
-void FocusRuntime::clearBrowserPermissionRequest()
+void FocusRuntimeBrowserEnforcement::clearBrowserPermissionRequest()
 {
     m_browserJobs.permissionRequestTimeout.reset();
     m_activePermissionRequestID.reset();
     m_activePermissionRequestBrowserID.reset();
 }
 
-void FocusRuntime::applyBrowserPermissionResult(SupportedBrowser browser, const BrowserPermissionProbeResult &result)
+void FocusRuntimeBrowserEnforcement::applyBrowserPermissionResult(
+    SupportedBrowser browser, const BrowserPermissionProbeResult &result)
 {
-    QList<BrowserInstrumentSurface> surfaces = m_browserSurfaces;
+    QList<BrowserInstrumentSurface> surfaces = m_runtime.m_browserSurfaces;
     for (BrowserInstrumentSurface &surface : surfaces) {
         if (surface.browser != browser)
             continue;
@@ -243,23 +247,24 @@ void FocusRuntime::applyBrowserPermissionResult(SupportedBrowser browser, const 
         if (result.status != BrowserAutomationStatus::Authorized)
             surface.tabs.clear();
     }
-    setBrowserSurfaces(std::move(surfaces));
+    m_runtime.setBrowserSurfaces(std::move(surfaces));
 }
 
-void FocusRuntime::recordBrowserPermissionResolved(const QString &source, const QString &outcome)
+void FocusRuntimeBrowserEnforcement::recordBrowserPermissionResolved(const QString &source, const QString &outcome)
 {
-    m_telemetry.capture(QuorvaneTelemetryEventName::OnboardingPermissionResolved, QuorvaneTelemetrySurface::Onboarding,
+    m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::OnboardingPermissionResolved,
+        QuorvaneTelemetrySurface::Onboarding,
         {{QuorvaneTelemetryPropertyKey::Flow, QuorvaneTelemetryPropertyValue::token(source)},
             {QuorvaneTelemetryPropertyKey::Permission, QuorvaneTelemetryPropertyValue::token(u"browser_automation"_s)},
             {QuorvaneTelemetryPropertyKey::Outcome, QuorvaneTelemetryPropertyValue::token(outcome)}});
 }
 
-void FocusRuntime::setBrowserIncluded(SupportedBrowser browser, bool included, Date date)
+void FocusRuntimeBrowserEnforcement::setBrowserIncluded(SupportedBrowser browser, bool included, Date date)
 {
     assertMainThread();
-    if (!m_persistenceState.isReady())
+    if (!m_runtime.m_persistenceState.isReady())
         return;
-    QSet<QString> browsers = m_includedBrowserIds;
+    QSet<QString> browsers = m_runtime.m_includedBrowserIds;
     if (included) {
         browsers.insert(bundleIdentifier(browser));
     } else {
@@ -267,7 +272,7 @@ void FocusRuntime::setBrowserIncluded(SupportedBrowser browser, bool included, D
             return;
         browsers.remove(bundleIdentifier(browser));
     }
-    setIncludedBrowserIds(std::move(browsers));
+    m_runtime.setIncludedBrowserIds(std::move(browsers));
 }
 
 } // namespace quorvane

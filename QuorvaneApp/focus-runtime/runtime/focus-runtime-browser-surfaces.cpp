@@ -1,3 +1,5 @@
+#include "focus-runtime-browser-enforcement.h"
+
 #include "focus-runtime.h"
 
 #include "browser-monitoring/browser-monitoring-logging.h"
@@ -11,11 +13,11 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-void FocusRuntime::refreshBrowserSurfaces()
+void FocusRuntimeBrowserEnforcement::refreshBrowserSurfaces()
 {
     assertMainThread();
     const CancellationToken token = m_browserJobs.surfaceRefresh.restart();
-    const QSet<QString> included = m_includedBrowserIds;
+    const QSet<QString> included = m_runtime.m_includedBrowserIds;
     const QUuid id = QUuid::createUuid();
     logInfo(lcBrowserMonitoring(), "surface_refresh_start",
         {{"id", uuidString(id)}, {"includedBrowsers", sortedIncludedBrowserIdsText()}});
@@ -24,9 +26,10 @@ void FocusRuntime::refreshBrowserSurfaces()
     m_browserJobs.surfaceRefresh.task = runSurfaceRefresh(included, id, token);
 }
 
-QCoro::Task<> FocusRuntime::runSurfaceRefresh(QSet<QString> includedBrowserIds, QUuid id, CancellationToken token)
+QCoro::Task<> FocusRuntimeBrowserEnforcement::runSurfaceRefresh(
+    QSet<QString> includedBrowserIds, QUuid id, CancellationToken token)
 {
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     SurfaceRefreshResults results;
     try {
         results = co_await collectSurfaceRefreshResults(includedBrowserIds, token);
@@ -42,13 +45,13 @@ QCoro::Task<> FocusRuntime::runSurfaceRefresh(QSet<QString> includedBrowserIds, 
     } else {
         logInfo(lcBrowserMonitoring(), "surface_refresh_apply",
             {{"id", uuidString(id)}, {"results", surfaceRefreshResultsLogText(results)}});
-        self->setBrowserSurfaces(self->surfacesFromRefreshResults(results));
+        self->m_runtime.setBrowserSurfaces(self->surfacesFromRefreshResults(results));
     }
     self->finishSurfaceRefresh(id);
 }
 
-QCoro::Task<FocusRuntime::SurfaceRefreshResults> FocusRuntime::collectSurfaceRefreshResults(
-    QSet<QString> includedBrowserIds, CancellationToken token)
+QCoro::Task<FocusRuntimeBrowserEnforcement::SurfaceRefreshResults>
+FocusRuntimeBrowserEnforcement::collectSurfaceRefreshResults(QSet<QString> includedBrowserIds, CancellationToken token)
 {
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     SurfaceRefreshResults results;
@@ -77,7 +80,8 @@ QCoro::Task<FocusRuntime::SurfaceRefreshResults> FocusRuntime::collectSurfaceRef
     co_return results;
 }
 
-QList<BrowserInstrumentSurface> FocusRuntime::surfacesFromRefreshResults(const SurfaceRefreshResults &results) const
+QList<BrowserInstrumentSurface> FocusRuntimeBrowserEnforcement::surfacesFromRefreshResults(
+    const SurfaceRefreshResults &results) const
 {
     QList<BrowserInstrumentSurface> surfaces;
     const QList<SupportedBrowser> browsers = allCases<SupportedBrowser>();
@@ -86,7 +90,7 @@ QList<BrowserInstrumentSurface> FocusRuntime::surfacesFromRefreshResults(const S
     return surfaces;
 }
 
-BrowserInstrumentSurface FocusRuntime::makeProbedBrowserSurface(SupportedBrowser browser,
+BrowserInstrumentSurface FocusRuntimeBrowserEnforcement::makeProbedBrowserSurface(SupportedBrowser browser,
     const BrowserPermissionProbeResult &result, const std::map<SupportedBrowser, QList<BrowserTabRow>> &tabRows) const
 {
     const auto rows = tabRows.find(browser);
@@ -96,11 +100,11 @@ BrowserInstrumentSurface FocusRuntime::makeProbedBrowserSurface(SupportedBrowser
         .isInstalled = result.isInstalled,
         .isRunning = result.isRunning,
         .isFrontmost = result.isFrontmost,
-        .isIncludedInBlocking = m_includedBrowserIds.contains(bundleIdentifier(browser)),
+        .isIncludedInBlocking = m_runtime.m_includedBrowserIds.contains(bundleIdentifier(browser)),
         .tabs = rows != tabRows.end() ? rows->second : QList<BrowserTabRow> {}};
 }
 
-void FocusRuntime::finishSurfaceRefresh(const QUuid &id)
+void FocusRuntimeBrowserEnforcement::finishSurfaceRefresh(const QUuid &id)
 {
     if (m_surfaceRefreshID != id)
         return;
@@ -108,7 +112,7 @@ void FocusRuntime::finishSurfaceRefresh(const QUuid &id)
     m_isRefreshingBrowserSurfaces = false;
 }
 
-QString FocusRuntime::surfaceRefreshResultsLogText(const SurfaceRefreshResults &results)
+QString FocusRuntimeBrowserEnforcement::surfaceRefreshResultsLogText(const SurfaceRefreshResults &results)
 {
     QStringList parts;
     for (const BrowserPermissionProbeResult &result : results.probes) {
@@ -122,19 +126,19 @@ QString FocusRuntime::surfaceRefreshResultsLogText(const SurfaceRefreshResults &
     return parts.join(u'|');
 }
 
-void FocusRuntime::syncSurfaceInclusion()
+void FocusRuntimeBrowserEnforcement::syncSurfaceInclusion()
 {
     assertMainThread();
-    QList<BrowserInstrumentSurface> surfaces = m_browserSurfaces;
+    QList<BrowserInstrumentSurface> surfaces = m_runtime.m_browserSurfaces;
     for (BrowserInstrumentSurface &surface : surfaces)
-        surface.isIncludedInBlocking = m_includedBrowserIds.contains(bundleIdentifier(surface.browser));
-    setBrowserSurfaces(std::move(surfaces));
+        surface.isIncludedInBlocking = m_runtime.m_includedBrowserIds.contains(bundleIdentifier(surface.browser));
+    m_runtime.setBrowserSurfaces(std::move(surfaces));
 }
 
-void FocusRuntime::markFrontmostBrowserSurface(const std::optional<QString> &bundleIdentifierText)
+void FocusRuntimeBrowserEnforcement::markFrontmostBrowserSurface(const std::optional<QString> &bundleIdentifierText)
 {
     assertMainThread();
-    QList<BrowserInstrumentSurface> surfaces = m_browserSurfaces;
+    QList<BrowserInstrumentSurface> surfaces = m_runtime.m_browserSurfaces;
     for (BrowserInstrumentSurface &surface : surfaces) {
         if (bundleIdentifierText && *bundleIdentifierText == bundleIdentifier(surface.browser)) {
             surface.isFrontmost = true;
@@ -143,13 +147,14 @@ void FocusRuntime::markFrontmostBrowserSurface(const std::optional<QString> &bun
             surface.isFrontmost = false;
         }
     }
-    setBrowserSurfaces(std::move(surfaces));
+    m_runtime.setBrowserSurfaces(std::move(surfaces));
 }
 
-bool FocusRuntime::shouldRefreshSurfaceForFrontmostBrowser(const BrowserInstrumentSurface &surface) const
+bool FocusRuntimeBrowserEnforcement::shouldRefreshSurfaceForFrontmostBrowser(
+    const BrowserInstrumentSurface &surface) const
 {
-    return m_includedBrowserIds.contains(bundleIdentifier(surface.browser)) && surface.isRunning && surface.isFrontmost
-        && !m_isRefreshingBrowserSurfaces
+    return m_runtime.m_includedBrowserIds.contains(bundleIdentifier(surface.browser)) && surface.isRunning
+        && surface.isFrontmost && !m_isRefreshingBrowserSurfaces
         && (surface.status == BrowserAutomationStatus::Unknown
             || surface.status == BrowserAutomationStatus::BrowserNotRunning
             || surface.status == BrowserAutomationStatus::Failed);

@@ -1,3 +1,5 @@
+#include "focus-runtime-browser-enforcement.h"
+
 #include "focus-runtime.h"
 
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
@@ -31,10 +33,10 @@ bool isSameTab(const BrowserTabAddress &a, const BrowserTabAddress &b)
 
 } // namespace
 
-QCoro::Task<> FocusRuntime::runBrowserHandoff(
+QCoro::Task<> FocusRuntimeBrowserEnforcement::runBrowserHandoff(
     SupportedBrowser browser, FocusAllowedSessionRequest request, QUrl destination)
 {
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const QString requestText = uuidString(request.id);
     const QString browserText = bundleIdentifier(browser);
     try {
@@ -47,19 +49,19 @@ QCoro::Task<> FocusRuntime::runBrowserHandoff(
         logWarning(lcBrowserMonitoring(), "handoff_failed",
             {{"request", requestText}, {"browser", browserText}, {"error", message}});
         if (self) {
-            self->setLastErrorMessage(message);
-            self->recordHandoffFailureTelemetry(error, browser, handoffAttempts);
+            self->m_runtime.setLastErrorMessage(message);
+            self->m_runtime.recordHandoffFailureTelemetry(error, browser, handoffAttempts);
         }
     }
 }
 
-QCoro::Task<> FocusRuntime::performBrowserHandoff(
+QCoro::Task<> FocusRuntimeBrowserEnforcement::performBrowserHandoff(
     SupportedBrowser browser, FocusAllowedSessionRequest request, QUrl destination)
 {
     assertMainThread();
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
-    const BlockedPageURLSources sources = m_blockedPageURLSources;
+    const BlockedPageURLSources sources = m_runtime.m_blockedPageURLSources;
     Scheduler &scheduler = m_scheduler;
     const CancellationToken token = m_browserJobs.lifetime();
     const QString requestText = uuidString(request.id);
@@ -113,7 +115,7 @@ QCoro::Task<> FocusRuntime::performBrowserHandoff(
     }
 }
 
-QString FocusRuntime::handoffCandidatesDescription(
+QString FocusRuntimeBrowserEnforcement::handoffCandidatesDescription(
     const QList<BrowserTabRow> &tabs, const FocusAllowedSessionRequest &request) const
 {
     if (tabs.isEmpty())
@@ -124,13 +126,38 @@ QString FocusRuntime::handoffCandidatesDescription(
     return descriptions.join(u';');
 }
 
-QString FocusRuntime::handoffCandidateDescription(
+QString FocusRuntimeBrowserEnforcement::handoffCandidateDescription(
     const BrowserTabRow &tab, const FocusAllowedSessionRequest &request) const
 {
-    const std::optional<QUuid> carried = BlockedPageURLs::requestID(m_blockedPageURLSources, tab.url);
+    const std::optional<QUuid> carried = BlockedPageURLs::requestID(m_runtime.m_blockedPageURLSources, tab.url);
     const QString scheme = tab.url.scheme().isEmpty() ? u"none"_s : tab.url.scheme();
     const QString carriedText = !carried ? u"missing"_s : *carried == request.id ? u"current"_s : u"other"_s;
     return tab.address.identifierText() + u":scheme="_s + scheme + u",requestID="_s + carriedText;
+}
+
+void FocusRuntimeBrowserEnforcement::scheduleBrowserHandoff(
+    const FocusAllowedSessionRequest &request, const QUrl &destination)
+{
+    assertMainThread();
+    const std::optional<SupportedBrowser> browser
+        = supportedBrowserFromBundleIdentifier(request.browserBundleIdentifier);
+    if (!browser) {
+        logWarning(lcBrowserMonitoring(), "handoff_rejected",
+            {{"request", uuidString(request.id)}, {"reason", "unsupported_browser"},
+                {"browser", request.browserBundleIdentifier}});
+        return;
+    }
+    // A stored request could carry any address; a browser tab is only ever sent to a web page.
+    if (!BlockedPageURLs::isReturnableURL(destination)) {
+        logWarning(lcBrowserMonitoring(), "handoff_rejected",
+            {{"request", uuidString(request.id)}, {"reason", "unreturnable_destination"},
+                {"browser", bundleIdentifier(*browser)}});
+        return;
+    }
+    logInfo(lcBrowserMonitoring(), "handoff_scheduled",
+        {{"request", uuidString(request.id)}, {"browser", bundleIdentifier(*browser)},
+            {"destination", destination == request.returnURL ? "returnURL" : "interruptionPage"}});
+    m_browserJobs.keep(runBrowserHandoff(*browser, request, destination));
 }
 
 } // namespace quorvane

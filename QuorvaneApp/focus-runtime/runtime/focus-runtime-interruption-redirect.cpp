@@ -1,3 +1,5 @@
+#include "focus-runtime-browser-enforcement.h"
+
 #include "focus-runtime.h"
 
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
@@ -11,38 +13,39 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-QCoro::Task<> FocusRuntime::redirectToInterruption(
+QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
     SupportedBrowser browser, BrowserBlockMatch match, RuntimePlan plan, QUrl url, BrowserTabRow tab)
 {
     assertMainThread();
     Q_UNUSED(url);
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     const std::optional<PendingUnlockResolution> resolution
-        = resolvePendingUnlockRequest(match, plan, bundleIdentifier(browser), tab.address);
+        = m_runtime.resolvePendingUnlockRequest(match, plan, bundleIdentifier(browser), tab.address);
     if (!resolution)
         co_return;
     const FocusAllowedSessionRequest &request = resolution->request;
     const bool isOverLimit = request.kind == QuorvaneInterruptionFlowKind::OverLimit;
 
     BlockedPagePresentation presentation;
-    if (const qint64 streak = homeDashboardSnapshot(now(), m_calendar).currentStreak; streak >= 1)
+    if (const qint64 streak = m_runtime.homeDashboardSnapshot(now(), m_runtime.m_calendar).currentStreak; streak >= 1)
         presentation.currentStreakDays = streak;
     if (isOverLimit && request.unlockMethod == QuorvaneOverrideMethod::PartnerCode)
-        presentation.partnerName = m_accountabilityPartnerDisplayName;
+        presentation.partnerName = m_runtime.m_accountabilityPartnerDisplayName;
     if (isOverLimit)
         presentation.overrideReason = plan.isBlockedUnlessUnlocked ? QuorvaneInterruptionOverrideReason::FullBlock
                                                                    : QuorvaneInterruptionOverrideReason::DailyLimit;
-    presentation.sharesAnalytics = m_isAnalyticsSharingEnabled && m_isAnalyticsSharingEnabled();
-    presentation.telemetryUserID = m_activeActivityUserID;
-    const std::optional<QUrl> pageURL = m_blockedPageServer
-        ? BlockedPageURLs::pageURL(m_blockedPageURLSources, *m_blockedPageServer, m_clock, request, presentation)
+    presentation.sharesAnalytics = m_runtime.m_isAnalyticsSharingEnabled && m_runtime.m_isAnalyticsSharingEnabled();
+    presentation.telemetryUserID = m_runtime.m_activeActivityUserID;
+    const std::optional<QUrl> pageURL = m_runtime.m_blockedPageServer
+        ? BlockedPageURLs::pageURL(
+            m_runtime.m_blockedPageURLSources, *m_runtime.m_blockedPageServer, m_runtime.m_clock, request, presentation)
         : std::nullopt;
     if (!pageURL) {
-        recordJourneyEvent(QuorvaneJourneyStage::Failed, request, now());
-        setLastErrorMessage(u"The interruption page URL could not be resolved."_s);
+        m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Failed, request, now());
+        m_runtime.setLastErrorMessage(u"The interruption page URL could not be resolved."_s);
         if (resolution->createdRequest)
-            removePendingUnlockRequest(request.id);
+            m_runtime.removePendingUnlockRequest(request.id);
         co_return;
     }
 
@@ -59,8 +62,8 @@ QCoro::Task<> FocusRuntime::redirectToInterruption(
     // A request made for this tab alone must not wait for a page the tab never showed; a reused one still serves
     // the tab that shows it.
     if (createdRequest) {
-        self->recordJourneyEvent(QuorvaneJourneyStage::Failed, redirected, self->now());
-        self->removePendingUnlockRequest(redirected.id);
+        self->m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Failed, redirected, self->now());
+        self->m_runtime.removePendingUnlockRequest(redirected.id);
     }
     throw *failure;
 }

@@ -163,7 +163,7 @@ QuorvaneInterruptionActionResponse FocusRuntime::beginTimedWaitAction(
         = updated != m_pendingUnlockRequests.cend() ? interruptionPageURL(*updated) : std::nullopt;
     if (!pageURL)
         return Response::failed(pageURLUnresolvedText.toString());
-    scheduleBrowserHandoff(*updated, *pageURL);
+    m_browserEnforcement.scheduleBrowserHandoff(*updated, *pageURL);
     return response;
 }
 
@@ -177,7 +177,7 @@ QuorvaneInterruptionActionResponse FocusRuntime::cancelUnlockAction(
         const bool sharesAnalytics = m_isAnalyticsSharingEnabled && m_isAnalyticsSharingEnabled();
         if (const std::optional<QUrl> successURL
             = BlockedPageURLs::successURL(m_blockedPageURLSources, sharesAnalytics))
-            scheduleBrowserHandoff(request, *successURL);
+            m_browserEnforcement.scheduleBrowserHandoff(request, *successURL);
     }
     return Response::succeeded();
 }
@@ -189,30 +189,6 @@ QuorvaneInterruptionActionResponse FocusRuntime::startSessionAction(const FocusA
     if (isOverLimitWith(request, QuorvaneOverrideMethod::NoWayOut))
         return Response::refused(Reason::NoWayOut);
     return startAllowedSession(request, now());
-}
-
-void FocusRuntime::scheduleBrowserHandoff(const FocusAllowedSessionRequest &request, const QUrl &destination)
-{
-    assertMainThread();
-    const std::optional<SupportedBrowser> browser
-        = supportedBrowserFromBundleIdentifier(request.browserBundleIdentifier);
-    if (!browser) {
-        logWarning(lcBrowserMonitoring(), "handoff_rejected",
-            {{"request", uuidString(request.id)}, {"reason", "unsupported_browser"},
-                {"browser", request.browserBundleIdentifier}});
-        return;
-    }
-    // A stored request could carry any address; a browser tab is only ever sent to a web page.
-    if (!BlockedPageURLs::isReturnableURL(destination)) {
-        logWarning(lcBrowserMonitoring(), "handoff_rejected",
-            {{"request", uuidString(request.id)}, {"reason", "unreturnable_destination"},
-                {"browser", bundleIdentifier(*browser)}});
-        return;
-    }
-    logInfo(lcBrowserMonitoring(), "handoff_scheduled",
-        {{"request", uuidString(request.id)}, {"browser", bundleIdentifier(*browser)},
-            {"destination", destination == request.returnURL ? "returnURL" : "interruptionPage"}});
-    m_browserJobs.keep(runBrowserHandoff(*browser, request, destination));
 }
 
 } // namespace quorvane

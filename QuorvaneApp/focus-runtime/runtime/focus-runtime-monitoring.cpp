@@ -1,3 +1,5 @@
+#include "focus-runtime-browser-enforcement.h"
+
 #include "focus-runtime.h"
 
 #include "focus-runtime-logging.h"
@@ -41,64 +43,78 @@ QString joined(const QList<SupportedBrowser> &browsers)
 
 } // namespace
 
-QString FocusRuntime::sortedIncludedBrowserIdsText() const
+FocusRuntimeBrowserEnforcement::FocusRuntimeBrowserEnforcement(
+    FocusRuntime &runtime, std::shared_ptr<BrowserAutomation> browserAutomation, Scheduler &scheduler, QObject *parent)
+    : QObject(parent)
+    , m_runtime(runtime)
+    , m_browserAutomation(std::move(browserAutomation))
+    , m_scheduler(scheduler)
 {
-    QStringList identifiers(m_includedBrowserIds.cbegin(), m_includedBrowserIds.cend());
+    Q_ASSERT(m_browserAutomation);
+}
+
+FocusRuntimeBrowserEnforcement::~FocusRuntimeBrowserEnforcement() = default;
+
+Date FocusRuntimeBrowserEnforcement::now() const
+{
+    return m_runtime.now();
+}
+
+QString FocusRuntimeBrowserEnforcement::sortedIncludedBrowserIdsText() const
+{
+    QStringList identifiers(m_runtime.m_includedBrowserIds.cbegin(), m_runtime.m_includedBrowserIds.cend());
     identifiers.sort();
     return identifiers.join(u',');
 }
 
-void FocusRuntime::startMonitoring()
+void FocusRuntimeBrowserEnforcement::startMonitoring()
 {
     assertMainThread();
-    if (!m_persistenceState.isReady() || m_isMonitoringRunning)
+    if (!m_runtime.m_persistenceState.isReady() || m_isMonitoringRunning)
         return;
     logInfo(lcBrowserMonitoring(), "monitor_start", {{"includedBrowsers", sortedIncludedBrowserIdsText()}});
-    if (!m_isMonitoringEnabled)
-        setMonitoringEnabled(true);
+    if (!m_runtime.m_isMonitoringEnabled)
+        m_runtime.setMonitoringEnabled(true);
     m_isMonitoringRunning = true;
     runMonitorCycle(m_browserJobs.monitor.restart());
 }
 
-void FocusRuntime::stopMonitoring(Date date)
+void FocusRuntimeBrowserEnforcement::stopMonitoring(Date date)
 {
     assertMainThread();
-    if (!m_persistenceState.isReady() || !hardenedQuittingAllowsBrowserChange(date))
+    if (!m_runtime.m_persistenceState.isReady() || !hardenedQuittingAllowsBrowserChange(date))
         return;
     logInfo(lcBrowserMonitoring(), "monitor_stop");
-    if (m_isMonitoringEnabled)
-        setMonitoringEnabled(false);
+    if (m_runtime.m_isMonitoringEnabled)
+        m_runtime.setMonitoringEnabled(false);
     m_browserJobs.monitor.cancel();
     m_browserJobs.monitorWait.reset();
     m_isMonitoringRunning = false;
-    flushPendingUsagePersistence(now());
+    m_runtime.flushPendingUsagePersistence(now());
 }
 
-void FocusRuntime::suspendMonitoringSignedOut()
+void FocusRuntimeBrowserEnforcement::suspendMonitoringSignedOut()
 {
     assertMainThread();
     m_browserJobs.monitor.cancel();
     m_browserJobs.monitorWait.reset();
     m_isMonitoringRunning = false;
-    flushPendingUsagePersistence(now());
-    m_lastObservedBrowserURL.reset();
-    m_lastRuntimePlan.reset();
-    m_lastBlockedMatch.reset();
-    setActiveSession(std::nullopt);
-    setPendingUnlockRequests({});
+    m_runtime.flushPendingUsagePersistence(now());
+    m_runtime.setActiveSession(std::nullopt);
+    m_runtime.setPendingUnlockRequests({});
     const QString idle = u"Monitoring is idle. Sign in to resume macOS blocking."_s;
-    if (m_monitorStatusLine != idle)
-        m_monitorStatusLine = idle;
+    if (m_runtime.m_monitorStatusLine != idle)
+        m_runtime.m_monitorStatusLine = idle;
 }
 
-void FocusRuntime::runMonitorCycle(CancellationToken token)
+void FocusRuntimeBrowserEnforcement::runMonitorCycle(CancellationToken token)
 {
     m_browserJobs.monitor.task = runMonitorTickThenWait(token);
 }
 
-QCoro::Task<> FocusRuntime::runMonitorTickThenWait(CancellationToken token)
+QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTickThenWait(CancellationToken token)
 {
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     // The tick asks for the same processes many times over; one reading of the process table serves it all.
     RunningApplicationsSnapshotHold processes = automation->applications().holdSnapshot();
@@ -114,34 +130,34 @@ QCoro::Task<> FocusRuntime::runMonitorTickThenWait(CancellationToken token)
     });
 }
 
-QCoro::Task<> FocusRuntime::runMonitorTick(std::optional<QString> frontmostBundleIdentifier)
+QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QString> frontmostBundleIdentifier)
 {
     assertMainThread();
-    QPointer<FocusRuntime> self(this);
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     RunningApplicationsSnapshotHold processes = automation->applications().holdSnapshot();
     const CancellationToken token = m_browserJobs.lifetime();
     const Date moment = now();
 
-    if (m_isMenuBarPopupPresented) {
-        accountUsage(std::nullopt, moment);
-        expireActiveSessionIfNeeded();
+    if (m_runtime.m_isMenuBarPopupPresented) {
+        m_runtime.accountUsage(std::nullopt, moment);
+        m_runtime.expireActiveSessionIfNeeded();
         co_return;
     }
-    expireStalePendingRequests();
+    m_runtime.expireStalePendingRequests();
     markFrontmostBrowserSurface(frontmostBundleIdentifier);
-    if (!m_isMonitoringEnabled) {
-        accountUsage(std::nullopt, moment);
-        expireActiveSessionIfNeeded();
+    if (!m_runtime.m_isMonitoringEnabled) {
+        m_runtime.accountUsage(std::nullopt, moment);
+        m_runtime.expireActiveSessionIfNeeded();
         co_return;
     }
 
     const std::optional<SupportedBrowser> browser = activityBrowser(frontmostBundleIdentifier);
     std::optional<BrowserInstrumentSurface> surface;
     if (browser) {
-        const auto found = std::find_if(m_browserSurfaces.cbegin(), m_browserSurfaces.cend(),
+        const auto found = std::find_if(m_runtime.m_browserSurfaces.cbegin(), m_runtime.m_browserSurfaces.cend(),
             [&](const BrowserInstrumentSurface &candidate) { return candidate.browser == *browser; });
-        if (found != m_browserSurfaces.cend())
+        if (found != m_runtime.m_browserSurfaces.cend())
             surface = *found;
     }
 
@@ -152,23 +168,23 @@ QCoro::Task<> FocusRuntime::runMonitorTick(std::optional<QString> frontmostBundl
             {{"reason", "noActivityBrowser"}, {"visible", joined(m_visibleBrowserWindowBrowsers)},
                 {"centerVisible", joined(m_centerVisibleBrowserWindowBrowsers)},
                 {"frontmost", automation->frontmostBundleIdentifier().value_or(u"nil"_s)}});
-        accountUsage(std::nullopt, moment);
-    } else if (!m_includedBrowserIds.contains(bundleIdentifier(*browser))) {
+        m_runtime.accountUsage(std::nullopt, moment);
+    } else if (!m_runtime.m_includedBrowserIds.contains(bundleIdentifier(*browser))) {
         logInfo(lcBrowserMonitoring(), "monitor_skipped",
             {{"reason", "browserNotIncluded"}, {"browser", bundleIdentifier(*browser)},
                 {"includedBrowsers", sortedIncludedBrowserIdsText()}});
-        accountUsage(std::nullopt, moment);
+        m_runtime.accountUsage(std::nullopt, moment);
     } else if (surface && shouldRefreshSurfaceForFrontmostBrowser(*surface)) {
         logInfo(lcBrowserMonitoring(), "monitor_refresh",
             {{"browser", bundleIdentifier(*browser)}, {"status", rawValue(surface->status)},
                 {"running", surface->isRunning}, {"frontmost", surface->isFrontmost}});
-        accountUsage(std::nullopt, moment);
+        m_runtime.accountUsage(std::nullopt, moment);
         refreshesSurfaces = true;
     } else if (!surface || surface->status != BrowserAutomationStatus::Authorized) {
         logInfo(lcBrowserMonitoring(), "monitor_skipped",
             {{"reason", "browserNotAuthorized"}, {"browser", bundleIdentifier(*browser)},
                 {"status", surface ? rawValue(surface->status) : u"missing"_s}});
-        accountUsage(std::nullopt, moment);
+        m_runtime.accountUsage(std::nullopt, moment);
     } else {
         std::optional<QUrl> url;
         bool isRead = false;
@@ -187,26 +203,25 @@ QCoro::Task<> FocusRuntime::runMonitorTick(std::optional<QString> frontmostBundl
                 = self->activityBrowser(automation->frontmostBundleIdentifier());
             logWarning(lcBrowserMonitoring(), "monitor_failed",
                 {{"browser", current ? bundleIdentifier(*current) : u"nil"_s}, {"error", *failure}});
-            self->accountUsage(std::nullopt, moment);
+            self->m_runtime.accountUsage(std::nullopt, moment);
         } else {
             self->clearBrowserFailure(*browser, BrowserFailureSource::FrontTabRead);
-            self->setLastObservedBrowserURL(url);
             switch (observation(url)) {
             case BrowserFrontmostTabObservation::Web:
-                if (!self->m_activeSession)
-                    self->recordObservedSecond(*url, moment);
+                if (!self->m_runtime.m_activeSession)
+                    self->m_runtime.recordObservedSecond(*url, moment);
                 else
-                    self->accountUsage(url, moment);
+                    self->m_runtime.accountUsage(url, moment);
                 break;
             case BrowserFrontmostTabObservation::NonWeb:
             case BrowserFrontmostTabObservation::Missing:
-                self->accountUsage(std::nullopt, moment);
+                self->m_runtime.accountUsage(std::nullopt, moment);
                 break;
             }
         }
     }
 
-    self->expireActiveSessionIfNeeded();
+    self->m_runtime.expireActiveSessionIfNeeded();
     co_await self->enforceIncludedBrowsers();
     if (!self)
         co_return;
@@ -218,7 +233,8 @@ QCoro::Task<> FocusRuntime::runMonitorTick(std::optional<QString> frontmostBundl
         self->showBrowserFailure(*browser, BrowserFailureSource::FrontTabRead, *failure);
 }
 
-std::optional<SupportedBrowser> FocusRuntime::activityBrowser(const std::optional<QString> &frontmostBundleIdentifier)
+std::optional<SupportedBrowser> FocusRuntimeBrowserEnforcement::activityBrowser(
+    const std::optional<QString> &frontmostBundleIdentifier)
 {
     assertMainThread();
     if (const auto frontmost = matchingSupportedBrowser(frontmostBundleIdentifier))
@@ -229,7 +245,7 @@ std::optional<SupportedBrowser> FocusRuntime::activityBrowser(const std::optiona
     if (m_centerVisibleBrowserWindowBrowsers != windows.centerBrowsers)
         m_centerVisibleBrowserWindowBrowsers = windows.centerBrowsers;
     for (const SupportedBrowser browser : windows.centerBrowsers) {
-        if (m_includedBrowserIds.contains(bundleIdentifier(browser)))
+        if (m_runtime.m_includedBrowserIds.contains(bundleIdentifier(browser)))
             return browser;
     }
     if (!windows.centerBrowsers.isEmpty())
@@ -237,42 +253,92 @@ std::optional<SupportedBrowser> FocusRuntime::activityBrowser(const std::optiona
     return std::nullopt;
 }
 
-void FocusRuntime::setLastObservedBrowserURL(const std::optional<QUrl> &url)
-{
-    if (m_lastObservedBrowserURL != url)
-        m_lastObservedBrowserURL = url;
-}
-
-void FocusRuntime::showBrowserFailure(SupportedBrowser browser, BrowserFailureSource source, const QString &message)
+void FocusRuntimeBrowserEnforcement::showBrowserFailure(
+    SupportedBrowser browser, BrowserFailureSource source, const QString &message)
 {
     m_browserFailureMessages[{browser, source}] = message;
-    setLastErrorMessage(message);
+    m_runtime.setLastErrorMessage(message);
 }
 
-void FocusRuntime::clearBrowserFailure(SupportedBrowser browser, BrowserFailureSource source)
+void FocusRuntimeBrowserEnforcement::clearBrowserFailure(SupportedBrowser browser, BrowserFailureSource source)
 {
     const auto failure = m_browserFailureMessages.find({browser, source});
     if (failure == m_browserFailureMessages.end())
         return;
     // Only the browser's own text goes: a newer failure of something else stays visible.
-    if (m_lastErrorMessage == failure->second)
-        setLastErrorMessage(std::nullopt);
+    if (m_runtime.m_lastErrorMessage == failure->second)
+        m_runtime.setLastErrorMessage(std::nullopt);
     m_browserFailureMessages.erase(failure);
 }
 
-bool FocusRuntime::hardenedQuittingAllowsBrowserChange(Date date)
+bool FocusRuntimeBrowserEnforcement::hardenedQuittingAllowsBrowserChange(Date date)
 {
     assertMainThread();
     if (!m_hardenedQuittingGuard || !m_hardenedQuittingGuard(date))
         return true;
-    setLastErrorMessage(
+    m_runtime.setLastErrorMessage(
         u"Harden quitting requires authorization before turning off browser blocking or pausing monitoring."_s);
     return false;
 }
 
-void FocusRuntime::setHardenedQuittingGuard(std::function<bool(Date)> isChecklistPending)
+void FocusRuntimeBrowserEnforcement::setHardenedQuittingGuard(std::function<bool(Date)> isChecklistPending)
 {
     m_hardenedQuittingGuard = std::move(isChecklistPending);
+}
+
+QCoro::Task<> FocusRuntimeBrowserEnforcement::refreshUsageFromFrontmostBrowser(Date date)
+{
+    assertMainThread();
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    m_runtime.expireStalePendingRequests();
+    markFrontmostBrowserSurface(automation->frontmostBundleIdentifier());
+
+    std::optional<SupportedBrowser> browser;
+    if (m_runtime.m_isMonitoringEnabled) {
+        const std::optional<SupportedBrowser> frontmost
+            = matchingSupportedBrowser(automation->frontmostBundleIdentifier());
+        if (frontmost && m_runtime.m_includedBrowserIds.contains(bundleIdentifier(*frontmost))) {
+            const auto surface = std::find_if(m_runtime.m_browserSurfaces.cbegin(), m_runtime.m_browserSurfaces.cend(),
+                [&](const BrowserInstrumentSurface &candidate) { return candidate.browser == *frontmost; });
+            if (surface != m_runtime.m_browserSurfaces.cend() && surface->status == BrowserAutomationStatus::Authorized)
+                browser = frontmost;
+        }
+    }
+
+    if (!browser) {
+        m_runtime.accountUsage(std::nullopt, date);
+    } else {
+        std::optional<QUrl> url;
+        std::optional<QString> failure;
+        try {
+            url = co_await automation->frontTabURL(*browser, m_browserJobs.lifetime());
+        } catch (const BrowserAutomationError &error) {
+            failure = error.message();
+        } catch (const CancelledError &) {
+            co_return;
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            self->m_runtime.accountUsage(std::nullopt, date);
+            self->showBrowserFailure(*browser, BrowserFailureSource::FrontTabRead, *failure);
+        } else {
+            self->clearBrowserFailure(*browser, BrowserFailureSource::FrontTabRead);
+            const QString scheme = url ? url->scheme().toLower() : QString();
+            if (url && (scheme == u"http"_s || scheme == u"https"_s)) {
+                if (!self->m_runtime.m_activeSession)
+                    self->m_runtime.recordObservedSecond(*url, date);
+                else
+                    self->m_runtime.accountUsage(url, date);
+            } else {
+                self->m_runtime.accountUsage(std::nullopt, date);
+            }
+        }
+    }
+    self->m_runtime.expireActiveSessionIfNeeded();
+    self->m_runtime.refreshUsageSnapshot();
+    self->m_runtime.flushPendingUsagePersistence(date);
 }
 
 } // namespace quorvane

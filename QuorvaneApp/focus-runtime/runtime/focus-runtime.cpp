@@ -41,10 +41,9 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_isApplicationInstalled(std::move(environment.isApplicationInstalled))
     , m_blockedPageServer(environment.blockedPageServer)
     , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
-    , m_browserAutomation(std::move(browserAutomation))
+    , m_browserEnforcement(*this, std::move(browserAutomation), environment.scheduler.get())
 {
     assertMainThread();
-    Q_ASSERT(m_browserAutomation);
     const FocusRuntimeStoreLoadOutcome outcome = m_store->load();
     const FocusRuntimeSnapshot &snapshot = outcome.snapshot() ? *outcome.snapshot() : FocusRuntimeSnapshot::empty();
     const bool isCorrupt = outcome.outcomeCase() == FocusRuntimeStoreLoadOutcome::Case::Corrupt;
@@ -159,7 +158,7 @@ void FocusRuntime::setIncludedBrowserIds(QSet<QString> browserIds)
     m_includedBrowserIds = std::move(browserIds);
     Q_EMIT includedBrowserIdsChanged();
     scheduleSnapshotPersistence();
-    syncSurfaceInclusion();
+    m_browserEnforcement.syncSurfaceInclusion();
 }
 
 void FocusRuntime::setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces)
@@ -323,9 +322,9 @@ void FocusRuntime::resumeLaunchActivities()
     if (!m_activeActivityUserID || m_hasResumedLaunchActivities)
         return;
     m_hasResumedLaunchActivities = true;
-    refreshBrowserSurfaces();
+    m_browserEnforcement.refreshBrowserSurfaces();
     if (m_isMonitoringEnabled)
-        startMonitoring();
+        m_browserEnforcement.startMonitoring();
 }
 
 void FocusRuntime::refreshLaunchesAtLogin()

@@ -16,7 +16,7 @@
 #include "browser-monitoring/interruption/quorvane-interruption-action-request.h"
 #include "browser-monitoring/interruption/quorvane-interruption-action-response.h"
 #include "browser-monitoring/interruption/quorvane-social-profile.h"
-#include "focus-runtime/runtime/focus-runtime-browser-jobs.h"
+#include "focus-runtime/runtime/focus-runtime-browser-enforcement.h"
 #include "focus-runtime/runtime/focus-runtime-interruption-jobs.h"
 #include "focus-runtime/unlock/pending-unlock-resolution.h"
 #include "home/home-dashboard-snapshot.h"
@@ -177,11 +177,7 @@ public:
     [[nodiscard]] bool isApplyingAccountActivity() const { return m_isApplyingAccountActivity; }
     [[nodiscard]] bool isDeferringUsagePersistence() const { return m_isDeferringUsagePersistence; }
     [[nodiscard]] bool hasResumedLaunchActivities() const { return m_hasResumedLaunchActivities; }
-    /// Whether the monitoring loop has been started and not stopped since.
-    [[nodiscard]] bool isMonitoringRunning() const { return m_isMonitoringRunning; }
     [[nodiscard]] bool isMenuBarPopupPresented() const { return m_isMenuBarPopupPresented; }
-    [[nodiscard]] const std::optional<QUrl> &lastObservedBrowserURL() const { return m_lastObservedBrowserURL; }
-    [[nodiscard]] const std::optional<RuntimePlan> &lastRuntimePlan() const { return m_lastRuntimePlan; }
     [[nodiscard]] const std::optional<Date> &lastActiveSessionUsageDate() const { return m_lastActiveSessionUsageDate; }
     [[nodiscard]] const std::optional<QUrl> &lastActiveSessionUsageURL() const { return m_lastActiveSessionUsageURL; }
     [[nodiscard]] bool pendingUsagePersistence() const { return m_pendingUsagePersistence; }
@@ -207,6 +203,10 @@ public:
 
     /// A session is present and the current time is before its end.
     [[nodiscard]] bool isSessionLive() const;
+
+    // The runtime's parts.
+
+    [[nodiscard]] FocusRuntimeBrowserEnforcement &browserEnforcement() { return m_browserEnforcement; }
 
     // Setters of the state, each with its reaction: a changed persisted value schedules the save; the session and
     // the requests also reschedule the clock.
@@ -325,65 +325,10 @@ public:
     /// "No unlock running", or minutes and seconds left.
     [[nodiscard]] QString allowedSessionCountdownLabel(Date date) const;
 
-    // Browser side.
-
-    [[nodiscard]] const std::shared_ptr<BrowserAutomation> &browserAutomation() const { return m_browserAutomation; }
-    /// Probes every browser and lists the tabs of the included, authorised ones, then publishes the surfaces
-    /// unless a newer refresh has started meanwhile. Returns at once.
-    void refreshBrowserSurfaces();
-    /// From the start of a refresh until that same refresh has finished.
-    [[nodiscard]] bool isRefreshingBrowserSurfaces() const { return m_isRefreshingBrowserSurfaces; }
-    /// Rewrites each surface's inclusion from the included browsers.
-    void syncSurfaceInclusion();
-    /// The frontmost browser's surface becomes frontmost and running, every other one not frontmost.
-    void markFrontmostBrowserSurface(const std::optional<QString> &bundleIdentifier);
-    /// The surface of the frontmost, included browser still shows a state that a refresh could improve.
-    [[nodiscard]] bool shouldRefreshSurfaceForFrontmostBrowser(const BrowserInstrumentSurface &surface) const;
-    /// Starts the one-second loop; nothing while persistence needs recovery or the loop runs.
-    void startMonitoring();
-    /// Stops the loop and switches monitoring off, unless hardened quitting refuses.
-    void stopMonitoring(Date date);
-    /// Stops the monitoring and drops the session and the requests for a signed-out user.
-    void suspendMonitoringSignedOut();
-    /// One pass of the loop: the front tab's second of usage, then the enforcement pass. Never fails.
-    [[nodiscard]] QCoro::Task<> runMonitorTick(std::optional<QString> frontmostBundleIdentifier);
-    /// The browser the user is looking at: the frontmost one, else the first included (else any) browser whose
-    /// window middle is uncovered. Records the window lists it asked for.
-    [[nodiscard]] std::optional<SupportedBrowser> activityBrowser(
-        const std::optional<QString> &frontmostBundleIdentifier);
-    [[nodiscard]] const QList<SupportedBrowser> &visibleBrowserWindowBrowsers() const
-    {
-        return m_visibleBrowserWindowBrowsers;
-    }
-    [[nodiscard]] const QList<SupportedBrowser> &centerVisibleBrowserWindowBrowsers() const
-    {
-        return m_centerVisibleBrowserWindowBrowsers;
-    }
-    /// Redirects or restores the tabs of every included, authorised browser. Never fails; a browser's failure
-    /// shows in `lastErrorMessage`.
-    [[nodiscard]] QCoro::Task<> enforceIncludedBrowsers();
-    /// Every tab of one browser; throws the first instance failure of the scan, else the first tab's failure.
-    [[nodiscard]] QCoro::Task<> enforceBrowserTabs(SupportedBrowser browser);
-    [[nodiscard]] QCoro::Task<> enforceTab(BrowserTabRow tab, SupportedBrowser browser);
-    /// Sends a blocked tab to the blocked page of its pending request; throws the redirect's error.
-    [[nodiscard]] QCoro::Task<> redirectToInterruption(
-        SupportedBrowser browser, BrowserBlockMatch match, RuntimePlan plan, QUrl url, BrowserTabRow tab);
-    /// Asks the browser for automation access, launching it first when it does not run. Returns at once.
-    /// `source` names the page that asked; only a request with one is reported to telemetry.
-    void requestBrowserPermission(SupportedBrowser browser, std::optional<QString> source);
-    [[nodiscard]] bool isPermissionRequestActive(SupportedBrowser browser) const;
-    /// Includes the browser in blocking, or excludes it unless hardened quitting refuses.
-    void setBrowserIncluded(SupportedBrowser browser, bool included, Date date);
-    /// False, with the refusal shown, while hardened quitting has a step pending that guards browser blocking.
-    bool hardenedQuittingAllowsBrowserChange(Date date);
-    /// Whether hardened quitting has such a step pending at a date.
-    void setHardenedQuittingGuard(std::function<bool(Date)> isChecklistPending);
     /// Counts one second on `url` for the controls in force.
     void recordObservedSecond(const QUrl &url, Date date);
     /// Hands the usage counted since the last hand-over to the debounced save.
     void flushPendingUsagePersistence(Date date);
-    /// Counts the frontmost browser's current page once, as the popup opens.
-    [[nodiscard]] QCoro::Task<> refreshUsageFromFrontmostBrowser(Date date);
     /// Whether a pending request still fits the plan of the blocked visit: same strictest control, same source
     /// controls, same flow, and the unlock the plan would offer now.
     [[nodiscard]] bool canReusePendingUnlockRequest(
@@ -393,10 +338,6 @@ public:
 
     // Blocked tabs and their pending unlock requests.
 
-    /// The catch of the URL by one site of the plan's strictest control; none when it is not caught.
-    [[nodiscard]] std::optional<BrowserBlockMatch> blockMatch(const QUrl &url, const RuntimePlan &plan) const;
-    /// The last block match of the monitoring.
-    [[nodiscard]] const std::optional<BrowserBlockMatch> &lastBlockedMatch() const { return m_lastBlockedMatch; }
     /// The request of a blocked tab: the same tab's pending request while it still fits the plan, else a new one,
     /// recorded and announced. None, with the message shown, when no request can be made.
     std::optional<PendingUnlockResolution> resolvePendingUnlockRequest(const BrowserBlockMatch &match,
@@ -438,17 +379,6 @@ public:
         QuorvaneInterruptionActionRequest request, bool fromAppURL, CancellationToken token);
     /// Turns a pending request whose wait is over into the running session and sends the tab back to its page.
     QuorvaneInterruptionActionResponse startAllowedSession(const FocusAllowedSessionRequest &request, Date now);
-    /// The hand-off of the tabs that show the request's blocked page to `destination`: a supported browser and an
-    /// http or https destination are required, and the hand-off is logged.
-    void scheduleBrowserHandoff(const FocusAllowedSessionRequest &request, const QUrl &destination);
-    /// Up to four attempts at pointing the request's tabs at `destination`; throws the last attempt's error.
-    [[nodiscard]] QCoro::Task<> performBrowserHandoff(
-        SupportedBrowser browser, FocusAllowedSessionRequest request, QUrl destination);
-    /// The tabs as the hand-off log line describes them.
-    [[nodiscard]] QString handoffCandidatesDescription(
-        const QList<BrowserTabRow> &tabs, const FocusAllowedSessionRequest &request) const;
-    [[nodiscard]] QString handoffCandidateDescription(
-        const BrowserTabRow &tab, const FocusAllowedSessionRequest &request) const;
 
     // Unlock-flow telemetry; the hub drops what it does not accept.
 
@@ -490,6 +420,8 @@ Q_SIGNALS:
     void allowedSessionStarted();
 
 private:
+    friend class FocusRuntimeBrowserEnforcement;
+
     /// Raises `isApplyingAccountActivity` for its lifetime and puts the earlier value back.
     class AccountActivityScope;
 
@@ -521,53 +453,7 @@ private:
         const FocusAllowedSessionRequest &request, bool fromAppURL);
     [[nodiscard]] QuorvaneInterruptionActionResponse startSessionAction(const FocusAllowedSessionRequest &request);
 
-    // Browser work.
-    /// Which check of a browser failed; each clears only its own text when it next succeeds.
-    enum class BrowserFailureSource { FrontTabRead, Enforcement };
-    struct SurfaceRefreshResults {
-        QList<BrowserPermissionProbeResult> probes;
-        std::map<SupportedBrowser, QList<BrowserTabRow>> tabRows;
-    };
-    [[nodiscard]] QString sortedIncludedBrowserIdsText() const;
-    void runMonitorCycle(CancellationToken token);
-    [[nodiscard]] QCoro::Task<> runMonitorTickThenWait(CancellationToken token);
-    void setLastObservedBrowserURL(const std::optional<QUrl> &url);
-    void showBrowserFailure(SupportedBrowser browser, BrowserFailureSource source, const QString &message);
-    void clearBrowserFailure(SupportedBrowser browser, BrowserFailureSource source);
-    [[nodiscard]] QCoro::Task<> runSurfaceRefresh(QSet<QString> includedBrowserIds, QUuid id, CancellationToken token);
-    [[nodiscard]] QCoro::Task<SurfaceRefreshResults> collectSurfaceRefreshResults(
-        QSet<QString> includedBrowserIds, CancellationToken token);
-    [[nodiscard]] QList<BrowserInstrumentSurface> surfacesFromRefreshResults(
-        const SurfaceRefreshResults &results) const;
-    [[nodiscard]] BrowserInstrumentSurface makeProbedBrowserSurface(SupportedBrowser browser,
-        const BrowserPermissionProbeResult &result,
-        const std::map<SupportedBrowser, QList<BrowserTabRow>> &tabRows) const;
-    void finishSurfaceRefresh(const QUuid &id);
-    [[nodiscard]] static QString surfaceRefreshResultsLogText(const SurfaceRefreshResults &results);
-    [[nodiscard]] QCoro::Task<> runBrowserPermissionRequest(
-        SupportedBrowser browser, QUuid id, std::optional<QString> source, CancellationToken token);
-    [[nodiscard]] QCoro::Task<BrowserPermissionProbeResult> performBrowserPermissionRequest(
-        SupportedBrowser browser, CancellationToken token);
-    [[nodiscard]] QCoro::Task<> launchBrowserForPermission(SupportedBrowser browser, CancellationToken token);
-    [[nodiscard]] QCoro::Task<std::optional<RunningApplication>> waitForLaunchedBrowser(
-        SupportedBrowser browser, std::optional<qint32> launched, CancellationToken token);
-    void bringOnboardingWindowForward();
-    void completeBrowserPermissionRequest(const QUuid &id, SupportedBrowser browser,
-        const BrowserPermissionProbeResult &result, const std::optional<QString> &source);
-    void handleBrowserPermissionTimeout(
-        const QUuid &id, SupportedBrowser browser, const std::optional<QString> &source);
-    void clearBrowserPermissionRequest();
-    void applyBrowserPermissionResult(SupportedBrowser browser, const BrowserPermissionProbeResult &result);
-    void recordBrowserPermissionResolved(const QString &source, const QString &outcome);
     void throttleUsagePersistence(const QList<DayRecord> &previous, Date date);
-    /// Whether some control names the host's site, the necessary condition of any plan for it.
-    [[nodiscard]] bool isUnderAnySiteDomain(const QString &host);
-    /// Whether the tab's URL is a blocked page or on a site some control names; false means enforcement leaves the
-    /// tab alone.
-    [[nodiscard]] bool mayNeedEnforcement(const QUrl &url);
-    void refreshSiteDomainIndex();
-    [[nodiscard]] QCoro::Task<> runBrowserHandoff(
-        SupportedBrowser browser, FocusAllowedSessionRequest request, QUrl destination);
 
     // Published.
     QList<Control> m_controls;
@@ -592,8 +478,6 @@ private:
     QList<DayRecord> m_dayRecords;
     FocusStreakHistory m_streakHistory = FocusStreakHistory::empty();
     UsageSnapshot m_usageSnapshot;
-    std::optional<QUrl> m_lastObservedBrowserURL;
-    std::optional<RuntimePlan> m_lastRuntimePlan;
     QString m_monitorStatusLine;
     std::optional<QString> m_activeActivityUserID;
     std::optional<QuorvaneTelemetryControlSnapshot> m_publishedControlSnapshot;
@@ -607,14 +491,14 @@ private:
     Date m_lastUsageSnapshotRefreshDate = Date::distantPast();
     std::optional<Date> m_lastActiveSessionUsageDate;
     std::optional<QUrl> m_lastActiveSessionUsageURL;
+    /// The monotonic moment of the session-usage mark, which tells time asleep from time on the site.
+    std::optional<TimeInterval> m_lastActiveSessionUsageMonotonic;
     std::optional<QString> m_accountabilityPartnerDisplayName;
     QList<QString> m_commitmentWitnessNames;
     QList<QuorvaneSocialProfile> m_commitmentWitnesses;
     bool m_hasResumedLaunchActivities = false;
-    bool m_isMonitoringRunning = false;
     bool m_isMenuBarPopupPresented = false;
     std::optional<QuorvaneFrictionPreference> m_frictionPreference;
-    std::optional<BrowserBlockMatch> m_lastBlockedMatch;
     /// The endpoint's failure while it is the one shown.
     std::optional<QString> m_shownBlockedPageServerError;
 
@@ -638,25 +522,8 @@ private:
     std::optional<ScheduledCall> m_clockTask;
     /// Advanced by every scheduling of the clock, so that a tick can tell whether it was rescheduled meanwhile.
     quint64 m_clockGeneration = 0;
-    // Browser work.
-    std::shared_ptr<BrowserAutomation> m_browserAutomation;
-    QList<SupportedBrowser> m_visibleBrowserWindowBrowsers;
-    QList<SupportedBrowser> m_centerVisibleBrowserWindowBrowsers;
-    std::optional<QUuid> m_surfaceRefreshID;
-    bool m_isRefreshingBrowserSurfaces = false;
-    std::optional<QUuid> m_activePermissionRequestID;
-    std::optional<QString> m_activePermissionRequestBrowserID;
-    /// The monotonic moment of the session-usage mark, which tells time asleep from time on the site.
-    std::optional<TimeInterval> m_lastActiveSessionUsageMonotonic;
-    std::map<std::pair<SupportedBrowser, BrowserFailureSource>, QString> m_browserFailureMessages;
-    std::function<bool(Date)> m_hardenedQuittingGuard;
-    /// Every site domain of `m_siteDomainIndexControls`, which is the control list it was built from.
-    QSet<QString> m_siteDomainIndex;
-    QList<Control> m_siteDomainIndexControls;
-    /// `mayNeedEnforcement` for the controls of the site domain index, by the URL asked about.
-    QHash<QUrl, bool> m_enforcementRelevance;
     /// Before the interruption jobs, after all state: destroyed early, so its jobs stop first.
-    FocusRuntimeBrowserJobs m_browserJobs;
+    FocusRuntimeBrowserEnforcement m_browserEnforcement;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
     FocusRuntimeInterruptionJobs m_interruptionJobs;
 };

@@ -11,20 +11,20 @@ namespace {
 
 const QUuid videoControlID = uuid(u"5A1E2F3B-0C4D-4E5F-8A6B-7C8D9E0F1A2B");
 
-class BrowserSurfaces : public BrowserRuntimeFixture { };
+class FocusRuntimeBrowserEnforcementTest : public BrowserRuntimeFixture { };
 
-TEST_F(BrowserSurfaces, onlyTheLastOfTwoRefreshesPublishes)
+TEST_F(FocusRuntimeBrowserEnforcementTest, onlyTheLastOfTwoRefreshesPublishes)
 {
     SimulatedBrowserProcess *chrome
         = m_world.launch(SupportedBrowser::GoogleChrome, chromiumModel({{u"https://docs.example/"_s}}));
     ASSERT_TRUE(chrome);
-    runtime().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
     QSignalSpy published(&runtime(), &FocusRuntime::browserSurfacesChanged);
-    runtime().refreshBrowserSurfaces();
-    runtime().refreshBrowserSurfaces();
-    EXPECT_TRUE(runtime().isRefreshingBrowserSurfaces());
+    runtime().browserEnforcement().refreshBrowserSurfaces();
+    runtime().browserEnforcement().refreshBrowserSurfaces();
+    EXPECT_TRUE(runtime().browserEnforcement().isRefreshingBrowserSurfaces());
     settle();
-    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().isRefreshingBrowserSurfaces(); }));
+    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
     EXPECT_EQ(published.count(), 1);
     const BrowserInstrumentSurface chromeSurface = runtime().browserSurfaces().first();
     EXPECT_EQ(chromeSurface.status, BrowserAutomationStatus::Authorized);
@@ -33,28 +33,28 @@ TEST_F(BrowserSurfaces, onlyTheLastOfTwoRefreshesPublishes)
     EXPECT_EQ(chromeSurface.tabs.first().url, QUrl(u"https://docs.example/"_s));
 
     // A refresh that finds the same surfaces publishes nothing.
-    runtime().refreshBrowserSurfaces();
+    runtime().browserEnforcement().refreshBrowserSurfaces();
     settle();
-    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().isRefreshingBrowserSurfaces(); }));
+    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
     EXPECT_EQ(published.count(), 1);
 
     // Frontmost marking without a frontmost browser keeps the running flags.
-    runtime().markFrontmostBrowserSurface(u"com.brave.Browser"_s);
-    runtime().markFrontmostBrowserSurface(std::nullopt);
+    runtime().browserEnforcement().markFrontmostBrowserSurface(u"com.brave.Browser"_s);
+    runtime().browserEnforcement().markFrontmostBrowserSurface(std::nullopt);
     EXPECT_FALSE(runtime().browserSurfaces().at(3).isFrontmost);
     EXPECT_TRUE(runtime().browserSurfaces().at(3).isRunning);
 }
 
-TEST_F(BrowserSurfaces, permissionRequestLaunchesIncludesAndRefreshes)
+TEST_F(FocusRuntimeBrowserEnforcementTest, permissionRequestLaunchesIncludesAndRefreshes)
 {
     m_world.launchModel = chromiumModel({{u"https://docs.example/"_s}});
-    runtime().requestBrowserPermission(SupportedBrowser::GoogleChrome, u"macos_setup"_s);
-    EXPECT_TRUE(runtime().isPermissionRequestActive(SupportedBrowser::GoogleChrome));
-    runtime().requestBrowserPermission(SupportedBrowser::Opera, std::nullopt);
+    runtime().browserEnforcement().requestBrowserPermission(SupportedBrowser::GoogleChrome, u"macos_setup"_s);
+    EXPECT_TRUE(runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome));
+    runtime().browserEnforcement().requestBrowserPermission(SupportedBrowser::Opera, std::nullopt);
     EXPECT_EQ(runtime().lastErrorMessage(), u"Another browser permission check is already in progress."_s);
 
-    ASSERT_TRUE(
-        runEventLoopUntil([this] { return !runtime().isPermissionRequestActive(SupportedBrowser::GoogleChrome); }));
+    ASSERT_TRUE(runEventLoopUntil(
+        [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome); }));
     settle();
     EXPECT_EQ(m_world.launcher().launched, QList {SupportedBrowser::GoogleChrome});
     EXPECT_EQ(m_world.windows().hiddenProcesses().size(), 1);
@@ -62,11 +62,11 @@ TEST_F(BrowserSurfaces, permissionRequestLaunchesIncludesAndRefreshes)
     EXPECT_FALSE(runtime().lastErrorMessage());
     EXPECT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
     m_scheduler.advance(0.5);
-    EXPECT_TRUE(runtime().isRefreshingBrowserSurfaces());
+    EXPECT_TRUE(runtime().browserEnforcement().isRefreshingBrowserSurfaces());
     settle();
 }
 
-TEST_F(BrowserSurfaces, permissionRequestWithoutAnswerTimesOut)
+TEST_F(FocusRuntimeBrowserEnforcementTest, permissionRequestWithoutAnswerTimesOut)
 {
     SimulatedBrowserProcess *edge = m_world.launch(SupportedBrowser::MicrosoftEdge, [] {
         Json model = chromiumModel({{u"https://docs.example/"_s}});
@@ -74,41 +74,41 @@ TEST_F(BrowserSurfaces, permissionRequestWithoutAnswerTimesOut)
         return model;
     }());
     ASSERT_TRUE(edge);
-    runtime().requestBrowserPermission(SupportedBrowser::MicrosoftEdge, std::nullopt);
+    runtime().browserEnforcement().requestBrowserPermission(SupportedBrowser::MicrosoftEdge, std::nullopt);
     ASSERT_TRUE(runEventLoopUntil([&] { return edge->receivedEvents().size() == 1; }));
     m_scheduler.advance(60.0);
-    EXPECT_FALSE(runtime().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge));
+    EXPECT_FALSE(runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge));
     EXPECT_EQ(runtime().lastErrorMessage(),
         u"The Edge automation prompt is taking longer than expected. If macOS showed a consent alert, respond "
         u"there, then press Refresh."_s);
     EXPECT_FALSE(runtime().includedBrowserIds().contains(u"com.microsoft.edgemac"_s));
 }
 
-TEST_F(BrowserSurfaces, hardenedQuittingKeepsABrowserIncluded)
+TEST_F(FocusRuntimeBrowserEnforcementTest, hardenedQuittingKeepsABrowserIncluded)
 {
-    runtime().setBrowserIncluded(SupportedBrowser::Brave, true, m_scheduler.now());
-    runtime().setHardenedQuittingGuard([](Date) { return true; });
-    runtime().setBrowserIncluded(SupportedBrowser::Brave, false, m_scheduler.now());
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::Brave, true, m_scheduler.now());
+    runtime().browserEnforcement().setHardenedQuittingGuard([](Date) { return true; });
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::Brave, false, m_scheduler.now());
     EXPECT_TRUE(runtime().includedBrowserIds().contains(u"com.brave.Browser"_s));
     EXPECT_EQ(runtime().lastErrorMessage(),
         u"Harden quitting requires authorization before turning off browser blocking or pausing monitoring."_s);
 }
 
-TEST_F(BrowserSurfaces, enforcementLeavesForeignAndFittingPagesAndRefreshesUnknownBrowsers)
+TEST_F(FocusRuntimeBrowserEnforcementTest, enforcementLeavesForeignAndFittingPagesAndRefreshesUnknownBrowsers)
 {
     setControls({control(videoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
     SimulatedBrowserProcess *chrome = m_world.launch(
         SupportedBrowser::GoogleChrome, chromiumModel({{u"https://video.example/a"_s, u"https://docs.example/"_s}}));
     ASSERT_TRUE(chrome);
     // Included but never checked: the pass lists no tab and starts a refresh instead.
-    runtime().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
-    resultOf(runtime().enforceIncludedBrowsers());
-    EXPECT_TRUE(runtime().isRefreshingBrowserSurfaces());
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+    resultOf(runtime().browserEnforcement().enforceIncludedBrowsers());
+    EXPECT_TRUE(runtime().browserEnforcement().isRefreshingBrowserSurfaces());
     settle();
-    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().isRefreshingBrowserSurfaces(); }));
+    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
     EXPECT_EQ(tabURLs(*chrome).at(0), u"https://video.example/a"_s);
 
-    resultOf(runtime().enforceIncludedBrowsers());
+    resultOf(runtime().browserEnforcement().enforceIncludedBrowsers());
     const QString blockedPage = tabURLs(*chrome).at(0);
     const auto payload = payloadOf(blockedPage);
     ASSERT_TRUE(payload);
@@ -116,18 +116,18 @@ TEST_F(BrowserSurfaces, enforcementLeavesForeignAndFittingPagesAndRefreshesUnkno
     EXPECT_EQ(runtime().pendingUnlockRequests().size(), 1);
 
     // A second pass leaves the page whose request still fits.
-    resultOf(runtime().enforceIncludedBrowsers());
+    resultOf(runtime().browserEnforcement().enforceIncludedBrowsers());
     EXPECT_EQ(tabURLs(*chrome).at(0), blockedPage);
     EXPECT_EQ(runtime().pendingUnlockRequests().size(), 1);
 
     // The control goes: the page returns to its site, and its request waits for its expiry.
     setControls({});
-    resultOf(runtime().enforceIncludedBrowsers());
+    resultOf(runtime().browserEnforcement().enforceIncludedBrowsers());
     EXPECT_EQ(tabURLs(*chrome).at(0), u"https://video.example/a"_s);
     EXPECT_EQ(runtime().pendingUnlockRequests().size(), 1);
 }
 
-TEST_F(BrowserSurfaces, handOffGivesUpAfterFourAttempts)
+TEST_F(FocusRuntimeBrowserEnforcementTest, handOffGivesUpAfterFourAttempts)
 {
     SimulatedBrowserProcess *chrome
         = m_world.launch(SupportedBrowser::GoogleChrome, chromiumModel({{u"https://docs.example/"_s}}));
@@ -136,7 +136,8 @@ TEST_F(BrowserSurfaces, handOffGivesUpAfterFourAttempts)
     request.id = QUuid::createUuid();
     request.browserBundleIdentifier = u"com.google.Chrome"_s;
     request.returnURL = QUrl(u"https://video.example/clip"_s);
-    auto handoff = runtime().performBrowserHandoff(SupportedBrowser::GoogleChrome, request, request.returnURL);
+    auto handoff = runtime().browserEnforcement().performBrowserHandoff(
+        SupportedBrowser::GoogleChrome, request, request.returnURL);
     for (const TimeInterval pause : {0.15, 0.3, 0.6}) {
         settle();
         EXPECT_FALSE(handoff.isReady());
@@ -145,11 +146,12 @@ TEST_F(BrowserSurfaces, handOffGivesUpAfterFourAttempts)
     const auto error = automationErrorOf(std::move(handoff));
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, BrowserAutomationError::tabNotFound(request.returnURL));
-    EXPECT_EQ(runtime().handoffCandidatesDescription({}, request), u"none"_s);
+    EXPECT_EQ(runtime().browserEnforcement().handoffCandidatesDescription({}, request), u"none"_s);
     const BrowserTabRow other {
         .address = {.window = 1, .tab = 2, .processIdentifier = 7, .windowID = u"3"_s, .tabID = u"9"_s},
         .url = QUrl(u"https://docs.example/"_s)};
-    EXPECT_EQ(runtime().handoffCandidateDescription(other, request), u"7:tab:9:scheme=https,requestID=missing"_s);
+    EXPECT_EQ(runtime().browserEnforcement().handoffCandidateDescription(other, request),
+        u"7:tab:9:scheme=https,requestID=missing"_s);
 }
 
 } // namespace

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "focus-runtime/runtime/focus-runtime-browser-jobs.h"
+
+#include "browser-monitoring/automation/browser-automation.h"
+#include "browser-monitoring/block-rules/browser-block-match.h"
+#include "browser-monitoring/browsers/browser-instrument-surface.h"
+#include "control-model/record/control.h"
+#include "focus-runtime/plan/runtime-plan.h"
+#include "focus-runtime/unlock/focus-allowed-session-request.h"
+
+#include "foundation/scheduler.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace quorvane {
+
+class FocusRuntime;
+
+/// The runtime's browser work: the one-second monitoring loop and its enforcement pass over every tab of the
+/// included, authorised browsers, the redirects to the blocked page, the hand-off of a blocked tab back to its
+/// page, the surface refresh and the browser permission request. It reads the runtime's controls, session and
+/// requests, and publishes through the runtime's surfaces, included browsers and error text. Created by the runtime,
+/// which it must not outlive; confined to the main thread.
+class FocusRuntimeBrowserEnforcement final : public QObject {
+    Q_OBJECT
+
+public:
+    FocusRuntimeBrowserEnforcement(FocusRuntime &runtime, std::shared_ptr<BrowserAutomation> browserAutomation,
+        Scheduler &scheduler, QObject *parent = nullptr);
+    ~FocusRuntimeBrowserEnforcement() override;
+
+    [[nodiscard]] const std::shared_ptr<BrowserAutomation> &browserAutomation() const { return m_browserAutomation; }
+
+    // Surfaces and permission.
+
+    /// Probes every browser and lists the tabs of the included, authorised ones, then publishes the surfaces
+    /// unless a newer refresh has started meanwhile. Returns at once.
+    void refreshBrowserSurfaces();
+    /// From the start of a refresh until that same refresh has finished.
+    [[nodiscard]] bool isRefreshingBrowserSurfaces() const { return m_isRefreshingBrowserSurfaces; }
+    /// Rewrites each surface's inclusion from the included browsers.
+    void syncSurfaceInclusion();
+    /// The frontmost browser's surface becomes frontmost and running, every other one not frontmost.
+    void markFrontmostBrowserSurface(const std::optional<QString> &bundleIdentifier);
+    /// Asks the browser for automation access, launching it first when it does not run. Returns at once.
+    /// `source` names the page that asked; only a request with one is reported to telemetry.
+    void requestBrowserPermission(SupportedBrowser browser, std::optional<QString> source);
+    [[nodiscard]] bool isPermissionRequestActive(SupportedBrowser browser) const;
+    /// Includes the browser in blocking, or excludes it unless hardened quitting refuses.
+    void setBrowserIncluded(SupportedBrowser browser, bool included, Date date);
+    /// Whether hardened quitting has a step pending that guards browser blocking at a date.
+    void setHardenedQuittingGuard(std::function<bool(Date)> isChecklistPending);
+
+    // The monitoring loop.
+
+    /// Starts the one-second loop; nothing while persistence needs recovery or the loop runs.
+    void startMonitoring();
+    /// Stops the loop and switches monitoring off, unless hardened quitting refuses.
+    void stopMonitoring(Date date);
+    /// Stops the monitoring and drops the session and the requests for a signed-out user.
+    void suspendMonitoringSignedOut();
+    /// Whether the monitoring loop has been started and not stopped since.
+    [[nodiscard]] bool isMonitoringRunning() const { return m_isMonitoringRunning; }
+    /// One pass of the loop: the front tab's second of usage, then the enforcement pass. Never fails.
+    [[nodiscard]] QCoro::Task<> runMonitorTick(std::optional<QString> frontmostBundleIdentifier);
+    /// The browser the user is looking at: the frontmost one, else the first included (else any) browser whose
+    /// window middle is uncovered. Records the window lists it asked for.
+    [[nodiscard]] std::optional<SupportedBrowser> activityBrowser(
+        const std::optional<QString> &frontmostBundleIdentifier);
+    [[nodiscard]] const QList<SupportedBrowser> &visibleBrowserWindowBrowsers() const
+    {
+        return m_visibleBrowserWindowBrowsers;
+    }
+    /// Counts the frontmost browser's current page once, as the popup opens.
+    [[nodiscard]] QCoro::Task<> refreshUsageFromFrontmostBrowser(Date date);
+
+    // Enforcement and redirects.
+
+    /// Redirects or restores the tabs of every included, authorised browser. Never fails; a browser's failure
+    /// shows in the runtime's error text.
+    [[nodiscard]] QCoro::Task<> enforceIncludedBrowsers();
+    /// The catch of the URL by one site of the plan's strictest control; none when it is not caught.
+    [[nodiscard]] std::optional<BrowserBlockMatch> blockMatch(const QUrl &url, const RuntimePlan &plan) const;
+
+    // Hand-off.
+
+    /// The hand-off of the tabs that show the request's blocked page to `destination`: a supported browser and an
+    /// http or https destination are required, and the hand-off is logged.
+    void scheduleBrowserHandoff(const FocusAllowedSessionRequest &request, const QUrl &destination);
+    /// Up to four attempts at pointing the request's tabs at `destination`; throws the last attempt's error.
+    [[nodiscard]] QCoro::Task<> performBrowserHandoff(
+        SupportedBrowser browser, FocusAllowedSessionRequest request, QUrl destination);
+    /// The tabs as the hand-off log line describes them.
+    [[nodiscard]] QString handoffCandidatesDescription(
+        const QList<BrowserTabRow> &tabs, const FocusAllowedSessionRequest &request) const;
+    [[nodiscard]] QString handoffCandidateDescription(
+        const BrowserTabRow &tab, const FocusAllowedSessionRequest &request) const;
+
+private:
+    /// Which check of a browser failed; each clears only its own text when it next succeeds.
+    enum class BrowserFailureSource { FrontTabRead, Enforcement };
+    struct SurfaceRefreshResults {
+        QList<BrowserPermissionProbeResult> probes;
+        std::map<SupportedBrowser, QList<BrowserTabRow>> tabRows;
+    };
+
+    [[nodiscard]] Date now() const;
+    [[nodiscard]] QString sortedIncludedBrowserIdsText() const;
+    void runMonitorCycle(CancellationToken token);
+    [[nodiscard]] QCoro::Task<> runMonitorTickThenWait(CancellationToken token);
+    void showBrowserFailure(SupportedBrowser browser, BrowserFailureSource source, const QString &message);
+    void clearBrowserFailure(SupportedBrowser browser, BrowserFailureSource source);
+    /// False, with the refusal shown, while hardened quitting has a step pending that guards browser blocking.
+    bool hardenedQuittingAllowsBrowserChange(Date date);
+    /// The surface of the frontmost, included browser still shows a state that a refresh could improve.
+    [[nodiscard]] bool shouldRefreshSurfaceForFrontmostBrowser(const BrowserInstrumentSurface &surface) const;
+
+    [[nodiscard]] QCoro::Task<> runSurfaceRefresh(QSet<QString> includedBrowserIds, QUuid id, CancellationToken token);
+    [[nodiscard]] QCoro::Task<SurfaceRefreshResults> collectSurfaceRefreshResults(
+        QSet<QString> includedBrowserIds, CancellationToken token);
+    [[nodiscard]] QList<BrowserInstrumentSurface> surfacesFromRefreshResults(
+        const SurfaceRefreshResults &results) const;
+    [[nodiscard]] BrowserInstrumentSurface makeProbedBrowserSurface(SupportedBrowser browser,
+        const BrowserPermissionProbeResult &result,
+        const std::map<SupportedBrowser, QList<BrowserTabRow>> &tabRows) const;
+    void finishSurfaceRefresh(const QUuid &id);
+    [[nodiscard]] static QString surfaceRefreshResultsLogText(const SurfaceRefreshResults &results);
+
+    [[nodiscard]] QCoro::Task<> runBrowserPermissionRequest(
+        SupportedBrowser browser, QUuid id, std::optional<QString> source, CancellationToken token);
+    [[nodiscard]] QCoro::Task<BrowserPermissionProbeResult> performBrowserPermissionRequest(
+        SupportedBrowser browser, CancellationToken token);
+    [[nodiscard]] QCoro::Task<> launchBrowserForPermission(SupportedBrowser browser, CancellationToken token);
+    [[nodiscard]] QCoro::Task<std::optional<RunningApplication>> waitForLaunchedBrowser(
+        SupportedBrowser browser, std::optional<qint32> launched, CancellationToken token);
+    void bringOnboardingWindowForward();
+    void completeBrowserPermissionRequest(const QUuid &id, SupportedBrowser browser,
+        const BrowserPermissionProbeResult &result, const std::optional<QString> &source);
+    void handleBrowserPermissionTimeout(
+        const QUuid &id, SupportedBrowser browser, const std::optional<QString> &source);
+    void clearBrowserPermissionRequest();
+    void applyBrowserPermissionResult(SupportedBrowser browser, const BrowserPermissionProbeResult &result);
+    void recordBrowserPermissionResolved(const QString &source, const QString &outcome);
+
+    /// Every tab of one browser; throws the first instance failure of the scan, else the first tab's failure.
+    [[nodiscard]] QCoro::Task<> enforceBrowserTabs(SupportedBrowser browser);
+    [[nodiscard]] QCoro::Task<> enforceTab(BrowserTabRow tab, SupportedBrowser browser);
+    /// Sends a blocked tab to the blocked page of its pending request; throws the redirect's error.
+    [[nodiscard]] QCoro::Task<> redirectToInterruption(
+        SupportedBrowser browser, BrowserBlockMatch match, RuntimePlan plan, QUrl url, BrowserTabRow tab);
+    /// Whether some control names the host's site, the necessary condition of any plan for it.
+    [[nodiscard]] bool isUnderAnySiteDomain(const QString &host);
+    /// Whether the tab's URL is a blocked page or on a site some control names; false means enforcement leaves the
+    /// tab alone.
+    [[nodiscard]] bool mayNeedEnforcement(const QUrl &url);
+    void refreshSiteDomainIndex();
+    [[nodiscard]] QCoro::Task<> runBrowserHandoff(
+        SupportedBrowser browser, FocusAllowedSessionRequest request, QUrl destination);
+
+    FocusRuntime &m_runtime;
+    std::shared_ptr<BrowserAutomation> m_browserAutomation;
+    Scheduler &m_scheduler;
+
+    bool m_isMonitoringRunning = false;
+    QList<SupportedBrowser> m_visibleBrowserWindowBrowsers;
+    QList<SupportedBrowser> m_centerVisibleBrowserWindowBrowsers;
+    std::optional<QUuid> m_surfaceRefreshID;
+    bool m_isRefreshingBrowserSurfaces = false;
+    std::optional<QUuid> m_activePermissionRequestID;
+    std::optional<QString> m_activePermissionRequestBrowserID;
+    std::map<std::pair<SupportedBrowser, BrowserFailureSource>, QString> m_browserFailureMessages;
+    std::function<bool(Date)> m_hardenedQuittingGuard;
+    /// Every site domain of `m_siteDomainIndexControls`, which is the control list it was built from.
+    QSet<QString> m_siteDomainIndex;
+    QList<Control> m_siteDomainIndexControls;
+    /// `mayNeedEnforcement` for the controls of the site domain index, by the URL asked about.
+    QHash<QUrl, bool> m_enforcementRelevance;
+    /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
+    FocusRuntimeBrowserJobs m_browserJobs;
+};
+
+} // namespace quorvane
