@@ -183,7 +183,7 @@ TEST_F(BrowserMonitoringLoop, sessionUsageCountsAwakeTimeOnly)
     request.matchedDomain = u"video.example"_s;
     request.browserBundleIdentifier = chromeID;
     live.setPendingUnlockRequests({request});
-    ASSERT_TRUE(live.grantAllowedSession(request, {u"video.example"_s}, m_scheduler.now()));
+    ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"video.example"_s}, m_scheduler.now()));
 
     const QUrl page(u"https://video.example/watch"_s);
     live.accountUsage(page, m_scheduler.now());

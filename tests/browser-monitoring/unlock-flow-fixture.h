@@ -156,7 +156,7 @@ protected:
         EXPECT_TRUE(match.has_value()) << url.toString().toStdString();
         if (!match)
             return std::nullopt;
-        return live.resolvePendingUnlockRequest(*match, *plan, QString::fromLatin1(chrome), address);
+        return live.unlockRequests().resolvePendingUnlockRequest(*match, *plan, QString::fromLatin1(chrome), address);
     }
 
     /// One answer of the endpoint as the blocked page receives it.

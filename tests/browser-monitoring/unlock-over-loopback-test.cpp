@@ -27,7 +27,7 @@ protected:
     /// The action URL the blocked page finds in its payload: the page only ever learns the endpoint from there.
     [[nodiscard]] QUrl actionURLShownFor(const FocusAllowedSessionRequest &request)
     {
-        const std::optional<QUrl> page = unlockRuntime().interruptionPageURL(request);
+        const std::optional<QUrl> page = unlockRuntime().unlockRequests().interruptionPageURL(request);
         EXPECT_TRUE(page.has_value());
         const std::optional<QuorvaneInterruptionPayload> payload
             = page ? BlockedPageURLs::decodePayload(m_sources, *page) : std::nullopt;
@@ -225,13 +225,13 @@ TEST_F(UnlockOverLoopback, portInUseIsShownUntilTheEndpointListens)
     const std::optional<PendingUnlockResolution> resolution = blockTab(loopbackArticleURL);
     ASSERT_TRUE(resolution.has_value());
 
-    EXPECT_EQ(unlockRuntime().interruptionPageURL(resolution->request), std::nullopt);
+    EXPECT_EQ(unlockRuntime().unlockRequests().interruptionPageURL(resolution->request), std::nullopt);
     ASSERT_TRUE(m_server->startupError().has_value());
     EXPECT_EQ(unlockRuntime().lastErrorMessage(), m_server->startupError()->message());
     EXPECT_TRUE(unlockRuntime().lastErrorMessage()->contains(QString::number(port)));
 
     occupant.close();
-    EXPECT_TRUE(unlockRuntime().interruptionPageURL(resolution->request).has_value());
+    EXPECT_TRUE(unlockRuntime().unlockRequests().interruptionPageURL(resolution->request).has_value());
     EXPECT_EQ(unlockRuntime().lastErrorMessage(), std::nullopt);
 }
 

@@ -90,14 +90,14 @@ TEST_F(RuntimeActions, changesAreSavedBeforeTheyAreShownAndAFailedSaveShowsNothi
             [](FocusRuntime &live) { EXPECT_FALSE(live.deleteControl(secondID)); }},
         {"grant", [&](FocusRuntime &) { addPending({request}); },
             [&](FocusRuntime &live) {
-                EXPECT_THROW(
-                    (void)live.grantAllowedSession(request, {u"news.example"_s}, now()), FocusRuntimePersistenceError);
+                EXPECT_THROW((void)live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()),
+                    FocusRuntimePersistenceError);
             }},
         {"stop_session",
             [&](FocusRuntime &live) {
                 addPending({request});
                 m_store->failsWrites = false;
-                ASSERT_TRUE(live.grantAllowedSession(request, {u"news.example"_s}, now()));
+                ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()));
             },
             [](FocusRuntime &live) { live.stopAllowedSession(); }},
     };
@@ -210,7 +210,7 @@ TEST_F(RuntimeActions, grantStartsTheSessionWithItsRecords)
     const FocusAllowedSessionRequest unrelated = readyRequest();
     addPending({request, twin, unrelated});
 
-    ASSERT_TRUE(live.grantAllowedSession(request, {u"news.example"_s}, now()));
+    ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()));
 
     ASSERT_TRUE(live.activeSession());
     EXPECT_EQ(live.activeSession()->id, request.id);
@@ -227,7 +227,7 @@ TEST_F(RuntimeActions, grantStartsTheSessionWithItsRecords)
 
     // Granting it again finds no pending request; a pending copy of the running session's request changes nothing.
     const auto again = errorOf<FocusAllowedSessionGrantError>(
-        [&] { (void)live.grantAllowedSession(request, {u"news.example"_s}, now()); });
+        [&] { (void)live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()); });
     ASSERT_TRUE(again);
     EXPECT_EQ(again->errorCase(), FocusAllowedSessionGrantError::Case::StaleRequest);
 }
@@ -263,7 +263,7 @@ TEST_F(RuntimeActions, grantRefusesRequestsThatNoLongerFit)
         entry.change(request);
         addPending({request});
         const auto error = errorOf<FocusAllowedSessionGrantError>(
-            [&] { (void)live.grantAllowedSession(request, entry.domains, now()); });
+            [&] { (void)live.unlockRequests().grantAllowedSession(request, entry.domains, now()); });
         ASSERT_TRUE(error);
         EXPECT_EQ(error->errorCase(), FocusAllowedSessionGrantError::Case::StaleRequest);
         EXPECT_FALSE(live.activeSession());
@@ -275,7 +275,7 @@ TEST_F(RuntimeActions, grantThatReplacesARunningSessionEndsItsEvidenceThen)
     FocusRuntime &live = runtime();
     const FocusAllowedSessionRequest first = readyRequest();
     addPending({first});
-    ASSERT_TRUE(live.grantAllowedSession(first, {u"news.example"_s}, now()));
+    ASSERT_TRUE(live.unlockRequests().grantAllowedSession(first, {u"news.example"_s}, now()));
     m_scheduler.advance(60);
 
     // While a session runs the plan reports it, so the replacing request comes from the other control.
@@ -286,7 +286,7 @@ TEST_F(RuntimeActions, grantThatReplacesARunningSessionEndsItsEvidenceThen)
     second.returnURL = QUrl(u"https://video.example/"_s);
     second.readyAt = now();
     addPending({second});
-    ASSERT_TRUE(live.grantAllowedSession(second, {u"video.example"_s}, now()));
+    ASSERT_TRUE(live.unlockRequests().grantAllowedSession(second, {u"video.example"_s}, now()));
 
     EXPECT_EQ(live.activeSession()->id, second.id);
     ASSERT_EQ(live.allowedSessionEvidence().size(), 2);
@@ -299,7 +299,7 @@ TEST_F(RuntimeActions, stoppingASessionEndsItsEvidenceEarly)
     FocusRuntime &live = runtime();
     const FocusAllowedSessionRequest request = readyRequest();
     addPending({request});
-    ASSERT_TRUE(live.grantAllowedSession(request, {u"news.example"_s}, now()));
+    ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()));
     m_scheduler.advance(30);
 
     live.stopAllowedSession();

@@ -74,7 +74,7 @@ void AppDelegate::forwardInterruptionActionURL(const QUrl &url)
 {
     logInfo(lcAppShell(), "app_url_opened", {{"kind", "interruption_action"}, {"origin", logOrigin(url)}});
     // The runtime acts on interruption actions and ignores every other URL.
-    m_model->handleInterruptionActionURL(url);
+    m_model->unlockRequests().handleInterruptionActionURL(url);
 }
 
 QCoro::Task<> AppDelegate::importPendingControlChallenge()

@@ -182,7 +182,7 @@ void FocusRuntime::expireStalePendingRequests()
         if (request.readyAt.secondsSince(moment) > -staleRequestAge)
             continue;
         recordJourneyEvent(QuorvaneJourneyStage::Expired, request, moment);
-        removePendingUnlockRequest(request.id);
+        m_unlockRequests.removePendingUnlockRequest(request.id);
     }
 }
 

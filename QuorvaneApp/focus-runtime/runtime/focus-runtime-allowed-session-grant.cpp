@@ -1,3 +1,5 @@
+#include "focus-runtime-unlock-requests.h"
+
 #include "focus-runtime.h"
 
 #include "focus-allowed-session-grant-error.h"
@@ -26,47 +28,47 @@ bool hasJourneyEvent(const QList<QuorvaneJourneyEvent> &events, const QUuid &jou
 
 } // namespace
 
-bool FocusRuntime::isGrantedRequestOrTimedWaitTwin(
+bool FocusRuntimeUnlockRequests::isGrantedRequestOrTimedWaitTwin(
     const FocusAllowedSessionRequest &candidate, const FocusAllowedSessionRequest &granted)
 {
     return candidate.id == granted.id || (granted.timedWaitID && candidate.timedWaitID == granted.timedWaitID);
 }
 
-bool FocusRuntime::grantAllowedSession(
+bool FocusRuntimeUnlockRequests::grantAllowedSession(
     const FocusAllowedSessionRequest &request, const QList<QString> &allowedDomains, Date now)
 {
     assertMainThread();
-    ensureReadyForChange();
-    if (std::none_of(m_pendingUnlockRequests.cbegin(), m_pendingUnlockRequests.cend(),
+    m_runtime.ensureReadyForChange();
+    if (std::none_of(m_runtime.m_pendingUnlockRequests.cbegin(), m_runtime.m_pendingUnlockRequests.cend(),
             [&](const FocusAllowedSessionRequest &pending) { return pending.id == request.id; }))
         throwStale();
     if (!request.isReady(now) || request.isNoWayOut() || request.sourceControlIDs.isEmpty() || allowedDomains.isEmpty())
         throwStale();
     for (const QUuid &controlID : request.sourceControlIDs) {
-        const auto control = std::find_if(m_controls.cbegin(), m_controls.cend(),
+        const auto control = std::find_if(m_runtime.m_controls.cbegin(), m_runtime.m_controls.cend(),
             [&](const Control &candidate) { return candidate.id == controlID; });
-        if (control == m_controls.cend() || !control->isActive(now, m_calendar))
+        if (control == m_runtime.m_controls.cend() || !control->isActive(now, m_runtime.m_calendar))
             throwStale();
     }
-    if (m_activeSession && m_activeSession->id == request.id) {
-        if (now < m_activeSession->endsAt)
+    if (m_runtime.m_activeSession && m_runtime.m_activeSession->id == request.id) {
+        if (now < m_runtime.m_activeSession->endsAt)
             return false;
         throw FocusAllowedSessionGrantError(FocusAllowedSessionGrantError::Case::AlreadyEnded);
     }
-    const std::optional<RuntimePlan> plan
-        = RuntimePlan::evaluate(m_controls, m_dayRecords, m_activeSession, request.returnURL, now, m_calendar);
+    const std::optional<RuntimePlan> plan = RuntimePlan::evaluate(m_runtime.m_controls, m_runtime.m_dayRecords,
+        m_runtime.m_activeSession, request.returnURL, now, m_runtime.m_calendar);
     if (!plan || !canReusePendingUnlockRequest(request, *plan))
         throwStale();
 
-    FocusRuntimeSnapshot snapshot = makeSnapshot();
+    FocusRuntimeSnapshot snapshot = m_runtime.makeSnapshot();
     if (std::any_of(snapshot.allowedSessionEvidence.cbegin(), snapshot.allowedSessionEvidence.cend(),
             [&](const QuorvaneAllowedSessionEvidence &evidence) { return evidence.id == request.id; }))
         throw FocusAllowedSessionGrantError(FocusAllowedSessionGrantError::Case::AlreadyEnded);
 
     // The session this grant replaces stops here; its evidence must not claim the rest of its granted time.
-    if (m_activeSession) {
+    if (m_runtime.m_activeSession) {
         for (QuorvaneAllowedSessionEvidence &evidence : snapshot.allowedSessionEvidence) {
-            if (evidence.id == m_activeSession->id)
+            if (evidence.id == m_runtime.m_activeSession->id)
                 evidence = evidence.endingEarly(now);
         }
     }
@@ -81,10 +83,10 @@ bool FocusRuntime::grantAllowedSession(
 
     const bool isOverLimit = request.kind == QuorvaneInterruptionFlowKind::OverLimit;
     if (isOverLimit)
-        snapshot.dayRecords
-            = DayRecord::incrementOverLimitUnlocks(request.sourceControlIDs, snapshot.dayRecords, now, m_calendar);
+        snapshot.dayRecords = DayRecord::incrementOverLimitUnlocks(
+            request.sourceControlIDs, snapshot.dayRecords, now, m_runtime.m_calendar);
     snapshot.dayRecords
-        = DayRecord::incrementGrantedSessions(request.sourceControlIDs, snapshot.dayRecords, now, m_calendar);
+        = DayRecord::incrementGrantedSessions(request.sourceControlIDs, snapshot.dayRecords, now, m_runtime.m_calendar);
 
     const QuorvaneJourneyPath path = isOverLimit ? QuorvaneJourneyPath::Breaker : QuorvaneJourneyPath::Friction;
     QList<QUuid> distinctControlIDs;
@@ -113,17 +115,17 @@ bool FocusRuntime::grantAllowedSession(
     snapshot.pendingUnlockRequests.removeIf(
         [&](const FocusAllowedSessionRequest &pending) { return isGrantedRequestOrTimedWaitTwin(pending, request); });
 
-    cancelScheduledSnapshotPersistence();
-    const FocusRuntimeSaveReport report = m_store->save(snapshot);
+    m_runtime.cancelScheduledSnapshotPersistence();
+    const FocusRuntimeSaveReport report = m_runtime.m_store->save(snapshot);
     {
-        const AccountActivityScope scope(*this);
-        setDayRecords(snapshot.dayRecords);
-        setJourneyEvents(snapshot.journeyEvents);
-        setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
-        setActiveSession(snapshot.activeSession);
-        setPendingUnlockRequests(snapshot.pendingUnlockRequests);
+        const FocusRuntime::AccountActivityScope scope(m_runtime);
+        m_runtime.setDayRecords(snapshot.dayRecords);
+        m_runtime.setJourneyEvents(snapshot.journeyEvents);
+        m_runtime.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
+        m_runtime.setActiveSession(snapshot.activeSession);
+        m_runtime.setPendingUnlockRequests(snapshot.pendingUnlockRequests);
     }
-    reportSaveShortfall(report);
+    m_runtime.reportSaveShortfall(report);
     logInfo(lcFocusRuntime(), "allowed_session_granted",
         {{"request", uuidString(request.id)}, {"minutes", request.sessionMinutes}});
     return true;

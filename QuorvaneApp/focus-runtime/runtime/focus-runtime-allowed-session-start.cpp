@@ -1,3 +1,5 @@
+#include "focus-runtime-unlock-requests.h"
+
 #include "focus-runtime.h"
 
 #include "browser-monitoring/browser-monitoring-logging.h"
@@ -20,13 +22,13 @@ constexpr QStringView controlUnavailableText = u"The related control could not b
 
 } // namespace
 
-QuorvaneInterruptionActionResponse FocusRuntime::startAllowedSession(
+QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::startAllowedSession(
     const FocusAllowedSessionRequest &request, Date now)
 {
     assertMainThread();
     // Another tab's session already lets the site through: there is nothing to grant, only a tab to send back.
     if (discardPendingUnlockIfSessionActive(request, now)) {
-        m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
+        m_runtime.m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
         return Response::succeeded();
     }
     // The request may be a copy taken before a partner-code check; its own ready moment is the one that counts.
@@ -34,7 +36,7 @@ QuorvaneInterruptionActionResponse FocusRuntime::startAllowedSession(
         return Response::refused(Reason::SessionNotReady);
 
     QList<QString> allowedDomains;
-    for (const Control &control : std::as_const(m_controls)) {
+    for (const Control &control : std::as_const(m_runtime.m_controls)) {
         if (!request.sourceControlIDs.contains(control.id))
             continue;
         for (const WebsiteTarget &site : control.sites)
@@ -42,8 +44,8 @@ QuorvaneInterruptionActionResponse FocusRuntime::startAllowedSession(
     }
     if (allowedDomains.isEmpty()) {
         recordUnlockFailedTelemetry(request, u"control_unavailable"_s);
-        recordJourneyEvent(QuorvaneJourneyStage::Failed, request, now);
-        setLastErrorMessage(controlUnavailableText.toString());
+        m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Failed, request, now);
+        m_runtime.setLastErrorMessage(controlUnavailableText.toString());
         removePendingUnlockRequest(request.id);
         logWarning(lcBrowserMonitoring(), "allowed_session_not_started",
             {{"request", uuidString(request.id)}, {"code", "control_unavailable"}});
@@ -55,9 +57,9 @@ QuorvaneInterruptionActionResponse FocusRuntime::startAllowedSession(
         isNewSession = grantAllowedSession(request, allowedDomains, now);
     } catch (const std::exception &error) {
         const Response refused = Response::refused(Reason::SessionStartFailed);
-        setLastErrorMessage(refused.errorMessage);
+        m_runtime.setLastErrorMessage(refused.errorMessage);
         recordUnlockFailedTelemetry(request, u"session_start_failed"_s);
-        m_telemetry.captureException(
+        m_runtime.m_telemetry.captureException(
             error, u"session_start_failed"_s, u"start_allowed_session"_s, QuorvaneTelemetrySurface::AllowedSession);
         logWarning(lcBrowserMonitoring(), "allowed_session_not_started",
             {{"request", uuidString(request.id)}, {"code", errorCode(error)}});
@@ -65,12 +67,12 @@ QuorvaneInterruptionActionResponse FocusRuntime::startAllowedSession(
     }
     if (isNewSession) {
         recordAllowedSessionStartedTelemetry(request);
-        Q_EMIT allowedSessionStarted();
+        Q_EMIT m_runtime.allowedSessionStarted();
     }
     logInfo(lcBrowserMonitoring(), "allowed_session_started",
         {{"request", uuidString(request.id)}, {"browser", request.browserBundleIdentifier}});
-    refreshUsageSnapshot();
-    m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
+    m_runtime.refreshUsageSnapshot();
+    m_runtime.m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
     return Response::succeeded();
 }
 

@@ -1,3 +1,5 @@
+#include "focus-runtime-unlock-requests.h"
+
 #include "focus-runtime.h"
 
 #include "focus-runtime-logging.h"
@@ -17,7 +19,7 @@ constexpr qint64 overLimitSessionLengthMinutes = 60;
 
 } // namespace
 
-bool FocusRuntime::canReusePendingUnlockRequest(
+bool FocusRuntimeUnlockRequests::canReusePendingUnlockRequest(
     const FocusAllowedSessionRequest &request, const RuntimePlan &plan) const
 {
     if (plan.enforcementState == EnforcementState::SessionActive || !plan.strictestControlID
@@ -30,9 +32,9 @@ bool FocusRuntime::canReusePendingUnlockRequest(
     const bool isOverLimit = request.kind == QuorvaneInterruptionFlowKind::OverLimit;
     if (isOverLimit != plan.requiresControlDetailsUnlock)
         return false;
-    const auto control = std::find_if(m_controls.cbegin(), m_controls.cend(),
+    const auto control = std::find_if(m_runtime.m_controls.cbegin(), m_runtime.m_controls.cend(),
         [&](const Control &candidate) { return candidate.id == *plan.strictestControlID; });
-    if (control == m_controls.cend())
+    if (control == m_runtime.m_controls.cend())
         return false;
     if (isOverLimit) {
         const qint64 expectedWait

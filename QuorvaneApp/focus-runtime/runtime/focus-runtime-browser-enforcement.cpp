@@ -160,7 +160,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, Supp
             co_return;
         (void)co_await automation->redirect(tab, url, browser, false, token);
         if (self)
-            self->m_runtime.removePendingUnlockRequest(payload->requestID);
+            self->m_runtime.m_unlockRequests.removePendingUnlockRequest(payload->requestID);
         co_return;
     }
     if (payload) {
@@ -168,9 +168,9 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, Supp
             = std::find_if(m_runtime.m_pendingUnlockRequests.cbegin(), m_runtime.m_pendingUnlockRequests.cend(),
                 [&](const FocusAllowedSessionRequest &candidate) { return candidate.id == payload->requestID; });
         if (request != m_runtime.m_pendingUnlockRequests.cend()) {
-            if (m_runtime.canReusePendingUnlockRequest(*request, *plan))
+            if (m_runtime.m_unlockRequests.canReusePendingUnlockRequest(*request, *plan))
                 co_return;
-            m_runtime.removePendingUnlockRequest(payload->requestID);
+            m_runtime.m_unlockRequests.removePendingUnlockRequest(payload->requestID);
         }
     }
     const std::optional<BrowserBlockMatch> match = blockMatch(url, *plan);

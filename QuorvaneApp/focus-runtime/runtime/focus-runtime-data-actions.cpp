@@ -172,12 +172,4 @@ void FocusRuntime::recordJourneyEvent(QuorvaneJourneyStage stage, const FocusAll
     setJourneyEvents(recordingJourneyEvent(m_journeyEvents, stage, request, date, QUuid::createUuid()));
 }
 
-void FocusRuntime::removePendingUnlockRequest(const QUuid &id)
-{
-    assertMainThread();
-    QList<FocusAllowedSessionRequest> requests = m_pendingUnlockRequests;
-    requests.removeIf([&](const FocusAllowedSessionRequest &request) { return request.id == id; });
-    setPendingUnlockRequests(std::move(requests));
-}
-
 } // namespace quorvane

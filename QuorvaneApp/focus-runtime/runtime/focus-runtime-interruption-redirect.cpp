@@ -21,7 +21,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     const std::optional<PendingUnlockResolution> resolution
-        = m_runtime.resolvePendingUnlockRequest(match, plan, bundleIdentifier(browser), tab.address);
+        = m_runtime.m_unlockRequests.resolvePendingUnlockRequest(match, plan, bundleIdentifier(browser), tab.address);
     if (!resolution)
         co_return;
     const FocusAllowedSessionRequest &request = resolution->request;
@@ -45,7 +45,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
         m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Failed, request, now());
         m_runtime.setLastErrorMessage(u"The interruption page URL could not be resolved."_s);
         if (resolution->createdRequest)
-            m_runtime.removePendingUnlockRequest(request.id);
+            m_runtime.m_unlockRequests.removePendingUnlockRequest(request.id);
         co_return;
     }
 
@@ -63,7 +63,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
     // the tab that shows it.
     if (createdRequest) {
         self->m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Failed, redirected, self->now());
-        self->m_runtime.removePendingUnlockRequest(redirected.id);
+        self->m_runtime.m_unlockRequests.removePendingUnlockRequest(redirected.id);
     }
     throw *failure;
 }

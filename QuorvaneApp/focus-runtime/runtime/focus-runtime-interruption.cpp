@@ -1,3 +1,5 @@
+#include "focus-runtime-unlock-requests.h"
+
 #include "focus-runtime.h"
 
 #include "focus-runtime-persistence-error.h"
@@ -37,34 +39,34 @@ bool isOverLimitWith(const FocusAllowedSessionRequest &request, QuorvaneOverride
 
 } // namespace
 
-void FocusRuntime::connectBlockedPageServer()
+void FocusRuntimeUnlockRequests::connectBlockedPageServer()
 {
-    if (!m_blockedPageServer)
+    if (!m_runtime.m_blockedPageServer)
         return;
-    m_blockedPageServer->setActionHandler(weakActionHandler(*this));
-    connect(m_blockedPageServer, &BlockedPageLocalServer::startupErrorChanged, this,
-        &FocusRuntime::showBlockedPageServerStartupError);
+    m_runtime.m_blockedPageServer->setActionHandler(weakActionHandler(*this));
+    connect(m_runtime.m_blockedPageServer, &BlockedPageLocalServer::startupErrorChanged, this,
+        &FocusRuntimeUnlockRequests::showBlockedPageServerStartupError);
     showBlockedPageServerStartupError();
 }
 
-void FocusRuntime::showBlockedPageServerStartupError()
+void FocusRuntimeUnlockRequests::showBlockedPageServerStartupError()
 {
     assertMainThread();
-    if (!m_blockedPageServer)
+    if (!m_runtime.m_blockedPageServer)
         return;
-    const std::optional<BlockedPageLocalServerError> &error = m_blockedPageServer->startupError();
+    const std::optional<BlockedPageLocalServerError> &error = m_runtime.m_blockedPageServer->startupError();
     if (error) {
         m_shownBlockedPageServerError = error->message();
-        setLastErrorMessage(m_shownBlockedPageServerError);
+        m_runtime.setLastErrorMessage(m_shownBlockedPageServerError);
         return;
     }
     // Listening again: the failure no longer holds, unless something else has been shown since.
-    if (m_shownBlockedPageServerError && m_lastErrorMessage == m_shownBlockedPageServerError)
-        setLastErrorMessage(std::nullopt);
+    if (m_shownBlockedPageServerError && m_runtime.m_lastErrorMessage == m_shownBlockedPageServerError)
+        m_runtime.setLastErrorMessage(std::nullopt);
     m_shownBlockedPageServerError.reset();
 }
 
-void FocusRuntime::handleInterruptionActionURL(const QUrl &url)
+void FocusRuntimeUnlockRequests::handleInterruptionActionURL(const QUrl &url)
 {
     assertMainThread();
     const std::optional<QuorvaneInterruptionActionRequest> action = BlockedPageURLs::parseActionURL(url);
@@ -75,7 +77,7 @@ void FocusRuntime::handleInterruptionActionURL(const QUrl &url)
     m_interruptionJobs.keep(runInterruptionActionFromAppURL(*action, m_interruptionJobs.token()));
 }
 
-QCoro::Task<> FocusRuntime::runInterruptionActionFromAppURL(
+QCoro::Task<> FocusRuntimeUnlockRequests::runInterruptionActionFromAppURL(
     QuorvaneInterruptionActionRequest request, CancellationToken token)
 {
     QPointer self {this};
@@ -84,25 +86,26 @@ QCoro::Task<> FocusRuntime::runInterruptionActionFromAppURL(
         co_return;
     // The page never hears back on this channel, so the app is where the user learns of a refusal.
     if (!response.ok)
-        setLastErrorMessage(response.errorMessage.value_or(actionFailedText.toString()));
+        m_runtime.setLastErrorMessage(response.errorMessage.value_or(actionFailedText.toString()));
 }
 
-QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntime::handleInterruptionAction(
+QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntimeUnlockRequests::handleInterruptionAction(
     QuorvaneInterruptionActionRequest request)
 {
     return performInterruptionAction(std::move(request), false, m_interruptionJobs.token());
 }
 
-QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntime::performInterruptionAction(
+QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntimeUnlockRequests::performInterruptionAction(
     QuorvaneInterruptionActionRequest action, bool fromAppURL, CancellationToken token)
 {
     assertMainThread();
-    if (!m_persistenceState.isReady())
+    if (!m_runtime.m_persistenceState.isReady())
         co_return Response::failed(
             FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message());
-    const auto found = std::find_if(m_pendingUnlockRequests.cbegin(), m_pendingUnlockRequests.cend(),
-        [&](const FocusAllowedSessionRequest &pending) { return pending.id == action.requestID; });
-    if (found == m_pendingUnlockRequests.cend())
+    const auto found
+        = std::find_if(m_runtime.m_pendingUnlockRequests.cbegin(), m_runtime.m_pendingUnlockRequests.cend(),
+            [&](const FocusAllowedSessionRequest &pending) { return pending.id == action.requestID; });
+    if (found == m_runtime.m_pendingUnlockRequests.cend())
         co_return Response::refused(Reason::PendingMissing);
     // A copy: the partner-code check below suspends, and the list may change meanwhile.
     const FocusAllowedSessionRequest request = *found;
@@ -126,7 +129,7 @@ QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntime::performInterruptio
         co_return Response::failed(incompletePartnerCodeText.toString());
 
     QPointer self {this};
-    const QuorvaneAccountService service = m_accountService;
+    const QuorvaneAccountService service = m_runtime.m_accountService;
     std::optional<Response> refused;
     try {
         co_await service.validatePartnerCode(code, token);
@@ -150,39 +153,41 @@ QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntime::performInterruptio
     co_return startAllowedSession(request, now());
 }
 
-QuorvaneInterruptionActionResponse FocusRuntime::beginTimedWaitAction(
+QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::beginTimedWaitAction(
     const FocusAllowedSessionRequest &request, bool fromAppURL)
 {
     const Response response = beginTimedWait(request, now());
     if (!response.ok || !fromAppURL)
         return response;
     // The tab still shows the page from before the wait began; only a fresh page shows the countdown.
-    const auto updated = std::find_if(m_pendingUnlockRequests.cbegin(), m_pendingUnlockRequests.cend(),
-        [&](const FocusAllowedSessionRequest &pending) { return pending.id == request.id; });
+    const auto updated
+        = std::find_if(m_runtime.m_pendingUnlockRequests.cbegin(), m_runtime.m_pendingUnlockRequests.cend(),
+            [&](const FocusAllowedSessionRequest &pending) { return pending.id == request.id; });
     const std::optional<QUrl> pageURL
-        = updated != m_pendingUnlockRequests.cend() ? interruptionPageURL(*updated) : std::nullopt;
+        = updated != m_runtime.m_pendingUnlockRequests.cend() ? interruptionPageURL(*updated) : std::nullopt;
     if (!pageURL)
         return Response::failed(pageURLUnresolvedText.toString());
-    m_browserEnforcement.scheduleBrowserHandoff(*updated, *pageURL);
+    m_runtime.m_browserEnforcement.scheduleBrowserHandoff(*updated, *pageURL);
     return response;
 }
 
-QuorvaneInterruptionActionResponse FocusRuntime::cancelUnlockAction(
+QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::cancelUnlockAction(
     const FocusAllowedSessionRequest &request, bool fromAppURL)
 {
-    recordJourneyEvent(QuorvaneJourneyStage::Cancelled, request, now());
+    m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Cancelled, request, now());
     cancelPendingUnlock(request);
     logInfo(lcBrowserMonitoring(), "unlock_cancelled", {{"request", uuidString(request.id)}});
     if (fromAppURL) {
-        const bool sharesAnalytics = m_isAnalyticsSharingEnabled && m_isAnalyticsSharingEnabled();
+        const bool sharesAnalytics = m_runtime.m_isAnalyticsSharingEnabled && m_runtime.m_isAnalyticsSharingEnabled();
         if (const std::optional<QUrl> successURL
-            = BlockedPageURLs::successURL(m_blockedPageURLSources, sharesAnalytics))
-            m_browserEnforcement.scheduleBrowserHandoff(request, *successURL);
+            = BlockedPageURLs::successURL(m_runtime.m_blockedPageURLSources, sharesAnalytics))
+            m_runtime.m_browserEnforcement.scheduleBrowserHandoff(request, *successURL);
     }
     return Response::succeeded();
 }
 
-QuorvaneInterruptionActionResponse FocusRuntime::startSessionAction(const FocusAllowedSessionRequest &request)
+QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::startSessionAction(
+    const FocusAllowedSessionRequest &request)
 {
     if (isOverLimitWith(request, QuorvaneOverrideMethod::PartnerCode))
         return Response::refused(Reason::PartnerCodeRequired);

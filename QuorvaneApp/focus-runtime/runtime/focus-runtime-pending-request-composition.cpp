@@ -1,3 +1,5 @@
+#include "focus-runtime-unlock-requests.h"
+
 #include "focus-runtime.h"
 
 #include "focus-runtime/model/control-site-match.h"
@@ -49,14 +51,14 @@ qint64 pendingStepSeconds(const QuorvaneInterruptionFrictionStep &step)
 
 } // namespace
 
-std::optional<FocusAllowedSessionRequest> FocusRuntime::makePendingUnlockRequest(const BrowserBlockMatch &match,
-    const RuntimePlan &plan, const QString &browserBundleIdentifier, const QUuid &requestID, Date now,
-    const Calendar &calendar, const std::optional<BrowserTabAddress> &tabAddress)
+std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendingUnlockRequest(
+    const BrowserBlockMatch &match, const RuntimePlan &plan, const QString &browserBundleIdentifier,
+    const QUuid &requestID, Date now, const Calendar &calendar, const std::optional<BrowserTabAddress> &tabAddress)
 {
     assertMainThread();
-    const auto found = std::find_if(
-        m_controls.cbegin(), m_controls.cend(), [&](const Control &control) { return control.id == match.controlID; });
-    if (found == m_controls.cend())
+    const auto found = std::find_if(m_runtime.m_controls.cbegin(), m_runtime.m_controls.cend(),
+        [&](const Control &control) { return control.id == match.controlID; });
+    if (found == m_runtime.m_controls.cend())
         return std::nullopt;
     const Control control = *found;
     const QString dayKey = QuorvaneDayKey::string(now, calendar);
@@ -77,7 +79,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntime::makePendingUnlockRequest
                 = uuidString(control.id) + u'|' + ControlSiteMatch::urlHost(match.originalURL) + u'|' + dayKey;
             if (dependsOnAttemptCount(*allowance)) {
                 countsAttempt = true;
-                const DayRecord *record = DayRecord::find(m_dayRecords, control.id, dayKey);
+                const DayRecord *record = DayRecord::find(m_runtime.m_dayRecords, control.id, dayKey);
                 frictions = QuorvaneRandomFrictionResolver::resolve(allowance->effectiveFrictionConfigurations(),
                     allowance->frictionStackCount, visitKey, record ? record->randomFrictionAttemptCount : 0);
             } else {
@@ -87,7 +89,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntime::makePendingUnlockRequest
             }
         }
         request.frictionSteps = RuntimePlan::frictionStepsFor(
-            frictions, control, m_dayRecords, match.originalURL, now, calendar, requestID);
+            frictions, control, m_runtime.m_dayRecords, match.originalURL, now, calendar, requestID);
         if (!request.frictionSteps.isEmpty())
             request.waitDurationSeconds = pendingStepSeconds(request.frictionSteps.first());
     }
@@ -104,7 +106,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntime::makePendingUnlockRequest
     std::optional<QuorvaneAllowanceStatusCopy> allowanceLine;
     const bool hasSite = std::any_of(control.sites.cbegin(), control.sites.cend(),
         [&](const WebsiteTarget &site) { return site.domain == match.domain; });
-    const DayRecord *today = DayRecord::find(m_dayRecords, control.id, dayKey);
+    const DayRecord *today = DayRecord::find(m_runtime.m_dayRecords, control.id, dayKey);
     const std::optional<qint64> trackedSeconds
         = hasSite && today ? today->trackedSecondsForSite(match.domain, control) : std::nullopt;
     if (trackedSeconds) {
@@ -129,13 +131,14 @@ std::optional<FocusAllowedSessionRequest> FocusRuntime::makePendingUnlockRequest
     request.returnURL = match.originalURL;
     request.browserBundleIdentifier = browserBundleIdentifier;
     request.browserTabAddress = tabAddress;
-    request.commitmentWitnessNames = m_commitmentWitnessNames;
-    request.commitmentWitnesses = m_commitmentWitnesses;
+    request.commitmentWitnessNames = m_runtime.m_commitmentWitnessNames;
+    request.commitmentWitnesses = m_runtime.m_commitmentWitnesses;
     request.readyAt = now.addingSeconds(static_cast<TimeInterval>(request.waitDurationSeconds));
     request.timedWaitID = std::nullopt;
 
     if (countsAttempt)
-        setDayRecords(DayRecord::incrementRandomFrictionAttempts({control.id}, m_dayRecords, now, calendar));
+        m_runtime.setDayRecords(
+            DayRecord::incrementRandomFrictionAttempts({control.id}, m_runtime.m_dayRecords, now, calendar));
     return request;
 }
 

@@ -1,3 +1,5 @@
+#include "focus-runtime-unlock-requests.h"
+
 #include "focus-runtime.h"
 
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
@@ -34,17 +36,32 @@ bool isSameTab(const std::optional<BrowserTabAddress> &stored, const std::option
 
 } // namespace
 
-std::optional<RuntimePlan> FocusRuntime::runtimePlan(const QUrl &url, Date date) const
+FocusRuntimeUnlockRequests::FocusRuntimeUnlockRequests(FocusRuntime &runtime, QObject *parent)
+    : QObject(parent)
+    , m_runtime(runtime)
 {
-    return RuntimePlan::evaluate(m_controls, m_dayRecords, m_activeSession, url, date, m_calendar);
 }
 
-std::optional<PendingUnlockResolution> FocusRuntime::resolvePendingUnlockRequest(const BrowserBlockMatch &match,
-    const RuntimePlan &plan, const QString &browserBundleIdentifier, const std::optional<BrowserTabAddress> &tabAddress)
+FocusRuntimeUnlockRequests::~FocusRuntimeUnlockRequests() = default;
+
+Date FocusRuntimeUnlockRequests::now() const
+{
+    return m_runtime.now();
+}
+
+std::optional<RuntimePlan> FocusRuntimeUnlockRequests::runtimePlan(const QUrl &url, Date date) const
+{
+    return RuntimePlan::evaluate(
+        m_runtime.m_controls, m_runtime.m_dayRecords, m_runtime.m_activeSession, url, date, m_runtime.m_calendar);
+}
+
+std::optional<PendingUnlockResolution> FocusRuntimeUnlockRequests::resolvePendingUnlockRequest(
+    const BrowserBlockMatch &match, const RuntimePlan &plan, const QString &browserBundleIdentifier,
+    const std::optional<BrowserTabAddress> &tabAddress)
 {
     assertMainThread();
     if (tabAddress) {
-        for (const FocusAllowedSessionRequest &pending : std::as_const(m_pendingUnlockRequests)) {
+        for (const FocusAllowedSessionRequest &pending : std::as_const(m_runtime.m_pendingUnlockRequests)) {
             if (pending.browserBundleIdentifier == browserBundleIdentifier
                 && isSameTab(pending.browserTabAddress, tabAddress) && pending.returnURL == match.originalURL
                 && canReusePendingUnlockRequest(pending, plan))
@@ -53,9 +70,9 @@ std::optional<PendingUnlockResolution> FocusRuntime::resolvePendingUnlockRequest
     }
 
     std::optional<FocusAllowedSessionRequest> request = makePendingUnlockRequest(
-        match, plan, browserBundleIdentifier, QUuid::createUuid(), now(), m_calendar, tabAddress);
+        match, plan, browserBundleIdentifier, QUuid::createUuid(), now(), m_runtime.m_calendar, tabAddress);
     if (!request) {
-        setLastErrorMessage(notPreparedText.toString());
+        m_runtime.setLastErrorMessage(notPreparedText.toString());
         logWarning(lcBrowserMonitoring(), "pending_unlock_not_prepared", {{"control", uuidString(match.controlID)}});
         return std::nullopt;
     }
@@ -64,20 +81,20 @@ std::optional<PendingUnlockResolution> FocusRuntime::resolvePendingUnlockRequest
         request->readyAt = shared->readyAt;
     }
 
-    QList<FocusAllowedSessionRequest> requests = m_pendingUnlockRequests;
+    QList<FocusAllowedSessionRequest> requests = m_runtime.m_pendingUnlockRequests;
     requests.append(*request);
-    setPendingUnlockRequests(std::move(requests));
-    recordJourneyEvent(QuorvaneJourneyStage::Requested, *request, now());
+    m_runtime.setPendingUnlockRequests(std::move(requests));
+    m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Requested, *request, now());
     logInfo(lcBrowserMonitoring(), "pending_unlock_requested",
         {{"request", uuidString(request->id)}, {"kind", rawValue(request->kind)},
             {"browser", browserBundleIdentifier}});
-    Q_EMIT pendingUnlockRequested();
+    Q_EMIT m_runtime.pendingUnlockRequested();
     recordUnlockRequestedTelemetry(*request);
-    setActiveControlID(request->controlID);
+    m_runtime.setActiveControlID(request->controlID);
     return PendingUnlockResolution {.request = *request, .createdRequest = true};
 }
 
-bool FocusRuntime::canShareTimedWait(const FocusAllowedSessionRequest &candidate,
+bool FocusRuntimeUnlockRequests::canShareTimedWait(const FocusAllowedSessionRequest &candidate,
     const FocusAllowedSessionRequest &newRequest, const RuntimePlan &plan) const
 {
     return candidate.timedWaitID && candidate.id != newRequest.id && candidate.matchedDomain == newRequest.matchedDomain
@@ -85,19 +102,20 @@ bool FocusRuntime::canShareTimedWait(const FocusAllowedSessionRequest &candidate
         && canReusePendingUnlockRequest(candidate, plan);
 }
 
-std::optional<FocusAllowedSessionRequest> FocusRuntime::findSharedTimedWaitRequest(
+std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::findSharedTimedWaitRequest(
     const FocusAllowedSessionRequest &newRequest, const RuntimePlan &plan) const
 {
     if (!isLongWaitRequest(newRequest))
         return std::nullopt;
-    for (const FocusAllowedSessionRequest &candidate : m_pendingUnlockRequests) {
+    for (const FocusAllowedSessionRequest &candidate : m_runtime.m_pendingUnlockRequests) {
         if (canShareTimedWait(candidate, newRequest, plan))
             return candidate;
     }
     return std::nullopt;
 }
 
-QuorvaneInterruptionActionResponse FocusRuntime::beginTimedWait(const FocusAllowedSessionRequest &request, Date now)
+QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::beginTimedWait(
+    const FocusAllowedSessionRequest &request, Date now)
 {
     assertMainThread();
     const auto refused = QuorvaneInterruptionActionResponse::failed(
@@ -107,7 +125,7 @@ QuorvaneInterruptionActionResponse FocusRuntime::beginTimedWait(const FocusAllow
     const std::optional<RuntimePlan> plan = runtimePlan(request.returnURL, now);
     if (!plan || !canReusePendingUnlockRequest(request, *plan))
         return refused;
-    QList<FocusAllowedSessionRequest> requests = m_pendingUnlockRequests;
+    QList<FocusAllowedSessionRequest> requests = m_runtime.m_pendingUnlockRequests;
     const auto entry = std::find_if(requests.begin(), requests.end(),
         [&](const FocusAllowedSessionRequest &pending) { return pending.id == request.id; });
     if (entry == requests.end())
@@ -126,28 +144,29 @@ QuorvaneInterruptionActionResponse FocusRuntime::beginTimedWait(const FocusAllow
     }
     QuorvaneInterruptionActionResponse response = QuorvaneInterruptionActionResponse::succeeded();
     response.timedWait = QuorvaneInterruptionTimedWait::endingAt(entry->readyAt);
-    setPendingUnlockRequests(std::move(requests));
+    m_runtime.setPendingUnlockRequests(std::move(requests));
     return response;
 }
 
-std::optional<QUrl> FocusRuntime::interruptionPageURL(const FocusAllowedSessionRequest &request)
+std::optional<QUrl> FocusRuntimeUnlockRequests::interruptionPageURL(const FocusAllowedSessionRequest &request)
 {
     assertMainThread();
-    if (!m_blockedPageServer)
+    if (!m_runtime.m_blockedPageServer)
         return std::nullopt;
     const Date moment = now();
     BlockedPagePresentation presentation;
-    if (const qint64 streak = homeDashboardSnapshot(moment, m_calendar).currentStreak; streak >= 1)
+    if (const qint64 streak = m_runtime.homeDashboardSnapshot(moment, m_runtime.m_calendar).currentStreak; streak >= 1)
         presentation.currentStreakDays = streak;
     if (const std::optional<RuntimePlan> plan = runtimePlan(request.returnURL, moment))
         presentation.overrideReason = plan->isBlockedUnlessUnlocked ? QuorvaneInterruptionOverrideReason::FullBlock
                                                                     : QuorvaneInterruptionOverrideReason::DailyLimit;
-    presentation.sharesAnalytics = m_isAnalyticsSharingEnabled && m_isAnalyticsSharingEnabled();
-    presentation.telemetryUserID = m_activeActivityUserID;
-    return BlockedPageURLs::pageURL(m_blockedPageURLSources, *m_blockedPageServer, m_clock, request, presentation);
+    presentation.sharesAnalytics = m_runtime.m_isAnalyticsSharingEnabled && m_runtime.m_isAnalyticsSharingEnabled();
+    presentation.telemetryUserID = m_runtime.m_activeActivityUserID;
+    return BlockedPageURLs::pageURL(
+        m_runtime.m_blockedPageURLSources, *m_runtime.m_blockedPageServer, m_runtime.m_clock, request, presentation);
 }
 
-void FocusRuntime::cancelPendingUnlock(const FocusAllowedSessionRequest &request)
+void FocusRuntimeUnlockRequests::cancelPendingUnlock(const FocusAllowedSessionRequest &request)
 {
     assertMainThread();
     if (!request.timedWaitID) {
@@ -155,13 +174,14 @@ void FocusRuntime::cancelPendingUnlock(const FocusAllowedSessionRequest &request
         return;
     }
     // The tabs that share one wait show one countdown; cancelling it in one of them ends it for all.
-    QList<FocusAllowedSessionRequest> requests = m_pendingUnlockRequests;
+    QList<FocusAllowedSessionRequest> requests = m_runtime.m_pendingUnlockRequests;
     requests.removeIf(
         [&](const FocusAllowedSessionRequest &pending) { return pending.timedWaitID == request.timedWaitID; });
-    setPendingUnlockRequests(std::move(requests));
+    m_runtime.setPendingUnlockRequests(std::move(requests));
 }
 
-bool FocusRuntime::discardPendingUnlockIfSessionActive(const FocusAllowedSessionRequest &request, Date now)
+bool FocusRuntimeUnlockRequests::discardPendingUnlockIfSessionActive(
+    const FocusAllowedSessionRequest &request, Date now)
 {
     assertMainThread();
     const std::optional<RuntimePlan> plan = runtimePlan(request.returnURL, now);
@@ -169,6 +189,14 @@ bool FocusRuntime::discardPendingUnlockIfSessionActive(const FocusAllowedSession
         return false;
     removePendingUnlockRequest(request.id);
     return true;
+}
+
+void FocusRuntimeUnlockRequests::removePendingUnlockRequest(const QUuid &id)
+{
+    assertMainThread();
+    QList<FocusAllowedSessionRequest> requests = m_runtime.m_pendingUnlockRequests;
+    requests.removeIf([&](const FocusAllowedSessionRequest &request) { return request.id == id; });
+    m_runtime.setPendingUnlockRequests(std::move(requests));
 }
 
 } // namespace quorvane

@@ -1,3 +1,5 @@
+#include "focus-runtime-unlock-requests.h"
+
 #include "focus-runtime.h"
 
 #include "browser-monitoring/automation/browser-automation-error.h"
@@ -39,45 +41,51 @@ QString browserToken(SupportedBrowser browser)
 
 } // namespace
 
-void FocusRuntime::recordUnlockRequestedTelemetry(const FocusAllowedSessionRequest &request)
+void FocusRuntimeUnlockRequests::recordUnlockRequestedTelemetry(const FocusAllowedSessionRequest &request)
 {
-    m_telemetry.capture(QuorvaneTelemetryEventName::ControlActionDispatched, QuorvaneTelemetrySurface::Friction,
+    m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::ControlActionDispatched,
+        QuorvaneTelemetrySurface::Friction,
         {{Key::Action, Value::token(isOverLimit(request) ? u"override_requested"_s : u"friction_requested"_s)},
             {Key::Handoff, Value::token(u"macos_app_to_website"_s)}});
 }
 
-void FocusRuntime::recordUnlockActionReceivedTelemetry(
+void FocusRuntimeUnlockRequests::recordUnlockActionReceivedTelemetry(
     QuorvaneInterruptionActionKind actionKind, const FocusAllowedSessionRequest &request)
 {
-    m_telemetry.capture(QuorvaneTelemetryEventName::ControlActionReceived,
+    m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::ControlActionReceived,
         isOverLimit(request) ? QuorvaneTelemetrySurface::Override : QuorvaneTelemetrySurface::Friction,
         {{Key::Action, Value::token(telemetrySnakeCase(rawValue(actionKind)))},
             {Key::Handoff, Value::token(u"website_to_macos_app"_s)}});
 }
 
-void FocusRuntime::recordAllowedSessionStartedTelemetry(const FocusAllowedSessionRequest &request)
+void FocusRuntimeUnlockRequests::recordAllowedSessionStartedTelemetry(const FocusAllowedSessionRequest &request)
 {
     if (isOverLimit(request)) {
         QuorvaneTelemetryProperties properties = unlockAttemptTelemetryProperties(request);
         properties.values.insert_or_assign(Key::Outcome, Value::token(u"completed"_s));
-        m_telemetry.capture(
+        m_runtime.m_telemetry.capture(
             QuorvaneTelemetryEventName::OverrideCompleted, QuorvaneTelemetrySurface::Override, properties);
     }
-    m_telemetry.capture(QuorvaneTelemetryEventName::AllowedSessionStarted, QuorvaneTelemetrySurface::AllowedSession,
+    m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::AllowedSessionStarted,
+        QuorvaneTelemetrySurface::AllowedSession,
         {{Key::AccessPath, Value::token(isOverLimit(request) ? u"override"_s : u"friction"_s)}});
 }
 
-void FocusRuntime::recordUnlockFailedTelemetry(const FocusAllowedSessionRequest &request, const QString &outcome)
+void FocusRuntimeUnlockRequests::recordUnlockFailedTelemetry(
+    const FocusAllowedSessionRequest &request, const QString &outcome)
 {
     QuorvaneTelemetryProperties properties = unlockAttemptTelemetryProperties(request);
     properties.values.insert_or_assign(Key::Outcome, Value::token(outcome));
     if (isOverLimit(request))
-        m_telemetry.capture(QuorvaneTelemetryEventName::OverrideFailed, QuorvaneTelemetrySurface::Override, properties);
+        m_runtime.m_telemetry.capture(
+            QuorvaneTelemetryEventName::OverrideFailed, QuorvaneTelemetrySurface::Override, properties);
     else
-        m_telemetry.capture(QuorvaneTelemetryEventName::FrictionFailed, QuorvaneTelemetrySurface::Friction, properties);
+        m_runtime.m_telemetry.capture(
+            QuorvaneTelemetryEventName::FrictionFailed, QuorvaneTelemetrySurface::Friction, properties);
 }
 
-void FocusRuntime::recordHandoffFailureTelemetry(const std::exception &error, SupportedBrowser browser, int attempt)
+void FocusRuntimeUnlockRequests::recordHandoffFailureTelemetry(
+    const std::exception &error, SupportedBrowser browser, int attempt)
 {
     const auto *automationError = dynamic_cast<const BrowserAutomationError *>(&error);
     // A tab the user closed meanwhile is no failure of the app.
@@ -87,12 +95,12 @@ void FocusRuntime::recordHandoffFailureTelemetry(const std::exception &error, Su
         {Key::Browser, Value::token(browserToken(browser))}, {Key::Attempt, Value::integer(attempt)}};
     const QString operation = u"redirect_browser"_s;
     if (!automationError) {
-        m_telemetry.captureException(error, u"browser_handoff_failed"_s, operation, QuorvaneTelemetrySurface::Friction,
-            std::nullopt, std::nullopt, properties);
+        m_runtime.m_telemetry.captureException(error, u"browser_handoff_failed"_s, operation,
+            QuorvaneTelemetrySurface::Friction, std::nullopt, std::nullopt, properties);
         return;
     }
     const BrowserAutomationError::TelemetryDetails details = automationError->telemetryDetails();
-    m_telemetry.captureException(error, u"browser_handoff_"_s + details.code, operation,
+    m_runtime.m_telemetry.captureException(error, u"browser_handoff_"_s + details.code, operation,
         QuorvaneTelemetrySurface::Friction, details.message,
         details.number ? std::optional<std::int64_t>(*details.number) : std::nullopt, properties);
 }

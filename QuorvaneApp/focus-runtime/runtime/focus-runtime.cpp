@@ -42,6 +42,7 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_blockedPageServer(environment.blockedPageServer)
     , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
     , m_browserEnforcement(*this, std::move(browserAutomation), environment.scheduler.get())
+    , m_unlockRequests(*this)
 {
     assertMainThread();
     const FocusRuntimeStoreLoadOutcome outcome = m_store->load();
@@ -64,7 +65,7 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
             = FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message();
     for (const auto &entry : RawValueTable<SupportedBrowser>::entries)
         m_browserSurfaces.append(makeBrowserSurface(entry.first, m_includedBrowserIds));
-    connectBlockedPageServer();
+    m_unlockRequests.connectBlockedPageServer();
 
     refreshUsageSnapshot();
     scheduleClock();

@@ -17,7 +17,7 @@
 #include "browser-monitoring/interruption/quorvane-interruption-action-response.h"
 #include "browser-monitoring/interruption/quorvane-social-profile.h"
 #include "focus-runtime/runtime/focus-runtime-browser-enforcement.h"
-#include "focus-runtime/runtime/focus-runtime-interruption-jobs.h"
+#include "focus-runtime/runtime/focus-runtime-unlock-requests.h"
 #include "focus-runtime/unlock/pending-unlock-resolution.h"
 #include "home/home-dashboard-snapshot.h"
 
@@ -207,6 +207,7 @@ public:
     // The runtime's parts.
 
     [[nodiscard]] FocusRuntimeBrowserEnforcement &browserEnforcement() { return m_browserEnforcement; }
+    [[nodiscard]] FocusRuntimeUnlockRequests &unlockRequests() { return m_unlockRequests; }
 
     // Setters of the state, each with its reaction: a changed persisted value schedules the save; the session and
     // the requests also reschedule the clock.
@@ -287,13 +288,6 @@ public:
         std::optional<QUuid> replacedControlID, std::optional<QuorvaneFrictionPreference> frictionPreference,
         Date committedAt);
 
-    /// Turns a ready pending request into the running session; false when this request's session already runs.
-    /// Throws recoveryRequired, `FocusAllowedSessionGrantError` or the store's error, leaving the state as it was.
-    bool grantAllowedSession(const FocusAllowedSessionRequest &request, const QList<QString> &allowedDomains, Date now);
-    /// `candidate` is the granted request or waits on the same timed wait.
-    [[nodiscard]] static bool isGrantedRequestOrTimedWaitTwin(
-        const FocusAllowedSessionRequest &candidate, const FocusAllowedSessionRequest &granted);
-
     /// True when a control was removed and the change saved.
     bool deleteControl(const QUuid &id);
     /// Puts a deleted control back. Throws recoveryRequired, `MacControlDeletionUndoError` or the store's error.
@@ -321,7 +315,6 @@ public:
     void refreshStreakHistory(Date date, const Calendar &calendar);
     /// Appends one journey event for the request unless one of that stage exists for its journey.
     void recordJourneyEvent(QuorvaneJourneyStage stage, const FocusAllowedSessionRequest &request, Date date);
-    void removePendingUnlockRequest(const QUuid &id);
     /// "No unlock running", or minutes and seconds left.
     [[nodiscard]] QString allowedSessionCountdownLabel(Date date) const;
 
@@ -329,67 +322,8 @@ public:
     void recordObservedSecond(const QUrl &url, Date date);
     /// Hands the usage counted since the last hand-over to the debounced save.
     void flushPendingUsagePersistence(Date date);
-    /// Whether a pending request still fits the plan of the blocked visit: same strictest control, same source
-    /// controls, same flow, and the unlock the plan would offer now.
-    [[nodiscard]] bool canReusePendingUnlockRequest(
-        const FocusAllowedSessionRequest &request, const RuntimePlan &plan) const;
     /// Accounts the browser usage up to `date`; does nothing unless persistence is ready.
     void accountUsage(const std::optional<QUrl> &observedURL, Date date);
-
-    // Blocked tabs and their pending unlock requests.
-
-    /// The request of a blocked tab: the same tab's pending request while it still fits the plan, else a new one,
-    /// recorded and announced. None, with the message shown, when no request can be made.
-    std::optional<PendingUnlockResolution> resolvePendingUnlockRequest(const BrowserBlockMatch &match,
-        const RuntimePlan &plan, const QString &browserBundleIdentifier,
-        const std::optional<BrowserTabAddress> &tabAddress);
-    /// A new request for a blocked visit, with the friction or the override the plan offers; none when the match's
-    /// control no longer exists. Counts an attempt of friction that grows with the day's attempts.
-    std::optional<FocusAllowedSessionRequest> makePendingUnlockRequest(const BrowserBlockMatch &match,
-        const RuntimePlan &plan, const QString &browserBundleIdentifier, const QUuid &requestID, Date now,
-        const Calendar &calendar, const std::optional<BrowserTabAddress> &tabAddress);
-    /// Whether `newRequest` may join the timed wait `candidate` already runs: same site and browser, under a plan
-    /// both still fit.
-    [[nodiscard]] bool canShareTimedWait(const FocusAllowedSessionRequest &candidate,
-        const FocusAllowedSessionRequest &newRequest, const RuntimePlan &plan) const;
-    /// The first pending request whose running wait an over-limit long-wait request may join.
-    [[nodiscard]] std::optional<FocusAllowedSessionRequest> findSharedTimedWaitRequest(
-        const FocusAllowedSessionRequest &newRequest, const RuntimePlan &plan) const;
-    /// Starts the wait of an over-limit long-wait request, or joins the running one of its site; beginning twice
-    /// keeps the first end. Refused with "request_replaced" when the request is gone or no longer fits.
-    QuorvaneInterruptionActionResponse beginTimedWait(const FocusAllowedSessionRequest &request, Date now);
-    /// The blocked page of a pending request as it stands now.
-    [[nodiscard]] std::optional<QUrl> interruptionPageURL(const FocusAllowedSessionRequest &request);
-    /// Removes the request, and every request sharing its timed wait.
-    void cancelPendingUnlock(const FocusAllowedSessionRequest &request);
-    /// Removes the request when a running session already lets its site through; whether it did.
-    bool discardPendingUnlockIfSessionActive(const FocusAllowedSessionRequest &request, Date now);
-
-    // Actions of the blocked page.
-
-    /// An app URL the application received; anything but an interruption action is ignored. A refusal shows its
-    /// message, since the page cannot be told.
-    void handleInterruptionActionURL(const QUrl &url);
-    /// The loopback endpoint's entry; never throws.
-    [[nodiscard]] QCoro::Task<QuorvaneInterruptionActionResponse> handleInterruptionAction(
-        QuorvaneInterruptionActionRequest request);
-    /// Checks and performs one action for its pending request; a refusal is an answer, never an error. From the
-    /// app URL the runtime moves the tab itself where the action calls for it.
-    [[nodiscard]] QCoro::Task<QuorvaneInterruptionActionResponse> performInterruptionAction(
-        QuorvaneInterruptionActionRequest request, bool fromAppURL, CancellationToken token);
-    /// Turns a pending request whose wait is over into the running session and sends the tab back to its page.
-    QuorvaneInterruptionActionResponse startAllowedSession(const FocusAllowedSessionRequest &request, Date now);
-
-    // Unlock-flow telemetry; the hub drops what it does not accept.
-
-    void recordUnlockRequestedTelemetry(const FocusAllowedSessionRequest &request);
-    void recordUnlockActionReceivedTelemetry(
-        QuorvaneInterruptionActionKind actionKind, const FocusAllowedSessionRequest &request);
-    void recordAllowedSessionStartedTelemetry(const FocusAllowedSessionRequest &request);
-    /// `outcome` is a token naming the failure.
-    void recordUnlockFailedTelemetry(const FocusAllowedSessionRequest &request, const QString &outcome);
-    /// A hand-off that gave up after `attempt` attempts; a closed tab is not reported.
-    void recordHandoffFailureTelemetry(const std::exception &error, SupportedBrowser browser, int attempt);
 
     // Menu-bar status.
 
@@ -421,6 +355,7 @@ Q_SIGNALS:
 
 private:
     friend class FocusRuntimeBrowserEnforcement;
+    friend class FocusRuntimeUnlockRequests;
 
     /// Raises `isApplyingAccountActivity` for its lifetime and puts the earlier value back.
     class AccountActivityScope;
@@ -439,19 +374,6 @@ private:
     void handleClockTick();
     void ensureReadyForChange() const;
     [[nodiscard]] QuorvaneTelemetryControlSnapshot telemetryControlSnapshot() const;
-    /// The plan of `url` from the live controls, day records and session.
-    [[nodiscard]] std::optional<RuntimePlan> runtimePlan(const QUrl &url, Date date) const;
-    /// Hands the blocked page's actions to this runtime and follows the endpoint's startup failures.
-    void connectBlockedPageServer();
-    /// Puts the loopback endpoint's startup failure into the error text, and takes it back once it listens.
-    void showBlockedPageServerStartupError();
-    [[nodiscard]] QCoro::Task<> runInterruptionActionFromAppURL(
-        QuorvaneInterruptionActionRequest request, CancellationToken token);
-    [[nodiscard]] QuorvaneInterruptionActionResponse beginTimedWaitAction(
-        const FocusAllowedSessionRequest &request, bool fromAppURL);
-    [[nodiscard]] QuorvaneInterruptionActionResponse cancelUnlockAction(
-        const FocusAllowedSessionRequest &request, bool fromAppURL);
-    [[nodiscard]] QuorvaneInterruptionActionResponse startSessionAction(const FocusAllowedSessionRequest &request);
 
     void throttleUsagePersistence(const QList<DayRecord> &previous, Date date);
 
@@ -499,8 +421,6 @@ private:
     bool m_hasResumedLaunchActivities = false;
     bool m_isMenuBarPopupPresented = false;
     std::optional<QuorvaneFrictionPreference> m_frictionPreference;
-    /// The endpoint's failure while it is the one shown.
-    std::optional<QString> m_shownBlockedPageServerError;
 
     // Services.
     std::shared_ptr<FocusRuntimeStore> m_store;
@@ -522,10 +442,10 @@ private:
     std::optional<ScheduledCall> m_clockTask;
     /// Advanced by every scheduling of the clock, so that a tick can tell whether it was rescheduled meanwhile.
     quint64 m_clockGeneration = 0;
-    /// Before the interruption jobs, after all state: destroyed early, so its jobs stop first.
+    /// Before the unlock requests, after all state: destroyed early, so its jobs stop first.
     FocusRuntimeBrowserEnforcement m_browserEnforcement;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
-    FocusRuntimeInterruptionJobs m_interruptionJobs;
+    FocusRuntimeUnlockRequests m_unlockRequests;
 };
 
 } // namespace quorvane

@@ -54,7 +54,8 @@ protected:
 
     Response perform(const QuorvaneInterruptionActionRequest &request)
     {
-        return testing::awaitTask(unlockRuntime().performInterruptionAction(request, false, CancellationToken {}));
+        return testing::awaitTask(
+            unlockRuntime().unlockRequests().performInterruptionAction(request, false, CancellationToken {}));
     }
 
     [[nodiscard]] QList<QuorvaneTelemetryEvent> eventsNamed(QuorvaneTelemetryEventName name) const
@@ -146,7 +147,8 @@ TEST_F(UnlockRuntime, requestOfADeletedControlIsNotPrepared)
     BrowserBlockMatch match = *live.browserEnforcement().blockMatch(articleURL, *plan);
     match.controlID = QUuid::createUuid();
 
-    EXPECT_EQ(live.resolvePendingUnlockRequest(match, *plan, u"com.google.Chrome"_s, chromeTab()), std::nullopt);
+    EXPECT_EQ(live.unlockRequests().resolvePendingUnlockRequest(match, *plan, u"com.google.Chrome"_s, chromeTab()),
+        std::nullopt);
     EXPECT_TRUE(live.pendingUnlockRequests().isEmpty());
     EXPECT_EQ(live.lastErrorMessage(), u"The pending unlock request could not be prepared."_s);
 }
@@ -230,15 +232,15 @@ TEST_F(UnlockRuntime, tabsOfOneSiteShareOneLongWait)
     const FocusAllowedSessionRequest first = blocked(articleURL, chromeTab(u"1"_s));
 
     const Date began = now();
-    const Response begun = live.beginTimedWait(first, began);
+    const Response begun = live.unlockRequests().beginTimedWait(first, began);
     ASSERT_TRUE(begun.ok);
     m_scheduler.advance(100);
-    EXPECT_EQ(live.beginTimedWait(first, now()), begun);
+    EXPECT_EQ(live.unlockRequests().beginTimedWait(first, now()), begun);
 
     const FocusAllowedSessionRequest second = blocked(articleURL, chromeTab(u"2"_s));
     EXPECT_EQ(second.timedWaitID, first.id);
     EXPECT_EQ(second.readyAt, began.addingSeconds(600));
-    const std::optional<QUrl> page = live.interruptionPageURL(second);
+    const std::optional<QUrl> page = live.unlockRequests().interruptionPageURL(second);
     ASSERT_TRUE(page.has_value());
     const std::optional<QuorvaneInterruptionPayload> payload = BlockedPageURLs::decodePayload(m_sources, *page);
     ASSERT_TRUE(payload.has_value());
@@ -247,7 +249,7 @@ TEST_F(UnlockRuntime, tabsOfOneSiteShareOneLongWait)
     EXPECT_EQ(payload->overrideReason, QuorvaneInterruptionOverrideReason::FullBlock);
 
     // Cancelling in one tab ends the wait the other tab shows as well.
-    live.cancelPendingUnlock(second);
+    live.unlockRequests().cancelPendingUnlock(second);
     EXPECT_TRUE(live.pendingUnlockRequests().isEmpty());
 }
 
@@ -257,16 +259,16 @@ TEST_F(UnlockRuntime, onlyALongWaitOverTheLimitHasAWaitToBegin)
     FocusRuntime &live = unlockRuntime();
     const FocusAllowedSessionRequest normal = blocked();
     const Response stale = Response::failed(u"This timed wait is no longer current."_s, Reason::RequestReplaced);
-    EXPECT_EQ(live.beginTimedWait(normal, now()), stale);
+    EXPECT_EQ(live.unlockRequests().beginTimedWait(normal, now()), stale);
 
     live.applyControlMutation({strictControl(newsID, {u"news.example"_s}, QuorvaneOverrideMethod::MindfulPause)},
         newsID, std::nullopt, std::nullopt, now());
     const FocusAllowedSessionRequest pause = blocked(articleURL, chromeTab(u"2"_s));
-    EXPECT_EQ(live.beginTimedWait(pause, now()), stale);
+    EXPECT_EQ(live.unlockRequests().beginTimedWait(pause, now()), stale);
 
     FocusAllowedSessionRequest gone = pause;
     gone.id = QUuid::createUuid();
-    EXPECT_EQ(live.beginTimedWait(gone, now()), stale);
+    EXPECT_EQ(live.unlockRequests().beginTimedWait(gone, now()), stale);
     EXPECT_EQ(perform(action(Kind::BeginTimedWait, pause.id)), stale);
 }
 
@@ -328,16 +330,17 @@ TEST_F(UnlockRuntime, appURLActionsMoveTheTabAndShowRefusalsInTheApp)
     for (const QString &query : {u"requestID=%1&kind=beginTimedWait&extra=1"_s.arg(id),
              u"requestID=not-a-uuid&kind=beginTimedWait"_s, u"requestID=%1&kind=BeginTimedWait"_s.arg(id)}) {
         SCOPED_TRACE(query.toStdString());
-        live.handleInterruptionActionURL(appURL(query));
+        live.unlockRequests().handleInterruptionActionURL(appURL(query));
     }
-    live.handleInterruptionActionURL(QUrl(u"quorvane://interruption/other?requestID=%1&kind=cancelUnlock"_s.arg(id)));
+    live.unlockRequests().handleInterruptionActionURL(
+        QUrl(u"quorvane://interruption/other?requestID=%1&kind=cancelUnlock"_s.arg(id)));
     EXPECT_TRUE(log.lines(u"native_action_received").isEmpty());
     EXPECT_EQ(live.pendingUnlockRequests(), QList<FocusAllowedSessionRequest> {request});
 
-    live.handleInterruptionActionURL(appURL(u"requestID=%1&kind=startSession"_s.arg(id)));
+    live.unlockRequests().handleInterruptionActionURL(appURL(u"requestID=%1&kind=startSession"_s.arg(id)));
     EXPECT_EQ(live.lastErrorMessage(), u"the unlock is still waiting"_s);
 
-    live.handleInterruptionActionURL(appURL(u"requestID=%1&kind=beginTimedWait"_s.arg(id)));
+    live.unlockRequests().handleInterruptionActionURL(appURL(u"requestID=%1&kind=beginTimedWait"_s.arg(id)));
     EXPECT_TRUE(live.pendingUnlockRequests().first().timedWaitID.has_value());
     EXPECT_EQ(log.lines(u"handoff_scheduled"),
         QStringList {u"handoff_scheduled request=%1 browser=com.google.Chrome destination=interruptionPage"_s.arg(id)});
@@ -347,7 +350,7 @@ TEST_F(UnlockRuntime, appURLActionsMoveTheTabAndShowRefusalsInTheApp)
     EXPECT_EQ(perform(action(Kind::CancelUnlock, other.id)), Response::succeeded());
     EXPECT_EQ(log.lines(u"handoff_scheduled").size(), 1);
 
-    live.handleInterruptionActionURL(appURL(u"requestID=%1&kind=cancelUnlock"_s.arg(id)));
+    live.unlockRequests().handleInterruptionActionURL(appURL(u"requestID=%1&kind=cancelUnlock"_s.arg(id)));
     EXPECT_TRUE(live.pendingUnlockRequests().isEmpty());
     EXPECT_EQ(journeyCount(request.id, QuorvaneJourneyStage::Cancelled), 1);
     EXPECT_EQ(log.lines(u"handoff_scheduled").size(), 2);
@@ -367,7 +370,7 @@ TEST_F(UnlockRuntime, sessionStartRefusalsLeaveTheRightState)
     orphan.sourceControlIDs = {QUuid::createUuid()};
     live.setPendingUnlockRequests({request, orphan});
     m_scheduler.advance(15);
-    EXPECT_EQ(live.startAllowedSession(orphan, now()),
+    EXPECT_EQ(live.unlockRequests().startAllowedSession(orphan, now()),
         Response::failed(u"the related control could not be found anymore"_s, Reason::ControlUnavailable));
     EXPECT_EQ(live.pendingUnlockRequests(), QList<FocusAllowedSessionRequest> {request});
     EXPECT_EQ(live.lastErrorMessage(), u"The related control could not be found anymore."_s);
@@ -382,7 +385,8 @@ TEST_F(UnlockRuntime, sessionStartRefusalsLeaveTheRightState)
     // The grant cannot be saved.
     m_store->failsWrites = true;
     const QString notStarted = u"The session could not start. This website remains protected. Try again."_s;
-    EXPECT_EQ(live.startAllowedSession(request, now()), Response::failed(notStarted, Reason::SessionStartFailed));
+    EXPECT_EQ(live.unlockRequests().startAllowedSession(request, now()),
+        Response::failed(notStarted, Reason::SessionStartFailed));
     EXPECT_EQ(live.lastErrorMessage(), notStarted);
     EXPECT_FALSE(live.activeSession().has_value());
     EXPECT_EQ(live.pendingUnlockRequests().size(), 1);
@@ -403,11 +407,11 @@ TEST_F(UnlockRuntime, siteAlreadyAllowedOnlyHandsTheTabBack)
     const FocusAllowedSessionRequest first = blocked(articleURL, chromeTab(u"1"_s));
     const FocusAllowedSessionRequest second = blocked(articleURL, chromeTab(u"2"_s));
     m_scheduler.advance(15);
-    ASSERT_TRUE(live.startAllowedSession(first, now()).ok);
+    ASSERT_TRUE(live.unlockRequests().startAllowedSession(first, now()).ok);
     ASSERT_TRUE(live.pendingUnlockRequests().contains(second));
     const qsizetype eventCount = capturedEvents().size();
 
-    EXPECT_EQ(live.startAllowedSession(second, now()), Response::succeeded());
+    EXPECT_EQ(live.unlockRequests().startAllowedSession(second, now()), Response::succeeded());
     EXPECT_FALSE(live.pendingUnlockRequests().contains(second));
     EXPECT_EQ(live.activeSession()->id, first.id);
     EXPECT_EQ(started.count(), 1);
@@ -505,13 +509,13 @@ TEST_F(UnlockRuntime, handOffFailuresAreReportedUnlessTheTabWasClosed)
 {
     start({frictionControl()});
     FocusRuntime &live = unlockRuntime();
-    live.recordHandoffFailureTelemetry(
+    live.unlockRequests().recordHandoffFailureTelemetry(
         BrowserAutomationError::tabNotFound(articleURL), SupportedBrowser::GoogleChrome, 4);
     EXPECT_TRUE(capturedExceptions().isEmpty());
 
-    live.recordHandoffFailureTelemetry(
+    live.unlockRequests().recordHandoffFailureTelemetry(
         BrowserAutomationError::scriptFailed(u"not allowed"_s, -1743), SupportedBrowser::MicrosoftEdge, 4);
-    live.recordHandoffFailureTelemetry(std::runtime_error("lost"), SupportedBrowser::Brave, 2);
+    live.unlockRequests().recordHandoffFailureTelemetry(std::runtime_error("lost"), SupportedBrowser::Brave, 2);
     const QList<QuorvaneTelemetryException> exceptions = capturedExceptions();
     ASSERT_EQ(exceptions.size(), 2);
     EXPECT_EQ(exceptions[0].code, u"browser_handoff_script_failed"_s);
