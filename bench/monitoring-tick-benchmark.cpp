@@ -239,7 +239,7 @@ void monitoringTick(benchmark::State &state)
             .isAnalyticsSharingEnabled = [] { return false; },
             .loginItem = std::make_shared<InMemoryLoginItem>(),
             .isApplicationInstalled = [](const QString &) { return true; }});
-    if (!runtime.activateAccountData(u"benchmark"_s)) {
+    if (!runtime.accountActivation().activateAccountData(u"benchmark"_s)) {
         state.SkipWithError("the account data did not load");
         return;
     }

@@ -82,7 +82,7 @@ protected:
                     .blockedPageServer = m_server.get(),
                     .blockedPageURLSources = sources()});
             m_telemetry.identify(QStringLiteral("user-1"));
-            EXPECT_TRUE(m_runtime->activateAccountData(QStringLiteral("user-1")));
+            EXPECT_TRUE(m_runtime->accountActivation().activateAccountData(QStringLiteral("user-1")));
         }
         return *m_runtime;
     }

@@ -220,7 +220,7 @@ protected:
                     .blockedPageURLSources = sources()});
             const QString user = m_session.accountID.value_or(u"user-1"_s);
             m_telemetry.identify(user);
-            EXPECT_TRUE(m_runtime->activateAccountData(user));
+            EXPECT_TRUE(m_runtime->accountActivation().activateAccountData(user));
         }
         return *m_runtime;
     }

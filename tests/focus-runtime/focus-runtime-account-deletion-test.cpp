@@ -245,16 +245,16 @@ TEST_F(AccountDeletion, reloadingAfterADeletionFollowsTheLiveAccount)
     m_defaults.set(FocusRuntimeAccountDataLayout::dataScopingVersionKey.toString(), DefaultsValue::integer(3));
     storeRecord(FocusRuntimeAccountDataLayout::accountDataArchiveKey, userB, dataOf(userB));
     std::unique_ptr<FocusRuntime> live = makeRuntime(store);
-    ASSERT_TRUE(live->activateAccountData(userB));
+    ASSERT_TRUE(live->accountActivation().activateAccountData(userB));
     m_scheduler.advance(1.0);
     ASSERT_EQ(live->controls(), dataOf(userB).controls);
 
     // Another account's deletion leaves B's live data alone.
-    live->reloadAccountData(userA);
+    live->accountActivation().reloadAccountData(userA);
     EXPECT_EQ(live->controls(), dataOf(userB).controls);
     EXPECT_EQ(live->activeActivityUserID(), userB);
 
-    live->reloadAccountData(userB);
+    live->accountActivation().reloadAccountData(userB);
     EXPECT_TRUE(live->controls().isEmpty());
     EXPECT_TRUE(live->dayRecords().isEmpty());
     EXPECT_FALSE(live->activeActivityUserID());

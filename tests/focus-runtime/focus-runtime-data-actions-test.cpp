@@ -123,7 +123,7 @@ TEST_F(ControlDeletion, undoIsRefusedOnceAnotherAccountsDataIsLive)
     };
     const Case cases[] = {
         {"other_account", [&] { signIn(u"user-b"_s); }},
-        {"signed_out", [&] { live.clearAccountScopedState(); }},
+        {"signed_out", [&] { live.accountActivation().clearAccountScopedState(); }},
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.name);

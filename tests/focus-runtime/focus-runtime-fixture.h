@@ -101,7 +101,7 @@ protected:
     void signIn(const QString &userID)
     {
         m_telemetry.identify(userID);
-        ASSERT_TRUE(runtime().activateAccountData(userID));
+        ASSERT_TRUE(runtime().accountActivation().activateAccountData(userID));
     }
 
     /// The telemetry events captured so far.

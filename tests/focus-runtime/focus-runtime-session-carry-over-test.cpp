@@ -122,15 +122,15 @@ TEST_F(SessionActivation, aRelaunchOfTheSameAccountKeepsItsSessionAndASwitchDrop
     keys().setActiveAccountID(userA);
 
     std::unique_ptr<FocusRuntime> live = makeRuntime(makeInterruptibleStore());
-    ASSERT_TRUE(live->activateAccountData(userA));
+    ASSERT_TRUE(live->accountActivation().activateAccountData(userA));
     EXPECT_EQ(live->activeSession(), stored.activeSession);
     EXPECT_TRUE(live->pendingUnlockRequests().isEmpty());
 
-    live->clearAccountScopedState();
-    ASSERT_TRUE(live->activateAccountData(u"user-b"_s));
+    live->accountActivation().clearAccountScopedState();
+    ASSERT_TRUE(live->accountActivation().activateAccountData(u"user-b"_s));
     EXPECT_FALSE(live->activeSession());
-    live->clearAccountScopedState();
-    ASSERT_TRUE(live->activateAccountData(userA));
+    live->accountActivation().clearAccountScopedState();
+    ASSERT_TRUE(live->accountActivation().activateAccountData(userA));
     EXPECT_FALSE(live->activeSession());
 }
 

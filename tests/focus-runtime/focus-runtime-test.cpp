@@ -89,7 +89,7 @@ TEST_F(FocusRuntimeState, corruptSnapshotRequiresRecoveryAndIsNeverOverwritten)
     EXPECT_THROW((void)live.saveControl(ControlDraft::initDefault(), std::nullopt), FocusRuntimePersistenceError);
     EXPECT_EQ(m_store->writeCount, 0);
     EXPECT_EQ(m_defaults.data(FocusRuntimeStore::snapshotKey.toString()), damaged);
-    EXPECT_FALSE(live.activateAccountData(u"user-a"_s));
+    EXPECT_FALSE(live.accountActivation().activateAccountData(u"user-a"_s));
 }
 
 TEST_F(FocusRuntimeState, assigningControlsRepairsOnlyAnAbsentActiveControl)
@@ -294,7 +294,7 @@ TEST_F(FocusRuntimeState, launchWorkRunsOnceAnAccountIsLive)
     signIn(u"user-a"_s);
     EXPECT_TRUE(live.hasResumedLaunchActivities());
     EXPECT_TRUE(live.browserEnforcement().isMonitoringRunning());
-    live.clearAccountScopedState();
+    live.accountActivation().clearAccountScopedState();
     EXPECT_FALSE(live.hasResumedLaunchActivities());
     EXPECT_FALSE(live.browserEnforcement().isMonitoringRunning());
 }

@@ -199,7 +199,7 @@ void AppDelegate::handleSessionStatusChange(const UserSessionStatus &status)
     logInfo(lcAppShell(), "session_status_changed", {{"status", userSessionStatusName(status.kind())}});
     switch (status.kind()) {
     case UserSessionStatus::Kind::SignedOut: {
-        m_model->clearAccountScopedState();
+        m_model->accountActivation().clearAccountScopedState();
         const std::optional<QString> deletedAccountID = m_accountModel->deletedAccountID();
         m_accountModel->resetDeletedAccountID();
         if (deletedAccountID) {
@@ -216,7 +216,7 @@ void AppDelegate::handleSessionStatusChange(const UserSessionStatus &status)
     }
     case UserSessionStatus::Kind::SignedIn:
         if (const std::optional<QString> accountID = status.accountUserID()) {
-            if (!m_model->activateAccountData(*accountID))
+            if (!m_model->accountActivation().activateAccountData(*accountID))
                 return;
         }
         requestNotificationAuthorization();

@@ -507,7 +507,7 @@ QCoro::Task<> AppDelegate::runLaunchSessionTask(CancellationToken token)
 
     const std::optional<QString> accountID = accountModel->status().accountUserID();
     if (accountID) {
-        if (!m_model->activateAccountData(*accountID)) {
+        if (!m_model->accountActivation().activateAccountData(*accountID)) {
             refreshOnboardingPresentation(true);
             Q_EMIT launchSessionFinished();
             co_return;

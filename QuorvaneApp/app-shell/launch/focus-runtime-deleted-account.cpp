@@ -18,7 +18,7 @@ void FocusRuntimeDeletedAccount::suspendMonitoringSignedOut()
 void FocusRuntimeDeletedAccount::reloadAccountData(const QString &accountID)
 {
     if (m_runtime)
-        m_runtime->reloadAccountData(accountID);
+        m_runtime->accountActivation().reloadAccountData(accountID);
 }
 
 } // namespace quorvane

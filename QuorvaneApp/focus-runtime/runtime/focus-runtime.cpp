@@ -41,6 +41,7 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_isApplicationInstalled(std::move(environment.isApplicationInstalled))
     , m_blockedPageServer(environment.blockedPageServer)
     , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
+    , m_accountActivation(*this)
     , m_browserEnforcement(*this, std::move(browserAutomation), environment.scheduler.get())
     , m_unlockRequests(*this)
 {
@@ -383,16 +384,6 @@ BrowserInstrumentSurface FocusRuntime::makeBrowserSurface(
         .isFrontmost = false,
         .isIncludedInBlocking = includedBrowserIds.contains(identifier),
         .tabs = {}};
-}
-
-void FocusRuntime::resetActivityIdentity()
-{
-    assertMainThread();
-    setActiveActivityUserID(std::nullopt);
-    m_publishedControlSnapshot.reset();
-    m_publishedControlSnapshotUserID.reset();
-    m_publishedPlatformMetrics.reset();
-    m_publishedPlatformMetricsUserID.reset();
 }
 
 QString FocusRuntime::allowedSessionCountdownLabel(Date date) const

@@ -16,6 +16,7 @@
 #include "browser-monitoring/interruption/quorvane-interruption-action-request.h"
 #include "browser-monitoring/interruption/quorvane-interruption-action-response.h"
 #include "browser-monitoring/interruption/quorvane-social-profile.h"
+#include "focus-runtime/runtime/focus-runtime-account-activation.h"
 #include "focus-runtime/runtime/focus-runtime-browser-enforcement.h"
 #include "focus-runtime/runtime/focus-runtime-unlock-requests.h"
 #include "focus-runtime/unlock/pending-unlock-resolution.h"
@@ -208,6 +209,7 @@ public:
 
     [[nodiscard]] FocusRuntimeBrowserEnforcement &browserEnforcement() { return m_browserEnforcement; }
     [[nodiscard]] FocusRuntimeUnlockRequests &unlockRequests() { return m_unlockRequests; }
+    [[nodiscard]] FocusRuntimeAccountActivation &accountActivation() { return m_accountActivation; }
 
     // Setters of the state, each with its reaction: a changed persisted value schedules the save; the session and
     // the requests also reschedule the clock.
@@ -251,8 +253,6 @@ public:
     /// The surface shown before any probe.
     [[nodiscard]] BrowserInstrumentSurface makeBrowserSurface(
         SupportedBrowser browser, const QSet<QString> &includedBrowserIds) const;
-    /// Forgets the live account and the telemetry sent for it.
-    void resetActivityIdentity();
 
     // Saving and the clock.
 
@@ -292,17 +292,6 @@ public:
     bool deleteControl(const QUuid &id);
     /// Puts a deleted control back. Throws recoveryRequired, `MacControlDeletionUndoError` or the store's error.
     void undoControlDeletion(const MacControlDeletionUndo &undo, Date date);
-
-    // Account data.
-
-    /// Makes the account's stored data the live state; false when persistence needs recovery or the data cannot be
-    /// loaded (the message is shown and the live state stays).
-    bool activateAccountData(const QString &userID);
-    /// Empties the live state for a signed-out user and stops the monitoring.
-    void clearAccountScopedState();
-    /// Removes a deleted account's data from the store and takes over the snapshot left behind when the account
-    /// was live or the snapshot belongs to nobody. Leaves recovery mode; the caller has stopped the monitoring.
-    void reloadAccountData(const QString &userID);
 
     // Usage summary and telemetry.
 
@@ -356,6 +345,7 @@ Q_SIGNALS:
 private:
     friend class FocusRuntimeBrowserEnforcement;
     friend class FocusRuntimeUnlockRequests;
+    friend class FocusRuntimeAccountActivation;
 
     /// Raises `isApplyingAccountActivity` for its lifetime and puts the earlier value back.
     class AccountActivityScope;
@@ -443,6 +433,7 @@ private:
     /// Advanced by every scheduling of the clock, so that a tick can tell whether it was rescheduled meanwhile.
     quint64 m_clockGeneration = 0;
     /// Before the unlock requests, after all state: destroyed early, so its jobs stop first.
+    FocusRuntimeAccountActivation m_accountActivation;
     FocusRuntimeBrowserEnforcement m_browserEnforcement;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
     FocusRuntimeUnlockRequests m_unlockRequests;

@@ -99,13 +99,13 @@ protected:
     {
         m_defaults.set(FocusRuntimeAccountDataLayout::dataScopingVersionKey.toString(), DefaultsValue::integer(3));
         std::unique_ptr<FocusRuntime> live = makeRuntime(std::move(store));
-        EXPECT_TRUE(live->activateAccountData(userA));
+        EXPECT_TRUE(live->accountActivation().activateAccountData(userA));
         useAsAccount(*live, userA, 60);
-        live->clearAccountScopedState();
-        EXPECT_TRUE(live->activateAccountData(userB));
+        live->accountActivation().clearAccountScopedState();
+        EXPECT_TRUE(live->accountActivation().activateAccountData(userB));
         useAsAccount(*live, userB, 45);
-        live->clearAccountScopedState();
-        EXPECT_TRUE(live->activateAccountData(userA));
+        live->accountActivation().clearAccountScopedState();
+        EXPECT_TRUE(live->accountActivation().activateAccountData(userA));
         return live;
     }
 };
@@ -116,10 +116,10 @@ TEST_F(AccountSwitch, signingBackInBringsBackTheAccountsOwnDataThatTheOtherNever
         = std::make_shared<FocusRuntimeStore>(m_defaults, QuorvaneBackupFileStore::withRoot(backupRoot()), m_scheduler);
     std::unique_ptr<FocusRuntime> live = makeRuntime(store);
 
-    ASSERT_TRUE(live->activateAccountData(userA));
+    ASSERT_TRUE(live->accountActivation().activateAccountData(userA));
     useAsAccount(*live, userA, 60);
     const QList<QuorvaneJourneyEvent> journeyOfA = live->journeyEvents();
-    live->clearAccountScopedState();
+    live->accountActivation().clearAccountScopedState();
     EXPECT_TRUE(live->controls().isEmpty());
     EXPECT_TRUE(live->dayRecords().isEmpty());
     // Whatever is saved while signed out is nobody's: it never lands in A's data.
@@ -128,24 +128,24 @@ TEST_F(AccountSwitch, signingBackInBringsBackTheAccountsOwnDataThatTheOtherNever
     EXPECT_FALSE(storedSnapshot()->ownerUserID);
     EXPECT_EQ(storedRecord(userA)->controls, QList<Control> {controlOf(userA)});
 
-    ASSERT_TRUE(live->activateAccountData(userB));
+    ASSERT_TRUE(live->accountActivation().activateAccountData(userB));
     EXPECT_TRUE(live->controls().isEmpty());
     EXPECT_TRUE(live->dayRecords().isEmpty());
     EXPECT_TRUE(live->journeyEvents().isEmpty());
     useAsAccount(*live, userB, 45);
     expectOnlyOwnData(*live, userB, 45);
-    live->clearAccountScopedState();
+    live->accountActivation().clearAccountScopedState();
 
-    ASSERT_TRUE(live->activateAccountData(userA));
+    ASSERT_TRUE(live->accountActivation().activateAccountData(userA));
     expectOnlyOwnData(*live, userA, 60);
     EXPECT_EQ(live->journeyEvents(), journeyOfA);
 
     // The same after a restart of the application.
-    live->clearAccountScopedState();
+    live->accountActivation().clearAccountScopedState();
     live.reset();
     std::unique_ptr<FocusRuntime> relaunched = makeRuntime(
         std::make_shared<FocusRuntimeStore>(m_defaults, QuorvaneBackupFileStore::withRoot(backupRoot()), m_scheduler));
-    ASSERT_TRUE(relaunched->activateAccountData(userB));
+    ASSERT_TRUE(relaunched->accountActivation().activateAccountData(userB));
     expectOnlyOwnData(*relaunched, userB, 45);
 }
 
@@ -185,7 +185,7 @@ TEST_F(AccountSwitch, activatingAnotherAccountWritesInJournalOrder)
     std::unique_ptr<FocusRuntime> live = twoAccountsWithALive(store);
     store->writes.clear();
 
-    ASSERT_TRUE(live->activateAccountData(userB));
+    ASSERT_TRUE(live->accountActivation().activateAccountData(userB));
     // A's live state is saved first, then the switch runs.
     EXPECT_EQ(store->writes,
         (QStringList {u"snapshot"_s, u"record user-a"_s, u"record user-a"_s, u"switch record"_s, u"snapshot"_s,
@@ -281,13 +281,13 @@ TEST_P(AccountSwitchInterruption, nextLoadEndsConsistent)
 
     qint64 secondsOfA = 60;
     if (interruption.interruption == InterruptibleFocusRuntimeStore::Interruption::StopsAfterWrite) {
-        EXPECT_THROW((void)live->activateAccountData(userB), ProcessStopped);
+        EXPECT_THROW((void)live->accountActivation().activateAccountData(userB), ProcessStopped);
         ASSERT_TRUE(store->hasInterrupted());
         live.reset();
         store->waitForBackups();
         // The application starts again, on the same stored data.
         live = makeRuntime(makeInterruptibleStore());
-    } else if (!live->activateAccountData(userB)) {
+    } else if (!live->accountActivation().activateAccountData(userB)) {
         ASSERT_TRUE(store->hasInterrupted());
         EXPECT_EQ(live->lastErrorMessage(),
             FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::SaveNotConfirmed).message());
@@ -301,15 +301,15 @@ TEST_P(AccountSwitchInterruption, nextLoadEndsConsistent)
         // Only the save of A's state before the switch failed; that state was saved before, so the switch went on.
         ASSERT_TRUE(store->hasInterrupted());
         expectOnlyOwnData(*live, userB, 45);
-        live->clearAccountScopedState();
+        live->accountActivation().clearAccountScopedState();
     }
 
-    ASSERT_TRUE(live->activateAccountData(userB));
+    ASSERT_TRUE(live->accountActivation().activateAccountData(userB));
     expectOnlyOwnData(*live, userB, 45);
     EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayRecords, userA), secondsOfA);
 
-    live->clearAccountScopedState();
-    ASSERT_TRUE(live->activateAccountData(userA));
+    live->accountActivation().clearAccountScopedState();
+    ASSERT_TRUE(live->accountActivation().activateAccountData(userA));
     expectOnlyOwnData(*live, userA, secondsOfA);
 }
 
@@ -338,7 +338,7 @@ TEST_F(AccountSwitch, anInterruptedRollbackIsFinishedByTheLoadAfterIt)
     std::unique_ptr<FocusRuntime> live = twoAccountsWithALive(store);
     // Stopped after the snapshot of B was written, then again after the rollback put A's snapshot back.
     store->interrupt({5}, InterruptibleFocusRuntimeStore::Interruption::StopsAfterWrite);
-    EXPECT_THROW((void)live->activateAccountData(userB), ProcessStopped);
+    EXPECT_THROW((void)live->accountActivation().activateAccountData(userB), ProcessStopped);
     live.reset();
     const auto restarted = makeInterruptibleStore();
     restarted->interrupt({1}, InterruptibleFocusRuntimeStore::Interruption::StopsAfterWrite);
@@ -346,7 +346,7 @@ TEST_F(AccountSwitch, anInterruptedRollbackIsFinishedByTheLoadAfterIt)
     EXPECT_EQ(restarted->writes, QStringList {u"snapshot"_s});
 
     live = makeRuntime(makeInterruptibleStore());
-    ASSERT_TRUE(live->activateAccountData(userB));
+    ASSERT_TRUE(live->accountActivation().activateAccountData(userB));
     expectOnlyOwnData(*live, userB, 45);
     EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayRecords, userA), 60);
 }
@@ -358,7 +358,7 @@ TEST_F(AccountSwitch, savesOfTheStillLiveAccountAfterAFailedRollbackStayItsOwn)
     // The removal of the switch record fails, and the rollback fails to put the marker back after it restored A's
     // snapshot: the record stays, and the marker still names B.
     store->interrupt({8, 10}, InterruptibleFocusRuntimeStore::Interruption::WriteFails);
-    EXPECT_FALSE(live->activateAccountData(userB));
+    EXPECT_FALSE(live->accountActivation().activateAccountData(userB));
     ASSERT_EQ(keys().activeAccountID(), userB);
     useAsAccount(*live, userA, 15);
     ASSERT_TRUE(keys().hasPendingAccountSwitch());
@@ -368,7 +368,7 @@ TEST_F(AccountSwitch, savesOfTheStillLiveAccountAfterAFailedRollbackStayItsOwn)
     EXPECT_EQ(trackedSeconds(storedRecord(userB)->dayRecords, userB), 45);
     EXPECT_EQ(dayRecordControls(storedRecord(userB)->dayRecords), QSet<QUuid> {controlBID});
 
-    ASSERT_TRUE(live->activateAccountData(userB));
+    ASSERT_TRUE(live->accountActivation().activateAccountData(userB));
     expectOnlyOwnData(*live, userB, 45);
     EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayRecords, userA), 75);
 }
