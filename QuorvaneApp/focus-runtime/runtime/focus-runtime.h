@@ -168,38 +168,16 @@ public:
     [[nodiscard]] const QList<DayRecord> &dayRecords() const { return m_dayRecords; }
     [[nodiscard]] const FocusStreakHistory &streakHistory() const { return m_streakHistory; }
     [[nodiscard]] const UsageSnapshot &usageSnapshot() const { return m_usageSnapshot; }
-    [[nodiscard]] const std::optional<QuorvaneFrictionPreference> &frictionPreference() const
-    {
-        return m_frictionPreference;
-    }
     [[nodiscard]] const QString &monitorStatusLine() const { return m_monitorStatusLine; }
     /// The account whose data is live.
     [[nodiscard]] const std::optional<QString> &activeActivityUserID() const { return m_activeActivityUserID; }
-    [[nodiscard]] bool isApplyingAccountActivity() const { return m_isApplyingAccountActivity; }
-    [[nodiscard]] bool isDeferringUsagePersistence() const { return m_isDeferringUsagePersistence; }
     [[nodiscard]] bool hasResumedLaunchActivities() const { return m_hasResumedLaunchActivities; }
     [[nodiscard]] bool isMenuBarPopupPresented() const { return m_isMenuBarPopupPresented; }
     [[nodiscard]] const std::optional<Date> &lastActiveSessionUsageDate() const { return m_lastActiveSessionUsageDate; }
-    [[nodiscard]] const std::optional<QUrl> &lastActiveSessionUsageURL() const { return m_lastActiveSessionUsageURL; }
     [[nodiscard]] bool pendingUsagePersistence() const { return m_pendingUsagePersistence; }
     [[nodiscard]] Date lastUsagePersistenceDate() const { return m_lastUsagePersistenceDate; }
-    [[nodiscard]] Date lastUsageSnapshotRefreshDate() const { return m_lastUsageSnapshotRefreshDate; }
-    [[nodiscard]] const std::optional<QString> &accountabilityPartnerDisplayName() const
-    {
-        return m_accountabilityPartnerDisplayName;
-    }
-    [[nodiscard]] const QList<QString> &commitmentWitnessNames() const { return m_commitmentWitnessNames; }
     [[nodiscard]] const QList<QuorvaneSocialProfile> &commitmentWitnesses() const { return m_commitmentWitnesses; }
-    [[nodiscard]] const std::optional<QuorvaneTelemetryControlSnapshot> &publishedControlSnapshot() const
-    {
-        return m_publishedControlSnapshot;
-    }
-    [[nodiscard]] const std::optional<QuorvaneTelemetryPlatformMetrics> &publishedPlatformMetrics() const
-    {
-        return m_publishedPlatformMetrics;
-    }
     [[nodiscard]] const FocusRuntimeStore &store() const { return *m_store; }
-    [[nodiscard]] const QuorvaneAccountService &accountService() const { return m_accountService; }
     [[nodiscard]] const Calendar &calendar() const { return m_calendar; }
 
     /// A session is present and the current time is before its end.
@@ -223,21 +201,11 @@ public:
     void setMonitoringEnabled(bool isEnabled);
     /// Also marks each browser surface as included or not.
     void setIncludedBrowserIds(QSet<QString> browserIds);
-    void setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces);
     /// Not saved while usage persistence is deferred.
     void setDayRecords(QList<DayRecord> dayRecords);
-    void setStreakHistory(FocusStreakHistory history);
-    void setDailyScoreRecords(QList<QuorvaneDailyScoreRecord> records);
-    void setJourneyEvents(QList<QuorvaneJourneyEvent> events);
-    void setAllowedSessionEvidence(QList<QuorvaneAllowedSessionEvidence> evidence);
-    void setDailyScoreObservationStartedDayKey(std::optional<QString> dayKey);
-    void setDailyScoreIneligibleDayKeys(QList<QString> dayKeys);
     void setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference);
     void setLastErrorMessage(std::optional<QString> message);
-    void setDeferringUsagePersistence(bool isDeferring);
     void setMenuBarPopupPresented(bool isPresented);
-    void setAccountabilityPartnerDisplayName(std::optional<QString> name);
-    void setCommitmentWitnesses(QList<QString> names, QList<QuorvaneSocialProfile> witnesses);
 
     // Lifecycle, login item and backup row.
 
@@ -248,11 +216,6 @@ public:
     void setLaunchesAtLogin(bool isEnabled);
     /// The settings page's backup line.
     [[nodiscard]] QString backupStatusText() const;
-    /// The stored identifiers that name a supported browser, without repeats.
-    [[nodiscard]] static QSet<QString> supportedIncludedBrowserIds(const QList<QString> &stored);
-    /// The surface shown before any probe.
-    [[nodiscard]] BrowserInstrumentSurface makeBrowserSurface(
-        SupportedBrowser browser, const QSet<QString> &includedBrowserIds) const;
 
     // Saving and the clock.
 
@@ -260,12 +223,8 @@ public:
     void scheduleSnapshotPersistence();
     /// Saves at once, cancelling a scheduled save; a failure shows the store's message.
     void persistSnapshotImmediately();
-    /// Sleeps until the next due moment; no clock runs while nothing is due.
-    void scheduleClock();
     /// The sleep before the next tick at `now`; none when nothing is due.
     [[nodiscard]] std::optional<TimeInterval> nextClockInterval(Date now) const;
-    /// The persisted form of the live state, without an owner.
-    [[nodiscard]] FocusRuntimeSnapshot makeSnapshot() const;
     /// Ends the allowed session once its end has passed.
     void expireActiveSessionIfNeeded();
     /// Drops the requests whose ready moment lies a day or more in the past.
@@ -297,18 +256,8 @@ public:
 
     /// Rebuilds today's usage summary and republishes the telemetry reports.
     void refreshUsageSnapshot();
-    void publishTelemetryControlReport(Date now);
-    void publishTelemetryPlatformMetrics(Date now);
     [[nodiscard]] HomeDashboardSnapshot homeDashboardSnapshot(Date date, const Calendar &calendar) const;
-    /// Brings the streak history up to `date`.
-    void refreshStreakHistory(Date date, const Calendar &calendar);
-    /// Appends one journey event for the request unless one of that stage exists for its journey.
-    void recordJourneyEvent(QuorvaneJourneyStage stage, const FocusAllowedSessionRequest &request, Date date);
-    /// "No unlock running", or minutes and seconds left.
-    [[nodiscard]] QString allowedSessionCountdownLabel(Date date) const;
 
-    /// Counts one second on `url` for the controls in force.
-    void recordObservedSecond(const QUrl &url, Date date);
     /// Hands the usage counted since the last hand-over to the debounced save.
     void flushPendingUsagePersistence(Date date);
     /// Accounts the browser usage up to `date`; does nothing unless persistence is ready.
@@ -352,6 +301,57 @@ private:
 
     [[nodiscard]] Date now() const;
     void setLaunchesAtLoginValue(bool launches);
+    [[nodiscard]] const std::optional<QuorvaneFrictionPreference> &frictionPreference() const
+    {
+        return m_frictionPreference;
+    }
+    [[nodiscard]] bool isApplyingAccountActivity() const { return m_isApplyingAccountActivity; }
+    [[nodiscard]] bool isDeferringUsagePersistence() const { return m_isDeferringUsagePersistence; }
+    [[nodiscard]] const std::optional<QUrl> &lastActiveSessionUsageURL() const { return m_lastActiveSessionUsageURL; }
+    [[nodiscard]] Date lastUsageSnapshotRefreshDate() const { return m_lastUsageSnapshotRefreshDate; }
+    [[nodiscard]] const std::optional<QString> &accountabilityPartnerDisplayName() const
+    {
+        return m_accountabilityPartnerDisplayName;
+    }
+    [[nodiscard]] const QList<QString> &commitmentWitnessNames() const { return m_commitmentWitnessNames; }
+    [[nodiscard]] const std::optional<QuorvaneTelemetryControlSnapshot> &publishedControlSnapshot() const
+    {
+        return m_publishedControlSnapshot;
+    }
+    [[nodiscard]] const std::optional<QuorvaneTelemetryPlatformMetrics> &publishedPlatformMetrics() const
+    {
+        return m_publishedPlatformMetrics;
+    }
+    [[nodiscard]] const QuorvaneAccountService &accountService() const { return m_accountService; }
+    /// "No unlock running", or minutes and seconds left.
+    [[nodiscard]] QString allowedSessionCountdownLabel(Date date) const;
+    /// Brings the streak history up to `date`.
+    void refreshStreakHistory(Date date, const Calendar &calendar);
+    void publishTelemetryControlReport(Date now);
+    void publishTelemetryPlatformMetrics(Date now);
+    /// Appends one journey event for the request unless one of that stage exists for its journey.
+    void recordJourneyEvent(QuorvaneJourneyStage stage, const FocusAllowedSessionRequest &request, Date date);
+    /// Counts one second on `url` for the controls in force.
+    void recordObservedSecond(const QUrl &url, Date date);
+    /// Sleeps until the next due moment; no clock runs while nothing is due.
+    void scheduleClock();
+    /// The stored identifiers that name a supported browser, without repeats.
+    [[nodiscard]] static QSet<QString> supportedIncludedBrowserIds(const QList<QString> &stored);
+    /// The surface shown before any probe.
+    [[nodiscard]] BrowserInstrumentSurface makeBrowserSurface(
+        SupportedBrowser browser, const QSet<QString> &includedBrowserIds) const;
+    /// The persisted form of the live state, without an owner.
+    [[nodiscard]] FocusRuntimeSnapshot makeSnapshot() const;
+    void setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces);
+    void setStreakHistory(FocusStreakHistory history);
+    void setDailyScoreRecords(QList<QuorvaneDailyScoreRecord> records);
+    void setJourneyEvents(QList<QuorvaneJourneyEvent> events);
+    void setAllowedSessionEvidence(QList<QuorvaneAllowedSessionEvidence> evidence);
+    void setDailyScoreObservationStartedDayKey(std::optional<QString> dayKey);
+    void setDailyScoreIneligibleDayKeys(QList<QString> dayKeys);
+    void setDeferringUsagePersistence(bool isDeferring);
+    void setAccountabilityPartnerDisplayName(std::optional<QString> name);
+    void setCommitmentWitnesses(QList<QString> names, QList<QuorvaneSocialProfile> witnesses);
     void setClockTick(quint64 tick);
     void setPersistenceState(FocusRuntimePersistenceState state);
     void setControlReconciliationRequired(bool isRequired);
