@@ -1,5 +1,7 @@
 #include "focus-runtime-fixture.h"
 
+#include <QSignalSpy>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -199,12 +201,17 @@ TEST_F(TelemetryReports, usageSummaryListsTodaysFirstRecordPerControlMostUsedFir
                                   control(middleID, {u"b.example"_s}, someTime(30, 5), Date {7.4e8})},
         newestID, std::nullopt, std::nullopt, now());
     const QString today = live.usageSnapshot().dayKey;
+    QSignalSpy dayRecordsChanged(&live, &FocusRuntime::dayRecordsChanged);
+    QSignalSpy usageChanged(&live, &FocusRuntime::usageSnapshotChanged);
     live.setDayRecords({DayRecord {.controlID = newestID, .dayKey = today, .trackedSeconds = 60},
         DayRecord {.controlID = middleID, .dayKey = today, .trackedSeconds = 120},
         DayRecord {.controlID = newestID, .dayKey = today, .trackedSeconds = 999}});
 
     live.refreshUsageSnapshot();
+    live.refreshUsageSnapshot();
 
+    EXPECT_EQ(dayRecordsChanged.count(), 1);
+    EXPECT_EQ(usageChanged.count(), 1);
     const UsageSnapshot &usage = live.usageSnapshot();
     EXPECT_EQ(usage.totalTrackedSeconds, 180);
     ASSERT_EQ(usage.items.size(), 2);

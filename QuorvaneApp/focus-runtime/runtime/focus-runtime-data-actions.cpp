@@ -101,7 +101,10 @@ void FocusRuntime::refreshUsageSnapshot()
     }
     std::stable_sort(snapshot.items.begin(), snapshot.items.end(),
         [](const UsageSnapshotItem &a, const UsageSnapshotItem &b) { return a.trackedSeconds > b.trackedSeconds; });
-    m_usageSnapshot = std::move(snapshot);
+    if (snapshot != m_usageSnapshot) {
+        m_usageSnapshot = std::move(snapshot);
+        Q_EMIT usageSnapshotChanged();
+    }
     m_lastUsageSnapshotRefreshDate = moment;
     publishTelemetryControlReport(moment);
     publishTelemetryPlatformMetrics(moment);

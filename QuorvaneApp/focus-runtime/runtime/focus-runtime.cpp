@@ -178,6 +178,7 @@ void FocusRuntime::setDayRecords(QList<DayRecord> dayRecords)
     if (dayRecords == m_dayRecords)
         return;
     m_dayRecords = std::move(dayRecords);
+    Q_EMIT dayRecordsChanged();
     if (!m_isDeferringUsagePersistence)
         scheduleSnapshotPersistence();
 }
@@ -188,6 +189,7 @@ void FocusRuntime::setStreakHistory(FocusStreakHistory history)
     if (history == m_streakHistory)
         return;
     m_streakHistory = std::move(history);
+    Q_EMIT streakHistoryChanged();
     scheduleSnapshotPersistence();
 }
 
@@ -277,8 +279,11 @@ void FocusRuntime::setAccountabilityPartnerDisplayName(std::optional<QString> na
 void FocusRuntime::setCommitmentWitnesses(QList<QString> names, QList<QuorvaneSocialProfile> witnesses)
 {
     assertMainThread();
+    if (names == m_commitmentWitnessNames && witnesses == m_commitmentWitnesses)
+        return;
     m_commitmentWitnessNames = std::move(names);
     m_commitmentWitnesses = std::move(witnesses);
+    Q_EMIT commitmentWitnessesChanged();
 }
 
 void FocusRuntime::setLaunchesAtLoginValue(bool launches)

@@ -286,6 +286,12 @@ Q_SIGNALS:
     void clockTickChanged();
     void persistenceStateChanged();
     void controlReconciliationRequiredChanged();
+    /// Coarse changes of what the views show beside the properties: the day records (usage seconds, attempts and
+    /// unlocks), today's usage summary, the streak history and the commitment witnesses.
+    void dayRecordsChanged();
+    void usageSnapshotChanged();
+    void streakHistoryChanged();
+    void commitmentWitnessesChanged();
     /// A pending unlock request was made for a blocked tab, before the tab is redirected.
     void pendingUnlockRequested();
     /// A pending unlock request became the running allowed session.
