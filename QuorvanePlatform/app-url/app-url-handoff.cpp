@@ -136,6 +136,10 @@ void AppUrlHandoff::readFrames(QLocalSocket *socket)
         if (length == 0) {
             socket->write(QByteArray(1, acknowledgement));
             socket->flush();
+            if (received == 0) {
+                logInfo(lcAppUrl(), "app_reopen_received");
+                Q_EMIT reopenRequested();
+            }
             continue;
         }
         socket->setProperty(pendingURLsProperty, received + 1);

@@ -16,7 +16,8 @@ class QLocalSocket;
 namespace quorvane {
 
 /// Keeps one running instance per user: a second launch hands the app URLs it was started with ("quorvane://…")
-/// to the instance already running, over a local socket that only this user can open, and exits.
+/// to the instance already running, over a local socket that only this user can open, and exits. A launch without
+/// URLs hands over an empty batch, which asks the running instance to show itself.
 ///
 /// A launch first tries `forward`; when no instance answers, it calls `listen` and from then on receives the URLs
 /// of later launches through `urlReceived`. Two launches racing each other can both end up listening; the second
@@ -44,6 +45,8 @@ public:
 Q_SIGNALS:
     /// One URL as the other launch passed it, in its order.
     void urlReceived(const QString &url);
+    /// Another launch without URLs: a person started the app again, and expects to see it.
+    void reopenRequested();
 
 private:
     void acceptConnections();

@@ -32,6 +32,24 @@ TEST_F(AppUrlHandoffTest, handsUrlsToTheListeningInstanceInOrder)
     EXPECT_EQ(received.at(1).at(0).toString(), urls.at(1));
 }
 
+TEST_F(AppUrlHandoffTest, aLaunchWithoutUrlsAsksTheInstanceToShowItself)
+{
+    AppUrlHandoff handoff(m_serverName);
+    ASSERT_TRUE(handoff.listen());
+    QSignalSpy received(&handoff, &AppUrlHandoff::urlReceived);
+    QSignalSpy reopened(&handoff, &AppUrlHandoff::reopenRequested);
+    EXPECT_TRUE(awaitTask(AppUrlHandoff::forward(m_serverName, {}, {})));
+    runEventLoopUntil([&] { return reopened.count() == 1; });
+    EXPECT_EQ(reopened.count(), 1);
+    EXPECT_EQ(received.count(), 0);
+
+    // A launch with a URL opens the URL; that is all it asks for.
+    EXPECT_TRUE(awaitTask(AppUrlHandoff::forward(m_serverName, {u"quorvane://challenge/ABC"_s}, {})));
+    runEventLoopUntil([&] { return received.count() == 1; });
+    EXPECT_EQ(received.count(), 1);
+    EXPECT_EQ(reopened.count(), 1);
+}
+
 TEST_F(AppUrlHandoffTest, onlyTheUserCanReachTheSocket)
 {
     AppUrlHandoff handoff(m_serverName);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -68,17 +69,40 @@ public:
         ASSERT_TRUE(m_process.waitForStarted());
     }
 
+    struct Finished {
+        /// -1 when it crashed or did not end.
+        int exitCode = -1;
+        QString output;
+    };
+
+    /// Runs a program in the instance's environment, with `changes` on top, to its end.
+    Finished run(const QString &program, const QStringList &arguments, const QProcessEnvironment &changes = {})
+    {
+        QProcessEnvironment environment = m_environment;
+        environment.insert(changes);
+        QProcess other;
+        other.setProcessEnvironment(environment);
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        other.start(program, arguments);
+        Finished finished;
+        if (!runEventLoopUntil([&] { return other.state() == QProcess::NotRunning; })) {
+            other.kill();
+            other.waitForFinished();
+            return finished;
+        }
+        finished.output = QString::fromUtf8(other.readAll());
+        if (other.exitStatus() == QProcess::NormalExit)
+            finished.exitCode = other.exitCode();
+        return finished;
+    }
+
     /// Runs a second launch with these arguments to its end and returns its exit code.
     int runSecondLaunch(const QStringList &arguments)
     {
-        QProcess second;
-        second.setProcessEnvironment(m_environment);
-        second.setProcessChannelMode(QProcess::ForwardedChannels);
-        second.start(QStringLiteral(QUORVANE_TEST_APP), arguments);
-        if (!runEventLoopUntil([&] { return second.state() == QProcess::NotRunning; }))
-            return -1;
-        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+        return run(QStringLiteral(QUORVANE_TEST_APP), arguments).exitCode;
     }
+
+    [[nodiscard]] const QProcessEnvironment &environment() const { return m_environment; }
 
     [[nodiscard]] bool waitForOutput(const QString &line)
     {
@@ -194,6 +218,67 @@ TEST_F(QuorvaneProcess, startsTakesHandedOverUrlsAndSavesOnSigtermForTheNextStar
     EXPECT_EQ(second.firstObservedLaunch, first.firstObservedLaunch);
     EXPECT_TRUE(first.snapshot->settings == seededSettings());
     EXPECT_TRUE(second.snapshot->settings == seededSettings());
+}
+
+TEST_F(QuorvaneProcess, anotherLaunchShowsTheRunningAppWhileHelpAndVersionStayLocal)
+{
+    QuorvaneInstance app(m_home, m_runtimeDirectory.path());
+    app.start();
+    ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
+
+    const auto help = app.run(QStringLiteral(QUORVANE_TEST_APP), {u"--help"_s});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.output.startsWith(u"Usage: quorvane"_s)) << help.output.toStdString();
+    EXPECT_TRUE(help.output.contains(u"--api-origin=ORIGIN"_s));
+    const auto version = app.run(QStringLiteral(QUORVANE_TEST_APP), {u"--version"_s});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.output.startsWith(u"Quorvane 0."_s)) << version.output.toStdString();
+
+    EXPECT_EQ(app.runSecondLaunch({}), 0);
+    ASSERT_TRUE(app.waitForOutput(u"application_reopened"_s)) << app.output().toStdString();
+    // Only the plain launch reached the running instance.
+    EXPECT_EQ(app.output().count(u"app_reopen_received"_s), 1) << app.output().toStdString();
+    EXPECT_FALSE(app.output().contains(u"app_url_received"_s));
+}
+
+// The desktop entry the run script writes, as a desktop without a desktop environment of its own reads it.
+TEST_F(QuorvaneProcess, linkOpenedThroughXdgOpenReachesTheRunningInstance)
+{
+    for (const char *tool : {"xdg-open", "xdg-mime", "desktop-file-validate"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            if (!qEnvironmentVariableIsEmpty("CI"))
+                FAIL() << tool << " is missing: scripts/install-dependencies.sh --tests installs it.";
+            GTEST_SKIP() << tool << " is not installed (xdg-utils, desktop-file-utils).";
+        }
+    }
+    QuorvaneInstance app(m_home, m_runtimeDirectory.path());
+    const auto installed = app.run(u"bash"_s,
+        {QStringLiteral(QUORVANE_SOURCE_DIRECTORY) + u"/scripts/install-desktop-entry.sh"_s,
+            QStringLiteral(QUORVANE_TEST_APP)});
+    ASSERT_EQ(installed.exitCode, 0) << installed.output.toStdString();
+    const QString entry = m_home.dataPath() + u"/applications/quorvane.desktop"_s;
+    const auto validated = app.run(u"desktop-file-validate"_s, {entry});
+    EXPECT_EQ(validated.exitCode, 0);
+    EXPECT_EQ(validated.output, QString()) << validated.output.toStdString();
+    QFile entryFile(entry);
+    ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entryFile.readAll());
+    // Unquoted: xdg-open runs the first word of Exec as it stands.
+    EXPECT_TRUE(text.contains(u"\nExec="_s + QStringLiteral(QUORVANE_TEST_APP) + u" %u\n"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\nIcon=quorvane\n"_s));
+    EXPECT_TRUE(QFile::exists(m_home.dataPath() + u"/icons/hicolor/scalable/apps/quorvane.svg"_s));
+
+    app.start();
+    ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
+    QProcessEnvironment desktop;
+    // xdg-open looks up scheme handlers only inside a graphical session; the launch it makes runs offscreen.
+    desktop.insert(u"DISPLAY"_s, qEnvironmentVariable("DISPLAY", u":0"_s));
+    for (const QString &variable : {u"XDG_CURRENT_DESKTOP"_s, u"DESKTOP_SESSION"_s, u"BROWSER"_s})
+        desktop.insert(variable, QString());
+    const auto opened = app.run(u"xdg-open"_s,
+        {u"quorvane://interruption/action?requestID=6F9619FF-8B86-D011-B42D-00C04FC964FF&kind=cancel"_s}, desktop);
+    EXPECT_EQ(opened.exitCode, 0) << opened.output.toStdString();
+    EXPECT_TRUE(app.waitForOutput(u"app_url_opened kind=interruption_action"_s)) << app.output().toStdString();
 }
 
 TEST_F(QuorvaneProcess, memoryLimitSavesAndTerminatesWithinTheWatchdogInterval)

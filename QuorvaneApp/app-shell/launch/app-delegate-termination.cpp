@@ -115,6 +115,7 @@ void AppDelegate::closePopupForcedAndRefresh()
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
 {
     assertMainThread();
+    logInfo(lcAppShell(), "application_reopened", {{"has_visible_windows", hasVisibleWindows}});
     if (hasVisibleWindows)
         return true;
     if (!refreshOnboardingPresentation(true))

@@ -149,6 +149,16 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
         m_clock, m_scheduler, *m_viewEngine, m_arguments, badge, MenuBarController::defaultSurfaceFactory(), this);
 
     QPointer self {this};
+    // The tray menu's "Settings…" and "Quit Quorvane…" are the application's own commands.
+    m_menuBarController->setMenuCommands(
+        [self] {
+            if (self)
+                self->showSettings();
+        },
+        [self] {
+            if (self)
+                self->requestQuit();
+        });
     m_memoryWatchdog = new AppMemoryWatchdog(m_scheduler,
         AppMemoryWatchdog::Process {.readResidentSize = &AppMemoryWatchdog::readResidentSizeFromProc,
             .requestTermination =

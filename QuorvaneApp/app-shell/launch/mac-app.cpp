@@ -3,6 +3,9 @@
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/launch/app-delegate.h"
 #include "app-shell/launch/termination-signal-notifier.h"
+#include "app-shell/status-item/menu-bar-controller.h"
+#include "onboarding/mac-onboarding-window-controller.h"
+#include "popup/menu-bar-popup-controller.h"
 
 #include "app-url/app-url-handoff.h"
 #include "defaults/user-defaults-error.h"
@@ -12,7 +15,10 @@
 #include "foundation/main-thread.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QQuickWindow>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +57,12 @@ void MacApp::shutDown()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+void MacApp::applyDesktopIdentity()
+{
+    QGuiApplication::setDesktopFileName(u"quorvane"_s);
+    QGuiApplication::setWindowIcon(QIcon(QString::fromUtf16(applicationIconPath)));
 }
 
 QList<QUrl> MacApp::appUrlArguments(const QStringList &arguments)
@@ -117,6 +129,7 @@ void MacApp::finishLaunch(const QList<QUrl> &urls)
     AppDelegate *delegate = m_delegate.get();
     connect(m_handoff, &AppUrlHandoff::urlReceived, delegate,
         [delegate](const QString &url) { delegate->openURLs({QUrl(url, QUrl::StrictMode)}); });
+    connect(m_handoff, &AppUrlHandoff::reopenRequested, this, &MacApp::reopen);
     m_signals = new TerminationSignalNotifier(
         [delegate](int signalNumber) { delegate->handleTerminationSignal(signalNumber); });
     qApp->installEventFilter(this);
@@ -137,6 +150,25 @@ void MacApp::settingsCommand()
     assertMainThread();
     if (m_delegate)
         m_delegate->showSettings();
+}
+
+void MacApp::reopen()
+{
+    assertMainThread();
+    if (!m_delegate)
+        return;
+    QList<QWindow *> shown;
+    if (m_delegate->isOnboardingWindowVisible())
+        shown.append(m_delegate->onboardingWindowController()->window());
+    if (const MenuBarPopupController &popup = m_delegate->menuBarController().popupController(); popup.isPanelVisible())
+        shown.append(popup.panel());
+    // A window already on screen is brought forward, as the desktop does for an application started again.
+    if (m_delegate->applicationShouldHandleReopen(!shown.isEmpty())) {
+        for (QWindow *window : std::as_const(shown)) {
+            window->raise();
+            window->requestActivate();
+        }
+    }
 }
 
 bool MacApp::eventFilter(QObject *watched, QEvent *event)

@@ -22,9 +22,9 @@ class ConfiguredTelemetry;
 class TerminationSignalNotifier;
 
 /// The top of the process: starts telemetry first, keeps one running instance per user (a later launch hands its
-/// app URLs over and leaves), builds the application delegate and runs its launch, turns SIGTERM and SIGINT into a
-/// saved quit, and offers the two commands "Settings…" (Ctrl+,) and "Quit Quorvane…" (Ctrl+Q) in every window of
-/// the application. There is no main window. Main thread only.
+/// app URLs over and leaves; one without URLs has the running instance show itself), builds the application delegate
+/// and runs its launch, turns SIGTERM and SIGINT into a saved quit, and offers the two commands "Settings…" (Ctrl+,)
+/// and "Quit Quorvane…" (Ctrl+Q) in every window of the application. There is no main window. Main thread only.
 class MacApp final : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +45,12 @@ public:
     /// None until the launch has built it.
     [[nodiscard]] AppDelegate *delegate() const { return m_delegate.get(); }
 
+    /// The desktop entry's name ("quorvane") and the application icon, which every window shows unless it sets its
+    /// own. Call once the application object exists.
+    static void applyDesktopIdentity();
+    /// The brand mark in the application's resources, the same file the desktop entry's icon installs.
+    static constexpr char16_t applicationIconPath[] = u":/Quorvane/App/icons/quorvane.svg";
+
     /// The launch arguments that are app URLs ("quorvane:" or "quorvane-dev:"), in order.
     [[nodiscard]] static QList<QUrl> appUrlArguments(const QStringList &arguments);
 
@@ -52,6 +58,8 @@ public:
     void quitCommand();
     /// "Settings…".
     void settingsCommand();
+    /// Another launch without URLs: shows the application, as reopening an application does.
+    void reopen();
 
 private:
     [[nodiscard]] QCoro::Task<> runLaunch(CancellationToken token);

@@ -15,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +72,12 @@ void MenuBarController::setOnboardingForwarder(std::function<bool()> forwarder)
     m_onboardingForwarder = std::move(forwarder);
 }
 
+void MenuBarController::setMenuCommands(std::function<void()> showSettings, std::function<void()> requestQuit)
+{
+    m_showSettings = std::move(showSettings);
+    m_requestQuit = std::move(requestQuit);
+}
+
 void MenuBarController::configure(
     MenuBarStatusModel *model, MacAppUpdating *appUpdater, MacAppQuitCoordinator *appQuitCoordinator)
 {
@@ -104,6 +111,10 @@ void MenuBarController::configure(
             return;
         // After the click's own handling, so that a close caused by the same click has happened first.
         QMetaObject::invokeMethod(self, &MenuBarController::toggleMenu, Qt::QueuedConnection);
+    });
+    m_statusItem->setMenu(StatusItemMenu::entries(), [self](StatusItemCommand command) {
+        if (self)
+            self->runMenuCommand(command);
     });
     bindRuntime();
     fullRefresh();
@@ -172,6 +183,45 @@ void MenuBarController::toggleMenu()
     updateHighlight();
 }
 
+void MenuBarController::showPopup()
+{
+    assertMainThread();
+    if (m_onboardingForwarder && m_onboardingForwarder()) {
+        m_popupController->close(false);
+        updateHighlight();
+        return;
+    }
+    if (m_popupController->isPanelVisible()) {
+        m_popupController->panel()->raise();
+        m_popupController->panel()->requestActivate();
+        return;
+    }
+    preparePopupOpening();
+    if (const auto anchor = statusItemAnchor())
+        m_popupController->show(*anchor);
+    updateHighlight();
+}
+
+void MenuBarController::runMenuCommand(StatusItemCommand command)
+{
+    assertMainThread();
+    switch (command) {
+    case StatusItemCommand::OpenPopup:
+        showPopup();
+        return;
+    case StatusItemCommand::Settings:
+        if (m_showSettings)
+            m_showSettings();
+        else
+            openSettings();
+        return;
+    case StatusItemCommand::Quit:
+        if (m_requestQuit)
+            m_requestQuit();
+        return;
+    }
+}
+
 void MenuBarController::updateHighlight()
 {
     m_statusItem->setHighlighted(m_popupController->isPanelVisible());
@@ -190,11 +240,8 @@ void MenuBarController::preparePopupOpening()
 
 std::optional<QRectF> MenuBarController::statusItemAnchor() const
 {
-    const auto screens = MenuBarPopupController::currentScreens();
-    const auto mainScreen = MenuBarPopupController::currentMainScreen();
-    if (const auto geometry = m_statusItem->screenGeometry())
-        return MenuBarPopupController::statusIconAnchorFrame(*geometry, screens, mainScreen);
-    return MenuBarPopupController::fallbackAnchorFrame(mainScreen);
+    return MenuBarPopupController::statusItemAnchorFrame(
+        m_statusItem->screenGeometry(), m_statusItem->activationPoint(), MenuBarPopupController::currentMainScreen());
 }
 
 void MenuBarController::openPopup(MenuBarPopupRoute route, int direction,

@@ -52,9 +52,14 @@ public:
 
     /// Consulted on each click of the item: true means the onboarding window was brought forward instead.
     void setOnboardingForwarder(std::function<bool()> forwarder);
+    /// What the item's menu runs for "Settings…" and "Quit Quorvane…".
+    void setMenuCommands(std::function<void()> showSettings, std::function<void()> requestQuit);
 
     /// A click on the status item.
     void toggleMenu();
+    /// "Open Quorvane" in the item's menu: like a click, but it never closes the popup.
+    void showPopup();
+    void runMenuCommand(StatusItemCommand command);
 
     void openPopup(MenuBarPopupRoute route, int direction,
         std::shared_ptr<const QuorvaneControlChallengePreview> importedChallenge = {},
@@ -111,6 +116,8 @@ private:
     MacAppUpdating *m_appUpdater = nullptr;
     QPointer<MacAppQuitCoordinator> m_appQuitCoordinator;
     std::function<bool()> m_onboardingForwarder;
+    std::function<void()> m_showSettings;
+    std::function<void()> m_requestQuit;
 };
 
 } // namespace quorvane
