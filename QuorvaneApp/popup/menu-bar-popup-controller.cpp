@@ -14,8 +14,6 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +32,8 @@ const QRectF noScreenVisibleFrame(0, 0, 1440, 900);
 constexpr double anchorMinimumWidth = 24.0;
 constexpr double anchorMinimumHeight = 22.0;
 constexpr double fallbackAnchorInset = 96.0;
+// How far from the screen's edge a desktop panel's icons may reach, for a panel that reserves no room.
+constexpr double panelStripDepth = 48.0;
 
 bool containsPoint(const QRectF &frame, const QPointF &point)
 {
@@ -315,13 +315,17 @@ MenuBarPanelEdge MenuBarPopupController::panelEdge(const QRectF &anchor, const M
     if (centre.x() >= v.right())
         return MenuBarPanelEdge::Right;
     const QRectF &f = screen.frame;
-    const std::array<std::pair<double, MenuBarPanelEdge>, 4> distances {
-        {{centre.y() - f.top(), MenuBarPanelEdge::Top}, {f.bottom() - centre.y(), MenuBarPanelEdge::Bottom},
-            {centre.x() - f.left(), MenuBarPanelEdge::Left}, {f.right() - centre.x(), MenuBarPanelEdge::Right}}};
-    // On a tie the earlier edge wins: the top, as the classic menu bar.
-    return std::min_element(distances.cbegin(), distances.cend(), [](const auto &a, const auto &b) {
-        return a.first < b.first;
-    })->second;
+    const double toTop = centre.y() - f.top();
+    const double toBottom = f.bottom() - centre.y();
+    const double toLeft = centre.x() - f.left();
+    const double toRight = f.right() - centre.x();
+    // Panels run along the top or the bottom far more often than along a side, and a tray at the end of such a
+    // panel sits nearer to the side: a side wins only for an anchor clear of the top and bottom strips. On a tie
+    // the top wins, as the classic menu bar.
+    const double toHorizontalEdge = std::min(toTop, toBottom);
+    if (std::min(toLeft, toRight) < toHorizontalEdge && toHorizontalEdge > panelStripDepth)
+        return toLeft <= toRight ? MenuBarPanelEdge::Left : MenuBarPanelEdge::Right;
+    return toTop <= toBottom ? MenuBarPanelEdge::Top : MenuBarPanelEdge::Bottom;
 }
 
 QRectF MenuBarPopupController::panelFrame(const QRectF &anchor, const QList<MenuBarScreenFrames> &screens,

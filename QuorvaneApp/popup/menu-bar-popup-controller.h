@@ -95,7 +95,8 @@ public:
     void handleDeactivation();
 
     /// The edge the anchor sits on: the one whose strip outside the visible frame holds the anchor's centre, else
-    /// (a panel that reserves no room) the screen edge nearest to that centre.
+    /// (a panel that reserves no room) the screen edge nearest to that centre, the top or bottom one for a centre
+    /// within 48 points of either.
     [[nodiscard]] static MenuBarPanelEdge panelEdge(const QRectF &anchor, const MenuBarScreenFrames &screen);
     /// Where the panel goes for an anchor, inside the visible frame of the screen that holds the anchor's centre:
     /// beside the anchor's edge, 8 points off the visible frame and off the anchor; centred on the anchor along that

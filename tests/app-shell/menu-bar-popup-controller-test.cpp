@@ -93,6 +93,10 @@ TEST(MenuBarPopupController, panelOpensBesideTheTrayOnEveryEdge)
             {446, 700}, MenuBarPanelEdge::Right, QRectF(1418, 372, 446, 700)},
         {"panel reserving no room: the nearest edge", withPanel(screen), QRectF(1890, 1056, 24, 24), std::nullopt,
             {446, 700}, MenuBarPanelEdge::Bottom, QRectF(1464, 348, 446, 700)},
+        {"panel reserving no room, icon in the top-right corner", withPanel(screen), QRectF(1900, 2, 20, 20),
+            std::nullopt, {446, 700}, MenuBarPanelEdge::Top, QRectF(1464, 31, 446, 700)},
+        {"panel reserving no room on the left", withPanel(screen), QRectF(2, 500, 20, 20), std::nullopt, {446, 700},
+            MenuBarPanelEdge::Left, QRectF(32, 160, 446, 700)},
         {"no icon geometry: where the pointer clicked", withPanel({0, 0, 1920, 1048}), std::nullopt,
             QPointF(1810, 1064), {446, 700}, MenuBarPanelEdge::Bottom, QRectF(1464, 340, 446, 700)},
         {"neither: the top-right corner", withPanel({0, 28, 1920, 1052}), std::nullopt, std::nullopt, {446, 700},
@@ -110,9 +114,11 @@ TEST(MenuBarPopupController, panelOpensBesideTheTrayOnEveryEdge)
         EXPECT_EQ(MenuBarPopupController::panelEdge(*anchor, c.frames), c.edge);
         const QRectF frame = MenuBarPopupController::panelFrame(*anchor, {c.frames}, c.frames, c.size);
         EXPECT_EQ(frame, c.expected);
-        // A panel that fits is never over the icon, whatever edge it is on.
-        if (c.size == QSizeF(446, 700))
+        // A panel that fits stays inside the available area and never covers the icon, whatever edge it is on.
+        if (c.size == QSizeF(446, 700)) {
+            EXPECT_TRUE(c.frames.visibleFrame.contains(frame));
             EXPECT_FALSE(frame.intersects(*anchor));
+        }
     }
     EXPECT_EQ(MenuBarPopupController::statusIconAnchorFrame(QRectF(1200, 2, 16, 16)), QRectF(1196, -1, 24, 22));
     EXPECT_EQ(MenuBarPopupController::statusItemAnchorFrame(std::nullopt, std::nullopt, std::nullopt), std::nullopt);

@@ -258,6 +258,19 @@ protected:
             << "the browser did not answer within " << stepLimitMilliseconds << " ms";
     }
 
+    /// Commits a control that blocks the site (a one-minute wait before the shortest session), includes Chromium,
+    /// and waits until the runtime has asked the browser for its surface.
+    void blockSiteAndMonitorChromium()
+    {
+        runtime().applyControlMutation(
+            {control(siteControlID, {EndToEndWebsite::siteDomain()}, someTime(60, 1, 5), m_scheduler.now())},
+            siteControlID, std::nullopt, std::nullopt, m_scheduler.now());
+        runtime().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+        runtime().refreshBrowserSurfaces();
+        settle();
+        ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().isRefreshingBrowserSurfaces(); }));
+    }
+
     /// Advances virtual time in steps of an eighth of a second, settling after each.
     void advance(TimeInterval seconds)
     {

@@ -12,14 +12,7 @@ TEST_F(ChromiumEndToEnd, blocksTheSiteUnlocksFromThePageHandsOffAndBlocksAgain)
     logStep(u"chromium started (pid %1, DevTools on 127.0.0.1:%2)"_s.arg(m_chromium->processIdentifier())
                 .arg(m_chromium->port()));
 
-    // A short wait before the shortest session, one minute.
-    runtime().applyControlMutation(
-        {control(siteControlID, {EndToEndWebsite::siteDomain()}, someTime(60, 1, 5), m_scheduler.now())}, siteControlID,
-        std::nullopt, std::nullopt, m_scheduler.now());
-    runtime().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
-    runtime().refreshBrowserSurfaces();
-    settle();
-    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().isRefreshingBrowserSurfaces(); }));
+    ASSERT_NO_FATAL_FAILURE(blockSiteAndMonitorChromium());
     ASSERT_EQ(runtime().browserSurfaces().first().browser, SupportedBrowser::GoogleChrome);
     ASSERT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized)
         << runtime().browserSurfaces().first().message.toStdString();

@@ -161,11 +161,8 @@ void MenuBarController::fullRefresh()
 void MenuBarController::toggleMenu()
 {
     assertMainThread();
-    if (m_onboardingForwarder && m_onboardingForwarder()) {
-        m_popupController->close(false);
-        updateHighlight();
+    if (forwardToOnboarding())
         return;
-    }
     if (!m_popupController->isPanelVisible() && m_clock.now() < m_popupController->suppressStatusItemToggleUntil()) {
         m_popupController->clearStatusItemToggleSuppression();
         updateHighlight();
@@ -176,26 +173,33 @@ void MenuBarController::toggleMenu()
         updateHighlight();
         return;
     }
-    preparePopupOpening();
-    const auto anchor = statusItemAnchor();
-    if (anchor)
-        m_popupController->show(*anchor);
-    updateHighlight();
+    showPopupAtStatusItem();
 }
 
 void MenuBarController::showPopup()
 {
     assertMainThread();
-    if (m_onboardingForwarder && m_onboardingForwarder()) {
-        m_popupController->close(false);
-        updateHighlight();
+    if (forwardToOnboarding())
         return;
-    }
     if (m_popupController->isPanelVisible()) {
         m_popupController->panel()->raise();
         m_popupController->panel()->requestActivate();
         return;
     }
+    showPopupAtStatusItem();
+}
+
+bool MenuBarController::forwardToOnboarding()
+{
+    if (!m_onboardingForwarder || !m_onboardingForwarder())
+        return false;
+    m_popupController->close(false);
+    updateHighlight();
+    return true;
+}
+
+void MenuBarController::showPopupAtStatusItem()
+{
     preparePopupOpening();
     if (const auto anchor = statusItemAnchor())
         m_popupController->show(*anchor);

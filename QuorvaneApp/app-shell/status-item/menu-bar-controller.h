@@ -86,6 +86,9 @@ private:
     void fullRefresh();
     void bindRuntime();
     void preparePopupOpening();
+    /// True when the onboarding window took the request instead of the popup.
+    [[nodiscard]] bool forwardToOnboarding();
+    void showPopupAtStatusItem();
     [[nodiscard]] std::optional<QRectF> statusItemAnchor() const;
     void popupVisibilityDidChange();
     void updateHighlight();
