@@ -271,6 +271,18 @@ protected:
         ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().isRefreshingBrowserSurfaces(); }));
     }
 
+    /// Ticks the runtime once a second, twice at most, until a pass has asked for an unlock of the blocked site:
+    /// virtual time stands still in between, so nothing else can redirect a tab. The tick that did; 0 for none.
+    [[nodiscard]] int tickUntilBlocked()
+    {
+        for (int tick = 1; tick <= 2; ++tick) {
+            advance(1.0);
+            if (!runtime().pendingUnlockRequests().isEmpty())
+                return tick;
+        }
+        return 0;
+    }
+
     /// Advances virtual time in steps of an eighth of a second, settling after each.
     void advance(TimeInterval seconds)
     {

@@ -24,13 +24,7 @@ TEST_F(ChromiumEndToEnd, blocksTheSiteUnlocksFromThePageHandsOffAndBlocksAgain)
     ASSERT_TRUE(runEventLoopUntil([this] { return showsSite(); })) << tabURLs().join(u' ').toStdString();
     logStep(u"tab opened on the site "_s + site);
 
-    // Virtual time stands still between ticks, so nothing but these ticks can redirect the tab.
-    int redirectingTick = 0;
-    for (int tick = 1; tick <= 2 && redirectingTick == 0; ++tick) {
-        advance(1.0);
-        if (!runtime().pendingUnlockRequests().isEmpty())
-            redirectingTick = tick;
-    }
+    const int redirectingTick = tickUntilBlocked();
     ASSERT_NE(redirectingTick, 0) << "no tick of the first two blocked the site";
     std::optional<QuorvaneInterruptionPayload> blocked;
     ASSERT_TRUE(runEventLoopUntil([&] { return (blocked = blockedPageIn(tabURLs())).has_value(); }))

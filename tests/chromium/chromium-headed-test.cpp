@@ -39,12 +39,7 @@ TEST_F(ChromiumEndToEnd, seesABrowserStartedOnTheDesktopReadsItsFrontTabAndRedir
     ASSERT_TRUE(runEventLoopUntil([this] { return showsSite(); })) << tabURLs().join(u' ').toStdString();
     logStep(u"tab opened on the blocked site"_s);
 
-    int redirectingTick = 0;
-    for (int tick = 1; tick <= 2 && redirectingTick == 0; ++tick) {
-        advance(1.0);
-        if (!runtime().pendingUnlockRequests().isEmpty())
-            redirectingTick = tick;
-    }
+    const int redirectingTick = tickUntilBlocked();
     ASSERT_NE(redirectingTick, 0) << "no tick of the first two blocked the site";
     EXPECT_TRUE(runtime().browserSurfaces().first().isFrontmost);
     std::optional<QuorvaneInterruptionPayload> blocked;
