@@ -21,7 +21,7 @@ if ! $uses_own_origins; then
     targets+=(quorvane-web)
 fi
 cmake --build "$build" --target "${targets[@]}"
-binary="$build/QuorvaneMac/quorvane"
+binary="$build/QuorvaneApp/quorvane"
 
 # Register the "quorvane" URL scheme for this user so the browser's sign-in callback and the blocked page's links reach
 # this build. The entry points at the binary just built.
@@ -34,7 +34,7 @@ while IFS= read -r line; do
     else
         printf '%s\n' "$line"
     fi
-done <"$root/QuorvaneMac/app-shell/xdg/quorvane.desktop" >"$applications/quorvane.desktop"
+done <"$root/QuorvaneApp/app-shell/launch/xdg/quorvane.desktop" >"$applications/quorvane.desktop"
 if command -v xdg-mime >/dev/null 2>&1; then
     xdg-mime default quorvane.desktop x-scheme-handler/quorvane || true
 fi

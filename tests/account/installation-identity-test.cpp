@@ -26,7 +26,7 @@ TEST(InstallationIdentity, fingerprintFollowsTheInstalledBuild)
     QTemporaryDir buildTree;
     QFile cache(buildTree.filePath(u"CMakeCache.txt"_s));
     ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
-    EXPECT_EQ(installationFingerprint(buildTree.filePath(u"QuorvaneMac/quorvane"_s), buildID), u"development"_s);
+    EXPECT_EQ(installationFingerprint(buildTree.filePath(u"QuorvaneApp/quorvane"_s), buildID), u"development"_s);
 }
 
 TEST(InstallationIdentity, runningExecutableCarriesABuildID)

@@ -3,7 +3,7 @@
 #include "account-test-support.h"
 #include "account/desktop-account-auth-service.h"
 #include "account/user-session-model.h"
-#include "app-shell/push-token-defaults.h"
+#include "app-shell/notifications/push-token-defaults.h"
 #include "foundation/manual-scheduler.h"
 #include "telemetry/hub/quorvane-telemetry-recorder.h"
 #include "telemetry/hub/quorvane-telemetry.h"

@@ -1,5 +1,5 @@
-#include "app-shell/app-termination-decision.h"
-#include "app-shell/mac-app-quit-coordinator.h"
+#include "app-shell/quit/app-termination-decision.h"
+#include "app-shell/quit/mac-app-quit-coordinator.h"
 
 #include <gtest/gtest.h>
 

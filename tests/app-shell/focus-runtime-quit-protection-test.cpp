@@ -1,6 +1,6 @@
 #include "focus-runtime-fixture.h"
 
-#include "app-shell/focus-runtime-quit-protection.h"
+#include "app-shell/quit/focus-runtime-quit-protection.h"
 #include "controls/mac-control-protection-error.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-error.h"
 

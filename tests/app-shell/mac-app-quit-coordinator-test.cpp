@@ -1,4 +1,4 @@
-#include "app-shell/mac-app-quit-coordinator.h"
+#include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "controls/mac-control-protection-error.h"
 
 #include "qt-printers.h"

@@ -1,5 +1,5 @@
-#include "app-shell/disabled-mac-app-updater.h"
-#include "app-shell/mac-app-updater.h"
+#include "app-shell/updates/disabled-mac-app-updater.h"
+#include "app-shell/updates/mac-app-updater.h"
 
 #include "defaults/user-defaults.h"
 #include "foundation/manual-scheduler.h"

@@ -1,5 +1,5 @@
-#include "app-shell/mac-onboarding-window-controller.h"
-#include "app-shell/mac-onboarding-window-view.h"
+#include "onboarding/mac-onboarding-window-controller.h"
+#include "onboarding/mac-onboarding-window-view.h"
 
 #include "popup-chrome/view-engine.h"
 

@@ -1,8 +1,8 @@
-#include "app-shell/floating-status-item-window.h"
-#include "app-shell/mac-app-quit-coordinator.h"
-#include "app-shell/mac-app-updating.h"
-#include "app-shell/menu-bar-controller.h"
-#include "app-shell/menu-bar-popup-controller.h"
+#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "app-shell/status-item/floating-status-item-window.h"
+#include "app-shell/status-item/menu-bar-controller.h"
+#include "app-shell/updates/mac-app-updating.h"
+#include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-interaction.h"
 
 #include "popup-chrome/view-engine.h"

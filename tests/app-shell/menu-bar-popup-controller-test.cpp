@@ -1,5 +1,5 @@
-#include "app-shell/mac-app-quit-coordinator.h"
-#include "app-shell/menu-bar-popup-controller.h"
+#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-interaction.h"
 
 #include "foundation/manual-scheduler.h"

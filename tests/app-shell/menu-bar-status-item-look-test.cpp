@@ -1,4 +1,4 @@
-#include "app-shell/menu-bar-status-item-look.h"
+#include "app-shell/status-item/menu-bar-status-item-look.h"
 
 #include "qt-printers.h"
 

@@ -1,4 +1,4 @@
-#include "app-shell/onboarding-presentation-decision.h"
+#include "onboarding/onboarding-presentation-decision.h"
 
 #include <gtest/gtest.h>
 

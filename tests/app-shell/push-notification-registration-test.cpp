@@ -1,5 +1,5 @@
-#include "app-shell/push-notification-registration.h"
-#include "app-shell/push-token-defaults.h"
+#include "app-shell/notifications/push-notification-registration.h"
+#include "app-shell/notifications/push-token-defaults.h"
 
 #include "defaults/user-defaults.h"
 

@@ -1,4 +1,4 @@
-#include "app-shell/release-feed.h"
+#include "app-shell/updates/release-feed.h"
 
 #include "qt-printers.h"
 

@@ -1,4 +1,4 @@
-#include "app-shell/release-feed-updater.h"
+#include "app-shell/updates/release-feed-updater.h"
 
 #include "defaults/user-defaults.h"
 #include "foundation/manual-scheduler.h"

@@ -1,4 +1,4 @@
-#include "app-shell/window-visibility-guard.h"
+#include "app-shell/launch/window-visibility-guard.h"
 
 #include <QGuiApplication>
 #include <QRasterWindow>

@@ -1,0 +1,128 @@
+#include "user-session-model-support.h"
+
+#include "account/account-logging.h"
+#include "account/keychain/quorvane-keychain-account-session-store.h"
+#include "account/session/quorvane-in-memory-account-session-store.h"
+#include "app-shell/notifications/push-token-defaults.h"
+#include "defaults/user-defaults.h"
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+#include "ledger/streak/quorvane-streak-sync-status-store.h"
+#include "previews/e2e-account-defaults.h"
+#include "previews/e2e-scenario.h"
+#include "recap/daily-recap-latest-presented-id-key.h"
+#include "telemetry/hub/quorvane-analytics-sharing.h"
+#include "web-api/client/quorvane-url-session-account-api-transport.h"
+#include "web-api/hosts/quorvane-hosts.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QPointer>
+
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+QuorvaneOrigin apiOriginInForce(UserDefaults &standardDefaults)
+{
+    return QuorvaneHosts::apiOrigin(QuorvaneHostOverrideContext::current(standardDefaults));
+}
+
+/// The one network access manager of the account services, living as long as the application object.
+QNetworkAccessManager &sharedNetworkAccessManager()
+{
+    assertMainThread();
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+
+QuorvaneAccountAPIClient makeAPIClient(
+    const QuorvaneOrigin &apiOrigin, std::shared_ptr<QuorvaneAccountSessionStore> sessionStore)
+{
+    return QuorvaneAccountAPIClient(QUrl(apiOrigin.absoluteString()),
+        std::make_shared<QuorvaneURLSessionAccountAPITransport>(sharedNetworkAccessManager()), std::move(sessionStore),
+        &QuorvaneAnalyticsSharing::isEnabledInStandardDefaults);
+}
+
+/// Runs one removal of the clean-up; a refusal is logged and noted, and the clean-up goes on.
+template <class Removal> void removeKey(const QString &key, DeletedAccountCleanup &cleanup, Removal removal)
+{
+    try {
+        removal();
+    } catch (const UserDefaultsError &error) {
+        cleanup.keysNotRemoved.append(key);
+        logWarning(lcAccount(), "deleted_account_key_not_removed", {{"key", key}, {"code", error.code()}});
+    }
+}
+
+} // namespace
+
+std::shared_ptr<QuorvaneCachedAccountSessionStore> sharedAccountSessionStore(UserDefaults &standardDefaults)
+{
+    static std::once_flag created;
+    static std::shared_ptr<QuorvaneCachedAccountSessionStore> store;
+    std::call_once(created, [&standardDefaults] {
+        const QStringList arguments = QCoreApplication::arguments();
+        store = std::make_shared<QuorvaneCachedAccountSessionStore>(
+            makeDefaultAccountSessionStore(arguments, currentProcessEnvironment(), apiOriginInForce(standardDefaults)));
+    });
+    return store;
+}
+
+QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults)
+{
+    assertMainThread();
+    std::shared_ptr<QuorvaneCachedAccountSessionStore> store = sharedAccountSessionStore(standardDefaults);
+    return QuorvaneAccountService(makeAPIClient(apiOriginInForce(standardDefaults), store), store,
+        std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
+}
+
+std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(
+    const QStringList &arguments, const ProcessEnvironment &environment, const QuorvaneOrigin &apiOrigin)
+{
+    if (E2EScenario::current(arguments))
+        return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
+    if (isUnitTestHost(environment))
+        return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
+    return std::make_shared<QuorvaneKeychainAccountSessionStore>(
+        QuorvaneKeychainAccountSessionStore::defaultServiceName.toString(), std::nullopt, apiOrigin);
+}
+
+QuorvaneAccountService makePreviewAccountService(UserDefaults &standardDefaults)
+{
+    assertMainThread();
+    auto store = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
+    return QuorvaneAccountService(makeAPIClient(apiOriginInForce(standardDefaults), store), store,
+        std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
+}
+
+DeletedAccountCleanup handOverDeletedAccount(const QString &accountID, DeletedAccountRuntime &runtime,
+    UserDefaults &runtimeStoreDefaults, UserDefaults &standardDefaults)
+{
+    assertMainThread();
+    runtime.suspendMonitoringSignedOut();
+    runtime.reloadAccountData(accountID);
+
+    DeletedAccountCleanup cleanup;
+    if (const std::optional<QString> recapKey = dailyRecapLatestPresentedIDKey(accountID, runtimeStoreDefaults))
+        removeKey(*recapKey, cleanup, [&] { runtimeStoreDefaults.remove(*recapKey); });
+    removeKey(QuorvaneStreakSyncStatusStore::key(accountID), cleanup,
+        [&] { QuorvaneStreakSyncStatusStore::clearSync(accountID, standardDefaults); });
+    removeKey(pushTokenDefaultsKey.toString(), cleanup,
+        [&] { pushTokenDefaults(standardDefaults).remove(pushTokenDefaultsKey.toString()); });
+    removeKey(pendingControlChallengeDefaultsKey.toString(), cleanup,
+        [&] { resolveE2EAccountDefaults(standardDefaults).remove(pendingControlChallengeDefaultsKey.toString()); });
+    if (cleanup.isComplete())
+        logInfo(lcAccount(), "deleted_account_handed_over");
+    else
+        logWarning(lcAccount(), "deleted_account_cleanup_incomplete", {{"remaining", cleanup.keysNotRemoved.size()}});
+    return cleanup;
+}
+
+} // namespace quorvane

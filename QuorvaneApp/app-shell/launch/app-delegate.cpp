@@ -1,0 +1,528 @@
+#include "app-shell/launch/app-delegate.h"
+
+#include "app-shell/app-shell-logging.h"
+#include "app-shell/deep-links/control-challenge-importing.h"
+#include "app-shell/launch/app-memory-watchdog.h"
+#include "app-shell/launch/window-visibility-guard.h"
+#include "app-shell/notifications/desktop-notification-center.h"
+#include "app-shell/notifications/push-notification-registration.h"
+#include "app-shell/quit/focus-runtime-quit-protection.h"
+#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "app-shell/status-item/focus-runtime-menu-bar-status.h"
+#include "app-shell/status-item/menu-bar-controller.h"
+#include "app-shell/status-item/menu-bar-status-item-look.h"
+#include "app-shell/updates/desktop-update-offer-presenter.h"
+#include "app-shell/updates/disabled-mac-app-updater.h"
+#include "app-shell/updates/mac-app-updater.h"
+#include "app-shell/updates/release-feed-updater.h"
+#include "onboarding/mac-onboarding-window-controller.h"
+#include "onboarding/mac-onboarding-window-view.h"
+#include "popup/menu-bar-popup-controller.h"
+
+#include "account/acquisition/quorvane-acquisition-observation.h"
+#include "account/desktop-account-auth-service.h"
+#include "account/user-session-model-support.h"
+#include "account/user-session-model.h"
+#include "account/web-browser-launcher.h"
+#include "browser-monitoring/automation/browser-executable-names.h"
+#include "browser-monitoring/automation/desktop-browser-automation.h"
+#include "browser-monitoring/blocked-page/blocked-page-local-server.h"
+#include "browser-monitoring/blocked-page/blocked-page-url-sources.h"
+#include "browser-monitoring/blocked-page/blocked-page-urls.h"
+#include "browser-monitoring/browsers/supported-browser.h"
+#include "focus-runtime/runtime/focus-runtime.h"
+#include "login-item/xdg-autostart-login-item.h"
+#include "popup-chrome/desktop-appearance-watcher.h"
+#include "popup-chrome/view-engine.h"
+#include "previews/e2e-scenario.h"
+#include "telemetry/hub/quorvane-analytics-sharing.h"
+#include "telemetry/hub/quorvane-telemetry.h"
+#include "web-api/hosts/quorvane-host-override-context.h"
+#include "web-api/hosts/quorvane-hosts.h"
+#include "web-api/hosts/quorvane-runtime-environment.h"
+
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+constexpr TimeInterval previewRouteDelay = 0.3;
+
+/// Whether an executable of the browser with that bundle identifier can be found on the search path.
+bool isBrowserApplicationInstalled(const QString &bundleIdentifier)
+{
+    const std::optional<SupportedBrowser> browser = supportedBrowserFromBundleIdentifier(bundleIdentifier);
+    if (!browser)
+        return false;
+    const QStringList names = browserExecutableNames(*browser);
+    return std::any_of(names.begin(), names.end(),
+        [](const QString &name) { return !QStandardPaths::findExecutable(name).isEmpty(); });
+}
+
+bool containsAny(const QStringList &arguments, std::initializer_list<QStringView> candidates)
+{
+    return std::any_of(candidates.begin(), candidates.end(),
+        [&](QStringView candidate) { return arguments.contains(candidate.toString()); });
+}
+
+template <class Runtime>
+concept ResolvesPendingDailyScores = requires(Runtime &runtime, Date date, const Calendar &calendar)
+{
+    {
+        runtime.resolvePendingDailyScores(date, calendar)
+        } -> std::convertible_to<QuorvaneXPProjection>;
+};
+
+/// Publishes the streak of the runtime's summary and, when the runtime resolves the pending days' scores, the XP
+/// projection with it.
+template <class Runtime>
+QCoro::Task<> publishDailyProgress(Runtime *runtime, UserSessionModel *accountModel, QString accountID, Date now,
+    Calendar calendar, CancellationToken token)
+{
+    const QuorvaneRuntimeSummary summary = runtime->homeDashboardSnapshot(now, calendar).runtimeSummary;
+    if constexpr (ResolvesPendingDailyScores<Runtime>) {
+        const QuorvaneXPProjection projection = runtime->resolvePendingDailyScores(now, calendar);
+        const bool published = co_await accountModel->syncProgress(summary, projection, accountID, token);
+        logDebug(lcAppShell(), "daily_progress_published", {{"xp_projection", published}});
+    } else {
+        co_await accountModel->publishStreak(summary, accountID, token);
+        logDebug(lcAppShell(), "daily_progress_published", {{"xp_projection", false}});
+    }
+}
+
+} // namespace
+
+/// The session model's side of push registration.
+class AppDelegate::SessionPushRegistrar final : public PushDeviceTokenRegistrar {
+public:
+    explicit SessionPushRegistrar(AppDelegate &delegate)
+        : m_delegate(&delegate)
+    {
+    }
+
+    void registerPushDeviceToken(const QString &token, QuorvanePushNotificationEnvironment environment) override
+    {
+        if (m_delegate)
+            m_delegate->keepTask(
+                m_delegate->accountModel().registerPushNotificationDevice(token, environment, m_delegate->m_lifetime));
+    }
+
+private:
+    QPointer<AppDelegate> m_delegate;
+};
+
+AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, QObject *parent)
+    : QObject(parent)
+    , m_arguments(std::move(arguments))
+    , m_environment(std::move(environment))
+    , m_standardDefaults(UserDefaults::openStandard())
+{
+    assertMainThread();
+    makeFocusRuntime();
+    makeUserSessionModel();
+
+    std::optional<QChar> badge;
+    try {
+        badge = MenuBarStatusItemLook::environmentBadgeLetter(
+            QuorvaneHosts::runtimeEnvironment(QuorvaneHostOverrideContext::current(m_standardDefaults)));
+    } catch (const std::exception &) {
+        // An origin override that does not parse was reported where it is read; the item shows no badge.
+    }
+    auto *viewTheme = new ViewTheme(ViewAppearance {}, this);
+    new DesktopAppearanceWatcher(*viewTheme, QDBusConnection::sessionBus(), ViewAppearanceOverrides {}, viewTheme);
+    m_viewEngine = new ViewEngine(*viewTheme, *new ViewClock(m_clock, m_scheduler, this), this);
+    m_menuBarController = new MenuBarController(
+        m_clock, m_scheduler, *m_viewEngine, m_arguments, badge, MenuBarController::defaultSurfaceFactory(), this);
+
+    QPointer self {this};
+    m_memoryWatchdog = new AppMemoryWatchdog(m_scheduler,
+        AppMemoryWatchdog::Process {.readResidentSize = &AppMemoryWatchdog::readResidentSizeFromProc,
+            .requestTermination =
+                [self] {
+                    if (self)
+                        self->requestTermination();
+                },
+            .exit =
+                [](int status) {
+                    // The runtime was saved when the limit was reached; nothing else may run now.
+                    std::fflush(nullptr);
+                    std::_Exit(status);
+                }},
+        m_arguments, m_environment, this);
+
+    m_notificationCenter = new DesktopNotificationCenter(QDBusConnection::sessionBus(), this);
+    m_remoteNotifications = new UnavailableRemoteNotificationService(
+        [self](const QString &description) {
+            if (self && self->m_pushRegistration)
+                self->m_pushRegistration->didFailToRegisterForRemoteNotifications(description);
+        },
+        this);
+    m_pushOutput = std::make_unique<QTextStream>(stdout);
+    m_pushRegistrar = std::make_unique<SessionPushRegistrar>(*this);
+    m_pushRegistration = std::make_unique<PushNotificationRegistration>(
+        m_standardDefaults, *m_pushRegistrar, *m_remoteNotifications,
+        [self] {
+            if (self)
+                self->m_menuBarController->openSocial();
+        },
+        *m_pushOutput);
+
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { applicationWillTerminate(); });
+}
+
+AppDelegate::~AppDelegate()
+{
+    m_lifetime.cancel();
+    if (m_notificationCenter)
+        m_notificationCenter->setDelegate(nullptr);
+    for (const auto &connection : std::as_const(m_windowObservers))
+        disconnect(connection);
+    // The windows and the status item refer to the models; they go first.
+    delete m_onboardingWindowController;
+    delete m_menuBarController;
+    delete m_memoryWatchdog;
+    delete m_appQuitCoordinator;
+}
+
+void AppDelegate::makeFocusRuntime()
+{
+    // Stops the process here for a scripted scenario, before anything is read or written.
+    (void)E2EScenario::current(m_arguments);
+    const std::shared_ptr<LoginItemService> loginItem
+        = std::make_shared<XdgAutostartLoginItem>(XdgAutostartLoginItem::forRunningApplication());
+    // The endpoint listens on first use, on the port of the API environment in force; the page may only call it
+    // from the website origin.
+    QString websiteOrigin;
+    int environmentIndex = 0;
+    try {
+        const QuorvaneHostOverrideContext hosts = QuorvaneHostOverrideContext::current(m_standardDefaults);
+        websiteOrigin = QuorvaneHosts::websiteOriginString(hosts);
+        environmentIndex = static_cast<int>(QuorvaneHosts::runtimeEnvironment(hosts));
+    } catch (const std::exception &) {
+        // An origin override that does not parse was reported where it is read; the blocked page stays off.
+    }
+    const BlockedPageURLSources blockedPageURLSources = BlockedPageURLSources::current(websiteOrigin);
+    m_blockedPageServer = new BlockedPageLocalServer(
+        environmentIndex, QProcessEnvironment::systemEnvironment(), m_scheduler,
+        [blockedPageURLSources] { return BlockedPageURLs::websiteOrigin(blockedPageURLSources); }, this);
+    m_model = std::make_unique<FocusRuntime>(FocusRuntimeStore::shared(), makeSharedAccountService(m_standardDefaults),
+        makeDesktopBrowserAutomation(m_clock, m_scheduler, &isBrowserApplicationInstalled),
+        FocusRuntimeEnvironment {.clock = m_clock,
+            .scheduler = m_scheduler,
+            .calendar = Calendar::system(),
+            .locale = QLocale::system(),
+            .telemetry = QuorvaneTelemetry::shared(),
+            .isAnalyticsSharingEnabled = &QuorvaneAnalyticsSharing::isEnabledInStandardDefaults,
+            .loginItem = loginItem,
+            .isApplicationInstalled = &isBrowserApplicationInstalled,
+            .blockedPageServer = m_blockedPageServer,
+            .blockedPageURLSources = blockedPageURLSources});
+    m_menuBarStatus = new FocusRuntimeMenuBarStatus(*m_model, this);
+    m_quitProtection = new FocusRuntimeQuitProtection(*m_model, this);
+}
+
+void AppDelegate::makeUserSessionModel()
+{
+    if (containsAny(m_arguments,
+            {u"--preview-menu-bar-signed-in", u"--preview-menu-bar-settings", u"--preview-mac-onboarding-setup"})) {
+        m_accountModel = UserSessionModel::previewInit(m_standardDefaults);
+        return;
+    }
+    if (m_arguments.contains(u"--preview-mac-onboarding-sign-in"_s)) {
+        m_accountModel = UserSessionModel::signedOutPreviewInit(m_standardDefaults);
+        return;
+    }
+    auto *desktopAuth = new DesktopAccountAuthService(
+        std::make_shared<DesktopServicesWebBrowserLauncher>(), std::make_shared<TimerScheduler>());
+    m_accountModel = std::make_unique<UserSessionModel>(UserSessionStatus::checking(),
+        makeSharedAccountService(m_standardDefaults), m_standardDefaults, desktopAuth, false,
+        UserSessionModelDependencies {.launchArguments = m_arguments});
+}
+
+std::unique_ptr<MacAppUpdating> AppDelegate::makeAppUpdater()
+{
+    if (!usesWorkingUpdater(bundleIdentifier(), m_arguments, m_environment))
+        return nullptr;
+    QPointer self {this};
+    m_updateNetwork = new QNetworkAccessManager(this);
+    m_updatePresenter = new DesktopUpdateOfferPresenter(this);
+    return std::make_unique<MacAppUpdater>(
+        m_standardDefaults, m_clock,
+        [self](SoftwareUpdaterDelegate &delegate) -> std::unique_ptr<SoftwareUpdater> {
+            return std::make_unique<ReleaseFeedUpdater>(*self->m_updateNetwork, self->m_clock, self->m_scheduler,
+                self->m_standardDefaults, *self->m_updatePresenter, delegate, ReleaseFeedConfiguration::forThisBuild());
+        },
+        MacAppUpdater::configuredBetaAccessWord(),
+        [self] {
+            if (self)
+                self->appQuitCoordinator().setPermitsImmediateTermination(true);
+        },
+        [self] {
+            if (self)
+                self->closePopupForcedAndRefresh();
+        });
+}
+
+MacAppQuitCoordinator &AppDelegate::appQuitCoordinator()
+{
+    if (!m_appQuitCoordinator) {
+        QPointer self {this};
+        m_appQuitCoordinator = new MacAppQuitCoordinator(
+            m_quitProtection,
+            [self] {
+                if (self)
+                    self->requestTermination();
+            },
+            this);
+    }
+    return *m_appQuitCoordinator;
+}
+
+MacAppUpdating &AppDelegate::appUpdater()
+{
+    if (!m_appUpdater) {
+        m_ownedAppUpdater = makeAppUpdater();
+        m_appUpdater = m_ownedAppUpdater ? m_ownedAppUpdater.get()
+                                         : static_cast<MacAppUpdating *>(&DisabledMacAppUpdater::shared());
+    }
+    return *m_appUpdater;
+}
+
+void AppDelegate::setControlChallengeImporter(std::shared_ptr<ControlChallengeImporting> importer)
+{
+    m_challengeImporter = std::move(importer);
+}
+
+QString AppDelegate::bundleIdentifier()
+{
+    return QStringLiteral(QUORVANE_BUNDLE_IDENTIFIER);
+}
+
+bool AppDelegate::showsDockIcon(const QStringList &arguments)
+{
+    return arguments.contains(u"--show-dock-icon"_s);
+}
+
+bool AppDelegate::isPreviewLaunch(const QStringList &arguments)
+{
+    return containsAny(arguments,
+        {u"--preview-menu-bar-home", u"--preview-menu-bar-social", u"--preview-menu-bar-social-invite",
+            u"--preview-menu-bar-controls-info", u"--preview-menu-bar-pact-composer",
+            u"--preview-menu-bar-pact-details", u"--preview-menu-bar-pacts", u"--preview-menu-bar-control-statuses",
+            u"--preview-menu-bar-settings", u"--preview-menu-bar-quit-confirmation",
+            u"--preview-menu-bar-control-protection-no-way-out", u"--preview-menu-bar-control-protection-partner",
+            u"--preview-menu-bar-control-protection-wait", u"--preview-mac-onboarding-provider-loading"});
+}
+
+bool AppDelegate::usesWorkingUpdater(
+    const QString &bundleIdentifier, const QStringList &arguments, const ProcessEnvironment &environment)
+{
+    if (quorvane::isUnitTestHost(environment))
+        return false;
+    if (bundleIdentifier != releaseBundleIdentifier)
+        return false;
+    return std::none_of(arguments.begin(), arguments.end(), [](const QString &argument) {
+        return argument.startsWith(u"--preview-"_s) || argument.startsWith(u"--e2e-"_s);
+    });
+}
+
+bool AppDelegate::showsDockIcon() const
+{
+    return showsDockIcon(m_arguments);
+}
+
+bool AppDelegate::isPreviewLaunch() const
+{
+    return isPreviewLaunch(m_arguments);
+}
+
+bool AppDelegate::isUnitTestHost() const
+{
+    return quorvane::isUnitTestHost(m_environment);
+}
+
+void AppDelegate::keepTask(QCoro::Task<> task)
+{
+    std::erase_if(m_tasks, [](const QCoro::Task<> &kept) { return kept.isReady(); });
+    if (!task.isReady())
+        m_tasks.push_back(std::move(task));
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    assertMainThread();
+    QuorvaneAcquisitionObservation::recordLaunch(m_standardDefaults, m_clock.now(), m_arguments);
+    connect(m_model.get(), &FocusRuntime::allowedSessionStarted, this, &AppDelegate::syncDailyProgress);
+    connect(m_model.get(), &FocusRuntime::pendingUnlockRequested, this, &AppDelegate::syncDailyProgress);
+    m_notificationCenter->setDelegate(m_pushRegistration.get());
+    m_notificationCenter->setApplicationIsActive(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
+
+    if (isUnitTestHost()) {
+        applyActivationPolicy(false);
+        m_testStatusItem = MenuBarController::defaultSurfaceFactory()();
+        m_testStatusItem->setLength(MenuBarStatusItemLook::squareLength);
+        logInfo(lcAppShell(), "launch_finished", {{"kind", "unit_test_host"}});
+        return;
+    }
+
+    installWindowObservers();
+    applyActivationPolicy(false);
+    appUpdater().checkForUpdatesAtLaunch();
+    startMemoryWatchdog();
+    if (!isPreviewLaunch())
+        m_model->resumeLaunchActivities();
+    m_menuBarController->configure(m_menuBarStatus, &appUpdater(), &appQuitCoordinator());
+    setUpOnboardingWindow();
+    openPreviewRouteIfRequested();
+    logInfo(lcAppShell(), "launch_finished", {{"kind", isPreviewLaunch() ? "preview" : "normal"}});
+}
+
+void AppDelegate::startMemoryWatchdog()
+{
+    QPointer<FocusRuntime> runtime = m_model.get();
+    QPointer<MacAppQuitCoordinator> coordinator = &appQuitCoordinator();
+    m_memoryWatchdog->start([runtime, coordinator] {
+        if (runtime)
+            runtime->persistSnapshotImmediately();
+        if (coordinator)
+            coordinator->setPermitsImmediateTermination(true);
+    });
+}
+
+void AppDelegate::installWindowObservers()
+{
+    // A window that becomes the focus window, or moves to another screen, is brought back onto the screens.
+    m_windowObservers.append(connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+        if (!window)
+            return;
+        watchWindow(window);
+        WindowVisibilityGuard::ensureVisible(window);
+    }));
+}
+
+void AppDelegate::watchWindow(QWindow *window)
+{
+    m_watchedWindows.removeAll(nullptr);
+    if (m_watchedWindows.contains(window))
+        return;
+    m_watchedWindows.append(window);
+    m_windowObservers.append(connect(window, &QWindow::screenChanged, this, [window = QPointer(window)] {
+        if (window)
+            WindowVisibilityGuard::ensureVisible(window);
+    }));
+}
+
+void AppDelegate::openPreviewRouteIfRequested()
+{
+    const bool isPopupWindowPreview = m_arguments.contains(u"--preview-menu-bar-popup-window"_s);
+    if (m_arguments.contains(u"--preview-menu-bar-social"_s))
+        keepTask(runPreviewRoute(u"social"_s, m_lifetime));
+    if (m_arguments.contains(u"--preview-menu-bar-pact-composer"_s) && !isPopupWindowPreview)
+        keepTask(runPreviewRoute(u"createControl"_s, m_lifetime));
+    if (containsAny(m_arguments, {u"--preview-menu-bar-pacts", u"--preview-menu-bar-control-statuses"}))
+        keepTask(runPreviewRoute(u"controlsList"_s, m_lifetime));
+    if (m_arguments.contains(u"--preview-menu-bar-settings"_s)
+        || (m_arguments.contains(u"--preview-menu-bar-quit-confirmation"_s) && !isPopupWindowPreview))
+        keepTask(runPreviewRoute(u"settings"_s, m_lifetime));
+    if (m_arguments.contains(u"--preview-menu-bar-home"_s))
+        keepTask(runPreviewRoute(u"home"_s, m_lifetime));
+}
+
+QCoro::Task<> AppDelegate::runPreviewRoute(QString route, CancellationToken token)
+{
+    QPointer self {this};
+    try {
+        co_await m_scheduler.sleep(previewRouteDelay, token);
+    } catch (const CancelledError &) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (route == u"social"_s) {
+        m_menuBarController->openSocial();
+    } else if (route == u"createControl"_s) {
+        m_menuBarController->openCreateControl();
+    } else if (route == u"controlsList"_s) {
+        m_menuBarController->openControlsList();
+    } else if (route == u"settings"_s) {
+        if (m_arguments.contains(u"--preview-menu-bar-quit-confirmation"_s))
+            appQuitCoordinator().beginConfirmation(m_clock.now());
+        m_menuBarController->openSettings();
+    } else {
+        m_menuBarController->openHome();
+    }
+}
+
+void AppDelegate::syncDailyProgress()
+{
+    assertMainThread();
+    const std::optional<QString> accountID = m_accountModel->status().accountUserID();
+    if (!accountID)
+        return;
+    keepTask(runSyncDailyProgress(*accountID, m_lifetime));
+}
+
+QCoro::Task<> AppDelegate::runSyncDailyProgress(QString accountID, CancellationToken token)
+{
+    const Date now = m_clock.now();
+    co_await publishDailyProgress(
+        m_model.get(), m_accountModel.get(), std::move(accountID), now, Calendar::system(), std::move(token));
+}
+
+QCoro::Task<> AppDelegate::runLaunchSessionTask(CancellationToken token)
+{
+    QPointer self {this};
+    UserSessionModel *accountModel = m_accountModel.get();
+    const bool isPrepared = co_await accountModel->prepareLaunch(token);
+    if (!self || token.isCancelled())
+        co_return;
+    if (!isPrepared) {
+        refreshOnboardingPresentation(true);
+        Q_EMIT launchSessionFinished();
+        co_return;
+    }
+    if (!accountModel->didAttemptRestore()) {
+        accountModel->markRestoreAttempted();
+        if (!accountModel->skipsSessionRestore()) {
+            co_await accountModel->restoreSession(token);
+            if (!self || token.isCancelled())
+                co_return;
+        }
+    }
+
+    const std::optional<QString> accountID = accountModel->status().accountUserID();
+    if (accountID) {
+        if (!m_model->activateAccountData(*accountID)) {
+            refreshOnboardingPresentation(true);
+            Q_EMIT launchSessionFinished();
+            co_return;
+        }
+        co_await accountModel->syncAccountIdentity(accountModel->currentUser(), token);
+        if (!self || token.isCancelled())
+            co_return;
+        co_await runSyncDailyProgress(*accountID, token);
+        if (!self || token.isCancelled())
+            co_return;
+    }
+    m_model->refreshLaunchesAtLogin();
+    m_model->refreshBrowserSurfaces();
+    refreshOnboardingPresentation(true);
+    Q_EMIT launchSessionFinished();
+}
+
+} // namespace quorvane

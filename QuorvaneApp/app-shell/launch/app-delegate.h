@@ -1,0 +1,219 @@
+#pragma once
+
+#include "app-shell/launch/unit-test-host.h"
+#include "app-shell/quit/app-termination-decision.h"
+#include "onboarding/mac-onboarding-store.h"
+
+#include "account/user-session-status.h"
+#include "defaults/user-defaults.h"
+#include "foundation/cancellation-token.h"
+#include "foundation/system-clock.h"
+#include "foundation/timer-scheduler.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QNetworkAccessManager;
+class QTextStream;
+class QWindow;
+
+namespace quorvane {
+
+class ViewEngine;
+
+class AppMemoryWatchdog;
+class BlockedPageLocalServer;
+class ControlChallengeImporting;
+class DesktopNotificationCenter;
+class DesktopUpdateOfferPresenter;
+class FocusRuntime;
+class FocusRuntimeMenuBarStatus;
+class FocusRuntimeQuitProtection;
+class MacAppQuitCoordinator;
+class MacAppUpdater;
+class MacAppUpdating;
+class MacOnboardingWindowController;
+class MenuBarController;
+class PushNotificationRegistration;
+class StatusItemSurface;
+class UnavailableRemoteNotificationService;
+class UserSessionModel;
+
+/// The application's composition root and the one place where the system meets the app: it builds the runtime,
+/// the session model, the status item and the memory watchdog, runs the launch, sorts opened URLs, judges every
+/// way of quitting, keeps the onboarding window in step with the session and reacts to sign-in and sign-out.
+/// Everything it builds lives as long as it does. Main thread only.
+///
+/// The operations are spread over several files by concern: construction and launch, app URLs, termination,
+/// and onboarding with the session status.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+public:
+    /// The bundle identifier of builds that update themselves.
+    static constexpr QStringView releaseBundleIdentifier = u"app.quorvane.Quorvane";
+
+    /// `arguments` are the launch's (the executable first). Stops the process for a scripted-scenario launch.
+    /// Throws `UserDefaultsError` when the standard defaults cannot be opened; nothing has been written then.
+    AppDelegate(QStringList arguments, ProcessEnvironment environment, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    [[nodiscard]] FocusRuntime &model() const { return *m_model; }
+    [[nodiscard]] UserSessionModel &accountModel() const { return *m_accountModel; }
+    [[nodiscard]] MenuBarController &menuBarController() const { return *m_menuBarController; }
+    [[nodiscard]] MacOnboardingWindowController *onboardingWindowController() const
+    {
+        return m_onboardingWindowController;
+    }
+    /// Created on first use; its protection model is the runtime, its terminate action `requestTermination`.
+    [[nodiscard]] MacAppQuitCoordinator &appQuitCoordinator();
+    /// Created on first use: a working client only for the release bundle outside test hosts and scripted or
+    /// preview launches.
+    [[nodiscard]] MacAppUpdating &appUpdater();
+    /// The account work of challenge imports. Without one, pending challenges stay stored.
+    void setControlChallengeImporter(std::shared_ptr<ControlChallengeImporting> importer);
+
+    /// The bundle identifier of this build.
+    [[nodiscard]] static QString bundleIdentifier();
+    [[nodiscard]] bool showsDockIcon() const;
+    [[nodiscard]] bool isPreviewLaunch() const;
+    [[nodiscard]] bool isUnitTestHost() const;
+    [[nodiscard]] static bool showsDockIcon(const QStringList &arguments);
+    [[nodiscard]] static bool isPreviewLaunch(const QStringList &arguments);
+    [[nodiscard]] static bool usesWorkingUpdater(
+        const QString &bundleIdentifier, const QStringList &arguments, const ProcessEnvironment &environment);
+
+    // Launch.
+
+    void applicationDidFinishLaunching();
+    /// Publishes the signed-in account's streak and XP after a session started or an unlock was requested.
+    void syncDailyProgress();
+
+    // App URLs.
+
+    /// In the order given: a challenge link is kept and imported once possible; every other URL goes to the runtime.
+    void openURLs(const QList<QUrl> &urls);
+    void openURL(const QUrl &url);
+    /// Imports the stored challenge once the user is signed in and has finished onboarding.
+    [[nodiscard]] QCoro::Task<> importPendingControlChallenge();
+
+    // Termination, activation and reopening.
+
+    /// The system's (or our own) request to end the application. Terminating runs `applicationWillTerminate` and
+    /// leaves the event loop.
+    AppTerminationDecision::Reply requestTermination();
+    [[nodiscard]] AppTerminationDecision::Reply applicationShouldTerminate();
+    /// Closing the last window never ends the application.
+    [[nodiscard]] static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+    /// Another launch of the running application.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    /// Runs once, whatever ends the process: removes the window observers and saves the runtime at once.
+    void applicationWillTerminate();
+    /// SIGTERM and SIGINT cannot be refused: save and quit.
+    void handleTerminationSignal(int signalNumber);
+    /// The "Quit Quorvane…" command and the onboarding window's exit request.
+    void requestQuit();
+    /// The "Settings…" command.
+    void showSettings();
+    /// Whether the popup gets a task-bar entry: while onboarding is presented or with "--show-dock-icon".
+    void applyActivationPolicy(bool isOnboardingPresented);
+    [[nodiscard]] bool isRegularActivationPolicy() const { return m_isRegularActivationPolicy; }
+    [[nodiscard]] bool isOnboardingWindowVisible() const;
+    [[nodiscard]] bool hasTerminated() const { return m_hasTerminated; }
+
+    // Onboarding and session status.
+
+    /// True when it asked the window to show a step.
+    bool refreshOnboardingPresentation(bool force);
+    void completeOnboarding();
+    void handleSessionStatusChange(const UserSessionStatus &status);
+    [[nodiscard]] bool isOnboardingDismissedThisSession() const { return m_onboardingDismissedThisSession; }
+
+Q_SIGNALS:
+    /// The launch session task finished its work (for diagnostics and tests).
+    void launchSessionFinished();
+
+private:
+    // Construction.
+    void makeFocusRuntime();
+    void makeUserSessionModel();
+    [[nodiscard]] std::unique_ptr<MacAppUpdating> makeAppUpdater();
+
+    // Launch.
+    void installWindowObservers();
+    void watchWindow(QWindow *window);
+    void startMemoryWatchdog();
+    void openPreviewRouteIfRequested();
+    [[nodiscard]] QCoro::Task<> runLaunchSessionTask(CancellationToken token);
+    [[nodiscard]] QCoro::Task<> runSyncDailyProgress(QString accountID, CancellationToken token);
+    [[nodiscard]] QCoro::Task<> runPreviewRoute(QString argument, CancellationToken token);
+    [[nodiscard]] QCoro::Task<> runImportPendingControlChallenge(CancellationToken token);
+    /// Keeps a started job until it ends or the delegate goes; the delegate's token cancels them all.
+    void keepTask(QCoro::Task<> task);
+
+    // URLs.
+    void forwardInterruptionActionURL(const QUrl &url);
+
+    // Onboarding.
+    void setUpOnboardingWindow();
+    void observeOnboardingInputs();
+    bool showOnboardingPreviewIfRequested();
+    [[nodiscard]] bool hasCompletedSetup() const;
+    void setCompletedSetup(bool isCompleted);
+    void openPopupAfterOnboarding();
+    [[nodiscard]] QCoro::Task<> runOpenPopupAfterOnboarding(CancellationToken token);
+    [[nodiscard]] QCoro::Task<> runPurgeDeletedAccount(QString accountID, CancellationToken token);
+    [[nodiscard]] QCoro::Task<> runSyncAccountIdentity(UserSessionStatus status, CancellationToken token);
+    void requestNotificationAuthorization();
+    void closePopupForcedAndRefresh();
+
+    QStringList m_arguments;
+    ProcessEnvironment m_environment;
+    SystemClock m_clock;
+    TimerScheduler m_scheduler;
+    /// The standard suite; also the onboarding store.
+    UserDefaults m_standardDefaults;
+    // The blocked page's loopback endpoint; a child of the delegate, so it outlives the runtime that uses it.
+    QPointer<BlockedPageLocalServer> m_blockedPageServer;
+    std::unique_ptr<FocusRuntime> m_model;
+    std::unique_ptr<UserSessionModel> m_accountModel;
+    FocusRuntimeMenuBarStatus *m_menuBarStatus = nullptr;
+    FocusRuntimeQuitProtection *m_quitProtection = nullptr;
+    ViewEngine *m_viewEngine = nullptr;
+    MenuBarController *m_menuBarController = nullptr;
+    AppMemoryWatchdog *m_memoryWatchdog = nullptr;
+    MacAppQuitCoordinator *m_appQuitCoordinator = nullptr;
+    std::unique_ptr<MacAppUpdating> m_ownedAppUpdater;
+    MacAppUpdating *m_appUpdater = nullptr;
+    QNetworkAccessManager *m_updateNetwork = nullptr;
+    DesktopUpdateOfferPresenter *m_updatePresenter = nullptr;
+    MacOnboardingWindowController *m_onboardingWindowController = nullptr;
+    std::unique_ptr<StatusItemSurface> m_testStatusItem;
+    QList<QMetaObject::Connection> m_windowObservers;
+    QList<QPointer<QWindow>> m_watchedWindows;
+    bool m_onboardingDismissedThisSession = false;
+    bool m_isRegularActivationPolicy = false;
+    bool m_hasTerminated = false;
+
+    DesktopNotificationCenter *m_notificationCenter = nullptr;
+    UnavailableRemoteNotificationService *m_remoteNotifications = nullptr;
+    std::unique_ptr<QTextStream> m_pushOutput;
+    class SessionPushRegistrar;
+    std::unique_ptr<SessionPushRegistrar> m_pushRegistrar;
+    std::unique_ptr<PushNotificationRegistration> m_pushRegistration;
+    std::shared_ptr<ControlChallengeImporting> m_challengeImporter;
+
+    /// Cancelled when the delegate goes, and with it every job it started.
+    CancellationToken m_lifetime;
+    std::vector<QCoro::Task<>> m_tasks;
+};
+
+} // namespace quorvane

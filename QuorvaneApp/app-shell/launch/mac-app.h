@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app-shell/launch/unit-test-host.h"
+
+#include "foundation/cancellation-token.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace quorvane {
+
+class AppDelegate;
+class AppUrlHandoff;
+class ConfiguredTelemetry;
+class TerminationSignalNotifier;
+
+/// The top of the process: starts telemetry first, keeps one running instance per user (a later launch hands its
+/// app URLs over and leaves), builds the application delegate and runs its launch, turns SIGTERM and SIGINT into a
+/// saved quit, and offers the two commands "Settings…" (Ctrl+,) and "Quit Quorvane…" (Ctrl+Q) in every window of
+/// the application. There is no main window. Main thread only.
+class MacApp final : public QObject {
+    Q_OBJECT
+public:
+    /// Seconds a launch waits for the running instance to take its URLs.
+    static constexpr double handoffDeadline = 5.0;
+
+    MacApp(QStringList arguments, ProcessEnvironment environment, QObject *parent = nullptr);
+    ~MacApp() override;
+
+    /// Starts the launch on the event loop; it ends the loop with 0 after handing the URLs to a running instance,
+    /// or with 1 when the delegate cannot be built.
+    void start();
+
+    /// After the event loop has ended: cancels every job and releases the delegate, then lets the cancelled jobs
+    /// run to their end.
+    void shutDown();
+
+    /// None until the launch has built it.
+    [[nodiscard]] AppDelegate *delegate() const { return m_delegate.get(); }
+
+    /// The launch arguments that are app URLs ("quorvane:" or "quorvane-dev:"), in order.
+    [[nodiscard]] static QList<QUrl> appUrlArguments(const QStringList &arguments);
+
+    /// "Quit Quorvane…".
+    void quitCommand();
+    /// "Settings…".
+    void settingsCommand();
+
+private:
+    [[nodiscard]] QCoro::Task<> runLaunch(CancellationToken token);
+    void finishLaunch(const QList<QUrl> &urls);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QStringList m_arguments;
+    ProcessEnvironment m_environment;
+    std::unique_ptr<ConfiguredTelemetry> m_telemetry;
+    std::unique_ptr<AppDelegate> m_delegate;
+    AppUrlHandoff *m_handoff = nullptr;
+    TerminationSignalNotifier *m_signals = nullptr;
+    CancellationToken m_lifetime;
+    std::optional<QCoro::Task<>> m_launch;
+};
+
+} // namespace quorvane

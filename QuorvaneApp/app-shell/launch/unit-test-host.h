@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace quorvane {
+
+using ProcessEnvironment = QMap<QString, QString>;
+
+// True when the process is a test host rather than the app a person launched ("QUORVANE_UNIT_TEST_HOST" is "1"):
+// such a launch keeps its hands off the keychain and the status bar.
+[[nodiscard]] bool isUnitTestHost(const ProcessEnvironment &environment);
+
+// The process environment as a plain map.
+[[nodiscard]] ProcessEnvironment currentProcessEnvironment();
+
+} // namespace quorvane

@@ -1,0 +1,10 @@
+#include "app-shell/notifications/push-token-defaults.h"
+
+namespace quorvane {
+
+UserDefaults &pushTokenDefaults(UserDefaults &defaults)
+{
+    return defaults;
+}
+
+} // namespace quorvane

@@ -1,0 +1,30 @@
+#include "app-shell/quit/app-termination-decision.h"
+
+namespace quorvane::AppTerminationDecision {
+
+bool isOnboardingWindowVisible(bool hasController, bool hasWindow, bool isWindowShown)
+{
+    return hasController && hasWindow && isWindowShown;
+}
+
+bool isConfirmationNeeded(bool isSignedIn, bool isOnboardingWindowVisible)
+{
+    return isSignedIn && !isOnboardingWindowVisible;
+}
+
+Outcome decide(bool permitsImmediateTermination, bool isSignedIn, bool isOnboardingWindowVisible)
+{
+    if (permitsImmediateTermination)
+        return {.reply = Reply::TerminateNow, .consumesImmediateTermination = true, .beginsConfirmation = false};
+    if (!isConfirmationNeeded(isSignedIn, isOnboardingWindowVisible))
+        return {.reply = Reply::TerminateNow, .consumesImmediateTermination = false, .beginsConfirmation = false};
+    return {.reply = Reply::Cancel, .consumesImmediateTermination = false, .beginsConfirmation = true};
+}
+
+QuitRequest decideQuitRequest(bool isSignedIn, bool isOnboardingWindowVisible)
+{
+    return isConfirmationNeeded(isSignedIn, isOnboardingWindowVisible) ? QuitRequest::BeginConfirmation
+                                                                       : QuitRequest::TerminateImmediately;
+}
+
+} // namespace quorvane::AppTerminationDecision

@@ -1,0 +1,359 @@
+#include "menu-bar-controller.h"
+
+#include "app-shell/app-shell-logging.h"
+#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "app-shell/status-item/floating-status-item-window.h"
+#include "app-shell/status-item/tray-status-item.h"
+#include "app-shell/updates/mac-app-updating.h"
+#include "popup/menu-bar-popup-controller.h"
+#include "popup/menu-bar-popup-interaction.h"
+
+#include "popup-chrome/view-engine.h"
+
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+constexpr double initialRootHeight = 700.0;
+
+} // namespace
+
+MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, ViewEngine &views,
+    const QStringList &arguments, std::optional<QChar> badge, SurfaceFactory makeSurface, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_scheduler(scheduler)
+    , m_views(views)
+    , m_badge(badge)
+    , m_statusItem(makeSurface())
+    , m_popupController(new MenuBarPopupController(clock, arguments, this))
+{
+}
+
+MenuBarController::~MenuBarController()
+{
+    m_countdownUpdate.cancel();
+    for (const auto &connection : std::as_const(m_runtimeConnections))
+        disconnect(connection);
+}
+
+MenuBarController::SurfaceFactory MenuBarController::defaultSurfaceFactory()
+{
+    return []() -> std::unique_ptr<StatusItemSurface> {
+        if (TrayStatusItem::isAvailable())
+            return std::make_unique<TrayStatusItem>();
+        static bool hasLoggedMissingTray = false;
+        if (!hasLoggedMissingTray) {
+            hasLoggedMissingTray = true;
+            logWarning(lcAppShell(), "status_tray_unavailable", {{"fallback", "floating_window"}});
+        }
+        return std::make_unique<FloatingStatusItemWindow>();
+    };
+}
+
+MenuBarStatusModel *MenuBarController::liveModel() const
+{
+    if (m_modelIsObject && m_modelLifetime.isNull())
+        return nullptr;
+    return m_model;
+}
+
+void MenuBarController::setOnboardingForwarder(std::function<bool()> forwarder)
+{
+    m_onboardingForwarder = std::move(forwarder);
+}
+
+void MenuBarController::configure(
+    MenuBarStatusModel *model, MacAppUpdating *appUpdater, MacAppQuitCoordinator *appQuitCoordinator)
+{
+    assertMainThread();
+    if (model && model == liveModel()) {
+        fullRefresh();
+        return;
+    }
+    m_model = model;
+    m_modelLifetime = dynamic_cast<QObject *>(model);
+    m_modelIsObject = !m_modelLifetime.isNull();
+    m_appUpdater = appUpdater;
+    m_appQuitCoordinator = appQuitCoordinator;
+
+    QPointer self {this};
+    m_popupController->setAnchorProvider([self]() -> std::optional<QRectF> {
+        if (!self)
+            return std::nullopt;
+        return self->statusItemAnchor();
+    });
+    m_popupController->setOnVisibilityChange([self] {
+        if (self)
+            self->popupVisibilityDidChange();
+    });
+    m_popupController->setAppQuitCoordinator(appQuitCoordinator);
+    if (!m_popupController->hostingView())
+        m_popupController->setHostingView(makePopupRootView());
+
+    m_statusItem->setActivationHandler([self] {
+        if (!self)
+            return;
+        // After the click's own handling, so that a close caused by the same click has happened first.
+        QMetaObject::invokeMethod(self, &MenuBarController::toggleMenu, Qt::QueuedConnection);
+    });
+    bindRuntime();
+    fullRefresh();
+}
+
+QQuickItem *MenuBarController::makePopupRootView()
+{
+    PopupExternalInteractions *interaction = &m_popupController->interaction();
+    QQuickItem *root = m_views.createRoot(QUrl(u"qrc:/Quorvane/Popup/qml/MenuBarPopupView.qml"_s),
+        {{u"interaction"_s, QVariant::fromValue(interaction)}});
+    if (!root)
+        return nullptr;
+    // The root's own content decides its size once it lays out pages; until then the panel starts at this size.
+    if (!(root->implicitWidth() > 0))
+        root->setImplicitWidth(MenuBarPopupController::minimumContentWidth);
+    if (!(root->implicitHeight() > 0))
+        root->setImplicitHeight(initialRootHeight);
+    return root;
+}
+
+void MenuBarController::bindRuntime()
+{
+    for (const auto &connection : std::as_const(m_runtimeConnections))
+        disconnect(connection);
+    m_runtimeConnections.clear();
+    auto *model = liveModel();
+    if (!model)
+        return;
+    QPointer self {this};
+    m_runtimeConnections = model->observeStatusChanges(this, [self] {
+        if (self)
+            self->fullRefresh();
+    });
+}
+
+void MenuBarController::fullRefresh()
+{
+    updateStatusItem();
+    updateCountdownTitle(m_clock.now());
+    scheduleCountdownUpdate();
+    m_popupController->reposition();
+}
+
+void MenuBarController::toggleMenu()
+{
+    assertMainThread();
+    if (m_onboardingForwarder && m_onboardingForwarder()) {
+        m_popupController->close(false);
+        updateHighlight();
+        return;
+    }
+    if (!m_popupController->isPanelVisible() && m_clock.now() < m_popupController->suppressStatusItemToggleUntil()) {
+        m_popupController->clearStatusItemToggleSuppression();
+        updateHighlight();
+        return;
+    }
+    if (m_popupController->isPanelVisible()) {
+        m_popupController->close(false);
+        updateHighlight();
+        return;
+    }
+    preparePopupOpening();
+    const auto anchor = statusItemAnchor();
+    if (anchor)
+        m_popupController->show(*anchor);
+    updateHighlight();
+}
+
+void MenuBarController::updateHighlight()
+{
+    m_statusItem->setHighlighted(m_popupController->isPanelVisible());
+}
+
+void MenuBarController::preparePopupOpening()
+{
+    if (auto *model = liveModel()) {
+        model->expireActiveSessionIfNeeded();
+        model->expireStalePendingRequests();
+        model->refreshUsageSnapshot();
+    }
+    if (m_appUpdater)
+        m_appUpdater->checkForUpdatesIfDue();
+}
+
+std::optional<QRectF> MenuBarController::statusItemAnchor() const
+{
+    const auto screens = MenuBarPopupController::currentScreens();
+    const auto mainScreen = MenuBarPopupController::currentMainScreen();
+    if (const auto geometry = m_statusItem->screenGeometry())
+        return MenuBarPopupController::statusIconAnchorFrame(*geometry, screens, mainScreen);
+    return MenuBarPopupController::fallbackAnchorFrame(mainScreen);
+}
+
+void MenuBarController::openPopup(MenuBarPopupRoute route, int direction,
+    std::shared_ptr<const QuorvaneControlChallengePreview> importedChallenge,
+    std::optional<MacControlChallengeImportFailure> challengeImportFailure)
+{
+    assertMainThread();
+    const bool isSettings = route.kind() == MenuBarPopupRoute::Kind::Settings;
+    preparePopupOpening();
+    if (const auto anchor = statusItemAnchor()) {
+        m_popupController->interaction().setRouteRequest(MenuBarPopupRouteRequest::make(
+            std::move(route), direction, std::move(importedChallenge), std::move(challengeImportFailure)));
+        if (!(isSettings && m_popupController->isPanelVisible()))
+            m_popupController->show(*anchor);
+        updateHighlight();
+    }
+    updateStatusItem();
+}
+
+void MenuBarController::openCreateControl()
+{
+    openPopup(MenuBarPopupRoute::createControl(), 1);
+}
+
+void MenuBarController::openHome()
+{
+    openPopup(MenuBarPopupRoute::home(), -1);
+}
+
+void MenuBarController::openSocial()
+{
+    openPopup(MenuBarPopupRoute::social(), 1);
+}
+
+void MenuBarController::openControlsList()
+{
+    openPopup(MenuBarPopupRoute::controlsList(), 1);
+}
+
+void MenuBarController::openSettings()
+{
+    openPopup(MenuBarPopupRoute::settings(), 1);
+}
+
+void MenuBarController::openImportedChallenge(std::shared_ptr<const QuorvaneControlChallengePreview> challenge)
+{
+    openPopup(MenuBarPopupRoute::createControl(), 1, std::move(challenge));
+}
+
+void MenuBarController::openChallengeImportFailure(const QString &message, bool canRetry)
+{
+    openPopup(MenuBarPopupRoute::home(), -1, {}, MacControlChallengeImportFailure {message, canRetry});
+}
+
+void MenuBarController::popupVisibilityDidChange()
+{
+    if (auto *model = liveModel()) {
+        const bool isVisible = m_popupController->isPanelVisible();
+        if (m_popupController->panel()) {
+            if (model->isMenuBarPopupPresented() != isVisible) {
+                model->setMenuBarPopupPresented(isVisible);
+                if (isVisible) {
+                    const Date now = m_clock.now();
+                    model->accountUsage(std::nullopt, now);
+                    model->flushPendingUsagePersistence(now);
+                }
+            }
+        } else if (model->isMenuBarPopupPresented()) {
+            model->setMenuBarPopupPresented(false);
+        }
+    }
+    updateHighlight();
+    updateStatusItem();
+}
+
+void MenuBarController::makeStatusItemVisible()
+{
+    if (m_lastStatusItemVisibility == true)
+        return;
+    m_lastStatusItemVisibility = true;
+    m_statusItem->setVisible(true);
+}
+
+void MenuBarController::updateStatusItem()
+{
+    auto *model = liveModel();
+    if (!model)
+        return;
+    const IconAppearance appearance {true, model->menuBarStatusTitle(), model->isMonitoringEnabled()};
+    if (m_lastIconAppearance == appearance)
+        return;
+    m_lastIconAppearance = appearance;
+    makeStatusItemVisible();
+    setStatusItemAccessibilityLabel(appearance.accessibilityLabel);
+    updateStatusItemLogo(appearance.isMonitoringEnabled);
+}
+
+void MenuBarController::updateCountdownTitle(Date now)
+{
+    auto *model = liveModel();
+    if (!model)
+        return;
+    const QString label = model->menuBarStatusTitle();
+    const QString title = model->allowedSessionCountdownText(now).value_or(QString());
+    makeStatusItemVisible();
+    setStatusItemAccessibilityLabel(label);
+    setCountdownText(title);
+    const double length = MenuBarStatusItemLook::statusItemLength(title);
+    if (m_lastStatusItemLength != length) {
+        m_lastStatusItemLength = length;
+        m_statusItem->setLength(length);
+    }
+}
+
+void MenuBarController::scheduleCountdownUpdate()
+{
+    m_countdownUpdate.cancel();
+    m_hasCountdownUpdate = false;
+    auto *model = liveModel();
+    if (!model)
+        return;
+    const auto delay = MenuBarStatusItemLook::nextCountdownUpdateDelay(model->activeSessionEndsAt(), m_clock.now());
+    if (!delay)
+        return;
+    m_hasCountdownUpdate = true;
+    m_countdownUpdate
+        = m_scheduler.runAfter(MenuBarStatusItemLook::countdownSleepDuration(*delay), [self = QPointer(this)] {
+              if (!self)
+                  return;
+              self->m_hasCountdownUpdate = false;
+              self->updateCountdownTitle(self->m_clock.now());
+              self->scheduleCountdownUpdate();
+          });
+}
+
+void MenuBarController::setStatusItemAccessibilityLabel(const QString &label)
+{
+    if (m_lastStatusItemAccessibilityLabel == label)
+        return;
+    m_lastStatusItemAccessibilityLabel = label;
+    m_statusItem->setAccessibilityLabel(label);
+}
+
+void MenuBarController::setCountdownText(const QString &text)
+{
+    if (m_lastCountdownText == text)
+        return;
+    m_lastCountdownText = text;
+    m_statusItem->setTitle(text);
+}
+
+void MenuBarController::updateStatusItemLogo(bool isMonitoringEnabled)
+{
+    if (m_lastStatusItemLogoIsMonitoringEnabled == isMonitoringEnabled)
+        return;
+    m_lastStatusItemLogoIsMonitoringEnabled = isMonitoringEnabled;
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const QImage logo = MenuBarStatusItemLook::badgedLogoImage(MenuBarStatusItemLook::logoImage(ratio), m_badge);
+    m_statusItem->setLogo(logo, MenuBarStatusItemLook::logoOpacity(isMonitoringEnabled));
+}
+
+} // namespace quorvane

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app-shell/status-item/menu-bar-status-item-look.h"
+#include "app-shell/status-item/menu-bar-status-model.h"
+#include "app-shell/status-item/status-item-surface.h"
+#include "popup/menu-bar-popup-route-request.h"
+
+#include "foundation/clock.h"
+#include "foundation/scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QQuickItem;
+
+namespace quorvane {
+
+class MacAppQuitCoordinator;
+class MacAppUpdating;
+class MenuBarPopupController;
+class ViewEngine;
+
+/// The status item and its popup: turns clicks on the item into opening and closing the popup, opens the popup
+/// on a page when another part of the app asks, and keeps the item's logo, countdown and texts in step with the
+/// live state.
+class MenuBarController final : public QObject {
+    Q_OBJECT
+public:
+    using IconAppearance = MenuBarIconAppearance;
+    using SurfaceFactory = std::function<std::unique_ptr<StatusItemSurface>()>;
+
+    /// `makeSurface` builds the item where it will show; `defaultSurfaceFactory` picks the tray when the desktop
+    /// has one. `badge` marks builds that talk to a server other than production.
+    MenuBarController(const Clock &clock, Scheduler &scheduler, ViewEngine &views, const QStringList &arguments,
+        std::optional<QChar> badge, SurfaceFactory makeSurface, QObject *parent = nullptr);
+    ~MenuBarController() override;
+
+    /// The tray icon when the desktop has a tray, else (logged once) a small window at the top-right edge.
+    [[nodiscard]] static SurfaceFactory defaultSurfaceFactory();
+
+    /// Wires the item to the live state, the update client and the quit coordinator. The model is held weakly
+    /// when it is a QObject. A repeated call with the same model only refreshes.
+    void configure(MenuBarStatusModel *model, MacAppUpdating *appUpdater, MacAppQuitCoordinator *appQuitCoordinator);
+
+    [[nodiscard]] MenuBarPopupController &popupController() const { return *m_popupController; }
+    [[nodiscard]] StatusItemSurface &statusItem() const { return *m_statusItem; }
+
+    /// Consulted on each click of the item: true means the onboarding window was brought forward instead.
+    void setOnboardingForwarder(std::function<bool()> forwarder);
+
+    /// A click on the status item.
+    void toggleMenu();
+
+    void openPopup(MenuBarPopupRoute route, int direction,
+        std::shared_ptr<const QuorvaneControlChallengePreview> importedChallenge = {},
+        std::optional<MacControlChallengeImportFailure> challengeImportFailure = std::nullopt);
+    void openCreateControl();
+    void openHome();
+    void openSocial();
+    void openControlsList();
+    /// Only changes the page when the popup is already open.
+    void openSettings();
+    void openImportedChallenge(std::shared_ptr<const QuorvaneControlChallengePreview> challenge);
+    void openChallengeImportFailure(const QString &message, bool canRetry);
+
+    /// Applies visibility, accessibility label and logo; writes only what changed.
+    void updateStatusItem();
+    /// Applies label, countdown title and length for `now`; writes only what changed.
+    void updateCountdownTitle(Date now);
+    /// Replaces the countdown wake-up: just after the session's remaining time crosses its next whole second.
+    void scheduleCountdownUpdate();
+    [[nodiscard]] bool hasScheduledCountdownUpdate() const { return m_hasCountdownUpdate; }
+
+private:
+    [[nodiscard]] MenuBarStatusModel *liveModel() const;
+    void fullRefresh();
+    void bindRuntime();
+    void preparePopupOpening();
+    [[nodiscard]] std::optional<QRectF> statusItemAnchor() const;
+    void popupVisibilityDidChange();
+    void updateHighlight();
+    void setStatusItemAccessibilityLabel(const QString &label);
+    void setCountdownText(const QString &text);
+    void updateStatusItemLogo(bool isMonitoringEnabled);
+    void makeStatusItemVisible();
+    [[nodiscard]] QQuickItem *makePopupRootView();
+
+    const Clock &m_clock;
+    Scheduler &m_scheduler;
+    ViewEngine &m_views;
+    std::optional<QChar> m_badge;
+    std::unique_ptr<StatusItemSurface> m_statusItem;
+    MenuBarPopupController *m_popupController;
+    QList<QMetaObject::Connection> m_runtimeConnections;
+    ScheduledCall m_countdownUpdate;
+    bool m_hasCountdownUpdate = false;
+    std::optional<IconAppearance> m_lastIconAppearance;
+    std::optional<bool> m_lastStatusItemVisibility;
+    std::optional<QString> m_lastStatusItemAccessibilityLabel;
+    std::optional<bool> m_lastStatusItemLogoIsMonitoringEnabled;
+    std::optional<double> m_lastStatusItemLength;
+    QString m_lastCountdownText;
+    MenuBarStatusModel *m_model = nullptr;
+    QPointer<QObject> m_modelLifetime;
+    bool m_modelIsObject = false;
+    MacAppUpdating *m_appUpdater = nullptr;
+    QPointer<MacAppQuitCoordinator> m_appQuitCoordinator;
+    std::function<bool()> m_onboardingForwarder;
+};
+
+} // namespace quorvane

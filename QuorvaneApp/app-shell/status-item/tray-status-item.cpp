@@ -1,0 +1,84 @@
+#include "tray-status-item.h"
+
+#include "app-shell/status-item/menu-bar-status-item-look.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+namespace quorvane {
+
+TrayStatusItem::TrayStatusItem(QObject *parent)
+    : QObject(parent)
+    , m_icon(new QSystemTrayIcon(this))
+{
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Unknown) && m_activationHandler)
+            m_activationHandler();
+    });
+}
+
+TrayStatusItem::~TrayStatusItem() = default;
+
+bool TrayStatusItem::isAvailable()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TrayStatusItem::setActivationHandler(std::function<void()> handler)
+{
+    m_activationHandler = std::move(handler);
+}
+
+void TrayStatusItem::setVisible(bool visible)
+{
+    m_icon->setVisible(visible);
+}
+
+void TrayStatusItem::setLogo(const QImage &logo, double opacity)
+{
+    if (logo.isNull()) {
+        m_icon->setIcon(QIcon());
+        return;
+    }
+    QImage faded(logo.size(), QImage::Format_ARGB32_Premultiplied);
+    faded.setDevicePixelRatio(logo.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    {
+        QPainter painter(&faded);
+        painter.setOpacity(opacity);
+        painter.drawImage(QPointF(0, 0), logo);
+    }
+    QIcon icon(QPixmap::fromImage(faded));
+    // A mask icon is recoloured by trays that follow the panel's colours, as a monochrome menu-bar logo should be.
+    icon.setIsMask(true);
+    m_icon->setIcon(icon);
+}
+
+void TrayStatusItem::setAccessibilityLabel(const QString &label)
+{
+    m_label = label;
+    updateToolTip();
+}
+
+void TrayStatusItem::setTitle(const QString &title)
+{
+    m_title = title;
+    updateToolTip();
+}
+
+void TrayStatusItem::updateToolTip()
+{
+    m_icon->setToolTip(MenuBarStatusItemLook::toolTip(m_label, m_title));
+}
+
+std::optional<QRectF> TrayStatusItem::screenGeometry() const
+{
+    const QRect geometry = m_icon->geometry();
+    if (geometry.isEmpty())
+        return std::nullopt;
+    return QRectF(geometry);
+}
+
+} // namespace quorvane

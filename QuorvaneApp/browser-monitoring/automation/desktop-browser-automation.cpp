@@ -1,0 +1,24 @@
+#include "desktop-browser-automation.h"
+
+#include "browser-monitoring/permission/executable-browser-launcher.h"
+#include "devtools/chromium-devtools-transport.h"
+#include "running-applications/proc-running-applications.h"
+#include "running-applications/x11-window-server.h"
+
+namespace quorvane {
+
+std::shared_ptr<BrowserAutomation> makeDesktopBrowserAutomation(
+    const Clock &clock, Scheduler &scheduler, std::function<bool(const QString &)> isApplicationInstalled)
+{
+    auto windowServer = std::make_shared<X11WindowServer>();
+    auto applications = std::make_shared<ProcRunningApplications>(*windowServer, clock);
+    return std::make_shared<BrowserAutomation>(
+        BrowserAutomationServices {.transport = std::make_shared<ChromiumDevToolsTransport>(scheduler, clock),
+            .windowServer = std::move(windowServer),
+            .applications = std::move(applications),
+            .isApplicationInstalled = std::move(isApplicationInstalled),
+            .launcher = std::make_shared<ExecutableBrowserLauncher>()},
+        clock);
+}
+
+} // namespace quorvane

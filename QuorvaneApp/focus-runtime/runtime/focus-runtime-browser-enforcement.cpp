@@ -1,0 +1,178 @@
+#include "focus-runtime.h"
+
+#include "browser-monitoring/blocked-page/blocked-page-urls.h"
+#include "browser-monitoring/browser-monitoring-logging.h"
+#include "focus-runtime/model/control-site-match.h"
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+#include <QPointer>
+
+namespace quorvane {
+
+namespace {
+
+constexpr qsizetype rememberedEnforcementRelevance = 4096;
+
+} // namespace
+
+QCoro::Task<> FocusRuntime::enforceIncludedBrowsers()
+{
+    assertMainThread();
+    QPointer<FocusRuntime> self(this);
+    // The pass walks the surfaces as they were when it began, even if a refresh replaces them meanwhile.
+    const QList<BrowserInstrumentSurface> surfaces = m_browserSurfaces;
+    for (const BrowserInstrumentSurface &surface : surfaces) {
+        if (!self)
+            co_return;
+        if (!self->m_includedBrowserIds.contains(bundleIdentifier(surface.browser)))
+            continue;
+        if (!self->m_isRefreshingBrowserSurfaces
+            && (surface.status == BrowserAutomationStatus::Unknown
+                || surface.status == BrowserAutomationStatus::BrowserNotRunning)) {
+            if (!self->m_browserAutomation->instances().tabHostBrowserInstances(surface.browser).isEmpty())
+                self->refreshBrowserSurfaces();
+            continue;
+        }
+        if (surface.status != BrowserAutomationStatus::Authorized)
+            continue;
+        std::optional<QString> failure;
+        try {
+            co_await self->enforceBrowserTabs(surface.browser);
+        } catch (const BrowserAutomationError &error) {
+            failure = error.message();
+        } catch (const CancelledError &) {
+            co_return;
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            logWarning(lcBrowserMonitoring(), "enforcement_failed",
+                {{"browser", bundleIdentifier(surface.browser)}, {"error", *failure}});
+            self->showBrowserFailure(surface.browser, BrowserFailureSource::Enforcement, *failure);
+        } else {
+            self->clearBrowserFailure(surface.browser, BrowserFailureSource::Enforcement);
+        }
+    }
+}
+
+QCoro::Task<> FocusRuntime::enforceBrowserTabs(SupportedBrowser browser)
+{
+    assertMainThread();
+    QPointer<FocusRuntime> self(this);
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    const BrowserTabScan scan = co_await automation->scanTabs(browser, m_browserJobs.lifetime());
+    std::optional<BrowserAutomationError> pending;
+    if (!scan.failures.isEmpty())
+        pending = scan.failures.first().error;
+    for (const BrowserTabRow &tab : scan.tabs) {
+        if (!self)
+            co_return;
+        // Most tabs are neither a blocked page nor on a site any control names, and nothing happens to them: telling
+        // so here spares each of them a coroutine of its own.
+        if (!self->mayNeedEnforcement(tab.url))
+            continue;
+        try {
+            co_await self->enforceTab(tab, browser);
+        } catch (const BrowserAutomationError &error) {
+            if (!pending)
+                pending = error;
+        }
+    }
+    if (pending)
+        throw *pending;
+}
+
+bool FocusRuntime::mayNeedEnforcement(const QUrl &url)
+{
+    refreshSiteDomainIndex();
+    // The same tabs come back every second: their answers stand until the controls change, the blocked page's
+    // address being fixed for the life of the runtime.
+    if (const auto known = m_enforcementRelevance.constFind(url); known != m_enforcementRelevance.cend())
+        return *known;
+    const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
+    const bool mayNeed = (host && isUnderAnySiteDomain(*host))
+        || BlockedPageURLs::decodePayload(m_blockedPageURLSources, url).has_value();
+    // Well above the tabs anyone keeps open; starting over bounds what a long day of browsing leaves behind.
+    if (m_enforcementRelevance.size() >= rememberedEnforcementRelevance)
+        m_enforcementRelevance.clear();
+    m_enforcementRelevance.insert(url, mayNeed);
+    return mayNeed;
+}
+
+void FocusRuntime::refreshSiteDomainIndex()
+{
+    // Holding the list the index was built from keeps its storage alive, so the same storage means the same list.
+    if (m_siteDomainIndexControls.constData() == m_controls.constData()
+        && m_siteDomainIndexControls.size() == m_controls.size())
+        return;
+    m_siteDomainIndexControls = m_controls;
+    m_siteDomainIndex.clear();
+    m_enforcementRelevance.clear();
+    for (const Control &control : std::as_const(m_controls)) {
+        for (const WebsiteTarget &site : control.sites)
+            m_siteDomainIndex.insert(site.domain);
+    }
+}
+
+bool FocusRuntime::isUnderAnySiteDomain(const QString &host)
+{
+    refreshSiteDomainIndex();
+    // A host lies under a domain when it is the domain or ends with "." and the domain.
+    for (qsizetype start = 0; start >= 0 && start < host.size();) {
+        if (m_siteDomainIndex.contains(host.sliced(start)))
+            return true;
+        const qsizetype dot = host.indexOf(u'.', start);
+        start = dot < 0 ? -1 : dot + 1;
+    }
+    return false;
+}
+
+QCoro::Task<> FocusRuntime::enforceTab(BrowserTabRow tab, SupportedBrowser browser)
+{
+    assertMainThread();
+    QPointer<FocusRuntime> self(this);
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    const CancellationToken token = m_browserJobs.lifetime();
+    const std::optional<QuorvaneInterruptionPayload> payload
+        = BlockedPageURLs::decodePayload(m_blockedPageURLSources, tab.url);
+    if (payload && payload->browserBundleIdentifier != bundleIdentifier(browser))
+        co_return;
+    const QUrl url = payload ? payload->returnURL : tab.url;
+    // Most tabs are on sites no control names. The plan would find nothing for them either, only after judging
+    // every control's schedule and lifetime in the calendar, which a pass over many tabs cannot afford.
+    const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
+    const bool isOnASite = host && isUnderAnySiteDomain(*host);
+    const std::optional<RuntimePlan> plan = isOnASite
+        ? RuntimePlan::evaluate(m_controls, m_dayRecords, m_activeSession, url, now(), m_calendar)
+        : std::nullopt;
+
+    if (!plan) {
+        if (payload)
+            (void)co_await automation->redirect(tab, url, browser, false, token);
+        co_return;
+    }
+    if (plan->enforcementState == EnforcementState::SessionActive) {
+        if (!payload)
+            co_return;
+        (void)co_await automation->redirect(tab, url, browser, false, token);
+        if (self)
+            self->removePendingUnlockRequest(payload->requestID);
+        co_return;
+    }
+    if (payload) {
+        const auto request = std::find_if(m_pendingUnlockRequests.cbegin(), m_pendingUnlockRequests.cend(),
+            [&](const FocusAllowedSessionRequest &candidate) { return candidate.id == payload->requestID; });
+        if (request != m_pendingUnlockRequests.cend()) {
+            if (canReusePendingUnlockRequest(*request, *plan))
+                co_return;
+            removePendingUnlockRequest(payload->requestID);
+        }
+    }
+    const std::optional<BrowserBlockMatch> match = blockMatch(url, *plan);
+    if (!match)
+        co_return;
+    co_await redirectToInterruption(browser, *match, *plan, url, tab);
+}
+
+} // namespace quorvane

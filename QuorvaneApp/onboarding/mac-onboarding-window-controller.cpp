@@ -1,0 +1,153 @@
+#include "onboarding/mac-onboarding-window-controller.h"
+
+#include "onboarding/mac-onboarding-window-view.h"
+
+#include "account/user-session-model.h"
+#include "focus-runtime/runtime/focus-runtime.h"
+
+#include "popup-chrome/view-engine.h"
+
+#include "foundation/main-thread.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+MacOnboardingWindowController::MacOnboardingWindowController(
+    ViewEngine &views, UserSessionModel *accountModel, FocusRuntime *model, Callbacks callbacks, QObject *parent)
+    : QObject(parent)
+    , m_views(views)
+    , m_accountModel(accountModel)
+    , m_model(model)
+    , m_callbacks(std::move(callbacks))
+{
+}
+
+MacOnboardingWindowController::~MacOnboardingWindowController()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+bool MacOnboardingWindowController::isWindowVisible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+void MacOnboardingWindowController::show(MacOnboardingStep step)
+{
+    assertMainThread();
+    if (m_callbacks.onPresentationChange)
+        m_callbacks.onPresentationChange(true);
+    if (!m_window)
+        createWindow();
+
+    if (m_window->isVisible() && m_rootView) {
+        m_currentStep = step;
+        bringToFront();
+        return;
+    }
+    if (!(m_currentStep == step && m_rootView)) {
+        m_currentStep = step;
+        setRootView(step);
+    }
+    if (!m_window->isVisible()) {
+        if (const QScreen *screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            m_window->setPosition(available.center() - QPoint(windowSize.width() / 2, windowSize.height() / 2));
+        }
+        m_window->show();
+        bringToFront();
+    }
+}
+
+void MacOnboardingWindowController::close()
+{
+    assertMainThread();
+    if (m_window) {
+        // Closing on purpose is not a dismissal.
+        m_window->removeEventFilter(this);
+        m_window->close();
+        releaseWindow();
+    }
+    m_currentStep.reset();
+    if (m_callbacks.onPresentationChange)
+        m_callbacks.onPresentationChange(false);
+}
+
+void MacOnboardingWindowController::createWindow()
+{
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->setFlags(Qt::Window | Qt::FramelessWindowHint);
+    m_window->setTitle(u"Quorvane"_s);
+    m_window->setColor(Qt::transparent);
+    m_window->resize(windowSize);
+    m_window->setMinimumSize(windowSize);
+    m_window->setMaximumSize(windowSize);
+    m_window->installEventFilter(this);
+}
+
+void MacOnboardingWindowController::setRootView(MacOnboardingStep step)
+{
+    if (m_rootView)
+        m_rootView->deleteLater();
+    if (m_rootItem)
+        m_rootItem->deleteLater();
+    QPointer self {this};
+    auto *view = new MacOnboardingWindowView(
+        m_accountModel, m_model, step,
+        [self] {
+            if (self && self->m_callbacks.onRequestExit)
+                self->m_callbacks.onRequestExit();
+        },
+        m_callbacks.onComplete, m_window.get());
+    m_rootView = view;
+    QQuickItem *root = m_views.createRoot(QUrl(u"qrc:/Quorvane/Onboarding/qml/MacOnboardingWindowView.qml"_s), {});
+    if (!root)
+        return;
+    root->setParent(m_window.get());
+    root->setParentItem(m_window->contentItem());
+    root->setSize(QSizeF(windowSize));
+    m_rootItem = root;
+}
+
+void MacOnboardingWindowController::bringToFront()
+{
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+void MacOnboardingWindowController::windowWillClose()
+{
+    assertMainThread();
+    m_window->removeEventFilter(this);
+    releaseWindow();
+    m_currentStep.reset();
+    if (m_callbacks.onPresentationChange)
+        m_callbacks.onPresentationChange(false);
+    if (m_callbacks.onDismissIncomplete)
+        m_callbacks.onDismissIncomplete();
+}
+
+void MacOnboardingWindowController::releaseWindow()
+{
+    m_rootView = nullptr;
+    m_rootItem = nullptr;
+    m_window.release()->deleteLater();
+}
+
+bool MacOnboardingWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window system or the user closed it; the window itself is released after this event.
+    if (m_window && watched == m_window.get() && event->type() == QEvent::Close)
+        windowWillClose();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace quorvane

@@ -1,0 +1,379 @@
+#include "menu-bar-popup-controller.h"
+
+#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "popup/menu-bar-popup-interaction.h"
+
+#include "foundation/main-thread.h"
+
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+// A tool window stays out of the task bar and the window cycle; it still takes the keyboard for Escape.
+Qt::WindowFlags panelFlags(bool showsTaskbarEntry)
+{
+    const Qt::WindowFlags kind = showsTaskbarEntry ? Qt::Window : Qt::Tool;
+    return kind | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+}
+
+const QRectF noScreenVisibleFrame(0, 0, 1440, 900);
+constexpr double anchorMinimumWidth = 24.0;
+constexpr double anchorMinimumHeight = 22.0;
+constexpr double fallbackAnchorInset = 96.0;
+
+bool containsPoint(const QRectF &frame, const QPointF &point)
+{
+    return point.x() >= frame.left() && point.x() < frame.right() && point.y() >= frame.top()
+        && point.y() < frame.bottom();
+}
+
+QEasingCurve moveEasing()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.77, 0.0), QPointF(0.175, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+QRect roundedRect(const QRectF &frame)
+{
+    return QRect(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height()));
+}
+
+} // namespace
+
+MenuBarPopupController::MenuBarPopupController(const Clock &clock, const QStringList &arguments, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_interaction(new MenuBarPopupInteraction(this))
+    , m_keepsPopupOpenForDebug(arguments.contains(u"--keep-menu-bar-popup-open"_s))
+{
+}
+
+MenuBarPopupController::~MenuBarPopupController()
+{
+    if (m_moveAnimation)
+        m_moveAnimation->stop();
+    if (m_panel)
+        m_panel->removeEventFilter(this);
+    if (m_hostingView)
+        m_hostingView->setParentItem(nullptr);
+}
+
+void MenuBarPopupController::setHostingView(QQuickItem *hostingView)
+{
+    assertMainThread();
+    if (m_hostingView == hostingView)
+        return;
+    if (m_hostingView) {
+        m_hostingView->setParentItem(nullptr);
+        m_hostingView->deleteLater();
+    }
+    m_hostingView = hostingView;
+    if (!hostingView)
+        return;
+    hostingView->setParent(this);
+    hostingView->setSize(m_contentSize);
+    // The root reports its laid-out size through its implicit size; the last report wins.
+    const auto reportSize = [this, hostingView] {
+        if (hostingView == m_hostingView && hostingView->implicitWidth() > 0 && hostingView->implicitHeight() > 0)
+            updateContentSize(hostingView->implicitWidth(), hostingView->implicitHeight());
+    };
+    connect(hostingView, &QQuickItem::implicitWidthChanged, this, reportSize);
+    connect(hostingView, &QQuickItem::implicitHeightChanged, this, reportSize);
+    if (m_panel)
+        hostingView->setParentItem(m_panel->contentItem());
+}
+
+void MenuBarPopupController::setAppQuitCoordinator(MacAppQuitCoordinator *coordinator)
+{
+    m_appQuitCoordinator = coordinator;
+}
+
+void MenuBarPopupController::setAnchorProvider(std::function<std::optional<QRectF>()> anchorProvider)
+{
+    m_anchorProvider = std::move(anchorProvider);
+}
+
+void MenuBarPopupController::setOnVisibilityChange(std::function<void()> onVisibilityChange)
+{
+    m_onVisibilityChange = std::move(onVisibilityChange);
+}
+
+void MenuBarPopupController::clearStatusItemToggleSuppression()
+{
+    m_suppressStatusItemToggleUntil = Date::distantPast();
+}
+
+QQuickWindow *MenuBarPopupController::panel() const
+{
+    return m_panel.get();
+}
+
+bool MenuBarPopupController::isPanelVisible() const
+{
+    return m_panel && m_panel->isVisible();
+}
+
+void MenuBarPopupController::setShowsTaskbarEntry(bool showsEntry)
+{
+    assertMainThread();
+    if (m_showsTaskbarEntry == showsEntry)
+        return;
+    m_showsTaskbarEntry = showsEntry;
+    if (m_panel)
+        m_panel->setFlags(panelFlags(showsEntry));
+}
+
+void MenuBarPopupController::createPanel()
+{
+    m_panel = std::make_unique<QQuickWindow>();
+    m_panel->setFlags(panelFlags(m_showsTaskbarEntry));
+    m_panel->setColor(Qt::transparent);
+    m_panel->setTitle(u"Quorvane"_s);
+    m_panel->installEventFilter(this);
+    connect(m_panel.get(), &QWindow::activeChanged, this, [this] {
+        if (m_panel && !m_panel->isActive())
+            QMetaObject::invokeMethod(this, &MenuBarPopupController::handleDeactivation, Qt::QueuedConnection);
+    });
+    m_moveAnimation = new QVariantAnimation(this);
+    m_moveAnimation->setDuration(moveDurationMilliseconds);
+    m_moveAnimation->setEasingCurve(moveEasing());
+    connect(m_moveAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (m_panel)
+            m_panel->setGeometry(value.toRect());
+    });
+}
+
+void MenuBarPopupController::show(const QRectF &anchor)
+{
+    assertMainThread();
+    if (!m_hostingView)
+        return;
+    const double fittingWidth = m_hostingView->implicitWidth();
+    const double fittingHeight = m_hostingView->implicitHeight();
+    if (!(fittingWidth > 0) || !(fittingHeight > 0))
+        return;
+    m_contentSize = QSizeF(std::max(fittingWidth, minimumContentWidth), fittingHeight);
+    m_hostingView->setSize(m_contentSize);
+    if (!m_panel)
+        createPanel();
+    m_hostingView->setParentItem(m_panel->contentItem());
+    m_currentAnchorFrame = anchor;
+    applyFrame(anchor);
+    m_panel->show();
+    m_panel->raise();
+    // Unlike a non-activating panel elsewhere, a window here only gets Escape while it is the active one.
+    m_panel->requestActivate();
+    installEventMonitors();
+    if (m_onVisibilityChange)
+        m_onVisibilityChange();
+}
+
+bool MenuBarPopupController::close(bool force)
+{
+    assertMainThread();
+    if (isPanelVisible()) {
+        if (!force && !m_interaction->allowsClose())
+            return false;
+        if (m_appQuitCoordinator)
+            m_appQuitCoordinator->clearConfirmationRequest();
+        m_suppressStatusItemToggleUntil = m_clock.now().addingSeconds(toggleSuppression);
+        if (m_moveAnimation)
+            m_moveAnimation->stop();
+        m_panel->hide();
+        m_currentAnchorFrame.reset();
+        removeEventMonitors();
+        m_interaction->resetRoute();
+        m_interaction->resetExternalInteractions();
+        if (m_onVisibilityChange)
+            m_onVisibilityChange();
+        return true;
+    }
+    if (m_appQuitCoordinator)
+        m_appQuitCoordinator->clearConfirmationRequest();
+    m_interaction->resetRoute();
+    m_interaction->resetExternalInteractions();
+    return true;
+}
+
+void MenuBarPopupController::reposition()
+{
+    assertMainThread();
+    if (!isPanelVisible())
+        return;
+    std::optional<QRectF> anchor = m_currentAnchorFrame;
+    if (!anchor && m_anchorProvider)
+        anchor = m_anchorProvider();
+    if (!anchor)
+        return;
+    applyFrame(*anchor);
+}
+
+void MenuBarPopupController::updateContentSize(double width, double height)
+{
+    assertMainThread();
+    const QSizeF size(std::max(minimumContentWidth, width), height);
+    if (size == m_contentSize)
+        return;
+    m_contentSize = size;
+    if (m_hostingView)
+        m_hostingView->setSize(size);
+    reposition();
+}
+
+void MenuBarPopupController::applyFrame(const QRectF &anchor)
+{
+    const QRect frame = roundedRect(panelFrame(anchor, currentScreens(), currentMainScreen(), m_contentSize));
+    if (!m_panel->isVisible()) {
+        m_moveAnimation->stop();
+        m_panel->setGeometry(frame);
+        return;
+    }
+    m_moveAnimation->stop();
+    m_moveAnimation->setStartValue(m_panel->geometry());
+    m_moveAnimation->setEndValue(frame);
+    m_moveAnimation->start();
+}
+
+void MenuBarPopupController::installEventMonitors()
+{
+    removeEventMonitors();
+    m_monitorsInstalled = true;
+}
+
+void MenuBarPopupController::removeEventMonitors()
+{
+    m_monitorsInstalled = false;
+}
+
+bool MenuBarPopupController::handleEscapeKey()
+{
+    assertMainThread();
+    if (m_interaction->externalInteractionCount() > 0)
+        return false;
+    if (!m_interaction->handlesEscape())
+        close(false);
+    return true;
+}
+
+void MenuBarPopupController::handleDeactivation()
+{
+    assertMainThread();
+    if (!m_monitorsInstalled || !isPanelVisible() || m_panel->isActive())
+        return;
+    if (m_keepsPopupOpenForDebug || m_interaction->externalInteractionCount() > 0)
+        return;
+    close(false);
+}
+
+void MenuBarPopupController::handleWindowSystemClose()
+{
+    removeEventMonitors();
+    if (m_onVisibilityChange)
+        m_onVisibilityChange();
+}
+
+bool MenuBarPopupController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_panel && watched == m_panel.get()) {
+        if (event->type() == QEvent::KeyPress && m_monitorsInstalled) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape)
+                return handleEscapeKey();
+        } else if (event->type() == QEvent::Close) {
+            // Closed by the window system: the panel goes away hidden and is reused by the next show.
+            QMetaObject::invokeMethod(this, &MenuBarPopupController::handleWindowSystemClose, Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QRectF MenuBarPopupController::panelFrame(const QRectF &anchor, const QList<MenuBarScreenFrames> &screens,
+    const std::optional<MenuBarScreenFrames> &mainScreen, const QSizeF &contentSize)
+{
+    std::optional<QRectF> visibleFrame;
+    const QPointF centre = anchor.center();
+    for (const auto &screen : screens) {
+        if (containsPoint(screen.frame, centre)) {
+            visibleFrame = screen.visibleFrame;
+            break;
+        }
+    }
+    if (!visibleFrame) {
+        for (const auto &screen : screens) {
+            if (screen.frame.intersects(anchor)) {
+                visibleFrame = screen.visibleFrame;
+                break;
+            }
+        }
+    }
+    if (!visibleFrame && mainScreen)
+        visibleFrame = mainScreen->visibleFrame;
+    const QRectF v = visibleFrame.value_or(noScreenVisibleFrame);
+    const double width = contentSize.width();
+    const double height = contentSize.height();
+    // When the panel is wider than the space between the margins, the right-hand margin wins.
+    const double x
+        = std::min(v.right() - width - sideMargin, std::max(centre.x() - width / 2.0, v.left() + sideMargin));
+    // A panel taller than the screen keeps its bottom margin and reaches beyond the top instead.
+    const double y = v.top() + std::min(topMargin, v.height() - height - topMargin);
+    return QRectF(x, y, width, height);
+}
+
+QRectF MenuBarPopupController::statusIconAnchorFrame(const QRectF &iconGeometry,
+    const QList<MenuBarScreenFrames> &screens, const std::optional<MenuBarScreenFrames> &mainScreen)
+{
+    const double width = std::max(anchorMinimumWidth, iconGeometry.width());
+    const double height = std::max(anchorMinimumHeight, iconGeometry.height());
+    const QPointF centre = iconGeometry.center();
+    std::optional<QRectF> screenFrame;
+    for (const auto &screen : screens) {
+        if (containsPoint(screen.frame, centre)) {
+            screenFrame = screen.frame;
+            break;
+        }
+    }
+    if (!screenFrame && mainScreen)
+        screenFrame = mainScreen->frame;
+    const QRectF frame = screenFrame.value_or(noScreenVisibleFrame);
+    return QRectF(centre.x() - width / 2.0, frame.top(), width, height);
+}
+
+std::optional<QRectF> MenuBarPopupController::fallbackAnchorFrame(const std::optional<MenuBarScreenFrames> &mainScreen)
+{
+    if (!mainScreen)
+        return std::nullopt;
+    const QRectF &v = mainScreen->visibleFrame;
+    return QRectF(v.right() - fallbackAnchorInset, v.top(), anchorMinimumWidth, anchorMinimumHeight);
+}
+
+QList<MenuBarScreenFrames> MenuBarPopupController::currentScreens()
+{
+    QList<MenuBarScreenFrames> result;
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens)
+        result.append({QRectF(screen->geometry()), QRectF(screen->availableGeometry())});
+    return result;
+}
+
+std::optional<MenuBarScreenFrames> MenuBarPopupController::currentMainScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    return MenuBarScreenFrames {QRectF(screen->geometry()), QRectF(screen->availableGeometry())};
+}
+
+} // namespace quorvane

@@ -1,7 +1,0 @@
-#include "app-shell-logging.h"
-
-namespace quorvane {
-
-Q_LOGGING_CATEGORY(lcAppShell, "quorvane.app-shell", QtInfoMsg)
-
-} // namespace quorvane
