@@ -4,6 +4,8 @@
 
 #include "popup-chrome/popup-palette.h"
 
+#include "motion-curve-points.h"
+
 #include "telemetry/hub/quorvane-telemetry-recorder.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 
@@ -58,10 +60,27 @@ TEST(PopupTrayLooks, motionSlidesOnItsCurvesOrFadesWithReducedMotion)
 {
     const auto full = MenuBarPopupTrayMotion::make(false);
     const auto reduced = MenuBarPopupTrayMotion::make(true);
-    EXPECT_EQ(full,
-        (MenuBarPopupTrayMotion {260, 220, {0.32, 0.72, 0.0, 1.0, 1.0, 1.0}, {0.23, 1.0, 0.32, 1.0, 1.0, 1.0}, true}));
-    EXPECT_EQ(reduced,
-        (MenuBarPopupTrayMotion {200, 200, {0.0, 0.0, 0.58, 1.0, 1.0, 1.0}, {0.0, 0.0, 0.58, 1.0, 1.0, 1.0}, false}));
+    const struct {
+        const char *name;
+        bool reducesMotion;
+        int present;
+        int dismiss;
+        std::initializer_list<qreal> presentCurve;
+        std::initializer_list<qreal> dismissCurve;
+        bool slides;
+    } cases[] = {
+        {"full", false, 260, 220, {0.32, 0.72, 0.0, 1.0, 1.0, 1.0}, {0.23, 1.0, 0.32, 1.0, 1.0, 1.0}, true},
+        {"reduced", true, 200, 200, {0.0, 0.0, 0.58, 1.0, 1.0, 1.0}, {0.0, 0.0, 0.58, 1.0, 1.0, 1.0}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto motion = c.reducesMotion ? reduced : full;
+        EXPECT_EQ(motion.presentDuration, c.present);
+        EXPECT_EQ(motion.dismissDuration, c.dismiss);
+        EXPECT_EQ(motionCurvePoints(motion.presentCurve), QList<qreal>(c.presentCurve));
+        EXPECT_EQ(motionCurvePoints(motion.dismissCurve), QList<qreal>(c.dismissCurve));
+        EXPECT_EQ(motion.cardSlides, c.slides);
+    }
 }
 
 TEST(PopupTrayLooks, explainerIconInvertsOnlyForTheControlsExplainerInTheLightScheme)

@@ -5,6 +5,8 @@
 
 #include "foundation/manual-scheduler.h"
 
+#include "motion-curve-points.h"
+
 #include <QSGRendererInterface>
 #include <QSignalSpy>
 
@@ -28,8 +30,8 @@ TEST(StatusBannerCountdown, drainsFromItsStartOverItsLength)
         bool showsUndo;
         double at;
         double progress;
-    } cases[] = {{false, 99.0, 1.0}, {false, 100.0, 1.0}, {false, 101.5, 0.5}, {false, 103.0, 0.0},
-        {false, 150.0, 0.0}, {true, 103.0, 0.4}, {true, 105.0, 0.0}};
+    } cases[] = {{false, 99.0, 1.0}, {false, 100.0, 1.0}, {false, 101.5, 0.5}, {false, 103.0, 0.0}, {false, 150.0, 0.0},
+        {true, 103.0, 0.4}, {true, 105.0, 0.0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.at);
         EXPECT_NEAR(bannerStartingAt(100.0, c.showsUndo).countdownProgress(Date {c.at}), c.progress, 1e-9);
@@ -126,8 +128,8 @@ TEST(StatusBannerStyles, motionBlurBandAndEffects)
     EXPECT_EQ((std::tuple {reduced.appearDuration, reduced.disappearDuration, reduced.delay, reduced.toastOffset}),
         (std::tuple {220, 180, 0, 0.0}))
         << "reduced motion keeps the curves and lengths, drops the stagger and the movement";
-    EXPECT_EQ(full.curve, (QList<qreal> {0.23, 1.0, 0.32, 1.0, 1.0, 1.0}));
-    EXPECT_EQ(full.curve, reduced.curve);
+    EXPECT_EQ(motionCurvePoints(full.curve), (QList<qreal> {0.23, 1.0, 0.32, 1.0, 1.0, 1.0}));
+    EXPECT_EQ(motionCurvePoints(reduced.curve), motionCurvePoints(full.curve));
 
     EXPECT_TRUE(styles.showsBlurBand(true, false));
     EXPECT_FALSE(styles.showsBlurBand(true, true)) << "reduced transparency: no band";

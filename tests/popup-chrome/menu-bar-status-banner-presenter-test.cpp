@@ -64,7 +64,8 @@ struct PresenterFixture {
 /// and pausing before the next may come at once).
 enum class Request { None, OnScreen, OffScreen };
 
-enum class Act { Wait, Show, Delete, Undo, AccountChange };
+/// `SameAccount` is a change of the session that keeps its account (a refresh of the account's data).
+enum class Act { Wait, Show, Delete, Undo, SameAccount, AccountChange };
 
 struct Row {
     double at;
@@ -118,8 +119,8 @@ const Scenario lifecycle[] = {
         0},
     {"undoRestoresTheControl", false, {},
         {{0.0, Act::Delete, nullptr, u"Control deleted.", R, true}, {2.0, Act::Undo, nullptr, u"-", O, false},
-            {2.281, Act::Wait, nullptr, u"Control restored.", R, false},
-            {5.601, Act::Wait, nullptr, u"-", O, false}, {5.881, Act::Wait, nullptr, u"-", N, false}},
+            {2.281, Act::Wait, nullptr, u"Control restored.", R, false}, {5.601, Act::Wait, nullptr, u"-", O, false},
+            {5.881, Act::Wait, nullptr, u"-", N, false}},
         1},
     {"undoJustBeforeTheEndWins", false, {},
         {{0.0, Act::Delete, nullptr, u"Control deleted.", R, true}, {5.319, Act::Undo, nullptr, u"-", O, false},
@@ -155,6 +156,7 @@ const Scenario lifecycle[] = {
     {"anAccountChangeClearsEverythingAtOnce", false, {},
         {{0.0, Act::Delete, nullptr, u"Control deleted.", R, true},
             {1.0, Act::Show, u"Control updated.", u"Control deleted.", R, true, u"Control updated."},
+            {1.5, Act::SameAccount, nullptr, u"Control deleted.", R, true, u"Control updated."},
             {2.0, Act::AccountChange, nullptr, u"-", N, false}, {2.001, Act::Undo, nullptr, u"-", N, false},
             {9.0, Act::Wait, nullptr, u"-", N, false}},
         0},
@@ -173,6 +175,7 @@ TEST_P(StatusBannerLifecycle, followsTheClock)
 {
     const Scenario &scenario = GetParam();
     PresenterFixture f(scenario.reducesMotion);
+    f.presenter.setAccountUserID(u"user-a"_s);
     double now = 0.0;
     for (const Row &row : scenario.rows) {
         SCOPED_TRACE(row.at);
@@ -190,8 +193,11 @@ TEST_P(StatusBannerLifecycle, followsTheClock)
         case Act::Undo:
             f.presenter.undoPendingControlDeletion();
             break;
+        case Act::SameAccount:
+            f.presenter.setAccountUserID(u"user-a"_s);
+            break;
         case Act::AccountChange:
-            f.presenter.clearStatusBanner();
+            f.presenter.setAccountUserID(std::nullopt);
             break;
         }
         const auto &banner = f.presenter.statusBanner();

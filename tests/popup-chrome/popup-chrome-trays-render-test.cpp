@@ -1,6 +1,6 @@
 #include "view-render-harness.h"
 
-#include "popup-chrome/menu-bar-popup-tray-route.h"
+#include "popup/menu-bar-popup-tray-route.h"
 
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "popup-chrome/menu-bar-share-presenter.h"
@@ -19,12 +19,12 @@ namespace {
 
 using Route = MenuBarPopupTrayRoute;
 
-QUrl gallery(const char *name)
+QUrl trayGallery(const char *name)
 {
     return QUrl(u"qrc:/PopupChromeTests/qml/"_s + QLatin1StringView(name) + u".qml"_s);
 }
 
-bool near(const QColor &a, const QColor &b, int tolerance = 6)
+bool nearColour(const QColor &a, const QColor &b, int tolerance = 6)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
@@ -34,8 +34,8 @@ bool near(const QColor &a, const QColor &b, int tolerance = 6)
 QColor composite(const QColor &top, const QColor &over)
 {
     const double a = top.alphaF();
-    return QColor::fromRgbF(float(top.redF() * a + over.redF() * (1 - a)), float(top.greenF() * a + over.greenF() * (1 - a)),
-        float(top.blueF() * a + over.blueF() * (1 - a)));
+    return QColor::fromRgbF(float(top.redF() * a + over.redF() * (1 - a)),
+        float(top.greenF() * a + over.greenF() * (1 - a)), float(top.blueF() * a + over.blueF() * (1 - a)));
 }
 
 const QUrl inviteLink(u"https://quorvane.app/invite/K7Q2M9"_s);
@@ -75,7 +75,7 @@ protected:
 
     QQuickItem *showTray(const TrayCase &c)
     {
-        return harness.show(gallery("TrayGallery"),
+        return harness.show(trayGallery("TrayGallery"),
             {{u"explainer"_s, QVariant::fromValue(*c.route.explainer())},
                 {u"socialLinkState"_s, QVariant::fromValue(c.link)},
                 {u"interaction"_s, QVariant::fromValue(&interaction)},
@@ -119,7 +119,7 @@ TEST_P(TraysRender, everyExplainerTrayInItsContainer)
         const QColor scrimmed = harness.pixel(image, QPointF(window.right() - 6, cardArea.top() - 8));
         const QColor material = harness.theme().material();
         const QColor base = composite(material, QColor(harness.window().color()));
-        EXPECT_TRUE(near(scrimmed, composite(MenuBarPopupTrayLook::make(isDark).scrim, base), 8))
+        EXPECT_TRUE(nearColour(scrimmed, composite(MenuBarPopupTrayLook::make(isDark).scrim, base), 8))
             << scrimmed.name().toStdString();
         harness.close();
     }
@@ -204,7 +204,7 @@ TEST_P(TraysRender, aDarkTrayDrawsDarkInEitherScheme)
     const QRectF window = harness.root()->mapRectToScene(QRectF(0, 0, 446, 560));
     const QColor scrimmed = harness.pixel(image, QPointF(window.right() - 6, cardArea.top() - 8));
     const QColor base = composite(harness.theme().material(), QColor(harness.window().color()));
-    EXPECT_TRUE(near(scrimmed, composite(MenuBarPopupTrayLook::make(true).scrim, base), 8))
+    EXPECT_TRUE(nearColour(scrimmed, composite(MenuBarPopupTrayLook::make(true).scrim, base), 8))
         << scrimmed.name().toStdString();
     const QColor cardColour = harness.pixel(image, cardArea.bottomRight() - QPointF(40, 6));
     EXPECT_LT(cardColour.lightness(), 70) << cardColour.name().toStdString();
@@ -220,7 +220,7 @@ public:
 TEST_P(TraysRender, toastWithUndoAndItsDrainingBar)
 {
     MenuBarStatusBannerPresenter presenter(harness.clock(), harness.theme());
-    ASSERT_NE(harness.show(gallery("ToastGallery"), {{u"presenter"_s, QVariant::fromValue(&presenter)}}), nullptr);
+    ASSERT_NE(harness.show(trayGallery("ToastGallery"), {{u"presenter"_s, QVariant::fromValue(&presenter)}}), nullptr);
     EXPECT_FALSE(item("App toast")->isVisible());
 
     presenter.setPendingControlDeletion(std::make_unique<RestorableDeletion>());
@@ -238,7 +238,7 @@ TEST_P(TraysRender, toastWithUndoAndItsDrainingBar)
     const QPointF top = toast->mapToScene(QPointF(0, 0));
     EXPECT_NEAR(top.y() - harness.root()->mapToScene(QPointF(0, 0)).y(), 18, 0.5);
     const QColor capsule = harness.pixel(image, toast->mapToScene(QPointF(toast->width() / 2, 4)));
-    EXPECT_TRUE(near(capsule, harness.theme().windowBackground(), 10)) << capsule.name().toStdString();
+    EXPECT_TRUE(nearColour(capsule, harness.theme().windowBackground(), 10)) << capsule.name().toStdString();
 
     // The capsule takes clicks; only Undo acts on them.
     const int pageClicks = harness.find(u"page"_s)->property("clicks").toInt();
@@ -269,7 +269,7 @@ TEST_P(TraysRender, reducedTransparencyLeavesTheBlurBandOut)
 {
     harness.theme().setAppearance({GetParam(), true, true});
     MenuBarStatusBannerPresenter presenter(harness.clock(), harness.theme());
-    ASSERT_NE(harness.show(gallery("ToastGallery"), {{u"presenter"_s, QVariant::fromValue(&presenter)}}), nullptr);
+    ASSERT_NE(harness.show(trayGallery("ToastGallery"), {{u"presenter"_s, QVariant::fromValue(&presenter)}}), nullptr);
     presenter.showStatusBanner(MenuBarStatusBanner::make(u"Control saved."_s, false));
     harness.finishAnimations();
     EXPECT_TRUE(item("App toast")->isVisible());

@@ -40,8 +40,8 @@ TEST(QuorvaneExplainerTopic, onlyTheMacsAccessWordingDiffers)
 {
     for (const Topic topic : allCases<Topic>()) {
         SCOPED_TRACE(rawValue(topic).toStdString());
-        EXPECT_EQ(QuorvaneExplainerCopy::paragraphs(topic, QuorvanePlatform::Ios),
-            QuorvaneExplainerCopy::paragraphs(topic));
+        EXPECT_EQ(
+            QuorvaneExplainerCopy::paragraphs(topic, QuorvanePlatform::Ios), QuorvaneExplainerCopy::paragraphs(topic));
         if (topic != Topic::Access) {
             EXPECT_EQ(QuorvaneExplainerCopy::paragraphs(topic, QuorvanePlatform::Macos),
                 QuorvaneExplainerCopy::paragraphs(topic));

@@ -59,8 +59,8 @@ void MenuBarStatusBannerPresenter::present(const MenuBarStatusBanner &banner, Ti
     MenuBarStatusBanner shown = banner;
     shown.countdownStartsAt = m_clock->clock().now().addingSeconds(lead);
     setStatusBanner(shown);
-    m_step = m_clock->scheduler().runAfter(
-        lead + shown.countdownLength(), [this, id = banner.id, d] { expire(id, d); });
+    m_step
+        = m_clock->scheduler().runAfter(lead + shown.countdownLength(), [this, id = banner.id, d] { expire(id, d); });
 }
 
 void MenuBarStatusBannerPresenter::expire(const QUuid &id, TimeInterval d)
@@ -117,6 +117,15 @@ void MenuBarStatusBannerPresenter::clearStatusBanner()
     setStatusBanner(std::nullopt, false);
     m_pendingDeletion.reset();
     m_waitingBanner.reset();
+}
+
+void MenuBarStatusBannerPresenter::setAccountUserID(const std::optional<QString> &accountUserID)
+{
+    assertMainThread();
+    if (m_accountUserID == accountUserID)
+        return;
+    m_accountUserID = accountUserID;
+    clearStatusBanner();
 }
 
 void MenuBarStatusBannerPresenter::startPreviewCycle()

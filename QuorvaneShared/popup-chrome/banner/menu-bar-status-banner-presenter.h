@@ -64,6 +64,9 @@ public:
     Q_INVOKABLE void undoPendingControlDeletion();
     /// Forgets the toast, the request and the pending deletion at once, without animation; for an account change.
     void clearStatusBanner();
+    /// Follows the signed-in account: whenever its user id differs from the last one seen (a sign-in, a sign-out
+    /// or a switch, none counting as an id of its own), the toast and the pending deletion are cleared.
+    void setAccountUserID(const std::optional<QString> &accountUserID);
 
     /// Cycles the sample toasts of a preview launch every 4.6 s, until stopped or destroyed.
     void startPreviewCycle();
@@ -95,6 +98,7 @@ private:
     std::optional<MenuBarStatusBanner> m_waitingBanner;
     std::unique_ptr<MenuBarPendingControlDeletion> m_pendingDeletion;
     bool m_isChangeAnimated = true;
+    std::optional<QString> m_accountUserID;
     /// The newest request's next step; an older request's steps would find their id outdated, so they are
     /// cancelled instead.
     ScheduledCall m_step;

@@ -94,8 +94,8 @@ QImage MenuBarPopupTrayShadow::render(
     QSize size, double extent, double cornerRadius, double blurRadius, double drop, const QColor &color)
 {
     QPainterPath card;
-    card.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(extent, extent, -extent, -extent),
-        cornerRadius, cornerRadius);
+    card.addRoundedRect(
+        QRectF(QPointF(0, 0), QSizeF(size)).adjusted(extent, extent, -extent, -extent), cornerRadius, cornerRadius);
     QImage shape(size, QImage::Format_Alpha8);
     shape.fill(0);
     {

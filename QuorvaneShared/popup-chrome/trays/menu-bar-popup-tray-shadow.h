@@ -37,8 +37,8 @@ public:
 
     /// The shadow of a `size` image whose card is inset by `extent`, left clear where the card itself lies
     /// (`drop` higher up).
-    [[nodiscard]] static QImage render(QSize size, double extent, double cornerRadius, double blurRadius,
-        double drop, const QColor &color);
+    [[nodiscard]] static QImage render(
+        QSize size, double extent, double cornerRadius, double blurRadius, double drop, const QColor &color);
 
 Q_SIGNALS:
     void shapeChanged();

@@ -15,7 +15,6 @@ using namespace PopupPalette;
 
 namespace {
 
-
 constexpr double paragraphLineSpacing = 2.0;
 
 } // namespace
@@ -92,8 +91,8 @@ QStringList MenuBarPopupTrayStyles::paragraphTexts(
     QStringList texts;
     texts.reserve(explainer.paragraphs.size());
     for (const QuorvaneExplainerParagraph &paragraph : explainer.paragraphs) {
-        texts.append(u"<font color=\"%1\"><b>%2</b></font> <font color=\"%3\">%4</font>"_s.arg(leadName,
-            paragraph.lead.toHtmlEscaped(), explanationName, paragraph.explanation.toHtmlEscaped()));
+        texts.append(u"<font color=\"%1\"><b>%2</b></font> <font color=\"%3\">%4</font>"_s.arg(
+            leadName, paragraph.lead.toHtmlEscaped(), explanationName, paragraph.explanation.toHtmlEscaped()));
     }
     return texts;
 }

@@ -61,8 +61,7 @@ const Paragraphs &defaultAccessParagraphs()
 const Paragraphs &frictionParagraphs()
 {
     static const Paragraphs paragraphs {
-        {u"A deliberate pause."_s,
-            u"Friction asks you to complete a short step before an allowed session starts."_s},
+        {u"A deliberate pause."_s, u"Friction asks you to complete a short step before an allowed session starts."_s},
         {u"Build awareness."_s,
             u"It gives you a moment to decide whether opening the app still supports your intention."_s},
     };

@@ -1,7 +1,6 @@
 #include "focus-runtime-fixture.h"
 
-#include "popup-chrome/focus-runtime-pending-control-deletion.h"
-#include "popup-chrome/menu-bar-toast-preview-launch.h"
+#include "focus-runtime/runtime/focus-runtime-pending-control-deletion.h"
 
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 
@@ -44,10 +43,8 @@ TEST_F(ControlDeletionUndo, keepsWhatPutsTheActiveControlBack)
     auto deletion = FocusRuntimePendingControlDeletion::deleteControl(live, newestID);
     ASSERT_TRUE(deletion);
     EXPECT_EQ(deletion->undo(),
-        (MacControlDeletionUndo {.control = deleted,
-            .accountID = u"user-a"_s,
-            .wasActive = true,
-            .activeControlIDAfterDeletion = olderID}));
+        (MacControlDeletionUndo {
+            .control = deleted, .accountID = u"user-a"_s, .wasActive = true, .activeControlIDAfterDeletion = olderID}));
     EXPECT_EQ(controlIDs(), QList<QUuid> {olderID});
 
     EXPECT_EQ(deletion->restore(now()), MenuBarControlRestoreOutcome::Restored);
@@ -94,24 +91,6 @@ TEST_F(ControlDeletionUndo, theToastsUndoBringsTheControlBack)
     ASSERT_TRUE(presenter.statusBanner());
     EXPECT_EQ(presenter.statusBanner()->message, u"Control restored."_s);
     EXPECT_FALSE(presenter.hasPendingControlDeletion());
-}
-
-TEST(ToastPreviewLaunch, needsTheSignedInPreviewToo)
-{
-    const struct {
-        QStringList arguments;
-        bool isPreview;
-    } cases[] = {
-        {{u"quorvane"_s}, false},
-        {{u"quorvane"_s, u"--preview-menu-bar-toasts"_s}, false},
-        {{u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}, false},
-        {{u"quorvane"_s, u"--preview-menu-bar-signed-in"_s, u"--preview-menu-bar-toasts"_s}, true},
-        {{u"quorvane"_s, u"--preview-menu-bar-toasts"_s, u"--preview-menu-bar-signed-in"_s}, true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
-        EXPECT_EQ(isToastPreviewLaunch(c.arguments), c.isPreview);
-    }
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "popup/menu-bar-daily-recap-step.h"
 
 #include "control-model/draft/mac-control-challenge-import-failure.h"
-#include "control-model/record/control.h"
 #include "control-model/prompts/quorvane-explainer-paragraph.h"
+#include "control-model/record/control.h"
 #include "popup-chrome/trays/menu-bar-popup-explainer.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "popup-chrome/menu-bar-popup-tray-route.h"
+#include "popup/menu-bar-popup-tray-route.h"
 
 #include "qt-printers.h"
 
@@ -113,7 +113,7 @@ const std::vector<RouteCase> &routeCases()
     return cases;
 }
 
-class TrayRoutes : public testing::TestWithParam<RouteCase> { };
+class TrayRoutes : public ::testing::TestWithParam<RouteCase> { };
 
 TEST_P(TrayRoutes, titleSymbolParagraphsAndBody)
 {
@@ -144,7 +144,7 @@ TEST_P(TrayRoutes, titleSymbolParagraphsAndBody)
     EXPECT_EQ(explainer->hasInvertedIcon, c.route.kind() == Route::Kind::ControlsInfo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, TrayRoutes, testing::ValuesIn(routeCases()),
+INSTANTIATE_TEST_SUITE_P(Routes, TrayRoutes, ::testing::ValuesIn(routeCases()),
     [](const auto &info) { return std::string(info.param.name); });
 
 /// Stands for a shared challenge preview: routes compare only which preview they share.

@@ -1,16 +1,16 @@
 #include "focus-runtime-pending-control-deletion.h"
 
-#include "popup-chrome/popup-chrome-logging.h"
+#include "focus-runtime-logging.h"
 
 #include "foundation/json-coding.h"
 #include "foundation/logging.h"
 
 #include <algorithm>
 
-
 namespace quorvane {
 
-FocusRuntimePendingControlDeletion::FocusRuntimePendingControlDeletion(FocusRuntime &runtime, MacControlDeletionUndo undo)
+FocusRuntimePendingControlDeletion::FocusRuntimePendingControlDeletion(
+    FocusRuntime &runtime, MacControlDeletionUndo undo)
     : m_runtime(&runtime)
     , m_undo(std::move(undo))
 {
@@ -24,9 +24,8 @@ std::unique_ptr<FocusRuntimePendingControlDeletion> FocusRuntimePendingControlDe
         = std::find_if(controls.cbegin(), controls.cend(), [&](const Control &control) { return control.id == id; });
     if (found == controls.cend())
         return nullptr;
-    MacControlDeletionUndo undo {.control = *found,
-        .accountID = runtime.activeActivityUserID(),
-        .wasActive = runtime.activeControlID() == id};
+    MacControlDeletionUndo undo {
+        .control = *found, .accountID = runtime.activeActivityUserID(), .wasActive = runtime.activeControlID() == id};
     if (!runtime.deleteControl(id))
         return nullptr;
     undo.activeControlIDAfterDeletion = runtime.activeControlID();
@@ -36,19 +35,19 @@ std::unique_ptr<FocusRuntimePendingControlDeletion> FocusRuntimePendingControlDe
 MenuBarControlRestoreOutcome FocusRuntimePendingControlDeletion::restore(Date now)
 {
     if (!m_runtime) {
-        logWarning(lcPopupChrome(), "control_restore_failed", {{"code", "runtime_gone"}});
+        logWarning(lcFocusRuntime(), "control_restore_failed", {{"code", "runtime_gone"}});
         return MenuBarControlRestoreOutcome::FailedForGood;
     }
     try {
         m_runtime->undoControlDeletion(m_undo, now);
     } catch (const MacControlDeletionUndoError &error) {
-        logWarning(lcPopupChrome(), "control_restore_failed", {{"code", error.code()}});
+        logWarning(lcFocusRuntime(), "control_restore_failed", {{"code", error.code()}});
         return MenuBarControlRestoreOutcome::FailedForGood;
     } catch (const std::exception &error) {
-        logWarning(lcPopupChrome(), "control_restore_failed", {{"code", errorCode(error)}});
+        logWarning(lcFocusRuntime(), "control_restore_failed", {{"code", errorCode(error)}});
         return MenuBarControlRestoreOutcome::FailedTransiently;
     }
-    logInfo(lcPopupChrome(), "control_restored", {{"control", uuidString(m_undo.control.id)}});
+    logInfo(lcFocusRuntime(), "control_restored", {{"control", uuidString(m_undo.control.id)}});
     return MenuBarControlRestoreOutcome::Restored;
 }
 
