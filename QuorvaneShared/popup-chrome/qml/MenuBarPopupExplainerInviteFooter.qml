@@ -77,6 +77,7 @@ Column {
         BusyIndicator {
             anchors.verticalCenter: parent.verticalCenter
             palette.dark: root.theme.secondary
+            palette.text: root.theme.secondary
             implicitWidth: MenuBarPopupTrayStyles.loadingIndicatorSize
             implicitHeight: MenuBarPopupTrayStyles.loadingIndicatorSize
             padding: 0
