@@ -62,5 +62,19 @@ TEST(QuorvaneExplainerTopic, onlyTheMacsAccessWordingDiffers)
     EXPECT_EQ(leads, (QStringList {u"Allow some time."_s, u"Allow no time."_s, u"Hardcore mode adds protection."_s}));
 }
 
+TEST(QuorvaneExplainerTopic, theSharedHardcoreCopyIsNotTheMacTrays)
+{
+    // The popup's hardcore tray words its first paragraph for the Mac; every other surface shows this one.
+    const QList<QuorvaneExplainerParagraph> expected {
+        {u"Extra protection, all the time."_s,
+            u"Hardcore mode requires your chosen Override method before editing or deleting this control, "
+            u"uninstalling apps from this device, or signing out."_s},
+        {u"Life happens."_s,
+            u"Using an Override to update a control won’t break your streak—it simply adds friction to help you "
+            u"stay committed instead of giving in to impulse."_s},
+    };
+    EXPECT_EQ(QuorvaneExplainerCopy::paragraphs(Topic::Hardcore), expected);
+}
+
 } // namespace
 } // namespace quorvane
