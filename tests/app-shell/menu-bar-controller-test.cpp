@@ -5,6 +5,7 @@
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-interaction.h"
 
+#include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "popup-chrome/view-engine.h"
 
 #include "foundation/manual-scheduler.h"
@@ -235,6 +236,30 @@ TEST_F(MenuBarControllerTest, clicksOpenAndCloseThePopup)
     click();
     EXPECT_TRUE(popup().isPanelVisible());
     EXPECT_EQ(updater.dueChecks, 2);
+}
+
+TEST_F(MenuBarControllerTest, aToastPreviewLaunchCyclesSampleToastsWhileThePopupShows)
+{
+    const QStringList preview {u"quorvane"_s, u"--preview-menu-bar-signed-in"_s, u"--preview-menu-bar-toasts"_s};
+    for (const bool isPreview : {false, true}) {
+        SCOPED_TRACE(isPreview);
+        controller = std::make_unique<MenuBarController>(clock, clock, views,
+            isPreview ? preview : QStringList {u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}, QChar(u'S'),
+            [this] { return std::make_unique<RecordingSurface>(surface); });
+        configure();
+        const MenuBarStatusBannerPresenter &toasts = controller->statusBanner();
+        const auto shown = [&toasts] { return toasts.statusBanner() ? toasts.statusBanner()->message : QString(); };
+        EXPECT_EQ(shown(), QString()) << "nothing before the popup shows";
+        click();
+        ASSERT_TRUE(popup().isPanelVisible());
+        EXPECT_EQ(shown(), isPreview ? u"Control updated."_s : QString());
+        clock.advance(4.6);
+        EXPECT_EQ(shown(), isPreview ? u"Timed goal restarted."_s : QString());
+        click();
+        ASSERT_FALSE(popup().isPanelVisible());
+        clock.advance(20.0);
+        EXPECT_EQ(shown(), QString()) << "the cycle stops with the popup";
+    }
 }
 
 TEST_F(MenuBarControllerTest, visibleOnboardingTakesTheClick)

@@ -7,6 +7,9 @@
 #include "app-shell/updates/mac-app-updating.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-interaction.h"
+#include "popup/menu-bar-toast-preview-launch.h"
+
+#include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 
 #include "popup-chrome/view-engine.h"
 
@@ -36,6 +39,8 @@ MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, V
     , m_badge(badge)
     , m_statusItem(makeSurface())
     , m_popupController(new MenuBarPopupController(clock, arguments, this))
+    , m_statusBanner(new MenuBarStatusBannerPresenter(views.clock(), views.theme(), this))
+    , m_cyclesPreviewToasts(isToastPreviewLaunch(arguments))
 {
 }
 
@@ -124,7 +129,8 @@ QQuickItem *MenuBarController::makePopupRootView()
 {
     PopupExternalInteractions *interaction = &m_popupController->interaction();
     QQuickItem *root = m_views.createRoot(QUrl(u"qrc:/Quorvane/Popup/qml/MenuBarPopupView.qml"_s),
-        {{u"interaction"_s, QVariant::fromValue(interaction)}});
+        {{u"interaction"_s, QVariant::fromValue(interaction)},
+            {u"statusBanner"_s, QVariant::fromValue(m_statusBanner)}});
     if (!root)
         return nullptr;
     // The root's own content decides its size once it lays out pages; until then the panel starts at this size.
@@ -317,8 +323,22 @@ void MenuBarController::popupVisibilityDidChange()
             model->setMenuBarPopupPresented(false);
         }
     }
+    updatePreviewToastCycle();
     updateHighlight();
     updateStatusItem();
+}
+
+void MenuBarController::updatePreviewToastCycle()
+{
+    // The sample toasts run while the popup is on screen, as its own tasks would.
+    const bool runs = m_cyclesPreviewToasts && m_popupController->isPanelVisible();
+    if (runs == m_isPreviewCycleRunning)
+        return;
+    m_isPreviewCycleRunning = runs;
+    if (runs)
+        m_statusBanner->startPreviewCycle();
+    else
+        m_statusBanner->stopPreviewCycle();
 }
 
 void MenuBarController::makeStatusItemVisible()

@@ -23,6 +23,7 @@ namespace quorvane {
 class MacAppQuitCoordinator;
 class MacAppUpdating;
 class MenuBarPopupController;
+class MenuBarStatusBannerPresenter;
 class ViewEngine;
 
 /// The status item and its popup: turns clicks on the item into opening and closing the popup, opens the popup
@@ -49,6 +50,8 @@ public:
 
     [[nodiscard]] MenuBarPopupController &popupController() const { return *m_popupController; }
     [[nodiscard]] StatusItemSurface &statusItem() const { return *m_statusItem; }
+    /// The popup's toasts.
+    [[nodiscard]] MenuBarStatusBannerPresenter &statusBanner() const { return *m_statusBanner; }
 
     /// Consulted on each click of the item: true means the onboarding window was brought forward instead.
     void setOnboardingForwarder(std::function<bool()> forwarder);
@@ -91,6 +94,7 @@ private:
     void showPopupAtStatusItem();
     [[nodiscard]] std::optional<QRectF> statusItemAnchor() const;
     void popupVisibilityDidChange();
+    void updatePreviewToastCycle();
     void updateHighlight();
     void setStatusItemAccessibilityLabel(const QString &label);
     void setCountdownText(const QString &text);
@@ -104,6 +108,10 @@ private:
     std::optional<QChar> m_badge;
     std::unique_ptr<StatusItemSurface> m_statusItem;
     MenuBarPopupController *m_popupController;
+    MenuBarStatusBannerPresenter *m_statusBanner;
+    /// A preview launch that cycles sample toasts while the popup shows.
+    bool m_cyclesPreviewToasts;
+    bool m_isPreviewCycleRunning = false;
     QList<QMetaObject::Connection> m_runtimeConnections;
     ScheduledCall m_countdownUpdate;
     bool m_hasCountdownUpdate = false;
