@@ -4,6 +4,8 @@
 
 #include "foundation/manual-scheduler.h"
 
+#include "category-log.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -448,6 +450,23 @@ TEST(BlockedPageLocalServer, portFollowsTheEnvironment)
             = c.overrideValue ? portOverride(*c.overrideValue) : QProcessEnvironment();
         EXPECT_EQ(BlockedPageLocalServer::resolvedPort(c.environmentIndex, environment), c.port);
     }
+}
+
+TEST(BlockedPageLocalServer, anOverrideOfZeroLogsThePortTheSystemChose)
+{
+    const testing_support::CategoryLog log("quorvane.browser-monitoring");
+    ManualScheduler scheduler {Date {7.0e8}};
+    BlockedPageLocalServer server(
+        0, portOverride(u"0"_s), scheduler, [] { return std::optional<QString>(websiteOrigin); });
+    ASSERT_TRUE(server.ensureListening());
+    ASSERT_NE(server.port(), 0);
+    EXPECT_EQ(log.lines(u"blocked_page_port_override_zero"),
+        QStringList {u"blocked_page_port_override_zero chosen_port="_s + QString::number(server.port())});
+
+    BlockedPageLocalServer fixed(0, portOverride(QString::number(server.port() == 65535 ? 65534 : server.port() + 1)),
+        scheduler, [] { return std::optional<QString>(websiteOrigin); });
+    (void)fixed.ensureListening();
+    EXPECT_EQ(log.lines(u"blocked_page_port_override_zero").size(), 1);
 }
 
 TEST(BlockedPageLocalServer, aTakenPortIsReportedAndRetried)

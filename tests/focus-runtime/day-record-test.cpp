@@ -9,20 +9,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
-using testing_support::control;
-using testing_support::json;
-using testing_support::someTime;
-using testing_support::unordered;
-using testing_support::unorderedText;
-using testing_support::uuid;
-
-using testing_support::calendar;
-using testing_support::firstID;
-using testing_support::lastYear;
-using testing_support::now;
-using testing_support::secondID;
+using namespace testing_support;
 
 TEST(DayRecord, storedFormKeepsHourKeysAsText)
 {

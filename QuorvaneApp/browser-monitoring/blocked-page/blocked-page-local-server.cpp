@@ -102,6 +102,9 @@ bool BlockedPageLocalServer::ensureListening()
         return false;
     }
     logInfo(lcBrowserMonitoring(), "blocked_page_listening", {{"port", m_listener->serverPort()}});
+    // An override of 0 lets the system choose; the port it chose is the one a person debugging the page needs.
+    if (m_configuredPort == 0)
+        logInfo(lcBrowserMonitoring(), "blocked_page_port_override_zero", {{"chosen_port", m_listener->serverPort()}});
     setStartupError(std::nullopt);
     return true;
 }

@@ -19,14 +19,14 @@ namespace {
 
 QByteArray encodeSnapshot(const FocusRuntimeSnapshot &snapshot)
 {
-    return QByteArray::fromStdString(dumpJson(snapshot.toJson(LedgerDateCoding::SecondsSinceReference)));
+    return QByteArray::fromStdString(dumpJson(snapshot.toJson(DateEncoding::SecondsSinceReference)));
 }
 
 FocusRuntimeSnapshot decodeSnapshot(const QByteArray &data)
 {
     return FocusRuntimeSnapshot::fromJson(
         parseJson(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))),
-        LedgerDateCoding::SecondsSinceReference);
+        DateEncoding::SecondsSinceReference);
 }
 
 using detail::isNothingStored;

@@ -76,7 +76,7 @@ public:
 private:
     [[nodiscard]] static constexpr QuorvaneJSONCoder coder()
     {
-        return QuorvaneJSONCoder(QuorvaneJSONDateCoding::SecondsSinceReference);
+        return QuorvaneJSONCoder(DateEncoding::SecondsSinceReference);
     }
     [[nodiscard]] QString prefix() const;
     void writeConfirmed(const QString &key, const QByteArray &data, bool synchronize);

@@ -16,8 +16,9 @@ namespace quorvane {
 /// Reads and writes backup envelopes under one root directory. It knows nothing of what it stores; the caller decides
 /// which payload goes into which file, and serialises its calls.
 ///
-/// Files are replaced whole and atomically, owner-only (directories 0700, files 0600). Dates are ISO 8601 text that
-/// keeps the fraction of a second. A file that cannot be read is reported and never replaced or removed.
+/// Files are replaced whole and atomically, owner-only (directories 0700, files 0600). Dates are ISO 8601 text in whole
+/// seconds with a "Z", which the other devices that read these files expect. A file that cannot be read is reported and
+/// never replaced or removed.
 class QuorvaneBackupFileStore {
 public:
     /// Gives the root directory, or none when there is no container; asked afresh on every call, so that a container
@@ -33,8 +34,8 @@ public:
     /// Over a fixed root directory.
     [[nodiscard]] static QuorvaneBackupFileStore withRoot(QString rootDirectory);
 
-    /// The date coding of every backup document: ISO 8601 text that keeps the fraction of a second.
-    static constexpr LedgerDateCoding dateCoding = LedgerDateCoding::Iso8601;
+    /// The date coding of every backup document.
+    static constexpr DateEncoding dateCoding = DateEncoding::Iso8601;
 
     /// Changes nothing on disk. Throws, in the order of checking: `QuorvaneBackupStoreError` unavailable, no such
     /// file or file unreadable; `DecodingError` for a file that is not an envelope of `Payload`;
@@ -43,7 +44,6 @@ public:
     [[nodiscard]] QuorvaneBackupEnvelope<Payload> read(const QuorvaneBackupFile &file) const
     {
         const QByteArray bytes = readFile(file);
-        const DateEncodingScope isoDates(DateEncoding::Iso8601);
         auto envelope = QuorvaneBackupEnvelope<Payload>::fromJson(
             QuorvaneScoreJSONValue::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
             dateCoding);
@@ -72,13 +72,7 @@ public:
         } catch (const DecodingError &error) {
             throw keptUnreadable(error, file);
         }
-        QByteArray text;
-        {
-            // Dates a payload codes through the plain helpers follow the document's form too.
-            const DateEncodingScope isoDates(DateEncoding::Iso8601);
-            text = detail::backupDocumentText(envelope.toJson(dateCoding));
-        }
-        writeFile(file, text);
+        writeFile(file, detail::backupDocumentText(envelope.toJson(dateCoding)));
     }
 
     /// Never throws: an envelope read gives its date, a missing container or file its local reason, anything else
