@@ -5,6 +5,8 @@
 #include "ledger/streak/quorvane-streak-policy.h"
 #include "ledger/streak/quorvane-streak-schedule-policy.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 
@@ -12,17 +14,34 @@ namespace quorvane {
 
 namespace {
 
+qint64 saturatedOverLimitSum(qint64 total, qint64 count)
+{
+    if (__builtin_add_overflow(total, count, &total))
+        total = count > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return total;
+}
+
 qint64 overLimitUnlocksOn(const QString &dayKey, const QList<DayRecord> &dayRecords)
 {
     qint64 total = 0;
     for (const DayRecord &record : dayRecords) {
-        if (record.dayKey != dayKey)
-            continue;
-        if (__builtin_add_overflow(total, record.overLimitUnlockCount, &total))
-            total = record.overLimitUnlockCount > 0 ? std::numeric_limits<qint64>::max()
-                                                    : std::numeric_limits<qint64>::min();
+        if (record.overLimitUnlockCount != 0 && record.dayKey == dayKey)
+            total = saturatedOverLimitSum(total, record.overLimitUnlockCount);
     }
     return total;
+}
+
+/// Over-limit unlocks by day, in one walk over the history rather than one per day; days without any are left out.
+QHash<QString, qint64> overLimitUnlocksByDay(const QList<DayRecord> &dayRecords)
+{
+    QHash<QString, qint64> totals;
+    for (const DayRecord &record : dayRecords) {
+        if (record.overLimitUnlockCount != 0) {
+            qint64 &total = totals[record.dayKey];
+            total = saturatedOverLimitSum(total, record.overLimitUnlockCount);
+        }
+    }
+    return totals;
 }
 
 std::optional<QString> earliestCreationDayKey(const QList<Control> &controls, const Calendar &calendar)
@@ -60,7 +79,7 @@ std::optional<QString> lastFinalizedStreakDayKey(const QList<DayRecord> &dayReco
 {
     const QString today = QuorvaneDayKey::string(now, calendar);
     const bool todayHasOverLimitUnlock = std::any_of(dayRecords.begin(), dayRecords.end(),
-        [&](const DayRecord &record) { return record.dayKey == today && record.overLimitUnlockCount > 0; });
+        [&](const DayRecord &record) { return record.overLimitUnlockCount > 0 && record.dayKey == today; });
     if (todayHasOverLimitUnlock)
         return today;
     return QuorvaneDayKey::previous(today, calendar);
@@ -79,6 +98,7 @@ QList<QuorvaneRuntimeDayRecord> computeStreakDays(const QList<QuorvaneRuntimeDay
     if (!lastFinalized)
         return sortedByDayKey(records);
 
+    const QHash<QString, qint64> overLimitUnlocks = overLimitUnlocksByDay(dayRecords);
     QList<QuorvaneRuntimeDayRecord> kept;
     for (const QuorvaneRuntimeDayRecord &record : records) {
         if (record.dayKey > *lastFinalized)
@@ -87,7 +107,7 @@ QList<QuorvaneRuntimeDayRecord> computeStreakDays(const QList<QuorvaneRuntimeDay
             continue;
         QuorvaneRuntimeDayRecord updated = record;
         updated.overLimitUnlockCount
-            = std::max<std::int64_t>(record.overLimitUnlockCount, overLimitUnlocksOn(record.dayKey, dayRecords));
+            = std::max<std::int64_t>(record.overLimitUnlockCount, overLimitUnlocks.value(record.dayKey));
         kept.append(std::move(updated));
     }
     kept = sortedByDayKey(std::move(kept));
