@@ -44,11 +44,11 @@ QHash<QString, qint64> overLimitUnlocksByDay(const QList<DayRecord> &dayRecords)
     return totals;
 }
 
-std::optional<QString> earliestCreationDayKey(const QList<Control> &controls, const Calendar &calendar)
+std::optional<QString> earliestCreationDayKey(const QList<const Control *> &controls, const Calendar &calendar)
 {
     std::optional<QString> earliest;
-    for (const Control &control : controls) {
-        const QString key = QuorvaneDayKey::string(control.createdAt, calendar);
+    for (const Control *control : controls) {
+        const QString key = QuorvaneDayKey::string(control->createdAt, calendar);
         if (!earliest || key < *earliest)
             earliest = key;
     }
@@ -68,8 +68,11 @@ QuorvaneControlStreakSchedule streakSchedule(const Control &control, const Calen
 
 QList<QuorvaneRuntimeDayRecord> sortedByDayKey(QList<QuorvaneRuntimeDayRecord> records)
 {
-    std::stable_sort(records.begin(), records.end(),
-        [](const QuorvaneRuntimeDayRecord &a, const QuorvaneRuntimeDayRecord &b) { return a.dayKey < b.dayKey; });
+    const auto isEarlier
+        = [](const QuorvaneRuntimeDayRecord &a, const QuorvaneRuntimeDayRecord &b) { return a.dayKey < b.dayKey; };
+    // Usually sorted already: the history is refreshed often and only ever grows at its end.
+    if (!std::is_sorted(records.cbegin(), records.cend(), isEarlier))
+        std::stable_sort(records.begin(), records.end(), isEarlier);
     return records;
 }
 
@@ -89,10 +92,11 @@ QList<QuorvaneRuntimeDayRecord> computeStreakDays(const QList<QuorvaneRuntimeDay
     const QList<Control> &controls, const QList<DayRecord> &dayRecords,
     const std::optional<QString> &baselineLastFinalizedDayKey, Date now, const Calendar &calendar)
 {
-    QList<Control> counting;
+    // Pointers rather than copies: the history is refreshed every few seconds.
+    QList<const Control *> counting;
     for (const Control &control : controls) {
         if (control.isSelectedForEnforcement())
-            counting.append(control);
+            counting.append(&control);
     }
     const std::optional<QString> lastFinalized = lastFinalizedStreakDayKey(dayRecords, now, calendar);
     if (!lastFinalized)
@@ -113,8 +117,8 @@ QList<QuorvaneRuntimeDayRecord> computeStreakDays(const QList<QuorvaneRuntimeDay
     kept = sortedByDayKey(std::move(kept));
 
     QList<QuorvaneControlStreakSchedule> schedules;
-    for (const Control &control : std::as_const(counting))
-        schedules.append(streakSchedule(control, calendar));
+    for (const Control *control : std::as_const(counting))
+        schedules.append(streakSchedule(*control, calendar));
 
     std::optional<QString> day;
     if (!kept.isEmpty())
@@ -177,7 +181,10 @@ QuorvaneRuntimeStreakState legacyStreakBaseline(
     const std::optional<QString> lastFinalized = lastFinalizedStreakDayKey(dayRecords, now, calendar);
     if (!lastFinalized)
         return QuorvaneRuntimeStreakState::empty();
-    const std::optional<QString> firstDay = earliestCreationDayKey(controls, calendar);
+    QList<const Control *> all;
+    for (const Control &control : controls)
+        all.append(&control);
+    const std::optional<QString> firstDay = earliestCreationDayKey(all, calendar);
     if (!firstDay || *lastFinalized < *firstDay) {
         QuorvaneRuntimeStreakState state = QuorvaneRuntimeStreakState::empty();
         state.lastFinalizedDayKey = lastFinalized;
