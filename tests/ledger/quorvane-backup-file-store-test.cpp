@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <unistd.h>
 #include <variant>
@@ -198,6 +199,39 @@ TEST_F(BackupFileStoreTest, archivesReadBackByteForByteAndWholeSecondFilesStillR
     const auto envelope = m_store.read<QuorvaneAccountScopedArchive>(data);
     EXPECT_EQ(envelope.updatedAt, Date {800000000.0});
     EXPECT_EQ(envelope.payload.values, (QMap<QString, QByteArray> {{u"user-1"_s, "{}"}}));
+}
+
+// A file this store wrote is not read again before its next write, so what another writer does to it meanwhile must
+// still be noticed: a file put in its place, or the same file written over.
+TEST_F(BackupFileStoreTest, ownFileChangedSinceItsWriteIsReadAgainAndKept)
+{
+    const auto &file = QuorvaneBackupFile::macosFocusRuntimeDataByUser();
+    const struct {
+        const char *name;
+        bool isReplaced;
+        QByteArray text;
+    } cases[] = {
+        {"replaced, same size", true, {}},
+        {"written over", false, "{\"payload\": {"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store.write(sampleArchive(), file, updatedAt);
+        m_store.write(sampleArchive(), file, updatedAt);
+        const QByteArray damaged = c.isReplaced ? QByteArray(contents(pathOf(file)).size(), 'x') : c.text;
+        if (c.isReplaced) {
+            writeRaw(pathOf(file) + u".other"_s, damaged);
+            ASSERT_EQ(std::rename(QFile::encodeName(pathOf(file) + u".other"_s).constData(),
+                          QFile::encodeName(pathOf(file)).constData()),
+                0);
+        } else {
+            writeRaw(pathOf(file), damaged);
+        }
+        EXPECT_EQ(readFailure([&] { m_store.write(sampleArchive(), file, updatedAt); }),
+            ReadFailure {StoreCase::UnreadableFileKept});
+        EXPECT_EQ(contents(pathOf(file)), damaged);
+        QFile::remove(pathOf(file));
+    }
 }
 
 TEST_F(BackupFileStoreTest, unreadableFilesAreReportedAndLeftInPlace)

@@ -177,6 +177,7 @@ void FocusRuntime::setDayRecords(QList<DayRecord> dayRecords)
     if (dayRecords == m_dayRecords)
         return;
     m_dayRecords = std::move(dayRecords);
+    m_dayRecordIndex.invalidate();
     if (!m_isDeferringUsagePersistence)
         scheduleSnapshotPersistence();
 }

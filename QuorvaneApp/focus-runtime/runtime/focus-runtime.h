@@ -4,6 +4,7 @@
 #include "focus-runtime/runtime/focus-runtime-store.h"
 #include "focus-runtime/runtime/mac-control-deletion-undo.h"
 
+#include "focus-runtime/model/day-record-index.h"
 #include "focus-runtime/model/usage-snapshot.h"
 #include "focus-runtime/plan/runtime-plan.h"
 #include "focus-runtime/snapshot/focus-runtime-snapshot.h"
@@ -559,7 +560,7 @@ private:
     void clearBrowserPermissionRequest();
     void applyBrowserPermissionResult(SupportedBrowser browser, const BrowserPermissionProbeResult &result);
     void recordBrowserPermissionResolved(const QString &source, const QString &outcome);
-    void throttleUsagePersistence(const QList<DayRecord> &previous, Date date);
+    void throttleUsagePersistence(Date date);
     /// Whether some control names the host's site, the necessary condition of any plan for it.
     [[nodiscard]] bool isUnderAnySiteDomain(const QString &host);
     /// Whether the tab's URL is a blocked page or on a site some control names; false means enforcement leaves the
@@ -590,6 +591,7 @@ private:
 
     // Unpublished.
     QList<DayRecord> m_dayRecords;
+    DayRecordIndex m_dayRecordIndex;
     FocusStreakHistory m_streakHistory = FocusStreakHistory::empty();
     UsageSnapshot m_usageSnapshot;
     std::optional<QUrl> m_lastObservedBrowserURL;

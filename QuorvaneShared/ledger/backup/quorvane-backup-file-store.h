@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorvane {
@@ -16,9 +17,14 @@ namespace quorvane {
 /// Reads and writes backup envelopes under one root directory. It knows nothing of what it stores; the caller decides
 /// which payload goes into which file, and serialises its calls.
 ///
+namespace detail {
+class BackupFilesWritten;
+}
+
 /// Files are replaced whole and atomically, owner-only (directories 0700, files 0600). Dates are ISO 8601 text in whole
 /// seconds with a "Z", which the other devices that read these files expect. A file that cannot be read is reported and
-/// never replaced or removed.
+/// never replaced or removed. A file this store wrote and nobody has replaced since is known to be readable and is not
+/// read again before the next write. Copies of a store share what they know of their writes.
 class QuorvaneBackupFileStore {
 public:
     /// Gives the root directory, or none when there is no container; asked afresh on every call, so that a container
@@ -65,7 +71,8 @@ public:
         // A file that cannot be read may be a newer application's backup or the only copy of damaged data; either way
         // it is the user's to resolve, not ours to overwrite.
         try {
-            (void)read<Payload>(file);
+            if (!isOwnLatestWrite(file))
+                (void)read<Payload>(file);
         } catch (const QuorvaneBackupStoreError &error) {
             if (error.errorCase() != QuorvaneBackupStoreError::Case::NoSuchFile)
                 throw keptUnreadable(error, file);
@@ -92,6 +99,8 @@ public:
 
 private:
     [[nodiscard]] QString rootDirectory() const;
+    /// Whether the file on disk is still the one this store (or a copy of it) wrote last.
+    [[nodiscard]] bool isOwnLatestWrite(const QuorvaneBackupFile &file) const;
     [[nodiscard]] QByteArray readFile(const QuorvaneBackupFile &file) const;
     void writeFile(const QuorvaneBackupFile &file, const QByteArray &bytes) const;
     static void validate(std::int64_t schemaVersion, QuorvaneBackupPlatform platform, const QuorvaneBackupFile &file);
@@ -99,6 +108,7 @@ private:
     [[nodiscard]] static QuorvaneBackupStatus statusForFailure(const Error &error, const QuorvaneBackupFile &file);
 
     RootProvider m_rootProvider;
+    std::shared_ptr<detail::BackupFilesWritten> m_written;
 };
 
 } // namespace quorvane
