@@ -1,7 +1,7 @@
+#include "apple-event-coding.h"
 #include "simulated-browser-model.h"
 #include "simulated-browser-world.h"
 
-#include "apple-events/apple-event-coding.h"
 #include "apple-events/apple-event-send-error.h"
 
 #include "focus-runtime/runtime/focus-runtime.h"

@@ -88,9 +88,7 @@ std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(
 {
     if (E2EScenario::current(arguments))
         return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
-    if (environment.value(u"XCODE_SCHEME_NAME"_s) == u"QuorvaneMacE2E"_s)
-        return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
-    if (isUnitTestHost(environment, arguments))
+    if (isUnitTestHost(environment))
         return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
     return std::make_shared<QuorvaneKeychainAccountSessionStore>(
         QuorvaneKeychainAccountSessionStore::defaultServiceName.toString(), std::nullopt, apiOrigin);

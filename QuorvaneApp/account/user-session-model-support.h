@@ -29,8 +29,8 @@ inline constexpr QStringView pendingControlChallengeDefaultsKey = u"quorvane.mac
 /// provider (sign-in goes through the browser). Every service shares the one store. Main thread only.
 [[nodiscard]] QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults);
 
-/// The store a launch keeps its session in: in memory for scripted scenarios, the "QuorvaneMacE2E" scheme and test
-/// hosts, so they never touch the user's keyring; else the keyring item of `apiOrigin`.
+/// The store a launch keeps its session in: in memory for scripted scenarios and test hosts, so they never touch the
+/// user's keyring; else the keyring item of `apiOrigin`.
 [[nodiscard]] std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(
     const QStringList &arguments, const ProcessEnvironment &environment, const QuorvaneOrigin &apiOrigin);
 

@@ -45,16 +45,11 @@ public:
     [[nodiscard]] bool isEditingRoute() const;
 
     friend bool operator==(const MenuBarPopupRoute &, const MenuBarPopupRoute &) = default;
-    /// The case's index, then the identifier or the step's raw value.
+    /// The case's index, the identifier and the step's raw value; an absent payload hashes as its empty value.
     friend size_t qHash(const MenuBarPopupRoute &route, size_t seed = 0)
     {
-        QtPrivate::QHashCombine combine;
-        seed = combine(seed, static_cast<int>(route.m_kind));
-        if (route.m_controlId)
-            seed = combine(seed, *route.m_controlId);
-        if (route.m_recapStep)
-            seed = combine(seed, rawValue(*route.m_recapStep));
-        return seed;
+        return qHashMulti(seed, static_cast<int>(route.m_kind), route.m_controlId.value_or(QUuid()),
+            route.m_recapStep ? rawValue(*route.m_recapStep) : QString());
     }
 
 private:

@@ -22,7 +22,7 @@ const QuorvaneOrigin &productionOrigin()
     return QuorvaneHosts::productionAPIOrigin();
 }
 
-TEST(AccountWiring, testHostsAndScriptedSchemesKeepTheSessionInMemory)
+TEST(AccountWiring, testHostsKeepTheSessionInMemory)
 {
     const struct {
         const char *name;
@@ -31,10 +31,8 @@ TEST(AccountWiring, testHostsAndScriptedSchemesKeepTheSessionInMemory)
         bool isInMemory;
     } cases[] = {
         {"ordinary launch", {}, {u"/usr/bin/quorvane"_s}, false},
-        {"scripted scheme", {{u"XCODE_SCHEME_NAME"_s, u"QuorvaneMacE2E"_s}}, {u"/usr/bin/quorvane"_s}, true},
-        {"other scheme", {{u"XCODE_SCHEME_NAME"_s, u"Quorvane"_s}}, {u"/usr/bin/quorvane"_s}, false},
         {"unit-test host", {{u"QUORVANE_UNIT_TEST_HOST"_s, u"1"_s}}, {u"/usr/bin/quorvane"_s}, true},
-        {"test bundle argument", {}, {u"/usr/bin/quorvane"_s, u"Checks.xctest"_s}, true},
+        {"unit-test host off", {{u"QUORVANE_UNIT_TEST_HOST"_s, u"0"_s}}, {u"/usr/bin/quorvane"_s}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

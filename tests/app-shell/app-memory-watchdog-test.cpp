@@ -48,9 +48,9 @@ TEST(AppMemoryWatchdog, configuredLimitFollowsArgumentThenEnvironmentThenDefault
 
 TEST(AppMemoryWatchdog, doesNotRunUnderAUnitTestHost)
 {
-    EXPECT_FALSE(AppMemoryWatchdog::shouldRun({}, {{u"XCTestConfigurationFilePath"_s, QString()}}));
-    EXPECT_FALSE(AppMemoryWatchdog::shouldRun({u"/tmp/AppTests.xctest"_s}, {}));
-    EXPECT_TRUE(AppMemoryWatchdog::shouldRun({u"quorvane"_s}, {{u"QUORVANE_UNIT_TEST_HOST"_s, u"1"_s}}));
+    EXPECT_FALSE(AppMemoryWatchdog::shouldRun({{u"QUORVANE_UNIT_TEST_HOST"_s, u"1"_s}}));
+    EXPECT_TRUE(AppMemoryWatchdog::shouldRun({{u"QUORVANE_UNIT_TEST_HOST"_s, u"0"_s}}));
+    EXPECT_TRUE(AppMemoryWatchdog::shouldRun({}));
 }
 
 TEST(AppMemoryWatchdog, readsThisProcessResidentSize)
@@ -135,7 +135,7 @@ TEST(AppMemoryWatchdog, startsNoTaskWhenOffOrUnderATestHost)
 {
     const std::pair<QStringList, ProcessEnvironment> launches[] = {
         {{u"--memory-limit-mb=0"_s}, {{u"QUORVANE_MEMORY_LIMIT_MB"_s, u"512"_s}}},
-        {{u"quorvane"_s}, {{u"XCTestConfigurationFilePath"_s, u"/tmp/x"_s}}},
+        {{u"quorvane"_s}, {{u"QUORVANE_UNIT_TEST_HOST"_s, u"1"_s}}},
     };
     for (const auto &[arguments, environment] : launches) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());

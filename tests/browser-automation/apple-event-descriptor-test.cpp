@@ -1,4 +1,4 @@
-#include "apple-events/apple-event-coding.h"
+#include "apple-event-coding.h"
 #include "apple-events/apple-event-descriptor.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +109,7 @@ TEST(AppleEventCoding, roundTripsDescriptorsAndEvents)
     EXPECT_EQ(decodeAppleEvent(encodeAppleEvent(event)), event);
 }
 
-// Decoded items share the input's memory: they must outlive it, and writing to one must touch nothing else.
+// Decoded items must outlive their input, raw data included, and writing to one must touch nothing else.
 TEST(AppleEventCoding, decodedItemsOutliveTheirInputAndStayApart)
 {
     const AppleEventDescriptor list = AppleEventDescriptor::list(

@@ -21,8 +21,8 @@
 #include "telemetry/hub/quorvane-telemetry.h"
 #include "web-api/client/quorvane-url-session-account-api-transport.h"
 
-#include "apple-events/chromium-devtools-transport.h"
 #include "defaults/user-defaults.h"
+#include "devtools/chromium-devtools-transport.h"
 #include "foundation/manual-scheduler.h"
 #include "login-item/in-memory-login-item.h"
 #include "running-applications/static-window-server.h"

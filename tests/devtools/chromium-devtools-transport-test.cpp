@@ -2,8 +2,8 @@
 #include "headless-chromium.h"
 
 #include "apple-events/apple-event-send-error.h"
-#include "apple-events/chromium-devtools-transport.h"
 #include "browser-monitoring/automation/browser-apple-event-client.h"
+#include "devtools/chromium-devtools-transport.h"
 #include "foundation/system-clock.h"
 #include "foundation/timer-scheduler.h"
 

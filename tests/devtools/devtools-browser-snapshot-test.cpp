@@ -1,4 +1,4 @@
-#include "apple-events/devtools-browser-snapshot.h"
+#include "devtools/devtools-browser-snapshot.h"
 
 #include <gtest/gtest.h>
 

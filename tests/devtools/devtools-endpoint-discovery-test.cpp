@@ -1,4 +1,4 @@
-#include "apple-events/devtools-endpoint-discovery.h"
+#include "devtools/devtools-endpoint-discovery.h"
 
 #include <QCoreApplication>
 #include <QProcess>

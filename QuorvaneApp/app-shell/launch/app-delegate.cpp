@@ -331,7 +331,7 @@ bool AppDelegate::isPreviewLaunch(const QStringList &arguments)
 bool AppDelegate::usesWorkingUpdater(
     const QString &bundleIdentifier, const QStringList &arguments, const ProcessEnvironment &environment)
 {
-    if (quorvane::isUnitTestHost(environment, arguments))
+    if (quorvane::isUnitTestHost(environment))
         return false;
     if (bundleIdentifier != releaseBundleIdentifier)
         return false;
@@ -352,7 +352,7 @@ bool AppDelegate::isPreviewLaunch() const
 
 bool AppDelegate::isUnitTestHost() const
 {
-    return quorvane::isUnitTestHost(m_environment, m_arguments);
+    return quorvane::isUnitTestHost(m_environment);
 }
 
 void AppDelegate::keepTask(QCoro::Task<> task)

@@ -69,15 +69,9 @@ AppMemoryWatchdog::~AppMemoryWatchdog()
     m_token.cancel();
 }
 
-bool AppMemoryWatchdog::shouldRun(const QStringList &arguments, const ProcessEnvironment &environment)
+bool AppMemoryWatchdog::shouldRun(const ProcessEnvironment &environment)
 {
-    if (environment.contains(u"XCTestConfigurationFilePath"_s))
-        return false;
-    for (const QString &argument : arguments) {
-        if (argument.endsWith(u".xctest"_s))
-            return false;
-    }
-    return true;
+    return !isUnitTestHost(environment);
 }
 
 std::optional<std::uint64_t> AppMemoryWatchdog::configuredLimitBytes(
@@ -128,7 +122,7 @@ void AppMemoryWatchdog::start(std::function<void()> onLimitReached)
     assertMainThread();
     m_token.cancel();
     m_isRunning = false;
-    if (!shouldRun(m_arguments, m_environment))
+    if (!shouldRun(m_environment))
         return;
     const auto limit = configuredLimitBytes(m_arguments, m_environment);
     if (!limit) {

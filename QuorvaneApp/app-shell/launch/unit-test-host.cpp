@@ -4,21 +4,9 @@
 
 namespace quorvane {
 
-bool isUnitTestHost(const ProcessEnvironment &environment, const QStringList &arguments)
+bool isUnitTestHost(const ProcessEnvironment &environment)
 {
-    if (environment.value(QStringLiteral("QUORVANE_UNIT_TEST_HOST")) == QStringLiteral("1")) {
-        return true;
-    }
-    if (environment.contains(QStringLiteral("XCInjectBundleInto"))
-        || environment.contains(QStringLiteral("XCTestConfigurationFilePath"))) {
-        return true;
-    }
-    for (const QString &argument : arguments) {
-        if (argument.endsWith(QStringLiteral(".xctest"))) {
-            return true;
-        }
-    }
-    return false;
+    return environment.value(QStringLiteral("QUORVANE_UNIT_TEST_HOST")) == QStringLiteral("1");
 }
 
 ProcessEnvironment currentProcessEnvironment()

@@ -8,9 +8,9 @@ namespace quorvane {
 
 using ProcessEnvironment = QMap<QString, QString>;
 
-// True when the process is a test host rather than the app a person launched: such a launch keeps its hands off
-// the keychain and the status bar.
-[[nodiscard]] bool isUnitTestHost(const ProcessEnvironment &environment, const QStringList &arguments);
+// True when the process is a test host rather than the app a person launched ("QUORVANE_UNIT_TEST_HOST" is "1"):
+// such a launch keeps its hands off the keychain and the status bar.
+[[nodiscard]] bool isUnitTestHost(const ProcessEnvironment &environment);
 
 // The process environment as a plain map.
 [[nodiscard]] ProcessEnvironment currentProcessEnvironment();

@@ -1,7 +1,7 @@
 #include "desktop-browser-automation.h"
 
-#include "apple-events/chromium-devtools-transport.h"
 #include "browser-monitoring/permission/executable-browser-launcher.h"
+#include "devtools/chromium-devtools-transport.h"
 #include "running-applications/proc-running-applications.h"
 #include "running-applications/x11-window-server.h"
 

@@ -88,20 +88,15 @@ bool FocusRuntime::mayNeedEnforcement(const QUrl &url)
     refreshSiteDomainIndex();
     // The same tabs come back every second: their answers stand until the controls change, the blocked page's
     // address being fixed for the life of the runtime.
-    QUrl shared = url;
-    // Only a modifiable URL shows its storage; the copy shares it. An empty URL has none and is judged every time.
-    const void *const storage = shared.data_ptr();
-    if (const auto known = m_enforcementRelevance.constFind(storage); storage && known != m_enforcementRelevance.cend())
-        return known->mayNeed;
+    if (const auto known = m_enforcementRelevance.constFind(url); known != m_enforcementRelevance.cend())
+        return *known;
     const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
     const bool mayNeed = (host && isUnderAnySiteDomain(*host))
         || BlockedPageURLs::decodePayload(m_blockedPageURLSources, url).has_value();
-    if (!storage)
-        return mayNeed;
     // Well above the tabs anyone keeps open; starting over bounds what a long day of browsing leaves behind.
     if (m_enforcementRelevance.size() >= rememberedEnforcementRelevance)
         m_enforcementRelevance.clear();
-    m_enforcementRelevance.insert(storage, RememberedRelevance {std::move(shared), mayNeed});
+    m_enforcementRelevance.insert(url, mayNeed);
     return mayNeed;
 }
 

@@ -653,14 +653,8 @@ private:
     /// Every site domain of `m_siteDomainIndexControls`, which is the control list it was built from.
     QSet<QString> m_siteDomainIndex;
     QList<Control> m_siteDomainIndexControls;
-    struct RememberedRelevance {
-        /// Held so that the URL's storage is not reused for another URL while remembered.
-        QUrl url;
-        bool mayNeed = false;
-    };
-    /// `mayNeedEnforcement` for the controls of the site domain index, by the storage of the URL asked about:
-    /// listings hand out the same URL objects every second, so the same tab is found without hashing its URL.
-    QHash<const void *, RememberedRelevance> m_enforcementRelevance;
+    /// `mayNeedEnforcement` for the controls of the site domain index, by the URL asked about.
+    QHash<QUrl, bool> m_enforcementRelevance;
     /// Before the interruption jobs, after all state: destroyed early, so its jobs stop first.
     FocusRuntimeBrowserJobs m_browserJobs;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apple-event-transport.h"
+#include "apple-events/apple-event-transport.h"
 #include "devtools-browser-snapshot.h"
 #include "foundation/clock.h"
 #include "foundation/scheduler.h"

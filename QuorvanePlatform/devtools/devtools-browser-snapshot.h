@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apple-event.h"
+#include "apple-events/apple-event.h"
 #include "foundation/json-coding.h"
 
 #include <QHash>

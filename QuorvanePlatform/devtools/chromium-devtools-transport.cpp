@@ -1,6 +1,6 @@
 #include "chromium-devtools-transport.h"
 
-#include "apple-event-send-error.h"
+#include "apple-events/apple-event-send-error.h"
 #include "devtools-connection.h"
 #include "devtools-endpoint-discovery.h"
 #include "running-applications/proc-process-parsing.h"

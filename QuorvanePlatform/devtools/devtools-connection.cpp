@@ -1,6 +1,6 @@
 #include "devtools-connection.h"
 
-#include "apple-event-send-error.h"
+#include "apple-events/apple-event-send-error.h"
 #include "devtools-exchange.h"
 
 #include <QNetworkAccessManager>
