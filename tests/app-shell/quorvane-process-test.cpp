@@ -443,13 +443,13 @@ TEST_F(QuorvaneProcess, idlePeersUnderALowOpenFileLimitNeitherSilenceTheInstance
     app.start();
     ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
 
-    // Room for what the app opens while it runs and for the connections the hand-off keeps, and for nothing like
-    // one descriptor per waiting peer. (Taking the last descriptor away would stop the sanitizer builds' type
-    // checks, which read memory through a pipe, rather than test the app.)
+    // Room for what the app goes on to open (network, D-Bus, /proc) and for the connections the hand-off keeps,
+    // and far from one descriptor per waiting peer. (Taking the last descriptor away would stop the sanitizer
+    // builds' type checks, which read memory through a pipe, rather than test the app.)
     const QString descriptors = u"/proc/%1/fd"_s.arg(app.processId());
     const auto inUse = static_cast<rlim_t>(
         QDir(descriptors).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
-    const rlimit limit {inUse + 24, inUse + 24};
+    const rlimit limit {inUse + 64, inUse + 64};
     ASSERT_EQ(::prlimit(app.processId(), RLIMIT_NOFILE, &limit, nullptr), 0);
 
     std::vector<std::unique_ptr<QLocalSocket>> idle;
