@@ -246,7 +246,7 @@ void AppUrlHandoff::acceptConnections()
                 close(m_connections.front());
                 continue;
             }
-            pauseAccepting("accept_failed", error);
+            pauseAccepting("app_url_accept_failed", error);
             return;
         }
         if (m_isAcceptPaused) {
