@@ -334,6 +334,11 @@ void AppUrlHandoff::readFrom(Connection &connection)
         ::send(connection.descriptor, &acknowledgement, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
         close(connection);
         logInfo(lcAppUrl(), "app_url_batch_received", {{"count", urls.size()}});
+        if (urls.isEmpty()) {
+            logInfo(lcAppUrl(), "app_reopen_received");
+            Q_EMIT reopenRequested();
+            return;
+        }
         QPointer self {this};
         for (const QString &url : urls) {
             if (!self)

@@ -22,7 +22,8 @@
 namespace quorvane {
 
 /// Keeps one running instance per user: a second launch hands the app URLs it was started with ("quorvane://…")
-/// to the instance already running, over a local socket in a directory that only this user can enter, and exits.
+/// to the instance already running, over a local socket in a directory that only this user can enter, and exits. A
+/// launch without URLs hands over an empty batch, which asks the running instance to show itself.
 ///
 /// A launch first tries `forward`; only when nobody listens does it call `listen` and from then on receive the URLs
 /// of later launches through `urlReceived`. Both ends check that the process at the other end runs as the same
@@ -74,6 +75,8 @@ public:
 Q_SIGNALS:
     /// One URL as the other launch passed it, in its order, once the whole batch has arrived.
     void urlReceived(const QString &url);
+    /// Another launch without URLs: a person started the app again, and expects to see it.
+    void reopenRequested();
 
 private:
     struct Connection;

@@ -71,6 +71,25 @@ TEST_F(AppUrlHandoffTest, handsUrlsToTheListeningInstanceInOrder)
     EXPECT_EQ(received.count(), 2);
 }
 
+TEST_F(AppUrlHandoffTest, aLaunchWithoutUrlsAsksTheInstanceToShowItself)
+{
+    AppUrlHandoff handoff(m_serverName, m_scheduler);
+    handoff.listen();
+    QSignalSpy received(&handoff, &AppUrlHandoff::urlReceived);
+    QSignalSpy reopened(&handoff, &AppUrlHandoff::reopenRequested);
+    EXPECT_EQ(awaitTask(AppUrlHandoff::forward(m_serverName, {}, {})), Delivery::HandedOver);
+    runEventLoopUntil([&] { return reopened.count() == 1; });
+    EXPECT_EQ(reopened.count(), 1);
+    EXPECT_EQ(received.count(), 0);
+
+    // A launch with a URL opens the URL; that is all it asks for.
+    EXPECT_EQ(
+        awaitTask(AppUrlHandoff::forward(m_serverName, {u"quorvane://challenge/ABC"_s}, {})), Delivery::HandedOver);
+    runEventLoopUntil([&] { return received.count() == 1; });
+    EXPECT_EQ(received.count(), 1);
+    EXPECT_EQ(reopened.count(), 1);
+}
+
 TEST_F(AppUrlHandoffTest, onlyTheUserCanReachTheSocket)
 {
     AppUrlHandoff handoff(m_serverName, m_scheduler);
