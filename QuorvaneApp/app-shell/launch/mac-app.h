@@ -3,6 +3,7 @@
 #include "app-shell/launch/unit-test-host.h"
 
 #include "foundation/cancellation-token.h"
+#include "foundation/timer-scheduler.h"
 
 #include <QList>
 #include <QObject>
@@ -18,6 +19,7 @@ namespace quorvane {
 
 class AppDelegate;
 class AppUrlHandoff;
+class Error;
 class ConfiguredTelemetry;
 class TerminationSignalNotifier;
 
@@ -35,7 +37,8 @@ public:
     ~MacApp() override;
 
     /// Starts the launch on the event loop; it ends the loop with 0 after handing the URLs to a running instance,
-    /// or with 1 when the delegate cannot be built.
+    /// or with 1 when the running instance refused them or did not answer, when there is no private place for the
+    /// hand-off socket, or when the delegate cannot be built.
     void start();
 
     /// After the event loop has ended: cancels every job and releases the delegate, then lets the cancelled jobs
@@ -64,11 +67,13 @@ public:
 private:
     [[nodiscard]] QCoro::Task<> runLaunch(CancellationToken token);
     void finishLaunch(const QList<QUrl> &urls);
+    void failLaunch(const Error &error);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QStringList m_arguments;
     ProcessEnvironment m_environment;
     std::unique_ptr<ConfiguredTelemetry> m_telemetry;
+    TimerScheduler m_scheduler;
     std::unique_ptr<AppDelegate> m_delegate;
     AppUrlHandoff *m_handoff = nullptr;
     TerminationSignalNotifier *m_signals = nullptr;
