@@ -30,12 +30,12 @@ QList<DayRecord> history(const QList<Control> &controls, int days)
 /// The texts as the JSON coding writes them in one piece.
 QByteArray plainSnapshotText(const FocusRuntimeSnapshot &snapshot)
 {
-    return QByteArray::fromStdString(dumpJson(snapshot.toJson(LedgerDateCoding::SecondsSinceReference)));
+    return QByteArray::fromStdString(dumpJson(snapshot.toJson(DateEncoding::SecondsSinceReference)));
 }
 
 QByteArray plainAccountDataText(const FocusRuntimeAccountData &data)
 {
-    return QuorvaneJSONCoder(QuorvaneJSONDateCoding::SecondsSinceReference).encode(data);
+    return QuorvaneJSONCoder(DateEncoding::SecondsSinceReference).encode(data);
 }
 
 // The stored texts are what other devices and older versions read: whatever the encoder reuses from earlier calls,

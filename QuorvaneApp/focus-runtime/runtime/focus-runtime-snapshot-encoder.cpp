@@ -29,14 +29,14 @@ QByteArray FocusRuntimeSnapshotEncoder::snapshotText(const FocusRuntimeSnapshot 
     FocusRuntimeSnapshot withoutRecords = snapshot;
     withoutRecords.dayRecords.clear();
     return withDayRecords(
-        dumpJson(withoutRecords.toJson(LedgerDateCoding::SecondsSinceReference)), snapshot.dayRecords);
+        dumpJson(withoutRecords.toJson(DateEncoding::SecondsSinceReference)), snapshot.dayRecords);
 }
 
 QByteArray FocusRuntimeSnapshotEncoder::accountDataText(const FocusRuntimeAccountData &data)
 {
     FocusRuntimeAccountData withoutRecords = data;
     withoutRecords.dayRecords.clear();
-    const QuorvaneJSONCoder coder(QuorvaneJSONDateCoding::SecondsSinceReference);
+    const QuorvaneJSONCoder coder(DateEncoding::SecondsSinceReference);
     return withDayRecords(dumpJson(coder.encodeToJson(withoutRecords)), data.dayRecords);
 }
 
