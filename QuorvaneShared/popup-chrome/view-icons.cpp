@@ -41,6 +41,8 @@ const QHash<QString, QString> &symbolTable()
         {u"list.bullet"_s, u"view-list-details"_s},
         {u"timer"_s, u"chronometer"_s},
         {u"star.fill"_s, u"starred-symbolic"_s},
+        {u"xmark"_s, u"window-close-symbolic"_s},
+        {u"power"_s, u"system-shutdown-symbolic"_s},
     };
     return table;
 }

@@ -76,7 +76,7 @@ protected:
                     .locale = QLocale(QLocale::German, QLocale::Germany),
                     .telemetry = m_telemetry,
                     .isAnalyticsSharingEnabled = [] { return true; },
-                    .loginItem = m_loginItem,
+                    .loginItem = m_loginItemService,
                     .isApplicationInstalled
                     = [this](const QString &bundle) { return !m_world.notInstalled.contains(bundle); },
                     .blockedPageServer = m_server.get(),
@@ -147,6 +147,8 @@ protected:
     QuorvaneTelemetry m_telemetry;
     std::shared_ptr<QuorvaneTelemetryRecorder> m_recorder = std::make_shared<QuorvaneTelemetryRecorder>();
     std::shared_ptr<InMemoryLoginItem> m_loginItem = std::make_shared<InMemoryLoginItem>();
+    /// The login item the runtime gets; a fixture may swap in another before the runtime is made.
+    std::shared_ptr<LoginItemService> m_loginItemService = m_loginItem;
     SimulatedBrowserWorld m_world;
     std::unique_ptr<BlockedPageLocalServer> m_server;
     std::unique_ptr<FocusRuntime> m_runtime;
