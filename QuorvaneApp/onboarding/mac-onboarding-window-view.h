@@ -40,7 +40,8 @@ struct MacOnboardingEnvironment {
 /// close button, the finish page's completion). The content itself is the window's one QML root item.
 class MacOnboardingWindowView final : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    // The window's root QML file carries the view's own name.
+    QML_NAMED_ELEMENT(MacOnboardingWindowModel)
     QML_UNCREATABLE("created by the onboarding window")
     Q_PROPERTY(bool startsOnSignIn READ startsOnSignIn CONSTANT FINAL)
     Q_PROPERTY(quorvane::MacOnboardingSetupFlow *flow READ flow CONSTANT FINAL)

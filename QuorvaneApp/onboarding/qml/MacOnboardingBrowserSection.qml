@@ -3,6 +3,9 @@ import QtQuick.Controls
 import Quorvane.UiKit
 import Quorvane.Onboarding
 
+// The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is created in
+// this file's context; the pragma that settles it arrived only with Qt 6.5.
+
 // "Browser access" with its refresh button, above one switch row per supported browser.
 MacOnboardingSetupSection {
     id: root
@@ -63,6 +66,8 @@ MacOnboardingSetupSection {
             required property string accessibleName
 
             objectName: "browserRow" + index
+            // See the file's note on the linter.
+            // qmllint disable unqualified
             width: root.width - 24
             height: row.implicitHeight
 
@@ -86,6 +91,7 @@ MacOnboardingSetupSection {
                     onClicked: root.model.setBrowserOn(entry.index, !entry.isOn)
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

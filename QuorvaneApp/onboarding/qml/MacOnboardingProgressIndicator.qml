@@ -1,6 +1,9 @@
 import QtQuick
 import Quorvane.Onboarding
 
+// The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is created in
+// this file's context; the pragma that settles it arrived only with Qt 6.5.
+
 // The three page dots: the current page's is a 24-point capsule at full strength, the others faint round dots.
 Row {
     id: root
@@ -19,6 +22,8 @@ Row {
             id: dot
 
             required property int index
+            // See the file's note on the linter.
+            // qmllint disable unqualified
             readonly property bool isCurrent: index === root.page
 
             objectName: "pageDot" + index
@@ -34,6 +39,7 @@ Row {
             Behavior on opacity {
                 NumberAnimation { duration: root.motion.dots; easing.type: Easing.OutCubic }
             }
+            // qmllint enable unqualified
         }
     }
 }

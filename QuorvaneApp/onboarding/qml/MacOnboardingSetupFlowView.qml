@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Onboarding
 
+// The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is created in
+// this file's context; the pragma that settles it arrived only with Qt 6.5.
+
 // The page dots above the page on show; a page that comes in slides from the side the user moved toward.
 Item {
     id: root
@@ -9,7 +12,7 @@ Item {
     required property ViewTheme theme
     required property macOnboardingPalette look
     required property macOnboardingMotion motion
-    required property MacOnboardingWindowView view
+    required property MacOnboardingWindowModel view
     readonly property int page: view.flow.page
 
     MacOnboardingProgressIndicator {
@@ -56,6 +59,8 @@ Item {
         }
     }
 
+    // The pages' Components: see the file's note on the linter.
+    // qmllint disable unqualified
     Component {
         id: welcomePage
         MacOnboardingWelcomePage {
@@ -88,4 +93,5 @@ Item {
             wallpaper: root.view.wallpaper
         }
     }
+    // qmllint enable unqualified
 }

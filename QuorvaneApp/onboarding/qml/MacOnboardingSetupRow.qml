@@ -14,12 +14,13 @@ Item {
     property bool showsDivider: false
     property alias trailing: trailingHolder.data
 
-    implicitHeight: line.height + 18 + (showsDivider ? 1 : 0)
+    // A little tighter than a desktop row, so that five browsers, the message and the buttons fit the page.
+    implicitHeight: line.height + 14 + (showsDivider ? 1 : 0)
 
     Item {
         id: line
         x: 4
-        y: 9
+        y: 7
         width: root.width - 8
         height: Math.max(texts.height, trailingHolder.height)
 
@@ -58,7 +59,7 @@ Item {
     MacOnboardingDivider {
         visible: root.showsDivider
         x: 4
-        y: line.y + line.height + 9
+        y: line.y + line.height + 7
         width: root.width - 4
         look: root.look
     }

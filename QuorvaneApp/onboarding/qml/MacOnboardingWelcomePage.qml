@@ -3,6 +3,9 @@ import QtQuick.Layouts
 import Quorvane.UiKit
 import Quorvane.Onboarding
 
+// The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is created in
+// this file's context; the pragma that settles it arrived only with Qt 6.5.
+
 // The first page: the product mark, the greeting, and either the sign-in buttons or "Let's begin".
 ColumnLayout {
     id: root
@@ -80,11 +83,14 @@ ColumnLayout {
 
                 objectName: "providerButton" + index
                 width: 272
+                // See the file's note on the linter.
+                // qmllint disable unqualified
                 theme: root.theme
                 look: root.look
                 motion: root.motion
                 button: modelData
                 onClicked: root.model.signIn(modelData.provider)
+                // qmllint enable unqualified
             }
         }
 

@@ -9,7 +9,7 @@ Item {
 
     required property ViewTheme theme
     required property ViewClock clock
-    required property MacOnboardingWindowView view
+    required property MacOnboardingWindowModel view
     readonly property macOnboardingPalette look: MacOnboardingLook.palette(theme.isDark, theme.primary, theme.secondary)
     readonly property macOnboardingMotion motion: MacOnboardingLook.motion(theme.reducesMotion)
     readonly property bool isRevealed: view.intro.isRevealed
