@@ -94,6 +94,36 @@ TEST_F(BrowserSurfaces, hardenedQuittingKeepsABrowserIncluded)
         u"Harden quitting requires authorization before turning off browser blocking or pausing monitoring."_s);
 }
 
+TEST_F(BrowserSurfaces, storedDataNeedingRecoveryKeepsTheBrowsersAndSaysWhy)
+{
+    m_defaults.set(FocusRuntimeStore::snapshotKey.toString(), DefaultsValue::data("not a snapshot"));
+    m_runtime = std::make_unique<FocusRuntime>(
+        std::make_shared<FocusRuntimeStore>(
+            m_defaults, QuorvaneBackupFileStore::withRoot(m_home.path() + u"/cloud"_s), m_scheduler),
+        QuorvaneAccountService(QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr,
+                                   std::make_shared<QuorvaneInMemoryAccountSessionStore>(), [] { return false; }),
+            std::make_shared<QuorvaneInMemoryAccountSessionStore>(),
+            std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>()),
+        m_world.automation,
+        FocusRuntimeEnvironment {.clock = m_scheduler,
+            .scheduler = m_scheduler,
+            .calendar = berlin(),
+            .locale = QLocale(QLocale::German, QLocale::Germany),
+            .telemetry = m_telemetry,
+            .isAnalyticsSharingEnabled = [] { return true; },
+            .loginItem = m_loginItem,
+            .isApplicationInstalled = [](const QString &) { return true; }});
+    ASSERT_FALSE(m_runtime->persistenceState().isReady());
+    const QSet<QString> before = m_runtime->includedBrowserIds();
+    for (const bool include : {true, false}) {
+        SCOPED_TRACE(include);
+        m_runtime->setLastErrorMessage(std::nullopt);
+        m_runtime->setBrowserIncluded(SupportedBrowser::Brave, include, m_scheduler.now());
+        EXPECT_EQ(m_runtime->includedBrowserIds(), before);
+        EXPECT_EQ(m_runtime->lastErrorMessage(), u"Saved controls couldn’t be read."_s);
+    }
+}
+
 TEST_F(BrowserSurfaces, enforcementLeavesForeignAndFittingPagesAndRefreshesUnknownBrowsers)
 {
     setControls({control(videoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
