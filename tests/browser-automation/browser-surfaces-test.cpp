@@ -97,22 +97,7 @@ TEST_F(BrowserSurfaces, hardenedQuittingKeepsABrowserIncluded)
 TEST_F(BrowserSurfaces, storedDataNeedingRecoveryKeepsTheBrowsersAndSaysWhy)
 {
     m_defaults.set(FocusRuntimeStore::snapshotKey.toString(), DefaultsValue::data("not a snapshot"));
-    m_runtime = std::make_unique<FocusRuntime>(
-        std::make_shared<FocusRuntimeStore>(
-            m_defaults, QuorvaneBackupFileStore::withRoot(m_home.path() + u"/cloud"_s), m_scheduler),
-        QuorvaneAccountService(QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr,
-                                   std::make_shared<QuorvaneInMemoryAccountSessionStore>(), [] { return false; }),
-            std::make_shared<QuorvaneInMemoryAccountSessionStore>(),
-            std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>()),
-        m_world.automation,
-        FocusRuntimeEnvironment {.clock = m_scheduler,
-            .scheduler = m_scheduler,
-            .calendar = berlin(),
-            .locale = QLocale(QLocale::German, QLocale::Germany),
-            .telemetry = m_telemetry,
-            .isAnalyticsSharingEnabled = [] { return true; },
-            .loginItem = m_loginItem,
-            .isApplicationInstalled = [](const QString &) { return true; }});
+    m_runtime = makeRuntime();
     ASSERT_FALSE(m_runtime->persistenceState().isReady());
     const QSet<QString> before = m_runtime->includedBrowserIds();
     for (const bool include : {true, false}) {
