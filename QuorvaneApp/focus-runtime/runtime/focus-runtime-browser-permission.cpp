@@ -1,6 +1,7 @@
 #include "focus-runtime.h"
 
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "focus-runtime-persistence-error.h"
 #include "foundation/json-coding.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
@@ -55,6 +56,7 @@ void FocusRuntime::requestBrowserPermission(SupportedBrowser browser, std::optio
     const QUuid id = QUuid::createUuid();
     m_activePermissionRequestID = id;
     m_activePermissionRequestBrowserID = bundleIdentifier(browser);
+    Q_EMIT permissionRequestChanged();
     if (source) {
         m_telemetry.capture(QuorvaneTelemetryEventName::OnboardingPermissionRequested,
             QuorvaneTelemetrySurface::Onboarding,
@@ -226,7 +228,10 @@ void FocusRuntime::clearBrowserPermissionRequest()
 {
     m_browserJobs.permissionRequestTimeout.reset();
     m_activePermissionRequestID.reset();
-    m_activePermissionRequestBrowserID.reset();
+    if (m_activePermissionRequestBrowserID) {
+        m_activePermissionRequestBrowserID.reset();
+        Q_EMIT permissionRequestChanged();
+    }
 }
 
 void FocusRuntime::applyBrowserPermissionResult(SupportedBrowser browser, const BrowserPermissionProbeResult &result)
@@ -257,8 +262,14 @@ void FocusRuntime::recordBrowserPermissionResolved(const QString &source, const 
 void FocusRuntime::setBrowserIncluded(SupportedBrowser browser, bool included, Date date)
 {
     assertMainThread();
-    if (!m_persistenceState.isReady())
+    if (!m_persistenceState.isReady()) {
+        // The switch would not move and nothing would say why.
+        logWarning(lcBrowserMonitoring(), "browser_inclusion_refused",
+            {{"browser", bundleIdentifier(browser)}, {"reason", u"recovery_required"_s}});
+        setLastErrorMessage(
+            FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message());
         return;
+    }
     QSet<QString> browsers = m_includedBrowserIds;
     if (included) {
         browsers.insert(bundleIdentifier(browser));

@@ -332,7 +332,8 @@ public:
     /// Probes every browser and lists the tabs of the included, authorised ones, then publishes the surfaces
     /// unless a newer refresh has started meanwhile. Returns at once.
     void refreshBrowserSurfaces();
-    /// From the start of a refresh until that same refresh has finished.
+    /// From the start of a refresh until that same refresh has finished; announced by
+    /// `isRefreshingBrowserSurfacesChanged`.
     [[nodiscard]] bool isRefreshingBrowserSurfaces() const { return m_isRefreshingBrowserSurfaces; }
     /// Rewrites each surface's inclusion from the included browsers.
     void syncSurfaceInclusion();
@@ -372,8 +373,10 @@ public:
     /// Asks the browser for automation access, launching it first when it does not run. Returns at once.
     /// `source` names the page that asked; only a request with one is reported to telemetry.
     void requestBrowserPermission(SupportedBrowser browser, std::optional<QString> source);
+    /// Announced by `permissionRequestChanged`.
     [[nodiscard]] bool isPermissionRequestActive(SupportedBrowser browser) const;
-    /// Includes the browser in blocking, or excludes it unless hardened quitting refuses.
+    /// Includes the browser in blocking, or excludes it unless hardened quitting refuses; either refusal, and one
+    /// while stored data needs recovery, shows in `lastErrorMessage`.
     void setBrowserIncluded(SupportedBrowser browser, bool included, Date date);
     /// False, with the refusal shown, while hardened quitting has a step pending that guards browser blocking.
     bool hardenedQuittingAllowsBrowserChange(Date date);
@@ -482,6 +485,9 @@ Q_SIGNALS:
     void dailyScoreObservationStartedDayKeyChanged();
     void dailyScoreIneligibleDayKeysChanged();
     void lastErrorMessageChanged();
+    void isRefreshingBrowserSurfacesChanged();
+    /// A browser permission check started or ended.
+    void permissionRequestChanged();
     void clockTickChanged();
     void persistenceStateChanged();
     void controlReconciliationRequiredChanged();
