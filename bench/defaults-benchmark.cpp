@@ -4,20 +4,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
+
 using namespace quorvane;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // The runtime writes its whole snapshot through a confirmed write on every debounced save: one synced transaction
-// with a read-back.
+// with a read-back. Every iteration writes other bytes than the one before, as SQLite skips a write of an unchanged
+// value and would leave nothing to measure.
 void confirmedDataWrite(benchmark::State &state)
 {
     const QTemporaryDir directory;
     UserDefaults defaults(u"benchmark"_s, directory.path());
     QByteArray snapshot(static_cast<qsizetype>(state.range(0)), 'x');
+    std::uint32_t generation = 0;
     for (auto _ : state) {
-        snapshot[0] = static_cast<char>(state.iterations());
+        ++generation;
+        std::memcpy(snapshot.data(), &generation, sizeof generation);
         defaults.set(u"mac-focus.snapshot.v5"_s, DefaultsValue::data(snapshot));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));

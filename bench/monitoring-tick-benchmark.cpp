@@ -1,13 +1,16 @@
 #include "apple-event-coding.h"
+#include "day-record-history.h"
 #include "simulated-browser-model.h"
 #include "simulated-browser-world.h"
 
 #include "apple-events/apple-event-send-error.h"
 
+#include "focus-runtime/plan/runtime-plan.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "account/service/quorvane-account-provider-token-service.h"
 #include "account/session/quorvane-in-memory-account-session-store.h"
+#include "control-model/quorvane-control-time-limited-allowance.h"
 #include "control-model/record/control.h"
 #include "ledger/backup/quorvane-backup-file-store.h"
 #include "telemetry/hub/quorvane-telemetry-recorder.h"
@@ -171,102 +174,166 @@ template <class T> T awaited(QCoro::Task<T> task)
         return QCoro::waitFor(std::move(task));
 }
 
-Json browserModel(int browser)
+/// `frontURL`, when given, is the page of the first window's front tab.
+Json browserModel(int browser, const std::optional<std::string> &frontURL = std::nullopt)
 {
     Json windows = Json::array();
     for (int w = 0; w < windowsPerBrowser; ++w) {
         Json tabs = Json::array();
         for (int t = 0; t < tabsPerWindow; ++t) {
             const std::string host = "site" + std::to_string((browser * 1000 + w * 100 + t) % 700) + ".example";
-            tabs.push_back(
-                {{"id", std::to_string(w * 1000 + t + 1)}, {"url", "https://" + host + "/page"}, {"title", "A page"}});
+            const std::string url = (w == 0 && t == 0 && frontURL) ? *frontURL : "https://" + host + "/page";
+            tabs.push_back({{"id", std::to_string(w * 1000 + t + 1)}, {"url", url}, {"title", "A page"}});
         }
         windows.push_back({{"id", std::to_string(w + 1)}, {"activeTab", 1}, {"tabs", tabs}});
     }
     return {{"family", "chromium"}, {"consent", "granted"}, {"windows", windows}};
 }
 
-// One monitoring tick at rest: five browser processes of 200 tabs each, scanned and judged against 50 controls,
-// with nothing to redirect. The CPU column is the main thread's time; waiting for the browsers' replies costs none.
-void monitoringTick(benchmark::State &state)
-{
-    (void)application();
-    const bool answersInProcess = state.range(0) == 1;
-    const QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-    ManualScheduler scheduler(Date {7.6e8});
-    SimulatedBrowserWorld world(scheduler, scheduler);
-    const auto inProcess = std::make_shared<InProcessTransport>();
-    const QList<SupportedBrowser> browsers {SupportedBrowser::GoogleChrome, SupportedBrowser::GoogleChrome,
-        SupportedBrowser::MicrosoftEdge, SupportedBrowser::Brave, SupportedBrowser::Opera};
-    qint32 frontmost = 0;
-    for (int i = 0; i < browserCount; ++i) {
-        SimulatedBrowserProcess *process = world.launch(browsers.at(i), browserModel(i));
-        if (!process) {
-            state.SkipWithError("a simulated browser did not start");
+constexpr char controlledPage[] = "https://blocked0.example/watch";
+
+/// What a monitored runtime is made of: five browser processes of 200 tabs each and 50 controls over a user's
+/// `days` of usage history. With `isOnControlledSite`, the frontmost browser shows a page of the first control in an
+/// allowed session, so that every tick counts a second of usage.
+struct MonitoredRuntimeOptions {
+    bool answersInProcess = true;
+    int days = 0;
+    bool isOnControlledSite = false;
+};
+
+class MonitoredRuntime {
+public:
+    explicit MonitoredRuntime(MonitoredRuntimeOptions options)
+        : world(scheduler, scheduler)
+        , m_home(std::make_unique<QTemporaryDir>())
+    {
+        (void)application();
+        qputenv("XDG_DATA_HOME", m_home->filePath(u"data"_s).toUtf8());
+        const auto inProcess = std::make_shared<InProcessTransport>();
+        const QList<SupportedBrowser> browsers {SupportedBrowser::GoogleChrome, SupportedBrowser::GoogleChrome,
+            SupportedBrowser::MicrosoftEdge, SupportedBrowser::Brave, SupportedBrowser::Opera};
+        qint32 frontmost = 0;
+        for (int i = 0; i < browserCount; ++i) {
+            const Json model = browserModel(
+                i, i == 0 && options.isOnControlledSite ? std::optional<std::string>(controlledPage) : std::nullopt);
+            SimulatedBrowserProcess *process = world.launch(browsers.at(i), model);
+            if (!process) {
+                failure = "a simulated browser did not start";
+                return;
+            }
+            if (i == 0)
+                frontmost = process->processIdentifier();
+            inProcess->add(process->processIdentifier(), model);
+        }
+        // The same processes, windows and applications; only the way events travel differs.
+        automation = options.answersInProcess
+            ? std::make_shared<BrowserAutomation>(BrowserAutomationServices {.transport = inProcess,
+                                                      .windowServer = world.automation->windowServerShared(),
+                                                      .applications = world.automation->applicationsShared(),
+                                                      .isApplicationInstalled = [](const QString &) { return true; },
+                                                      .launcher = world.automation->launcherShared()},
+                scheduler)
+            : world.automation;
+        world.windows().setFrontmostProcessIdentifier(frontmost);
+
+        m_defaults.emplace(u"monitoring-benchmark"_s, m_home->filePath(u"defaults"_s));
+        telemetry.install(std::make_shared<QuorvaneTelemetryRecorder>());
+        const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
+        QuorvaneAccountService service(
+            QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions, [] { return false; }),
+            sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
+        runtime.emplace(std::make_shared<FocusRuntimeStore>(
+                            *m_defaults, QuorvaneBackupFileStore::withRoot(m_home->filePath(u"cloud"_s)), scheduler),
+            std::move(service), automation,
+            FocusRuntimeEnvironment {.clock = scheduler,
+                .scheduler = scheduler,
+                .calendar = calendar,
+                .locale = QLocale(QLocale::English),
+                .telemetry = telemetry,
+                .isAnalyticsSharingEnabled = [] { return false; },
+                .loginItem = std::make_shared<InMemoryLoginItem>(),
+                .isApplicationInstalled = [](const QString &) { return true; }});
+        if (!runtime->accountActivation().activateAccountData(u"benchmark"_s)) {
+            failure = "the account data did not load";
             return;
         }
-        if (i == 0)
-            frontmost = process->processIdentifier();
-        inProcess->add(process->processIdentifier(), browserModel(i));
-    }
-    // The same processes, windows and applications; only the way events travel differs.
-    const std::shared_ptr<BrowserAutomation> automation = answersInProcess
-        ? std::make_shared<BrowserAutomation>(BrowserAutomationServices {.transport = inProcess,
-                                                  .windowServer = world.automation->windowServerShared(),
-                                                  .applications = world.automation->applicationsShared(),
-                                                  .isApplicationInstalled = [](const QString &) { return true; },
-                                                  .launcher = world.automation->launcherShared()},
-            scheduler)
-        : world.automation;
-    world.windows().setFrontmostProcessIdentifier(frontmost);
+        // The benchmark drives the ticks itself.
+        runtime->browserEnforcement().suspendMonitoringSignedOut();
 
-    UserDefaults defaults(u"monitoring-benchmark"_s, home.filePath(u"defaults"_s));
-    QuorvaneTelemetry telemetry([] { return false; });
-    telemetry.install(std::make_shared<QuorvaneTelemetryRecorder>());
-    const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
-    QuorvaneAccountService service(
-        QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions, [] { return false; }),
-        sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
-    FocusRuntime runtime(std::make_shared<FocusRuntimeStore>(
-                             defaults, QuorvaneBackupFileStore::withRoot(home.filePath(u"cloud"_s)), scheduler),
-        std::move(service), automation,
-        FocusRuntimeEnvironment {.clock = scheduler,
-            .scheduler = scheduler,
-            .calendar = Calendar {QTimeZone("Europe/Berlin")},
-            .locale = QLocale(QLocale::English),
-            .telemetry = telemetry,
-            .isAnalyticsSharingEnabled = [] { return false; },
-            .loginItem = std::make_shared<InMemoryLoginItem>(),
-            .isApplicationInstalled = [](const QString &) { return true; }});
-    if (!runtime.accountActivation().activateAccountData(u"benchmark"_s)) {
-        state.SkipWithError("the account data did not load");
+        // Made when the history starts, so that the streak covers every day of it.
+        QList<Control> controls
+            = bench::controlsOverTwoSites(controlCount, scheduler.now().addingSeconds(-86400.0 * options.days));
+        // The controlled site allows sessions of an hour, up to a whole day.
+        controls.first().openingRule
+            = QuorvaneControlOpeningRule::allowSomeTime(QuorvaneControlTimeLimitedAllowance::make(
+                QuorvaneControlFrictionPreset::ShortWait, 15, std::nullopt, std::nullopt, 1, 60, 24 * 60));
+        runtime->applyControlMutation(controls, controls.first().id, std::nullopt, std::nullopt, scheduler.now());
+        runtime->setDayRecords(bench::dayRecordHistory(controls, options.days, scheduler.now(), calendar));
+        for (const SupportedBrowser browser : browsers)
+            runtime->browserEnforcement().setBrowserIncluded(browser, true, scheduler.now());
+        runtime->browserEnforcement().refreshBrowserSurfaces();
+        while (runtime->browserEnforcement().isRefreshingBrowserSurfaces())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (options.isOnControlledSite && !grantSession(controls.first().id))
+            failure = "the allowed session was not granted";
+        // Everything set up so far is saved before the first tick.
+        scheduler.advance(1.0);
+    }
+    MonitoredRuntime(const MonitoredRuntime &) = delete;
+    MonitoredRuntime &operator=(const MonitoredRuntime &) = delete;
+    ~MonitoredRuntime()
+    {
+        runtime.reset();
+        m_defaults.reset();
+    }
+
+    ManualScheduler scheduler {Date {7.6e8}};
+    const Calendar calendar {QTimeZone("Europe/Berlin")};
+    SimulatedBrowserWorld world;
+    std::shared_ptr<BrowserAutomation> automation;
+    QuorvaneTelemetry telemetry {[] { return false; }};
+    std::optional<FocusRuntime> runtime;
+    const char *failure = nullptr;
+
+private:
+    bool grantSession(const QUuid &controlID)
+    {
+        FocusAllowedSessionRequest request;
+        request.id = QUuid::createUuid();
+        request.controlID = controlID;
+        request.sourceControlIDs = {controlID};
+        request.returnURL = QUrl(QString::fromLatin1(controlledPage));
+        const std::optional<RuntimePlan> plan = RuntimePlan::evaluate(
+            runtime->controls(), runtime->dayRecords(), std::nullopt, request.returnURL, scheduler.now(), calendar);
+        if (!plan)
+            return false;
+        request.sessionMinutes = plan->sessionMinutes;
+        request.readyAt = scheduler.now();
+        request.createdAt = scheduler.now();
+        request.matchedDomain = u"blocked0.example"_s;
+        request.browserBundleIdentifier = automation->frontmostBundleIdentifier().value_or(QString());
+        runtime->setPendingUnlockRequests({request});
+        return runtime->unlockRequests().grantAllowedSession(request, {u"blocked0.example"_s}, scheduler.now());
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::optional<UserDefaults> m_defaults;
+};
+
+// One monitoring tick: five browser processes of 200 tabs each, scanned and judged against 50 controls. The CPU
+// column is the main thread's time; waiting for the browsers' replies costs none. The saves the runtime schedules
+// on its own (every 30 s of usage) run inside the ticks, as they do in the app.
+void monitoringTick(benchmark::State &state)
+{
+    MonitoredRuntime monitored({.answersInProcess = state.range(0) == 1,
+        .days = static_cast<int>(state.range(2)),
+        .isOnControlledSite = state.range(3) == 1});
+    if (monitored.failure) {
+        state.SkipWithError(monitored.failure);
         return;
     }
-    // The benchmark drives the ticks itself.
-    runtime.browserEnforcement().suspendMonitoringSignedOut();
-
-    QList<Control> controls;
-    for (int c = 0; c < controlCount; ++c) {
-        Control control {.id = QUuid::createUuid(),
-            .createdAt = scheduler.now(),
-            .name = u"Control"_s,
-            .duration = QuorvaneControlLifetime::FromNowOn,
-            .schedule = QuorvaneControlSchedule::everyDay(),
-            .openingRule = QuorvaneControlOpeningRule::allowNoTime(),
-            .unlockMethod = QuorvaneOverrideMethod::PartnerCode};
-        control.sites.append(WebsiteTarget::fromDomain(u"blocked%1.example"_s.arg(c)));
-        control.sites.append(WebsiteTarget::fromDomain(u"other%1.example"_s.arg(c)));
-        controls.append(control);
-    }
-    runtime.applyControlMutation(controls, controls.first().id, std::nullopt, std::nullopt, scheduler.now());
-    for (const SupportedBrowser browser : browsers)
-        runtime.browserEnforcement().setBrowserIncluded(browser, true, scheduler.now());
-    runtime.browserEnforcement().refreshBrowserSurfaces();
-    while (runtime.browserEnforcement().isRefreshingBrowserSurfaces())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-
-    const std::optional<QString> frontmostBundle = automation->frontmostBundleIdentifier();
+    FocusRuntime &runtime = *monitored.runtime;
+    const std::optional<QString> frontmostBundle = monitored.automation->frontmostBundleIdentifier();
     // On a busy machine something starts a process or thread between any two ticks, so that every tick reads the
     // whole process table. Started from a thread of its own, so that the ticks' thread does none of that work; the
     // churn still loads the machine, so the difference to a quiet one overstates what the reading costs.
@@ -278,21 +345,55 @@ void monitoringTick(benchmark::State &state)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
+    runtime.refreshUsageSnapshot();
+    const qint64 trackedBefore = runtime.usageSnapshot().totalTrackedSeconds;
     for (auto _ : state) {
         awaited(runtime.browserEnforcement().runMonitorTick(frontmostBundle));
-        scheduler.advance(1.0);
+        monitored.scheduler.advance(1.0);
     }
     busyMachine.reset();
     state.counters["tabs"] = browserCount * windowsPerBrowser * tabsPerWindow;
+    state.counters["records"] = static_cast<double>(runtime.dayRecords().size());
+    state.counters["counted_s"] = static_cast<double>(runtime.usageSnapshot().totalTrackedSeconds - trackedBefore);
 }
 // First argument 0: events travel to the simulated browser processes over local sockets, one connection per browser
 // as the test transport keeps; 1: the same answers come from a thread of this process, leaving the main thread the
 // app's own work. Second argument 0: a quiet machine, where no process or thread starts between two ticks; 1: a busy
-// one, where some always do.
+// one, where some always do. Third: days of usage history. Fourth 1: the front tab is on a controlled site in an
+// allowed session, so that every tick counts usage.
 BENCHMARK(monitoringTick)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"inProcess", "busy"})
+    ->ArgNames({"inProcess", "busy", "days", "onSite"})
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 1, 0, 0})
+    ->Args({1, 0, 0, 0})
+    ->Args({1, 1, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+// Twenty minutes of ticks inside the hour-long session, with the saves they bring.
+BENCHMARK(monitoringTick)
+    ->ArgNames({"inProcess", "busy", "days", "onSite"})
+    ->Args({1, 0, 365, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200);
+
+// One second of usage on a controlled site, as the runtime counts it from the front tab, over a user's history.
+// The runtime's own saves are left scheduled; the store's benchmark measures them.
+void usageSecond(benchmark::State &state)
+{
+    MonitoredRuntime monitored({.days = static_cast<int>(state.range(0))});
+    if (monitored.failure) {
+        state.SkipWithError(monitored.failure);
+        return;
+    }
+    FocusRuntime &runtime = *monitored.runtime;
+    const QUrl page(QString::fromLatin1(controlledPage));
+    Date moment = monitored.scheduler.now();
+    for (auto _ : state) {
+        runtime.recordObservedSecond(page, moment);
+        moment = moment.addingSeconds(1.0);
+    }
+    state.counters["records"] = static_cast<double>(runtime.dayRecords().size());
+}
+BENCHMARK(usageSecond)->Arg(1)->Arg(30)->Arg(365)->ArgName("days")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 } // namespace

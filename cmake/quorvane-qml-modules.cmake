@@ -51,3 +51,14 @@ function(quorvane_link_qml_modules target)
         target_link_libraries(${target} PRIVATE Quorvane${name} Quorvane${name}plugin)
     endforeach()
 endfunction()
+
+# Debian's Qt5Compat package ships no type description for Qt5Compat.GraphicalEffects.private, and qmllint fails
+# every file that imports the graphical effects for want of it. The linter (never the app, which loads modules from
+# its resources and the system) finds an empty description first, in the build tree's module folder.
+set(quorvane_effects_private "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML}/Qt5Compat/GraphicalEffects/private")
+if(EXISTS "${quorvane_effects_private}/qmldir" AND NOT EXISTS "${quorvane_effects_private}/plugins.qmltypes")
+    set(quorvane_effects_stub "${CMAKE_BINARY_DIR}/qml/Qt5Compat/GraphicalEffects/private")
+    file(WRITE "${quorvane_effects_stub}/qmldir"
+        "module Qt5Compat.GraphicalEffects.private\ntypeinfo plugins.qmltypes\n")
+    file(WRITE "${quorvane_effects_stub}/plugins.qmltypes" "import QtQuick.tooling 1.2\n\nModule {}\n")
+endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Quorvane need, skipping those present.
-# With --tests it adds what only the tests use: Debian's Chromium for the browser end-to-end tests and zbar's
-# scanner, which reads back the QR codes the views draw.
+# With --tests it adds what only the tests use: Debian's Chromium for the browser end-to-end tests, an X server in
+# memory (Xvfb) with a window manager (Openbox) for the browser a person starts on a desktop, zbar's scanner, which
+# reads back the QR codes the views draw, and the desktop-entry validator.
 set -euo pipefail
 
 packages=(
@@ -13,10 +14,10 @@ packages=(
     qml6-module-qt5compat-graphicaleffects breeze-icon-theme
     qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libxcb1-dev
     libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-    dbus-daemon gnome-keyring libsecret-1-0
+    dbus-daemon gnome-keyring libsecret-1-0 xdg-utils
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(chromium fonts-liberation zbar-tools)
+    packages+=(chromium fonts-liberation zbar-tools xvfb openbox desktop-file-utils)
 fi
 
 missing=()

@@ -23,21 +23,9 @@ fi
 cmake --build "$build" --target "${targets[@]}"
 binary="$build/QuorvaneApp/quorvane"
 
-# Register the "quorvane" URL scheme for this user so the browser's sign-in callback and the blocked page's links reach
-# this build. The entry points at the binary just built.
-applications="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
-mkdir -p "$applications"
-escaped_binary=$(printf '%s' "$binary" | sed 's/[\\"`$]/\\&/g')
-while IFS= read -r line; do
-    if [[ $line == Exec=* ]]; then
-        printf 'Exec="%s" %%u\n' "$escaped_binary"
-    else
-        printf '%s\n' "$line"
-    fi
-done <"$root/QuorvaneApp/app-shell/launch/xdg/quorvane.desktop" >"$applications/quorvane.desktop"
-if command -v xdg-mime >/dev/null 2>&1; then
-    xdg-mime default quorvane.desktop x-scheme-handler/quorvane || true
-fi
+# Register the "quorvane" URL scheme and the icon for this user so the browser's sign-in callback and the blocked
+# page's links reach this build. The entry points at the binary just built.
+"$root/scripts/install-desktop-entry.sh" "$binary"
 
 # Whether a quorvane-web answers on the port. Bash's own TCP, so a fresh machine needs no HTTP client.
 service_answers() {

@@ -1,10 +1,5 @@
 #include "onboarding/mac-onboarding-window-controller.h"
 
-#include "onboarding/mac-onboarding-window-view.h"
-
-#include "account/user-session-model.h"
-#include "focus-runtime/runtime/focus-runtime.h"
-
 #include "popup-chrome/view-engine.h"
 
 #include "foundation/main-thread.h"
@@ -20,11 +15,10 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 
 MacOnboardingWindowController::MacOnboardingWindowController(
-    ViewEngine &views, UserSessionModel *accountModel, FocusRuntime *model, Callbacks callbacks, QObject *parent)
+    ViewEngine &views, MacOnboardingEnvironment environment, Callbacks callbacks, QObject *parent)
     : QObject(parent)
     , m_views(views)
-    , m_accountModel(accountModel)
-    , m_model(model)
+    , m_environment(std::move(environment))
     , m_callbacks(std::move(callbacks))
 {
 }
@@ -33,6 +27,11 @@ MacOnboardingWindowController::~MacOnboardingWindowController()
 {
     if (m_window)
         m_window->removeEventFilter(this);
+    delete m_rootItem.data();
+    // The software renderer frees the textures of deleted painted items at the end of its next frame, and at exit
+    // no frame would follow: draw one without the content.
+    if (m_window && m_window->isExposed())
+        m_window->grabWindow();
 }
 
 bool MacOnboardingWindowController::isWindowVisible() const
@@ -64,6 +63,8 @@ void MacOnboardingWindowController::show(MacOnboardingStep step)
         }
         m_window->show();
         bringToFront();
+        if (m_rootView)
+            m_rootView->appear();
     }
 }
 
@@ -95,24 +96,33 @@ void MacOnboardingWindowController::createWindow()
 
 void MacOnboardingWindowController::setRootView(MacOnboardingStep step)
 {
-    if (m_rootView)
-        m_rootView->deleteLater();
     if (m_rootItem)
         m_rootItem->deleteLater();
+    if (m_rootView)
+        m_rootView->deleteLater();
     QPointer self {this};
+    ViewTheme *theme = &m_views.theme();
     auto *view = new MacOnboardingWindowView(
-        m_accountModel, m_model, step,
+        m_environment, m_views.clock().clock(), m_views.clock().scheduler(), [theme] { return theme->reducesMotion(); },
+        step,
         [self] {
             if (self && self->m_callbacks.onRequestExit)
                 self->m_callbacks.onRequestExit();
         },
-        m_callbacks.onComplete, m_window.get());
+        [self] {
+            if (self && self->m_callbacks.onComplete)
+                self->m_callbacks.onComplete();
+        },
+        m_window.get());
     m_rootView = view;
-    QQuickItem *root = m_views.createRoot(QUrl(u"qrc:/Quorvane/Onboarding/qml/MacOnboardingWindowView.qml"_s), {});
+    QQuickItem *root = m_views.createRoot(
+        QUrl(u"qrc:/Quorvane/Onboarding/qml/MacOnboardingWindowView.qml"_s), {{u"view"_s, QVariant::fromValue(view)}});
     if (!root)
         return;
     root->setParent(m_window.get());
     root->setParentItem(m_window->contentItem());
+    // The content's bindings read the view until the very end: it goes with the content, after it.
+    view->setParent(root);
     root->setSize(QSizeF(windowSize));
     m_rootItem = root;
 }
@@ -137,6 +147,11 @@ void MacOnboardingWindowController::windowWillClose()
 
 void MacOnboardingWindowController::releaseWindow()
 {
+    // The content goes first and in this order: its bindings read the view until they are gone.
+    if (m_rootItem)
+        m_rootItem->deleteLater();
+    if (m_rootView)
+        m_rootView->deleteLater();
     m_rootView = nullptr;
     m_rootItem = nullptr;
     m_window.release()->deleteLater();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "onboarding/mac-onboarding-store.h"
+#include "onboarding/mac-onboarding-window-view.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,9 +16,6 @@ class QQuickWindow;
 
 namespace quorvane {
 
-class FocusRuntime;
-class MacOnboardingWindowView;
-class UserSessionModel;
 class ViewEngine;
 
 /// Gives the onboarding view its window: borderless, transparent and fixed at 672 by 560 points, built on the first
@@ -39,9 +37,9 @@ public:
 
     static constexpr QSize windowSize {672, 560};
 
-    /// The models are handed to the view unchanged and may be null; the window's content comes from `views`.
-    MacOnboardingWindowController(ViewEngine &views, UserSessionModel *accountModel, FocusRuntime *model,
-        Callbacks callbacks, QObject *parent = nullptr);
+    /// The window's content comes from `views`, its pages work on `environment`.
+    MacOnboardingWindowController(
+        ViewEngine &views, MacOnboardingEnvironment environment, Callbacks callbacks, QObject *parent = nullptr);
     ~MacOnboardingWindowController() override;
 
     /// None before the first show and after a close.
@@ -55,7 +53,8 @@ public:
     [[nodiscard]] QQuickItem *rootItem() const { return m_rootItem; }
 
     /// A visible window only records the step and comes to the front (its content stays); otherwise the content is
-    /// rebuilt unless it was built for the same step, and the window is centred and shown.
+    /// rebuilt unless it was built for the same step, and the window is centred and shown, its content appearing
+    /// anew.
     void show(MacOnboardingStep step);
     /// Closes and drops the window without reporting a dismissal.
     void close();
@@ -70,8 +69,7 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     ViewEngine &m_views;
-    UserSessionModel *m_accountModel;
-    FocusRuntime *m_model;
+    MacOnboardingEnvironment m_environment;
     Callbacks m_callbacks;
     std::unique_ptr<QQuickWindow> m_window;
     QPointer<MacOnboardingWindowView> m_rootView;

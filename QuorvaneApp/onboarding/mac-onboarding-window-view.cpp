@@ -1,5 +1,12 @@
 #include "onboarding/mac-onboarding-window-view.h"
 
+#include "onboarding/mac-onboarding-browser-access-model.h"
+#include "onboarding/mac-onboarding-delayed-reveal.h"
+#include "onboarding/mac-onboarding-desktop-wallpaper.h"
+#include "onboarding/mac-onboarding-finish-model.h"
+#include "onboarding/mac-onboarding-setup-flow.h"
+#include "onboarding/mac-onboarding-welcome-model.h"
+
 #include "account/user-session-model.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
@@ -7,25 +14,57 @@
 
 namespace quorvane {
 
-MacOnboardingWindowView::MacOnboardingWindowView(UserSessionModel *accountModel, FocusRuntime *model,
-    MacOnboardingStep initialStep, std::function<void()> onDismiss, std::function<void()> onComplete, QObject *parent)
+MacOnboardingWindowView::MacOnboardingWindowView(MacOnboardingEnvironment environment, const Clock &clock,
+    Scheduler &scheduler, std::function<bool()> reducesMotion, MacOnboardingStep initialStep,
+    std::function<void()> onDismiss, std::function<void()> onComplete, QObject *parent)
     : QObject(parent)
-    , m_accountModel(accountModel)
-    , m_model(model)
     , m_initialStep(initialStep)
     , m_onDismiss(std::move(onDismiss))
-    , m_onComplete(std::move(onComplete))
 {
+    UserSessionModel &accountModel = environment.accountModel;
+    const QPointer<FocusRuntime> model(&environment.model.get());
+    m_flow = new MacOnboardingSetupFlow(
+        initialStep == MacOnboardingStep::Setup ? MacOnboardingSetupPage::BrowserAccess
+                                                : MacOnboardingSetupPage::Welcome,
+        accountModel.isSignedIn(), environment.telemetry,
+        [model] {
+            if (!model)
+                return;
+            model->refreshLaunchesAtLogin();
+            model->browserEnforcement().refreshBrowserSurfaces();
+        },
+        this);
+    const QPointer<MacOnboardingSetupFlow> flow(m_flow);
+    const auto goTo = [flow](MacOnboardingSetupPage page) {
+        return [flow, page] {
+            if (flow)
+                flow->goTo(page);
+        };
+    };
+    m_welcome = new MacOnboardingWelcomeModel(accountModel, goTo(MacOnboardingSetupPage::BrowserAccess), this);
+    m_browserAccess = new MacOnboardingBrowserAccessModel(
+        environment.model, clock, goTo(MacOnboardingSetupPage::Welcome), goTo(MacOnboardingSetupPage::Finish), this);
+    m_finish = new MacOnboardingFinishModel(environment.model, environment.standardDefaults, environment.telemetry,
+        goTo(MacOnboardingSetupPage::BrowserAccess), std::move(onComplete), this);
+    // The intro runs even with reduced motion: the pages only skip their spring.
+    m_intro = new MacOnboardingDelayedReveal(
+        scheduler, introDelay, [] { return false; }, this);
+    m_menuBarArrow = new MacOnboardingDelayedReveal(scheduler, decorationDelay, reducesMotion, this);
+    m_privacyHighlight = new MacOnboardingDelayedReveal(scheduler, decorationDelay, reducesMotion, this);
+    m_wallpaper = new MacOnboardingDesktopWallpaper(std::move(environment.desktopPicture), this);
+
+    const QPointer<UserSessionModel> session(&accountModel);
+    connect(&accountModel, &UserSessionModel::statusChanged, this, [this, session] {
+        if (session)
+            m_flow->setSignedIn(session->isSignedIn());
+    });
 }
 
-UserSessionModel *MacOnboardingWindowView::accountModel() const
+void MacOnboardingWindowView::appear()
 {
-    return static_cast<UserSessionModel *>(m_accountModel.data());
-}
-
-FocusRuntime *MacOnboardingWindowView::model() const
-{
-    return static_cast<FocusRuntime *>(m_model.data());
+    assertMainThread();
+    m_intro->appear();
+    m_flow->appear();
 }
 
 void MacOnboardingWindowView::dismiss()
@@ -33,13 +72,6 @@ void MacOnboardingWindowView::dismiss()
     assertMainThread();
     if (m_onDismiss)
         m_onDismiss();
-}
-
-void MacOnboardingWindowView::complete()
-{
-    assertMainThread();
-    if (m_onComplete)
-        m_onComplete();
 }
 
 } // namespace quorvane

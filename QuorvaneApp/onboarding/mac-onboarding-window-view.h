@@ -1,43 +1,94 @@
 #pragma once
 
+#include "onboarding/desktop-picture-lookup.h"
 #include "onboarding/mac-onboarding-store.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QtQmlIntegration>
 
 #include <functional>
 
 namespace quorvane {
 
+class Clock;
 class FocusRuntime;
+class MacOnboardingBrowserAccessModel;
+class MacOnboardingDelayedReveal;
+class MacOnboardingDesktopWallpaper;
+class MacOnboardingFinishModel;
+class MacOnboardingSetupFlow;
+class MacOnboardingWelcomeModel;
+class QuorvaneTelemetry;
+class Scheduler;
+class UserDefaults;
 class UserSessionModel;
 
-/// What the onboarding window's content works with: the step it starts on, the models, and the two ways out
-/// (`onDismiss` from its close button, `onComplete` when the user finishes the last page). The content itself is
-/// the window's one QML root item.
+/// What the onboarding window works with. Every reference must outlive the window's content.
+struct MacOnboardingEnvironment {
+    std::reference_wrapper<UserSessionModel> accountModel;
+    std::reference_wrapper<FocusRuntime> model;
+    std::reference_wrapper<QuorvaneTelemetry> telemetry;
+    /// The standard suite: the analytics choice lives there.
+    std::reference_wrapper<UserDefaults> standardDefaults;
+    /// The desktop picture of the menu-bar card; none keeps the card's painted stand-in.
+    DesktopPictureLookup::Lookup desktopPicture {};
+};
+
+/// The onboarding window's content: the step it opened for, the intro that reveals the pages a moment after the
+/// window appears, the flow between the pages and one owner per page, and the two ways out (`dismiss` from the
+/// close button, the finish page's completion). The content itself is the window's one QML root item.
 class MacOnboardingWindowView final : public QObject {
     Q_OBJECT
+    // The window's root QML file carries the view's own name.
+    QML_NAMED_ELEMENT(MacOnboardingWindowModel)
+    QML_UNCREATABLE("created by the onboarding window")
     Q_PROPERTY(bool startsOnSignIn READ startsOnSignIn CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MacOnboardingSetupFlow *flow READ flow CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MacOnboardingWelcomeModel *welcome READ welcome CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MacOnboardingBrowserAccessModel *browserAccess READ browserAccess CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MacOnboardingFinishModel *finish READ finish CONSTANT FINAL)
+    /// The pages' reveal after the window appears; the background and the close button never wait for it.
+    Q_PROPERTY(quorvane::MacOnboardingDelayedReveal *intro READ intro CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MacOnboardingDelayedReveal *menuBarArrow READ menuBarArrow CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MacOnboardingDelayedReveal *privacyHighlight READ privacyHighlight CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MacOnboardingDesktopWallpaper *wallpaper READ wallpaper CONSTANT FINAL)
 public:
-    MacOnboardingWindowView(UserSessionModel *accountModel, FocusRuntime *model, MacOnboardingStep initialStep,
-        std::function<void()> onDismiss, std::function<void()> onComplete, QObject *parent = nullptr);
+    static constexpr double introDelay = 0.12;
+    static constexpr double decorationDelay = 1.0;
+
+    /// `clock` and `scheduler` time the intro and the decorations; `reducesMotion` is asked at each showing.
+    MacOnboardingWindowView(MacOnboardingEnvironment environment, const Clock &clock, Scheduler &scheduler,
+        std::function<bool()> reducesMotion, MacOnboardingStep initialStep, std::function<void()> onDismiss,
+        std::function<void()> onComplete, QObject *parent = nullptr);
 
     [[nodiscard]] MacOnboardingStep initialStep() const { return m_initialStep; }
     [[nodiscard]] bool startsOnSignIn() const { return m_initialStep == MacOnboardingStep::SignIn; }
-    [[nodiscard]] UserSessionModel *accountModel() const;
-    [[nodiscard]] FocusRuntime *model() const;
+    [[nodiscard]] MacOnboardingSetupFlow *flow() const { return m_flow; }
+    [[nodiscard]] MacOnboardingWelcomeModel *welcome() const { return m_welcome; }
+    [[nodiscard]] MacOnboardingBrowserAccessModel *browserAccess() const { return m_browserAccess; }
+    [[nodiscard]] MacOnboardingFinishModel *finish() const { return m_finish; }
+    [[nodiscard]] MacOnboardingDelayedReveal *intro() const { return m_intro; }
+    [[nodiscard]] MacOnboardingDelayedReveal *menuBarArrow() const { return m_menuBarArrow; }
+    [[nodiscard]] MacOnboardingDelayedReveal *privacyHighlight() const { return m_privacyHighlight; }
+    [[nodiscard]] MacOnboardingDesktopWallpaper *wallpaper() const { return m_wallpaper; }
 
+    /// The window came on screen: the intro starts over and the flow appears.
+    Q_INVOKABLE void appear();
     /// The close button.
     Q_INVOKABLE void dismiss();
-    /// The last page's finish button.
-    Q_INVOKABLE void complete();
 
 private:
-    QPointer<QObject> m_accountModel;
-    QPointer<QObject> m_model;
     MacOnboardingStep m_initialStep;
     std::function<void()> m_onDismiss;
-    std::function<void()> m_onComplete;
+    MacOnboardingSetupFlow *m_flow;
+    MacOnboardingWelcomeModel *m_welcome;
+    MacOnboardingBrowserAccessModel *m_browserAccess;
+    MacOnboardingFinishModel *m_finish;
+    MacOnboardingDelayedReveal *m_intro;
+    MacOnboardingDelayedReveal *m_menuBarArrow;
+    MacOnboardingDelayedReveal *m_privacyHighlight;
+    MacOnboardingDesktopWallpaper *m_wallpaper;
 };
 
 } // namespace quorvane

@@ -32,6 +32,8 @@ const QRectF noScreenVisibleFrame(0, 0, 1440, 900);
 constexpr double anchorMinimumWidth = 24.0;
 constexpr double anchorMinimumHeight = 22.0;
 constexpr double fallbackAnchorInset = 96.0;
+// How far from the screen's edge a desktop panel's icons may reach, for a panel that reserves no room.
+constexpr double panelStripDepth = 48.0;
 
 bool containsPoint(const QRectF &frame, const QPointF &point)
 {
@@ -300,55 +302,107 @@ bool MenuBarPopupController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+MenuBarPanelEdge MenuBarPopupController::panelEdge(const QRectF &anchor, const MenuBarScreenFrames &screen)
+{
+    const QPointF centre = anchor.center();
+    const QRectF &v = screen.visibleFrame;
+    if (centre.y() < v.top())
+        return MenuBarPanelEdge::Top;
+    if (centre.y() >= v.bottom())
+        return MenuBarPanelEdge::Bottom;
+    if (centre.x() < v.left())
+        return MenuBarPanelEdge::Left;
+    if (centre.x() >= v.right())
+        return MenuBarPanelEdge::Right;
+    const QRectF &f = screen.frame;
+    const double toTop = centre.y() - f.top();
+    const double toBottom = f.bottom() - centre.y();
+    const double toLeft = centre.x() - f.left();
+    const double toRight = f.right() - centre.x();
+    // Panels run along the top or the bottom far more often than along a side, and a tray at the end of such a
+    // panel sits nearer to the side: a side wins only for an anchor clear of the top and bottom strips. On a tie
+    // the top wins, as the classic menu bar.
+    const double toHorizontalEdge = std::min(toTop, toBottom);
+    if (std::min(toLeft, toRight) < toHorizontalEdge && toHorizontalEdge > panelStripDepth)
+        return toLeft <= toRight ? MenuBarPanelEdge::Left : MenuBarPanelEdge::Right;
+    return toTop <= toBottom ? MenuBarPanelEdge::Top : MenuBarPanelEdge::Bottom;
+}
+
 QRectF MenuBarPopupController::panelFrame(const QRectF &anchor, const QList<MenuBarScreenFrames> &screens,
     const std::optional<MenuBarScreenFrames> &mainScreen, const QSizeF &contentSize)
 {
-    std::optional<QRectF> visibleFrame;
+    std::optional<MenuBarScreenFrames> chosen;
     const QPointF centre = anchor.center();
     for (const auto &screen : screens) {
         if (containsPoint(screen.frame, centre)) {
-            visibleFrame = screen.visibleFrame;
+            chosen = screen;
             break;
         }
     }
-    if (!visibleFrame) {
+    if (!chosen) {
         for (const auto &screen : screens) {
             if (screen.frame.intersects(anchor)) {
-                visibleFrame = screen.visibleFrame;
+                chosen = screen;
                 break;
             }
         }
     }
-    if (!visibleFrame && mainScreen)
-        visibleFrame = mainScreen->visibleFrame;
-    const QRectF v = visibleFrame.value_or(noScreenVisibleFrame);
+    if (!chosen)
+        chosen = mainScreen;
+    const MenuBarScreenFrames screen
+        = chosen.value_or(MenuBarScreenFrames {noScreenVisibleFrame, noScreenVisibleFrame});
+    const QRectF &v = screen.visibleFrame;
     const double width = contentSize.width();
     const double height = contentSize.height();
-    // When the panel is wider than the space between the margins, the right-hand margin wins.
-    const double x
+    // Along the edge: centred on the anchor, the right (or top) margin winning when the panel does not fit.
+    const double alongX
         = std::min(v.right() - width - sideMargin, std::max(centre.x() - width / 2.0, v.left() + sideMargin));
-    // A panel taller than the screen keeps its bottom margin and reaches beyond the top instead.
-    const double y = v.top() + std::min(topMargin, v.height() - height - topMargin);
-    return QRectF(x, y, width, height);
+    const double alongY
+        = std::max(v.top() + topMargin, std::min(centre.y() - height / 2.0, v.bottom() - height - topMargin));
+    switch (panelEdge(anchor, screen)) {
+    case MenuBarPanelEdge::Top: {
+        // A panel taller than the screen keeps its bottom margin and reaches beyond the top instead.
+        const double top = std::max(v.top(), anchor.bottom()) + topMargin;
+        return QRectF(alongX, std::min(top, v.bottom() - height - topMargin), width, height);
+    }
+    case MenuBarPanelEdge::Bottom: {
+        const double bottom = std::min(v.bottom(), anchor.top()) - topMargin;
+        return QRectF(alongX, std::max(bottom - height, v.top() + topMargin), width, height);
+    }
+    case MenuBarPanelEdge::Left: {
+        const double left = std::max(v.left(), anchor.right()) + topMargin;
+        return QRectF(std::min(left, v.right() - width - sideMargin), alongY, width, height);
+    }
+    case MenuBarPanelEdge::Right: {
+        const double right = std::min(v.right(), anchor.left()) - topMargin;
+        return QRectF(std::max(right - width, v.left() + sideMargin), alongY, width, height);
+    }
+    }
+    return QRectF(alongX, v.top() + topMargin, width, height);
 }
 
-QRectF MenuBarPopupController::statusIconAnchorFrame(const QRectF &iconGeometry,
-    const QList<MenuBarScreenFrames> &screens, const std::optional<MenuBarScreenFrames> &mainScreen)
+std::optional<QRectF> MenuBarPopupController::statusItemAnchorFrame(const std::optional<QRectF> &iconGeometry,
+    const std::optional<QPointF> &pointer, const std::optional<MenuBarScreenFrames> &mainScreen)
+{
+    if (iconGeometry)
+        return statusIconAnchorFrame(*iconGeometry);
+    if (pointer)
+        return pointerAnchorFrame(*pointer);
+    return fallbackAnchorFrame(mainScreen);
+}
+
+QRectF MenuBarPopupController::statusIconAnchorFrame(const QRectF &iconGeometry)
 {
     const double width = std::max(anchorMinimumWidth, iconGeometry.width());
     const double height = std::max(anchorMinimumHeight, iconGeometry.height());
     const QPointF centre = iconGeometry.center();
-    std::optional<QRectF> screenFrame;
-    for (const auto &screen : screens) {
-        if (containsPoint(screen.frame, centre)) {
-            screenFrame = screen.frame;
-            break;
-        }
-    }
-    if (!screenFrame && mainScreen)
-        screenFrame = mainScreen->frame;
-    const QRectF frame = screenFrame.value_or(noScreenVisibleFrame);
-    return QRectF(centre.x() - width / 2.0, frame.top(), width, height);
+    return QRectF(centre.x() - width / 2.0, centre.y() - height / 2.0, width, height);
+}
+
+QRectF MenuBarPopupController::pointerAnchorFrame(const QPointF &point)
+{
+    return QRectF(point.x() - anchorMinimumWidth / 2.0, point.y() - anchorMinimumHeight / 2.0, anchorMinimumWidth,
+        anchorMinimumHeight);
 }
 
 std::optional<QRectF> MenuBarPopupController::fallbackAnchorFrame(const std::optional<MenuBarScreenFrames> &mainScreen)
@@ -356,7 +410,7 @@ std::optional<QRectF> MenuBarPopupController::fallbackAnchorFrame(const std::opt
     if (!mainScreen)
         return std::nullopt;
     const QRectF &v = mainScreen->visibleFrame;
-    return QRectF(v.right() - fallbackAnchorInset, v.top(), anchorMinimumWidth, anchorMinimumHeight);
+    return QRectF(v.right() - fallbackAnchorInset, v.top(), anchorMinimumWidth, 0);
 }
 
 QList<MenuBarScreenFrames> MenuBarPopupController::currentScreens()

@@ -31,6 +31,9 @@ struct MenuBarScreenFrames {
     friend bool operator==(const MenuBarScreenFrames &, const MenuBarScreenFrames &) = default;
 };
 
+/// The screen edge along which the desktop's panel holds the status item; the popup opens away from it.
+enum class MenuBarPanelEdge { Top, Bottom, Left, Right };
+
 /// Owns the popup's frameless panel: places it under the status item, animates moves, closes it on Escape, when
 /// it loses activation (a click elsewhere, another application) and on request, and reports every change of
 /// visibility. It creates the shared `MenuBarPopupInteraction`, through which the popup can refuse a close,
@@ -91,16 +94,26 @@ public:
     /// The panel stopped being the active window (a click elsewhere, another application in front).
     void handleDeactivation();
 
-    /// Where the panel goes for an anchor: centred under it and 10 points inside the sides of the chosen screen's
-    /// visible frame, its top 8 points below the top of that frame. y grows downwards.
+    /// The edge the anchor sits on: the one whose strip outside the visible frame holds the anchor's centre, else
+    /// (a panel that reserves no room) the screen edge nearest to that centre, the top or bottom one for a centre
+    /// within 48 points of either.
+    [[nodiscard]] static MenuBarPanelEdge panelEdge(const QRectF &anchor, const MenuBarScreenFrames &screen);
+    /// Where the panel goes for an anchor, inside the visible frame of the screen that holds the anchor's centre:
+    /// beside the anchor's edge, 8 points off the visible frame and off the anchor; centred on the anchor along that
+    /// edge, at least 10 points inside the frame's ends. Where it does not fit, the margin away from the edge wins
+    /// across it (the panel then reaches over the edge) and the right or the top margin along it. y grows downwards.
     [[nodiscard]] static QRectF panelFrame(const QRectF &anchor, const QList<MenuBarScreenFrames> &screens,
         const std::optional<MenuBarScreenFrames> &mainScreen, const QSizeF &contentSize);
-    /// The anchor for a status icon at `iconGeometry`: at least 24 by 22, centred on the icon, hanging from the top
-    /// of the screen the icon is on.
-    [[nodiscard]] static QRectF statusIconAnchorFrame(const QRectF &iconGeometry,
-        const QList<MenuBarScreenFrames> &screens, const std::optional<MenuBarScreenFrames> &mainScreen);
-    /// The anchor when the status item's place is unknown: 96 points left of the right edge, at the top of the
-    /// main screen's visible frame; none without a screen.
+    /// The status item's anchor: the icon where the tray tells its place, else the pointer where it clicked the icon,
+    /// else the fallback; none without any of them.
+    [[nodiscard]] static std::optional<QRectF> statusItemAnchorFrame(const std::optional<QRectF> &iconGeometry,
+        const std::optional<QPointF> &pointer, const std::optional<MenuBarScreenFrames> &mainScreen);
+    /// The anchor for a status icon at `iconGeometry`: the icon, grown around its centre to at least 24 by 22.
+    [[nodiscard]] static QRectF statusIconAnchorFrame(const QRectF &iconGeometry);
+    /// The anchor when the tray does not tell where the icon is: 24 by 22 around where the pointer clicked it.
+    [[nodiscard]] static QRectF pointerAnchorFrame(const QPointF &point);
+    /// The anchor when the status item's place is unknown: 96 points left of the right edge, on the top edge of the
+    /// main screen's visible frame, 24 wide and no height; none without a screen.
     [[nodiscard]] static std::optional<QRectF> fallbackAnchorFrame(
         const std::optional<MenuBarScreenFrames> &mainScreen);
 

@@ -2,15 +2,24 @@
 
 #include "app-url-logging.h"
 #include "foundation/logging.h"
+#include "foundation/main-thread.h"
 
 #include <QDir>
-#include <QLocalServer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <coroutine>
-#include <memory>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -18,18 +27,64 @@ namespace quorvane {
 
 namespace {
 
-// A message is a 32-bit big-endian length and that many bytes of UTF-8; an empty message ends the batch, and the
-// receiver answers it with one acknowledgement byte.
+// A message is a 32-bit big-endian length and that many bytes of UTF-8; an empty message ends the batch. The
+// receiver answers the whole batch with one byte: acknowledged, or refused.
 constexpr char acknowledgement = '\x06';
-constexpr quint32 maximumURLLength = 64 * 1024;
-constexpr int maximumURLsPerConnection = 32;
-constexpr char pendingURLsProperty[] = "quorvaneAppUrlCount";
+constexpr char refusal = '\x15';
+constexpr auto socketFileName = "quorvane-app-url"_L1;
+constexpr int listenBacklog = 64;
+constexpr int acceptsPerTurn = 16;
 
 QByteArray frame(const QByteArray &payload)
 {
     QByteArray bytes(4, Qt::Uninitialized);
     qToBigEndian(static_cast<quint32>(payload.size()), bytes.data());
     return bytes + payload;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+/// The user the process at the other end of a connected local socket runs as; none when the system cannot tell.
+std::optional<uid_t> peerUserID(int descriptor)
+{
+    ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials)
+        return std::nullopt;
+    return credentials.uid;
+}
+
+bool isSameUser(int descriptor)
+{
+    const std::optional<uid_t> peer = peerUserID(descriptor);
+    return peer && *peer == ::geteuid();
+}
+
+std::optional<sockaddr_un> socketAddress(const QString &path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (encoded.isEmpty() || static_cast<std::size_t>(encoded.size()) >= sizeof address.sun_path)
+        return std::nullopt;
+    std::memcpy(address.sun_path, encoded.constData(), static_cast<std::size_t>(encoded.size()));
+    return address;
+}
+
+/// Whether an instance accepts connections on the socket file at `address`. A socket that is full up still
+/// belongs to a live instance.
+bool isAnswering(const sockaddr_un &address)
+{
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (probe < 0)
+        return false;
+    const int connected = ::connect(probe, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    const int error = errno;
+    ::close(probe);
+    return connected == 0 || error == EAGAIN || error == EINPROGRESS;
 }
 
 /// Resumes on a later turn once the socket has news: data to read, or a change of state (connected, failed,
@@ -71,88 +126,257 @@ private:
 
 } // namespace
 
+/// One accepted connection: its descriptor, what it sent so far and its deadline.
+struct AppUrlHandoff::Connection {
+    int descriptor = -1;
+    std::unique_ptr<QSocketNotifier> readable;
+    QByteArray buffer;
+    QStringList urls;
+    ScheduledCall deadline;
+};
+
 QString AppUrlHandoff::defaultServerName()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(u"quorvane-app-url"_s);
+    // Qt answers XDG_RUNTIME_DIR when it is the user's own and private, else a private directory of the user's
+    // under the temporary directory, else nothing; a relative name would land in the shared temporary directory.
+    const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    checkPrivateDirectory(directory);
+    return QDir(directory).filePath(socketFileName);
 }
 
-AppUrlHandoff::AppUrlHandoff(QString serverName, QObject *parent)
+void AppUrlHandoff::checkPrivateDirectory(const QString &directory)
+{
+    using Case = AppUrlHandoffError::Case;
+    if (directory.isEmpty() || QDir::isRelativePath(directory))
+        throw AppUrlHandoffError(Case::NoPrivateDirectory, u"no runtime directory"_s);
+    struct stat status { };
+    if (::lstat(QFile::encodeName(directory).constData(), &status) != 0)
+        throw AppUrlHandoffError(Case::NoPrivateDirectory, directory + u": "_s + systemError(errno));
+    if (!S_ISDIR(status.st_mode))
+        throw AppUrlHandoffError(Case::NoPrivateDirectory, directory + u": not a directory"_s);
+    if (status.st_uid != ::geteuid())
+        throw AppUrlHandoffError(
+            Case::NoPrivateDirectory, directory + u": owned by user %1"_s.arg(static_cast<qulonglong>(status.st_uid)));
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        throw AppUrlHandoffError(Case::NoPrivateDirectory,
+            directory + u": mode %1"_s.arg(static_cast<uint>(status.st_mode & 07777), 4, 8, QChar(u'0')));
+}
+
+AppUrlHandoff::AppUrlHandoff(QString serverName, Scheduler &scheduler, QObject *parent)
     : QObject(parent)
     , m_serverName(std::move(serverName))
+    , m_scheduler(scheduler)
 {
 }
 
-AppUrlHandoff::~AppUrlHandoff() = default;
-
-bool AppUrlHandoff::isListening() const
+AppUrlHandoff::~AppUrlHandoff()
 {
-    return m_server && m_server->isListening();
+    for (Connection &connection : m_connections)
+        ::close(connection.descriptor);
+    m_acceptable.reset();
+    if (m_descriptor < 0)
+        return;
+    ::close(m_descriptor);
+    // Only the file this object bound: a later instance may have replaced it after a crash of ours.
+    struct stat status { };
+    const QByteArray path = QFile::encodeName(m_serverName);
+    if (m_socketFile && ::lstat(path.constData(), &status) == 0
+        && std::pair(status.st_dev, status.st_ino) == *m_socketFile)
+        ::unlink(path.constData());
 }
 
-bool AppUrlHandoff::listen()
+void AppUrlHandoff::listen()
 {
+    using Case = AppUrlHandoffError::Case;
+    assertMainThread();
     if (isListening())
-        return true;
-    if (!m_server) {
-        m_server = new QLocalServer(this);
-        // Any process of another user could otherwise feed the app sign-in callbacks and other app URLs.
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(m_server, &QLocalServer::newConnection, this, &AppUrlHandoff::acceptConnections);
+        return;
+    checkPrivateDirectory(QFileInfo(m_serverName).absolutePath());
+    const std::optional<sockaddr_un> address = socketAddress(m_serverName);
+    if (!address)
+        throw AppUrlHandoffError(Case::SocketFailed, m_serverName + u": path too long"_s);
+    const auto *socketAddress = reinterpret_cast<const sockaddr *>(&*address);
+
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0)
+        throw AppUrlHandoffError(Case::SocketFailed, systemError(errno));
+    const auto failWith = [descriptor](Case errorCase, QString detail) {
+        ::close(descriptor);
+        throw AppUrlHandoffError(errorCase, std::move(detail));
+    };
+    if (::bind(descriptor, socketAddress, sizeof *address) != 0) {
+        if (errno != EADDRINUSE)
+            failWith(Case::SocketFailed, systemError(errno));
+        // A file is in the way. It goes only when nobody answers on it: one left by an instance that is gone.
+        if (isAnswering(*address))
+            failWith(Case::InstanceRunning, m_serverName);
+        logInfo(lcAppUrl(), "app_url_socket_replaced");
+        ::unlink(address->sun_path);
+        if (::bind(descriptor, socketAddress, sizeof *address) != 0)
+            failWith(errno == EADDRINUSE ? Case::InstanceRunning : Case::SocketFailed, systemError(errno));
     }
-    QLocalServer::removeServer(m_serverName);
-    if (!m_server->listen(m_serverName)) {
-        logWarning(lcAppUrl(), "app_url_listen_failed", {{"reason", m_server->errorString()}});
-        return false;
-    }
+    // The directory already keeps everyone else out; the file's own mode says the same.
+    ::chmod(address->sun_path, S_IRUSR | S_IWUSR);
+    struct stat status { };
+    if (::lstat(address->sun_path, &status) == 0)
+        m_socketFile = std::pair(status.st_dev, status.st_ino);
+    if (::listen(descriptor, listenBacklog) != 0)
+        failWith(Case::SocketFailed, systemError(errno));
+
+    m_descriptor = descriptor;
+    m_acceptable = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    connect(m_acceptable.get(), &QSocketNotifier::activated, this, &AppUrlHandoff::acceptConnections);
     logInfo(lcAppUrl(), "app_url_listening");
-    return true;
 }
 
 void AppUrlHandoff::acceptConnections()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrames(socket); });
-        readFrames(socket);
-    }
-}
-
-void AppUrlHandoff::readFrames(QLocalSocket *socket)
-{
-    const QPointer<QLocalSocket> guard(socket);
-    while (guard && socket->bytesAvailable() >= 4) {
-        QByteArray header = socket->peek(4);
-        const quint32 length = qFromBigEndian<quint32>(header.constData());
-        const int received = socket->property(pendingURLsProperty).toInt();
-        if (length > maximumURLLength || received >= maximumURLsPerConnection) {
-            logWarning(lcAppUrl(), "app_url_message_refused", {{"length", static_cast<qint64>(length)}});
-            socket->abort();
+    for (int accepted = 0; accepted < acceptsPerTurn; ++accepted) {
+        const int descriptor = ::accept4(m_descriptor, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor < 0) {
+            const int error = errno;
+            if (error == EINTR || error == ECONNABORTED)
+                continue;
+            if (error == EAGAIN || error == EWOULDBLOCK)
+                return;
+            // Out of descriptors: the connection open longest makes room for the newcomer. Every failure only
+            // pauses accepting; the socket goes on listening.
+            if ((error == EMFILE || error == ENFILE) && !m_connections.empty()) {
+                logWarning(lcAppUrl(), "app_url_connection_dropped", {{"reason", "no_descriptors"}});
+                close(m_connections.front());
+                continue;
+            }
+            pauseAccepting("app_url_accept_failed", error);
             return;
         }
-        if (socket->bytesAvailable() < 4 + static_cast<qint64>(length))
-            return;
-        socket->skip(4);
-        const QByteArray payload = socket->read(length);
-        if (length == 0) {
-            socket->write(QByteArray(1, acknowledgement));
-            socket->flush();
+        if (m_isAcceptPaused) {
+            m_isAcceptPaused = false;
+            logInfo(lcAppUrl(), "app_url_accepting_again");
+        }
+        if (const std::optional<uid_t> peer = peerUserID(descriptor); !peer || *peer != ::geteuid()) {
+            logWarning(lcAppUrl(), "app_url_peer_refused", {{"uid", peer ? QString::number(*peer) : u"unknown"_s}});
+            ::close(descriptor);
             continue;
         }
-        socket->setProperty(pendingURLsProperty, received + 1);
-        QString url = QString::fromUtf8(payload);
-        if (url.toUtf8() != payload) {
-            logWarning(lcAppUrl(), "app_url_message_refused", {{"reason", "not UTF-8"}});
-            socket->abort();
-            return;
+        if (static_cast<int>(m_connections.size()) >= maximumOpenConnections) {
+            logWarning(lcAppUrl(), "app_url_connection_dropped", {{"reason", "too_many"}});
+            close(m_connections.front());
         }
-        logInfo(lcAppUrl(), "app_url_received");
-        Q_EMIT urlReceived(url);
+        Connection &connection = m_connections.emplace_back();
+        connection.descriptor = descriptor;
+        connection.readable = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+        Connection *added = &connection;
+        connect(connection.readable.get(), &QSocketNotifier::activated, this, [this, added] { readFrom(*added); });
+        connection.deadline = m_scheduler.runAfter(connectionDeadline, [this, added] {
+            logWarning(lcAppUrl(), "app_url_connection_dropped", {{"reason", "deadline"}});
+            close(*added);
+        });
+        // A launch sends its whole batch as soon as it is connected: taking it now keeps it from being the one
+        // dropped to make room while idle peers crowd in.
+        QPointer self {this};
+        readFrom(*added);
+        if (!self)
+            return;
     }
 }
 
-QCoro::Task<bool> AppUrlHandoff::forward(QString serverName, QStringList urls, CancellationToken token)
+void AppUrlHandoff::pauseAccepting(const char *reason, int error)
 {
+    // The notifier would fire at once again for the connection still waiting; rest a moment instead of spinning.
+    if (!m_isAcceptPaused)
+        logWarning(lcAppUrl(), reason, {{"error", systemError(error)}});
+    m_isAcceptPaused = true;
+    m_acceptable->setEnabled(false);
+    m_acceptRetry = m_scheduler.runAfter(acceptRetryDelay, [this] {
+        if (m_acceptable)
+            m_acceptable->setEnabled(true);
+    });
+}
+
+void AppUrlHandoff::readFrom(Connection &connection)
+{
+    char chunk[16 * 1024];
+    const ssize_t received = ::recv(connection.descriptor, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return;
+    if (received <= 0) {
+        // The other launch hung up before its batch was whole; nothing of it is taken.
+        close(connection);
+        return;
+    }
+    connection.buffer.append(chunk, received);
+
+    const auto refuse = [this, &connection](const char *reason) {
+        logWarning(lcAppUrl(), "app_url_batch_refused", {{"reason", reason}});
+        ::send(connection.descriptor, &refusal, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        close(connection);
+    };
+    qsizetype offset = 0;
+    while (connection.buffer.size() - offset >= 4) {
+        const quint32 length = qFromBigEndian<quint32>(connection.buffer.constData() + offset);
+        if (length > maximumURLBytes)
+            return refuse("url_too_long");
+        if (length > 0 && connection.urls.size() >= maximumURLsPerBatch)
+            return refuse("too_many_urls");
+        if (connection.buffer.size() - offset < 4 + static_cast<qsizetype>(length))
+            break;
+        const QByteArray payload = connection.buffer.sliced(offset + 4, length);
+        offset += 4 + length;
+        if (length > 0) {
+            const QString url = QString::fromUtf8(payload);
+            if (url.toUtf8() != payload)
+                return refuse("not_utf8");
+            connection.urls.append(url);
+            continue;
+        }
+        // The batch is whole: confirm it, then hand its URLs on, all of them or, above, none.
+        const QStringList urls = std::exchange(connection.urls, {});
+        ::send(connection.descriptor, &acknowledgement, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        close(connection);
+        logInfo(lcAppUrl(), "app_url_batch_received", {{"count", urls.size()}});
+        if (urls.isEmpty()) {
+            logInfo(lcAppUrl(), "app_reopen_received");
+            Q_EMIT reopenRequested();
+            return;
+        }
+        QPointer self {this};
+        for (const QString &url : urls) {
+            if (!self)
+                return;
+            Q_EMIT urlReceived(url);
+        }
+        return;
+    }
+    connection.buffer.remove(0, offset);
+}
+
+void AppUrlHandoff::close(Connection &connection)
+{
+    const auto position = find(connection);
+    if (position == m_connections.end())
+        return;
+    // Deleted on a later turn: this may run inside the notifier's own signal.
+    position->readable->setEnabled(false);
+    position->readable.release()->deleteLater();
+    ::close(position->descriptor);
+    m_connections.erase(position);
+}
+
+std::list<AppUrlHandoff::Connection>::iterator AppUrlHandoff::find(const Connection &connection)
+{
+    for (auto position = m_connections.begin(); position != m_connections.end(); ++position) {
+        if (&*position == &connection)
+            return position;
+    }
+    return m_connections.end();
+}
+
+QCoro::Task<AppUrlHandoff::Delivery> AppUrlHandoff::forward(
+    QString serverName, QStringList urls, CancellationToken token)
+{
+    using Case = AppUrlHandoffError::Case;
     token.throwIfCancelled();
+    checkPrivateDirectory(QFileInfo(serverName).absolutePath());
     QLocalSocket socket;
     const auto abortOnCancel = token.onCancel([target = QPointer<QLocalSocket>(&socket)] {
         // Aborting wakes the waits below; doing it on a later turn keeps that out of whoever cancelled.
@@ -164,8 +388,21 @@ QCoro::Task<bool> AppUrlHandoff::forward(QString serverName, QStringList urls, C
         co_await SocketEvent(socket);
         token.throwIfCancelled();
     }
-    if (socket.state() != QLocalSocket::ConnectedState)
-        co_return false;
+    if (socket.state() != QLocalSocket::ConnectedState) {
+        token.throwIfCancelled();
+        switch (socket.error()) {
+        case QLocalSocket::ServerNotFoundError:
+        case QLocalSocket::ConnectionRefusedError:
+            co_return Delivery::NobodyListening;
+        default:
+            throw AppUrlHandoffError(Case::SocketFailed, socket.errorString());
+        }
+    }
+    if (!isSameUser(static_cast<int>(socket.socketDescriptor()))) {
+        const std::optional<uid_t> peer = peerUserID(static_cast<int>(socket.socketDescriptor()));
+        socket.abort();
+        throw AppUrlHandoffError(Case::ForeignPeer, u"user %1"_s.arg(peer ? QString::number(*peer) : u"unknown"_s));
+    }
 
     QByteArray batch;
     for (const QString &url : std::as_const(urls))
@@ -176,9 +413,11 @@ QCoro::Task<bool> AppUrlHandoff::forward(QString serverName, QStringList urls, C
         co_await SocketEvent(socket);
         token.throwIfCancelled();
     }
-    const bool isConfirmed = socket.read(1) == QByteArray(1, acknowledgement);
+    const QByteArray answer = socket.read(1);
     socket.disconnectFromServer();
-    co_return isConfirmed;
+    if (answer != QByteArray(1, acknowledgement))
+        throw AppUrlHandoffError(Case::Refused, answer.isEmpty() ? u"closed without an answer"_s : QString());
+    co_return Delivery::HandedOver;
 }
 
 } // namespace quorvane

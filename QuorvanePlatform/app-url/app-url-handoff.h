@@ -1,56 +1,102 @@
 #pragma once
 
+#include "app-url/app-url-handoff-error.h"
+
 #include "foundation/cancellation-token.h"
+#include "foundation/scheduler.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
-class QLocalServer;
-class QLocalSocket;
+#include <list>
+#include <memory>
+#include <optional>
+
+#include <sys/types.h>
 
 namespace quorvane {
 
 /// Keeps one running instance per user: a second launch hands the app URLs it was started with ("quorvane://…")
-/// to the instance already running, over a local socket that only this user can open, and exits.
+/// to the instance already running, over a local socket in a directory that only this user can enter, and exits. A
+/// launch without URLs hands over an empty batch, which asks the running instance to show itself.
 ///
-/// A launch first tries `forward`; when no instance answers, it calls `listen` and from then on receives the URLs
-/// of later launches through `urlReceived`. Two launches racing each other can both end up listening; the second
-/// then owns the name.
+/// A launch first tries `forward`; only when nobody listens does it call `listen` and from then on receive the URLs
+/// of later launches through `urlReceived`. Both ends check that the process at the other end runs as the same
+/// user before sending or taking anything. Main thread only.
 class AppUrlHandoff final : public QObject {
     Q_OBJECT
 public:
-    /// "quorvane-app-url" in the user's runtime directory, which only the user can enter.
-    [[nodiscard]] static QString defaultServerName();
+    /// What `forward` found.
+    enum class Delivery {
+        /// The running instance confirmed every URL.
+        HandedOver,
+        /// No instance listens: the socket is missing or left over from one that is gone.
+        NobodyListening,
+    };
 
-    explicit AppUrlHandoff(QString serverName, QObject *parent = nullptr);
+    /// A connection must deliver its whole batch within this many seconds.
+    static constexpr TimeInterval connectionDeadline = 2.0;
+    /// Past this many open connections the one open longest is dropped to make room for the newest.
+    static constexpr int maximumOpenConnections = 8;
+    /// How long accepting rests after the system refused a connection for want of descriptors.
+    static constexpr TimeInterval acceptRetryDelay = 0.5;
+    static constexpr int maximumURLsPerBatch = 32;
+    static constexpr qsizetype maximumURLBytes = 64 * 1024;
+
+    /// "quorvane-app-url" in the user's runtime directory. Throws `AppUrlHandoffError::NoPrivateDirectory` when
+    /// there is none that only this user can enter: never a name in a shared directory.
+    [[nodiscard]] static QString defaultServerName();
+    /// Throws `NoPrivateDirectory` unless `directory` is a directory (not a link) owned by this user that no one
+    /// else may enter.
+    static void checkPrivateDirectory(const QString &directory);
+
+    /// `serverName` is the socket's absolute path.
+    AppUrlHandoff(QString serverName, Scheduler &scheduler, QObject *parent = nullptr);
     ~AppUrlHandoff() override;
 
     [[nodiscard]] const QString &serverName() const { return m_serverName; }
-    [[nodiscard]] bool isListening() const;
+    [[nodiscard]] bool isListening() const { return m_descriptor >= 0; }
+    [[nodiscard]] int openConnectionCount() const { return static_cast<int>(m_connections.size()); }
 
-    /// Starts receiving. A socket file left behind by an instance that is gone is replaced, so call this only
-    /// after `forward` found nobody answering. False, with a warning logged, when the socket cannot be created.
-    bool listen();
+    /// Starts receiving. A socket file that nobody answers on is replaced; one that an instance answers on is left
+    /// alone and `InstanceRunning` thrown. Also throws `NoPrivateDirectory` and `SocketFailed`.
+    void listen();
 
-    /// Hands the URLs to the instance listening under `serverName`. True once it confirmed them; false when no
-    /// instance listens or it hung up first. Cancelling `token` (the caller's deadline) throws `CancelledError`.
-    [[nodiscard]] static QCoro::Task<bool> forward(QString serverName, QStringList urls, CancellationToken token);
+    /// Hands the URLs to the instance listening under `serverName`, all or none. Throws `AppUrlHandoffError`
+    /// (`NoPrivateDirectory`, `ForeignPeer`, `Refused`, `SocketFailed`) when an instance may be running but did not
+    /// take them; cancelling `token` (the caller's deadline) throws `CancelledError`.
+    [[nodiscard]] static QCoro::Task<Delivery> forward(QString serverName, QStringList urls, CancellationToken token);
 
 Q_SIGNALS:
-    /// One URL as the other launch passed it, in its order.
+    /// One URL as the other launch passed it, in its order, once the whole batch has arrived.
     void urlReceived(const QString &url);
+    /// Another launch without URLs: a person started the app again, and expects to see it.
+    void reopenRequested();
 
 private:
+    struct Connection;
+
     void acceptConnections();
-    void readFrames(QLocalSocket *socket);
+    void pauseAccepting(const char *reason, int error);
+    void readFrom(Connection &connection);
+    void close(Connection &connection);
+    [[nodiscard]] std::list<Connection>::iterator find(const Connection &connection);
 
     QString m_serverName;
-    QLocalServer *m_server = nullptr;
+    Scheduler &m_scheduler;
+    int m_descriptor = -1;
+    std::unique_ptr<QSocketNotifier> m_acceptable;
+    ScheduledCall m_acceptRetry;
+    bool m_isAcceptPaused = false;
+    /// The socket file this object bound, so that it removes only its own.
+    std::optional<std::pair<dev_t, ino_t>> m_socketFile;
+    /// Oldest first.
+    std::list<Connection> m_connections;
 };
 
 } // namespace quorvane

@@ -132,18 +132,10 @@ DefaultsDatabase::DefaultsDatabase(QString suite, QString filePath)
     else
         createFile();
 
-    sqlite3 *connection = nullptr;
-    // Never SQLITE_OPEN_CREATE: the file exists by now, and a file that vanished in between is an error rather
-    // than a reason to start over silently.
-    const int opened = sqlite3_open_v2(QFile::encodeName(m_filePath).constData(), &connection,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
-    m_connection.reset(connection);
-    if (opened != SQLITE_OK)
-        fail(opened, {}, "open");
-    sqlite3_extended_result_codes(connection, 1);
-    sqlite3_busy_timeout(connection, busyTimeoutMilliseconds);
-
-    verifyIntegrity();
+    // Everything that writes (the journal mode, the table) waits until a read-only look has shown that the file
+    // is sound and holds our table or nothing at all: a database of some other program is never changed.
+    lookReadOnly();
+    openConnection(SQLITE_OPEN_READWRITE);
     configure();
 
     m_begin = prepare("BEGIN IMMEDIATE");
@@ -189,6 +181,45 @@ void DefaultsDatabase::createFile()
     throw UserDefaultsError(UserDefaultsError::Case::StorageFailed, m_suite, {}, file.errorString());
 }
 
+void DefaultsDatabase::openConnection(int access)
+{
+    sqlite3 *connection = nullptr;
+    // Never SQLITE_OPEN_CREATE: the file exists by now, and a file that vanished in between is an error rather
+    // than a reason to start over silently.
+    const int opened = sqlite3_open_v2(QFile::encodeName(m_filePath).constData(), &connection,
+        access | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    m_connection.reset(connection);
+    if (opened != SQLITE_OK)
+        fail(opened, {}, "open");
+    sqlite3_extended_result_codes(connection, 1);
+    sqlite3_busy_timeout(connection, busyTimeoutMilliseconds);
+}
+
+void DefaultsDatabase::lookReadOnly()
+{
+    // Reading a file in write-ahead-log mode makes SQLite create its log and shared-memory companions, and a
+    // read-only connection leaves them behind. Those it made for a file that is then refused go again, so nothing
+    // is left beside a file that is not ours; companions that were there before belong to whoever made them.
+    QStringList madeHere;
+    for (const QString &companion : {m_filePath + u"-wal"_s, m_filePath + u"-shm"_s}) {
+        if (!QFileInfo::exists(companion))
+            madeHere.append(companion);
+    }
+    try {
+        openConnection(SQLITE_OPEN_READONLY);
+        verifyIntegrity();
+        verifyShape();
+        m_connection.reset();
+    } catch (const UserDefaultsError &) {
+        m_connection.reset();
+        for (const QString &companion : std::as_const(madeHere)) {
+            if (companion.endsWith(u"-shm"_s) || QFileInfo(companion).size() == 0)
+                QFile::remove(companion);
+        }
+        throw;
+    }
+}
+
 void DefaultsDatabase::verifyIntegrity()
 {
     sqlite3_stmt *raw = nullptr;
@@ -204,6 +235,41 @@ void DefaultsDatabase::verifyIntegrity()
         fail(stepped, {}, "check");
     if (problems != QStringList {u"ok"_s})
         failCorrupt(problems.value(0, u"integrity check failed"_s));
+}
+
+void DefaultsDatabase::verifyShape()
+{
+    // SQLite's own bookkeeping tables aside, the file holds nothing, or the entries table with its indexes and
+    // triggers and nothing else.
+    QStringList others;
+    {
+        const Statement objects = prepare("SELECT type, name FROM sqlite_schema "
+                                          "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                          "AND (tbl_name <> 'entries' OR type NOT IN ('table', 'index', 'trigger')) "
+                                          "ORDER BY name");
+        int stepped = SQLITE_ROW;
+        while ((stepped = sqlite3_step(objects.get())) == SQLITE_ROW)
+            others.append(QString::fromUtf8(columnBytes(objects.get(), 0) + ' ' + columnBytes(objects.get(), 1)));
+        if (stepped != SQLITE_DONE)
+            fail(stepped, {}, "check");
+    }
+    if (!others.isEmpty())
+        failCorrupt(u"not a defaults database: it holds "_s + others.mid(0, 3).join(u", "_s));
+
+    QStringList columns;
+    const Statement table
+        = prepare("SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('entries') ORDER BY cid");
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(table.get())) == SQLITE_ROW) {
+        columns.append(QString::fromUtf8(columnBytes(table.get(), 0) + ' ' + columnBytes(table.get(), 1) + ' '
+            + QByteArray::number(sqlite3_column_int(table.get(), 2)) + ' '
+            + QByteArray::number(sqlite3_column_int(table.get(), 3))));
+    }
+    if (stepped != SQLITE_DONE)
+        fail(stepped, {}, "check");
+    const QStringList ours {u"key TEXT 1 1"_s, u"type TEXT 1 0"_s, u"value BLOB 1 0"_s};
+    if (!columns.isEmpty() && columns != ours)
+        failCorrupt(u"not a defaults database: its entries table has other columns"_s);
 }
 
 void DefaultsDatabase::configure()

@@ -26,8 +26,8 @@ public:
         StoredDefaultsCell cell;
     };
 
-    /// Opens the file, creating it owner-only when missing. A file that is not a sound SQLite database fails with
-    /// `CorruptDatabase` before anything is written to it.
+    /// Opens the file, creating it owner-only when missing. A file that is not a sound SQLite database, or one
+    /// that holds anything besides the entries table, fails with `CorruptDatabase` and is left as it was.
     DefaultsDatabase(QString suite, QString filePath);
     ~DefaultsDatabase();
     DefaultsDatabase(const DefaultsDatabase &) = delete;
@@ -56,7 +56,10 @@ private:
 
     void checkExistingFile();
     void createFile();
+    void openConnection(int access);
+    void lookReadOnly();
     void verifyIntegrity();
+    void verifyShape();
     void configure();
     [[nodiscard]] Statement prepare(const char *sql);
     void execute(sqlite3_stmt *statement, const QString &key, const char *operation);

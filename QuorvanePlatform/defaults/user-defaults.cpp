@@ -6,6 +6,7 @@
 #include "foundation/logging.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -78,6 +79,41 @@ QString UserDefaults::defaultDirectory()
 UserDefaults UserDefaults::openStandard()
 {
     return UserDefaults(standardSuiteName.toString());
+}
+
+QString UserDefaults::setAsideDamagedFile(const QString &suite, const QString &directory, Date now)
+{
+    const QString folder = QDir(directory).absolutePath();
+    const QString damaged = folder + u'/' + validatedSuite(suite) + fileSuffix;
+    const QString stamp = now.toDateTime().toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
+    QString kept;
+    for (int attempt = 1; kept.isEmpty() || QFileInfo::exists(kept) || QFileInfo::exists(kept + u"-wal"_s); ++attempt)
+        kept = folder + u'/' + suite + u".damaged-"_s + stamp + (attempt > 1 ? u"-%1"_s.arg(attempt) : QString())
+            + fileSuffix;
+
+    // The log goes first and comes back when the file cannot follow: a fresh file must never meet the old log,
+    // which SQLite would replay into it.
+    const auto failed = [&](const QString &reason) {
+        return UserDefaultsError(UserDefaultsError::Case::StorageFailed, suite, {}, reason);
+    };
+    QStringList moved;
+    for (const QString &companion : {u"-wal"_s, u"-shm"_s}) {
+        if (!QFileInfo::exists(damaged + companion))
+            continue;
+        if (!QFile::rename(damaged + companion, kept + companion)) {
+            for (const QString &back : std::as_const(moved))
+                QFile::rename(kept + back, damaged + back);
+            throw failed(u"the damaged file's log could not be moved aside"_s);
+        }
+        moved.append(companion);
+    }
+    if (!QFile::rename(damaged, kept)) {
+        for (const QString &back : std::as_const(moved))
+            QFile::rename(kept + back, damaged + back);
+        throw failed(u"the damaged file could not be moved aside"_s);
+    }
+    logCritical(lcDefaults(), "defaults_database_set_aside", {{"suite", suite}, {"file", QFileInfo(kept).fileName()}});
+    return kept;
 }
 
 UserDefaults::UserDefaults(const QString &suite)

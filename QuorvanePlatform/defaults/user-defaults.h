@@ -33,6 +33,12 @@ public:
     /// The standard suite in the default directory.
     [[nodiscard]] static UserDefaults openStandard();
 
+    /// Moves the file of a suite that cannot be used (`CorruptDatabase`) out of the way, with its write-ahead log,
+    /// to "<suite>.damaged-<UTC time>.sqlite3" in the same directory, so that the suite starts afresh while the
+    /// damaged file is kept as it was. Returns the new path of the file. Throws `StorageFailed` when it cannot be
+    /// moved; then nothing was moved.
+    [[nodiscard]] static QString setAsideDamagedFile(const QString &suite, const QString &directory, Date now);
+
     /// Opens the suite in the default directory, creating it when missing. Throws `UserDefaultsError`:
     /// `InvalidSuiteName` for a name that is empty, holds "/", ".." or a zero character; `CorruptDatabase` for a
     /// file that is not a sound defaults database (it is left untouched); `StorageFailed` otherwise.

@@ -122,10 +122,9 @@ QString formatIso8601(Date date, int fractionDigits)
     fractionDigits = std::clamp(fractionDigits, 0, 9);
     // Split in seconds since 2001, as the parser joins them, so a date written with nine digits reads back to the
     // same double; going through Unix seconds first would round away the last bits of the fraction.
-    constexpr double limit = 8.0e12;   // about 250,000 years: keeps the integer conversions below defined
-    const double seconds = std::isfinite(date.secondsSinceReference())
-        ? std::clamp(date.secondsSinceReference(), -limit, limit)
-        : 0.0;
+    constexpr double limit = 8.0e12; // about 250,000 years: keeps the integer conversions below defined
+    const double seconds
+        = std::isfinite(date.secondsSinceReference()) ? std::clamp(date.secondsSinceReference(), -limit, limit) : 0.0;
     double whole = std::floor(seconds);
     const double fraction = seconds - whole;
     const double scale = std::pow(10.0, fractionDigits);
@@ -168,7 +167,7 @@ std::optional<Date> parseIso8601(QStringView text)
     if (const QStringView digits = match.capturedView(7); !digits.isEmpty())
         fraction = digits.toString().toDouble() / std::pow(10.0, static_cast<double>(digits.size()));
     // Whole seconds first, then the fraction, so that a date written with enough digits reads back as it was.
-    return Date{static_cast<double>(wholeSeconds - static_cast<qint64>(Date::unixEpochOffset)) + fraction};
+    return Date {static_cast<double>(wholeSeconds - static_cast<qint64>(Date::unixEpochOffset)) + fraction};
 }
 
 KeyPresence presence(const Json &object, std::string_view key)
@@ -192,54 +191,92 @@ namespace detail {
 void throwWrongType(const Json &value, const char *expected)
 {
     throw DecodingError(DecodingError::Case::WrongType, {},
-                        u"expected %1, found %2"_s.arg(QString::fromUtf8(expected), QString::fromUtf8(value.type_name())));
+        u"expected %1, found %2"_s.arg(QString::fromUtf8(expected), QString::fromUtf8(value.type_name())));
+}
+
+const Json &requiredValue(const Json &object, std::string_view key)
+{
+    switch (presence(object, key)) {
+    case KeyPresence::Missing:
+        throw DecodingError(DecodingError::Case::MissingKey, toQString(key));
+    case KeyPresence::Null:
+        throw DecodingError(DecodingError::Case::NullValue, toQString(key));
+    case KeyPresence::Present:
+        break;
+    }
+    return object.find(key).value();
 }
 
 } // namespace detail
 
 namespace {
-thread_local DateEncoding currentDateEncoding = DateEncoding::SecondsSinceReference;
+// ISO 8601 text as written here has a four-digit year; moments outside years 1 to 9999 are written at the nearest
+// end of that range rather than as text no reader accepts.
+constexpr Date earliestIsoDate {-63113904000.0}; // 0001-01-01T00:00:00Z
+constexpr Date latestIsoDate {252423993599.0}; // 9999-12-31T23:59:59Z
 } // namespace
 
-DateEncodingScope::DateEncodingScope(DateEncoding encoding)
-    : m_previous(std::exchange(currentDateEncoding, encoding))
+Json encodeDate(Date date, DateEncoding encoding)
 {
+    switch (encoding) {
+    case DateEncoding::SecondsSinceReference:
+        return Json(date.secondsSinceReference());
+    case DateEncoding::Iso8601: {
+        const double seconds = date.secondsSinceReference();
+        Date written = date;
+        if (std::isnan(seconds) || seconds < earliestIsoDate.secondsSinceReference())
+            written = earliestIsoDate;
+        else if (seconds > latestIsoDate.secondsSinceReference())
+            written = latestIsoDate;
+        // Down to the whole second, as the other writers of these documents do, so a moment is never written as
+        // one that has not come yet.
+        return Json(formatIso8601(Date {std::floor(written.secondsSinceReference())}).toStdString());
+    }
+    }
+    Q_UNREACHABLE();
 }
 
-DateEncodingScope::~DateEncodingScope()
+Date decodeDateValue(const Json &value, DateEncoding encoding)
 {
-    currentDateEncoding = m_previous;
+    switch (encoding) {
+    case DateEncoding::SecondsSinceReference: {
+        const double seconds = decodeValue<double>(value);
+        if (!std::isfinite(seconds))
+            throw DecodingError(DecodingError::Case::InvalidValue, {}, u"date is not finite"_s);
+        return Date {seconds};
+    }
+    case DateEncoding::Iso8601: {
+        if (!value.is_string())
+            detail::throwWrongType(value, "string");
+        const auto date = parseIso8601(toQString(value.get_ref<const std::string &>()));
+        if (!date)
+            throw DecodingError(DecodingError::Case::InvalidValue, {}, u"date must be an ISO 8601 timestamp"_s);
+        return *date;
+    }
+    }
+    Q_UNREACHABLE();
 }
 
-DateEncoding DateEncodingScope::current()
+Date decodeDate(const Json &object, std::string_view key, DateEncoding encoding)
 {
-    return currentDateEncoding;
+    return decodeRequired(object, key, [encoding](const Json &value) { return decodeDateValue(value, encoding); });
+}
+
+std::optional<Date> decodeOptionalDate(const Json &object, std::string_view key, DateEncoding encoding)
+{
+    if (presence(object, key) != KeyPresence::Present)
+        return std::nullopt;
+    return decodeDate(object, key, encoding);
 }
 
 void to_json(Json &json, const Date &date)
 {
-    if (currentDateEncoding == DateEncoding::Iso8601) {
-        const double seconds = date.secondsSinceReference();
-        json = formatIso8601(date, std::trunc(seconds) == seconds ? 0 : 9).toStdString();
-        return;
-    }
-    json = date.secondsSinceReference();
+    json = encodeDate(date, DateEncoding::SecondsSinceReference);
 }
 
 void from_json(const Json &json, Date &date)
 {
-    if (currentDateEncoding == DateEncoding::Iso8601) {
-        const QString text = decodeValue<QString>(json);
-        const auto parsed = parseIso8601(text);
-        if (!parsed)
-            throw DecodingError(DecodingError::Case::InvalidValue, {}, u"not an ISO 8601 date"_s);
-        date = *parsed;
-        return;
-    }
-    const double seconds = decodeValue<double>(json);
-    if (!std::isfinite(seconds))
-        throw DecodingError(DecodingError::Case::InvalidValue, {}, u"date is not finite"_s);
-    date = Date{seconds};
+    date = decodeDateValue(json, DateEncoding::SecondsSinceReference);
 }
 
 } // namespace quorvane
@@ -283,8 +320,8 @@ void adl_serializer<QByteArray>::from_json(const quorvane::Json &json, QByteArra
     if (!json.is_string())
         quorvane::detail::throwWrongType(json, "Base64 string");
     const auto &text = json.get_ref<const std::string &>();
-    auto result = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text),
-                                                 QByteArray::AbortOnBase64DecodingErrors);
+    auto result
+        = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text), QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         throw quorvane::DecodingError(quorvane::DecodingError::Case::InvalidValue, {}, u"not Base64"_s);
     data = std::move(*result);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace quorvane {
 
@@ -75,9 +76,10 @@ void requireObject(const Json &value);
 namespace detail {
 
 [[noreturn]] void throwWrongType(const Json &value, const char *expected);
+/// The value under `key`; throws `MissingKey` or `NullValue` naming the key.
+[[nodiscard]] const Json &requiredValue(const Json &object, std::string_view key);
 
-template <class T>
-struct JsonDecoder {
+template <class T> struct JsonDecoder {
     static T decode(const Json &value)
     {
         try {
@@ -88,8 +90,7 @@ struct JsonDecoder {
     }
 };
 
-template <>
-struct JsonDecoder<bool> {
+template <> struct JsonDecoder<bool> {
     static bool decode(const Json &value)
     {
         if (!value.is_boolean())
@@ -98,8 +99,7 @@ struct JsonDecoder<bool> {
     }
 };
 
-template <>
-struct JsonDecoder<double> {
+template <> struct JsonDecoder<double> {
     static double decode(const Json &value)
     {
         if (!value.is_number())
@@ -111,8 +111,7 @@ struct JsonDecoder<double> {
 /// Integers are range-checked here, before any caller does arithmetic with them. An integral float (3.0) reads as
 /// its integer, as the stored forms allow.
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-struct JsonDecoder<T> {
+requires(!std::same_as<T, bool>) struct JsonDecoder<T> {
     static T decode(const Json &value)
     {
         if (value.is_number_unsigned()) {
@@ -141,56 +140,60 @@ struct JsonDecoder<T> {
     }
 };
 
-template <class T>
-struct JsonDecoder<QList<T>> {
+/// Reads an array element by element with `read`; an element's error gets its index in front of its path.
+template <class T, class Read> [[nodiscard]] QList<T> decodeList(const Json &value, Read read)
+{
+    if (!value.is_array())
+        throwWrongType(value, "array");
+    QList<T> result;
+    result.reserve(static_cast<qsizetype>(value.size()));
+    for (std::size_t index = 0; index < value.size(); ++index) {
+        try {
+            result.append(read(value.at(index)));
+        } catch (const DecodingError &error) {
+            throw error.nestedIn(index);
+        }
+    }
+    return result;
+}
+
+template <class T> struct JsonDecoder<QList<T>> {
     static QList<T> decode(const Json &value)
     {
-        if (!value.is_array())
-            throwWrongType(value, "array");
-        QList<T> result;
-        result.reserve(static_cast<qsizetype>(value.size()));
-        for (std::size_t index = 0; index < value.size(); ++index) {
-            try {
-                result.append(JsonDecoder<T>::decode(value.at(index)));
-            } catch (const DecodingError &error) {
-                throw error.nestedIn(index);
-            }
-        }
-        return result;
+        return decodeList<T>(value, [](const Json &element) { return JsonDecoder<T>::decode(element); });
     }
 };
 
 } // namespace detail
 
 /// Reads a whole value strictly: the JSON type must match, integers must fit `T`.
-template <class T>
-[[nodiscard]] T decodeValue(const Json &value)
+template <class T> [[nodiscard]] T decodeValue(const Json &value)
 {
     return detail::JsonDecoder<T>::decode(value);
 }
 
-/// A required key: missing or null throws, naming the key.
-template <class T>
-[[nodiscard]] T decode(const Json &object, std::string_view key)
+/// The one strict reader of a required key: missing or null throws naming the key, and an error from `read` gets
+/// the key in front of its path.
+template <class Read>
+[[nodiscard]] auto decodeRequired(const Json &object, std::string_view key, Read read)
+    -> std::invoke_result_t<Read, const Json &>
 {
-    switch (presence(object, key)) {
-    case KeyPresence::Missing:
-        throw DecodingError(DecodingError::Case::MissingKey, toQString(key));
-    case KeyPresence::Null:
-        throw DecodingError(DecodingError::Case::NullValue, toQString(key));
-    case KeyPresence::Present:
-        break;
-    }
+    const Json &value = detail::requiredValue(object, key);
     try {
-        return decodeValue<T>(object.find(key).value());
+        return read(value);
     } catch (const DecodingError &error) {
         throw error.nestedIn(key);
     }
 }
 
+/// A required key: missing or null throws, naming the key.
+template <class T> [[nodiscard]] T decode(const Json &object, std::string_view key)
+{
+    return decodeRequired(object, key, [](const Json &value) { return decodeValue<T>(value); });
+}
+
 /// An optional key: missing or null gives no value; a value of the wrong shape still throws.
-template <class T>
-[[nodiscard]] std::optional<T> decodeOptional(const Json &object, std::string_view key)
+template <class T> [[nodiscard]] std::optional<T> decodeOptional(const Json &object, std::string_view key)
 {
     if (presence(object, key) != KeyPresence::Present)
         return std::nullopt;
@@ -198,8 +201,7 @@ template <class T>
 }
 
 /// A required integer within `minimum ... maximum`.
-template <std::integral T>
-[[nodiscard]] T decodeInRange(const Json &object, std::string_view key, T minimum, T maximum)
+template <std::integral T> [[nodiscard]] T decodeInRange(const Json &object, std::string_view key, T minimum, T maximum)
 {
     const T value = decode<T>(object, key);
     if (value < minimum || value > maximum)
@@ -207,41 +209,98 @@ template <std::integral T>
     return value;
 }
 
-template <class T>
-void encode(Json &object, std::string_view key, const T &value)
+template <class T> void encode(Json &object, std::string_view key, const T &value)
 {
     object[std::string(key)] = value;
 }
 
 /// Writes the key only when there is a value.
-template <class T>
-void encodeOptional(Json &object, std::string_view key, const std::optional<T> &value)
+template <class T> void encodeOptional(Json &object, std::string_view key, const std::optional<T> &value)
 {
     if (value)
         encode(object, key, *value);
 }
 
-/// How `Date` values are written and read on this thread. The stored form of user defaults is seconds since the
-/// reference date; backup files use ISO 8601 text.
+/// How a document writes its dates. Stored state keeps seconds since the reference date as a JSON number, written
+/// with round-trip precision. The web API and backup files write ISO 8601 text in UTC, in whole seconds with a "Z", as
+/// the other programs that read them expect (a fraction of a second is dropped); text with a fraction of a second or a
+/// numeric offset is read too.
 enum class DateEncoding { SecondsSinceReference, Iso8601 };
 
-/// Switches the date encoding of the calling thread for the life of the object, then restores the previous one.
-class DateEncodingScope {
-public:
-    explicit DateEncodingScope(DateEncoding encoding);
-    ~DateEncodingScope();
-    DateEncodingScope(const DateEncodingScope &) = delete;
-    DateEncodingScope &operator=(const DateEncodingScope &) = delete;
+[[nodiscard]] Json encodeDate(Date date, DateEncoding encoding);
+/// A non-finite number, text that is no ISO 8601 date or another JSON type throws `DecodingError`.
+[[nodiscard]] Date decodeDateValue(const Json &value, DateEncoding encoding);
+/// A required date: missing or null throws, naming the key.
+[[nodiscard]] Date decodeDate(const Json &object, std::string_view key, DateEncoding encoding);
+/// An optional date: missing or null gives no value.
+[[nodiscard]] std::optional<Date> decodeOptionalDate(const Json &object, std::string_view key, DateEncoding encoding);
 
-    [[nodiscard]] static DateEncoding current();
-
-private:
-    DateEncoding m_previous;
+/// A value that carries dates, and so is coded with the date encoding of the document it sits in.
+template <class T>
+concept DateCodedValue = requires(const T &value, const Json &json, DateEncoding encoding)
+{
+    {
+        T::fromJson(json, encoding)
+        } -> std::same_as<T>;
+    {
+        value.toJson(encoding)
+        } -> std::same_as<Json>;
 };
 
-// Dates: by default seconds since the reference date as a JSON number, written with round-trip precision. Under
-// ISO 8601 a whole second is written without a fraction and any other moment with nine fraction digits, so a
-// fraction of a second is never lost; both forms are read.
+template <DateCodedValue T> [[nodiscard]] Json encodeDatedList(const QList<T> &values, DateEncoding encoding)
+{
+    Json list = Json::array();
+    for (const T &value : values)
+        list.push_back(value.toJson(encoding));
+    return list;
+}
+
+template <DateCodedValue T> [[nodiscard]] QList<T> decodeDatedListValue(const Json &value, DateEncoding encoding)
+{
+    return detail::decodeList<T>(value, [encoding](const Json &element) { return T::fromJson(element, encoding); });
+}
+
+/// A required list under `key`.
+template <DateCodedValue T>
+[[nodiscard]] QList<T> decodeDatedList(const Json &object, std::string_view key, DateEncoding encoding)
+{
+    return decodeRequired(
+        object, key, [encoding](const Json &value) { return decodeDatedListValue<T>(value, encoding); });
+}
+
+/// A list that older documents may lack: missing or null reads as empty.
+template <DateCodedValue T>
+[[nodiscard]] QList<T> decodeDatedListOrEmpty(const Json &object, std::string_view key, DateEncoding encoding)
+{
+    if (presence(object, key) != KeyPresence::Present)
+        return {};
+    return decodeDatedList<T>(object, key, encoding);
+}
+
+/// A required nested value under `key`.
+template <DateCodedValue T> [[nodiscard]] T decodeDated(const Json &object, std::string_view key, DateEncoding encoding)
+{
+    return decodeRequired(object, key, [encoding](const Json &value) { return T::fromJson(value, encoding); });
+}
+
+/// An optional nested value: missing or null gives no value.
+template <DateCodedValue T>
+[[nodiscard]] std::optional<T> decodeOptionalDated(const Json &object, std::string_view key, DateEncoding encoding)
+{
+    if (presence(object, key) != KeyPresence::Present)
+        return std::nullopt;
+    return decodeDated<T>(object, key, encoding);
+}
+
+template <DateCodedValue T>
+void encodeOptionalDated(Json &object, std::string_view key, const std::optional<T> &value, DateEncoding encoding)
+{
+    if (value)
+        object[std::string(key)] = value->toJson(encoding);
+}
+
+// Dates in documents without a date encoding of their own (user defaults, stored state) are seconds since the
+// reference date.
 void to_json(Json &json, const Date &date);
 void from_json(const Json &json, Date &date);
 
@@ -249,28 +308,24 @@ void from_json(const Json &json, Date &date);
 
 namespace nlohmann {
 
-template <>
-struct adl_serializer<QString> {
+template <> struct adl_serializer<QString> {
     static void to_json(quorvane::Json &json, const QString &text);
     static void from_json(const quorvane::Json &json, QString &text);
 };
 
 /// Upper-case text without braces.
-template <>
-struct adl_serializer<QUuid> {
+template <> struct adl_serializer<QUuid> {
     static void to_json(quorvane::Json &json, const QUuid &uuid);
     static void from_json(const quorvane::Json &json, QUuid &uuid);
 };
 
 /// Base64 text.
-template <>
-struct adl_serializer<QByteArray> {
+template <> struct adl_serializer<QByteArray> {
     static void to_json(quorvane::Json &json, const QByteArray &data);
     static void from_json(const quorvane::Json &json, QByteArray &data);
 };
 
-template <class T>
-struct adl_serializer<QList<T>> {
+template <class T> struct adl_serializer<QList<T>> {
     static void to_json(quorvane::Json &json, const QList<T> &list)
     {
         json = quorvane::Json::array();
@@ -280,8 +335,7 @@ struct adl_serializer<QList<T>> {
     static void from_json(const quorvane::Json &json, QList<T> &list) { list = quorvane::decodeValue<QList<T>>(json); }
 };
 
-template <class T>
-struct adl_serializer<std::optional<T>> {
+template <class T> struct adl_serializer<std::optional<T>> {
     static void to_json(quorvane::Json &json, const std::optional<T> &value)
     {
         if (value)

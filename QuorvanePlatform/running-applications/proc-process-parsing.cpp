@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -58,6 +60,24 @@ std::optional<ProcessStatus> parseProcessStatus(const QByteArray &bytes)
     if (!isNumber)
         return std::nullopt;
     return ProcessStatus {.state = fields.front().front(), .startTime = startTime};
+}
+
+bool isBrowserSubprocess(const QStringList &arguments)
+{
+    return std::any_of(arguments.cbegin(), arguments.cend(),
+        [](const QString &argument) { return argument.startsWith(u"--type="_s); });
+}
+
+QList<qint32> parseChildProcessIdentifiers(const QByteArray &bytes)
+{
+    QList<qint32> children;
+    for (const QByteArray &field : bytes.simplified().split(' ')) {
+        bool isNumber = false;
+        const qint32 processIdentifier = field.toInt(&isNumber);
+        if (isNumber && processIdentifier > 0)
+            children.append(processIdentifier);
+    }
+    return children;
 }
 
 bool environmentNamesDisplay(const QByteArray &bytes)

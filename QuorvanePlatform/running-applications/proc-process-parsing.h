@@ -27,6 +27,12 @@ struct ProcessStatus {
 /// spaces and parentheses itself.
 [[nodiscard]] std::optional<ProcessStatus> parseProcessStatus(const QByteArray &bytes);
 
+/// Whether the arguments mark a subprocess of a Chromium-based browser: one of them begins with "--type=".
+[[nodiscard]] bool isBrowserSubprocess(const QStringList &arguments);
+
+/// The process ids in the bytes of /proc/<pid>/task/<tid>/children, separated by spaces; unreadable entries skipped.
+[[nodiscard]] QList<qint32> parseChildProcessIdentifiers(const QByteArray &bytes);
+
 /// Whether the bytes of /proc/<pid>/environ name a display ("DISPLAY" or "WAYLAND_DISPLAY" set and not empty).
 [[nodiscard]] bool environmentNamesDisplay(const QByteArray &bytes);
 

@@ -1,5 +1,6 @@
 #include "proc-running-applications.h"
 
+#include "activation-evidence.h"
 #include "proc-process-parsing.h"
 
 #include <QFile>
@@ -388,8 +389,8 @@ std::optional<RunningApplication> ProcRunningApplications::readApplication(qint3
     const std::optional<quint64> startTime = liveStartTime(processIdentifier);
     if (!startTime)
         return std::nullopt;
-    // The same process, told by its start time, keeps its name and its environment's display, until it may have
-    // started another program.
+    // The same process, told by its start time, keeps its name and its kind, until it may have started another
+    // program or opened its first window.
     {
         const std::lock_guard lock(m_cacheMutex);
         if (const auto known = m_descriptions.find(processIdentifier); known != m_descriptions.end()
@@ -417,15 +418,53 @@ std::optional<RunningApplication> ProcRunningApplications::describe(qint32 proce
     const auto name = executableNameBytes(processIdentifier);
     if (!name)
         return std::nullopt;
-    // Another user's environment cannot be read; such a process is treated as one outside the session.
-    const auto environment = readProcFile(processPath(processIdentifier, "environ"));
-    const bool isRegular = environment && environmentNamesDisplay(*environment);
+    // Read from the strongest hint down, and no further than needed.
+    ActivationEvidence evidence;
+    const QList<qint32> windowOwners = m_windowServer.clientWindowOwners();
+    evidence.ownsClientWindow = std::binary_search(windowOwners.cbegin(), windowOwners.cend(), processIdentifier);
+    if (!evidence.ownsClientWindow)
+        evidence.startsBrowserSubprocesses = startsBrowserSubprocesses(processIdentifier);
+    if (!evidence.ownsClientWindow && !evidence.startsBrowserSubprocesses)
+        evidence.environment = readProcFile(processPath(processIdentifier, "environ"));
     return RunningApplication {
         .processIdentifier = processIdentifier,
         .executableName = QString::fromUtf8(*name),
         .launchTime = startTime,
-        .activationPolicy = isRegular ? ActivationPolicy::Regular : ActivationPolicy::Background,
+        .activationPolicy = decideActivationPolicy(evidence),
     };
+}
+
+bool ProcRunningApplications::isBrowserSubprocessAt(qint32 processIdentifier) const
+{
+    const auto bytes = readProcFile(processPath(processIdentifier, "cmdline"));
+    const auto arguments = bytes ? parseProcessArguments(*bytes) : std::nullopt;
+    return arguments && isBrowserSubprocess(*arguments);
+}
+
+bool ProcRunningApplications::startsBrowserSubprocesses(qint32 processIdentifier) const
+{
+    if (isBrowserSubprocessAt(processIdentifier))
+        return false;
+    // The kernel lists children by the thread that started them, and browsers start theirs from helper threads.
+    const QByteArray tasks = processPath(processIdentifier, "task");
+    DIR *directory = ::opendir(tasks.constData());
+    if (!directory)
+        return false;
+    bool found = false;
+    while (const dirent *entry = ::readdir(directory)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const auto children = readProcFile(tasks + '/' + entry->d_name + "/children");
+        if (!children)
+            continue;
+        const QList<qint32> identifiers = parseChildProcessIdentifiers(*children);
+        found = std::any_of(
+            identifiers.cbegin(), identifiers.cend(), [this](qint32 child) { return isBrowserSubprocessAt(child); });
+        if (found)
+            break;
+    }
+    ::closedir(directory);
+    return found;
 }
 
 void ProcRunningApplications::rememberDescription(

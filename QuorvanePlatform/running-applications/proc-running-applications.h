@@ -91,6 +91,10 @@ private:
     [[nodiscard]] std::optional<quint64> liveStartTime(qint32 processIdentifier) const;
     /// The description read from the files of a live process whose stat gave `startTime`; none once it is gone.
     [[nodiscard]] std::optional<RunningApplication> describe(qint32 processIdentifier, quint64 startTime) const;
+    /// Whether the process's own arguments mark it as a browser's subprocess.
+    [[nodiscard]] bool isBrowserSubprocessAt(qint32 processIdentifier) const;
+    /// Whether the process is a browser's main process: not a subprocess itself, and the parent of one.
+    [[nodiscard]] bool startsBrowserSubprocesses(qint32 processIdentifier) const;
     /// Remembers a description read at `now`, keeping when the same process was first seen.
     void rememberDescription(const RunningApplication &application, ProcessDescriptor process, TimeInterval now) const;
     void forgetDescription(qint32 processIdentifier) const;

@@ -7,9 +7,10 @@
 namespace quorvane {
 
 enum class ActivationPolicy {
-    /// Started inside the user's graphical session, as a desktop launches applications.
+    /// An application of the user's graphical session: it owns a window, is a browser's main process, or was started
+    /// with a display.
     Regular,
-    /// Started without a display: a service, a job, a container.
+    /// No window and started without a display: a service, a job, a container, a browser's subprocess.
     Background,
 };
 

@@ -1,5 +1,7 @@
 #include "static-window-server.h"
 
+#include <algorithm>
+
 namespace quorvane {
 
 void StaticWindowServer::setFrontmostProcessIdentifier(std::optional<qint32> processIdentifier)
@@ -12,6 +14,21 @@ void StaticWindowServer::setOnScreenWindows(std::optional<QList<WindowListEntry>
 {
     const std::lock_guard lock(m_mutex);
     m_windows = std::move(windows);
+}
+
+void StaticWindowServer::setClientWindowOwners(QList<qint32> processIdentifiers)
+{
+    std::sort(processIdentifiers.begin(), processIdentifiers.end());
+    processIdentifiers.erase(
+        std::unique(processIdentifiers.begin(), processIdentifiers.end()), processIdentifiers.end());
+    const std::lock_guard lock(m_mutex);
+    m_clientWindowOwners = std::move(processIdentifiers);
+}
+
+QList<qint32> StaticWindowServer::clientWindowOwners() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_clientWindowOwners;
 }
 
 std::optional<qint32> StaticWindowServer::frontmostProcessIdentifier() const

@@ -11,9 +11,11 @@ class StaticWindowServer final : public WindowServer {
 public:
     void setFrontmostProcessIdentifier(std::optional<qint32> processIdentifier);
     void setOnScreenWindows(std::optional<QList<WindowListEntry>> windows);
+    void setClientWindowOwners(QList<qint32> processIdentifiers);
 
     [[nodiscard]] std::optional<qint32> frontmostProcessIdentifier() const override;
     [[nodiscard]] std::optional<QList<WindowListEntry>> onScreenWindows() const override;
+    [[nodiscard]] QList<qint32> clientWindowOwners() const override;
     /// Makes the process frontmost.
     void activateApplication(qint32 processIdentifier) override;
     /// Remembers the request; the window list stays as it was set.
@@ -27,6 +29,7 @@ private:
     mutable std::mutex m_mutex;
     std::optional<qint32> m_frontmost;
     std::optional<QList<WindowListEntry>> m_windows = QList<WindowListEntry> {};
+    QList<qint32> m_clientWindowOwners;
     QList<qint32> m_activated;
     QList<qint32> m_hidden;
 };

@@ -30,6 +30,9 @@ public:
     /// The windows on screen, front to back, without the desktop itself. An empty list when no window server runs;
     /// none when one runs but could not be asked.
     [[nodiscard]] virtual std::optional<QList<WindowListEntry>> onScreenWindows() const = 0;
+    /// The processes that own a window the window manager manages, shown or not, on any desktop; ascending, without
+    /// repeats. Empty when no window server runs or it could not be asked.
+    [[nodiscard]] virtual QList<qint32> clientWindowOwners() const = 0;
     /// Asks the window manager to bring the process's front window forward and focus it; nothing happens when the
     /// process has no window or no window server runs.
     virtual void activateApplication(qint32 processIdentifier) = 0;

@@ -16,6 +16,7 @@ namespace {
 
 enum class Atom {
     ActiveWindow,
+    ClientList,
     ClientListStacking,
     WmPid,
     WmWindowType,
@@ -33,6 +34,7 @@ enum class Atom {
 
 constexpr std::array<const char *, static_cast<std::size_t>(Atom::Count)> atomNames {
     "_NET_ACTIVE_WINDOW",
+    "_NET_CLIENT_LIST",
     "_NET_CLIENT_LIST_STACKING",
     "_NET_WM_PID",
     "_NET_WM_WINDOW_TYPE",
@@ -119,6 +121,30 @@ public:
                 return std::nullopt;
         }
         return windows;
+    }
+
+    [[nodiscard]] QList<qint32> clientWindowOwners() const
+    {
+        const auto clients = cardinals(m_root, Atom::ClientList, XCB_ATOM_WINDOW);
+        if (!clients || atom(Atom::WmPid) == XCB_ATOM_NONE)
+            return {};
+        // Every request goes out before the first reply is awaited: one round trip for the whole list.
+        std::vector<xcb_get_property_cookie_t> cookies;
+        cookies.reserve(clients->size());
+        for (const quint32 window : *clients)
+            cookies.push_back(xcb_get_property(m_connection, 0, window, atom(Atom::WmPid), XCB_ATOM_CARDINAL, 0, 1));
+        QList<qint32> owners;
+        for (const xcb_get_property_cookie_t cookie : cookies) {
+            Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
+            if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+                continue;
+            const quint32 pid = *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+            if (pid != 0 && pid <= 0x7FFFFFFF)
+                owners.append(static_cast<qint32>(pid));
+        }
+        std::sort(owners.begin(), owners.end());
+        owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+        return owners;
     }
 
     void activateApplication(qint32 processIdentifier)
@@ -285,6 +311,17 @@ std::optional<qint32> X11WindowServer::frontmostProcessIdentifier() const
     auto processIdentifier = current->frontmostProcessIdentifier();
     dropBrokenSession();
     return processIdentifier;
+}
+
+QList<qint32> X11WindowServer::clientWindowOwners() const
+{
+    const std::lock_guard lock(m_mutex);
+    detail::X11Session *current = session();
+    if (!current)
+        return {};
+    auto owners = current->clientWindowOwners();
+    dropBrokenSession();
+    return owners;
 }
 
 void X11WindowServer::activateApplication(qint32 processIdentifier)

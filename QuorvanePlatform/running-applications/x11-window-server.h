@@ -23,6 +23,7 @@ public:
 
     [[nodiscard]] std::optional<qint32> frontmostProcessIdentifier() const override;
     [[nodiscard]] std::optional<QList<WindowListEntry>> onScreenWindows() const override;
+    [[nodiscard]] QList<qint32> clientWindowOwners() const override;
     void activateApplication(qint32 processIdentifier) override;
     void hideApplication(qint32 processIdentifier) override;
 

@@ -18,7 +18,7 @@ template <class Preset> struct QuorvaneAcceptControlChallengeData {
 };
 
 template <class Preset>
-void encodeJson(Json &json, const QuorvaneAcceptControlChallengeData<Preset> &data, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneAcceptControlChallengeData<Preset> &data, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "challenge", data.challenge, coding);
@@ -27,7 +27,7 @@ void encodeJson(Json &json, const QuorvaneAcceptControlChallengeData<Preset> &da
 }
 
 template <class Preset>
-void decodeJson(const Json &json, QuorvaneAcceptControlChallengeData<Preset> &data, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneAcceptControlChallengeData<Preset> &data, DateEncoding coding)
 {
     requireObject(json);
     QuorvaneAcceptControlChallengeData<Preset> decoded;

@@ -12,14 +12,14 @@ template <class Preset> struct QuorvaneControlChallengeData {
 };
 
 template <class Preset>
-void encodeJson(Json &json, const QuorvaneControlChallengeData<Preset> &data, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneControlChallengeData<Preset> &data, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "challenge", data.challenge, coding);
 }
 
 template <class Preset>
-void decodeJson(const Json &json, QuorvaneControlChallengeData<Preset> &data, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneControlChallengeData<Preset> &data, DateEncoding coding)
 {
     requireObject(json);
     data.challenge = decode<QuorvaneControlChallengePreview<Preset>>(json, "challenge", coding);

@@ -20,7 +20,7 @@ template <class Preset> struct QuorvaneControlChallengePreview {
 };
 
 template <class Preset>
-void encodeJson(Json &json, const QuorvaneControlChallengePreview<Preset> &preview, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneControlChallengePreview<Preset> &preview, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "link", preview.link);
@@ -31,7 +31,7 @@ void encodeJson(Json &json, const QuorvaneControlChallengePreview<Preset> &previ
 
 /// Reads "link", "challenger", "preset" and "summary" in that order; the first failure ends the decoding.
 template <class Preset>
-void decodeJson(const Json &json, QuorvaneControlChallengePreview<Preset> &preview, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneControlChallengePreview<Preset> &preview, DateEncoding coding)
 {
     requireObject(json);
     QuorvaneControlChallengePreview<Preset> decoded;

@@ -13,14 +13,14 @@ template <class Preset> struct QuorvaneCreateControlChallengeRequest {
 };
 
 template <class Preset>
-void encodeJson(Json &json, const QuorvaneCreateControlChallengeRequest<Preset> &request, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneCreateControlChallengeRequest<Preset> &request, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "preset", request.preset, coding);
 }
 
 template <class Preset>
-void decodeJson(const Json &json, QuorvaneCreateControlChallengeRequest<Preset> &request, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneCreateControlChallengeRequest<Preset> &request, DateEncoding coding)
 {
     requireObject(json);
     request.preset = decode<Preset>(json, "preset", coding);

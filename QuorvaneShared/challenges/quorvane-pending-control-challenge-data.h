@@ -17,14 +17,14 @@ template <class Preset> struct QuorvanePendingControlChallengeData {
 /// "challenge" is left out when there is none; missing or null reads as none, any other value must be a whole
 /// preview.
 template <class Preset>
-void encodeJson(Json &json, const QuorvanePendingControlChallengeData<Preset> &data, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvanePendingControlChallengeData<Preset> &data, DateEncoding coding)
 {
     json = Json::object();
     encodeOptional(json, "challenge", data.challenge, coding);
 }
 
 template <class Preset>
-void decodeJson(const Json &json, QuorvanePendingControlChallengeData<Preset> &data, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvanePendingControlChallengeData<Preset> &data, DateEncoding coding)
 {
     requireObject(json);
     data.challenge = decodeOptional<QuorvaneControlChallengePreview<Preset>>(json, "challenge", coding);

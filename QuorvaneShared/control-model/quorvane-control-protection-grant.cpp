@@ -28,18 +28,29 @@ std::optional<Date> QuorvaneControlProtectionGrant::commonExpiry(
     return earliest;
 }
 
+Json QuorvaneControlProtectionGrant::toJson(DateEncoding encoding) const
+{
+    Json json = Json::object();
+    json["grantedAt"] = encodeDate(grantedAt, encoding);
+    json["expiresAt"] = encodeDate(expiresAt, encoding);
+    return json;
+}
+
+QuorvaneControlProtectionGrant QuorvaneControlProtectionGrant::fromJson(const Json &json, DateEncoding encoding)
+{
+    requireObject(json);
+    return QuorvaneControlProtectionGrant {
+        .grantedAt = decodeDate(json, "grantedAt", encoding), .expiresAt = decodeDate(json, "expiresAt", encoding)};
+}
+
 void to_json(Json &json, const QuorvaneControlProtectionGrant &grant)
 {
-    json = Json::object();
-    encode(json, "grantedAt", grant.grantedAt);
-    encode(json, "expiresAt", grant.expiresAt);
+    json = grant.toJson(DateEncoding::SecondsSinceReference);
 }
 
 void from_json(const Json &json, QuorvaneControlProtectionGrant &grant)
 {
-    requireObject(json);
-    grant = QuorvaneControlProtectionGrant {
-        .grantedAt = decode<Date>(json, "grantedAt"), .expiresAt = decode<Date>(json, "expiresAt")};
+    grant = QuorvaneControlProtectionGrant::fromJson(json, DateEncoding::SecondsSinceReference);
 }
 
 } // namespace quorvane

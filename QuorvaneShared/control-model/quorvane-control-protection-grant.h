@@ -23,10 +23,13 @@ struct QuorvaneControlProtectionGrant {
     [[nodiscard]] static std::optional<Date> commonExpiry(
         const QList<std::optional<QuorvaneControlProtectionGrant>> &grants, Date date);
 
+    /// {"grantedAt", "expiresAt"}, both required.
+    [[nodiscard]] Json toJson(DateEncoding encoding) const;
+    [[nodiscard]] static QuorvaneControlProtectionGrant fromJson(const Json &json, DateEncoding encoding);
+
     friend bool operator==(const QuorvaneControlProtectionGrant &, const QuorvaneControlProtectionGrant &) = default;
 };
 
-/// {"grantedAt", "expiresAt"}, both required.
 void to_json(Json &json, const QuorvaneControlProtectionGrant &grant);
 void from_json(const Json &json, QuorvaneControlProtectionGrant &grant);
 

@@ -39,20 +39,31 @@ bool QuorvaneControlProtectionWait::isExpired(Date date) const
     return date >= validUntil();
 }
 
+Json QuorvaneControlProtectionWait::toJson(DateEncoding encoding) const
+{
+    Json json = Json::object();
+    json["startedAt"] = encodeDate(m_startedAt, encoding);
+    encode(json, "durationSeconds", m_durationSeconds);
+    return json;
+}
+
+QuorvaneControlProtectionWait QuorvaneControlProtectionWait::fromJson(const Json &json, DateEncoding encoding)
+{
+    requireObject(json);
+    QuorvaneControlProtectionWait read;
+    read.m_startedAt = decodeDate(json, "startedAt", encoding);
+    read.m_durationSeconds = decode<qint64>(json, "durationSeconds");
+    return read;
+}
+
 void to_json(Json &json, const QuorvaneControlProtectionWait &wait)
 {
-    json = Json::object();
-    encode(json, "startedAt", wait.startedAt());
-    encode(json, "durationSeconds", wait.durationSeconds());
+    json = wait.toJson(DateEncoding::SecondsSinceReference);
 }
 
 void from_json(const Json &json, QuorvaneControlProtectionWait &wait)
 {
-    requireObject(json);
-    QuorvaneControlProtectionWait read;
-    read.m_startedAt = decode<Date>(json, "startedAt");
-    read.m_durationSeconds = decode<qint64>(json, "durationSeconds");
-    wait = read;
+    wait = QuorvaneControlProtectionWait::fromJson(json, DateEncoding::SecondsSinceReference);
 }
 
 } // namespace quorvane

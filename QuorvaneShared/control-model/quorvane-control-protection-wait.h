@@ -25,16 +25,16 @@ public:
 
     friend bool operator==(const QuorvaneControlProtectionWait &, const QuorvaneControlProtectionWait &) = default;
 
-    /// Reads the duration as stored, without the one-second floor: a stored 0 is never ready and matches nothing,
-    /// so the next request replaces it.
-    friend void from_json(const Json &json, QuorvaneControlProtectionWait &wait);
+    /// {"startedAt", "durationSeconds"}, both required. Reads the duration as stored, without the one-second floor:
+    /// a stored 0 is never ready and matches nothing, so the next request replaces it.
+    [[nodiscard]] Json toJson(DateEncoding encoding) const;
+    [[nodiscard]] static QuorvaneControlProtectionWait fromJson(const Json &json, DateEncoding encoding);
 
 private:
     Date m_startedAt;
     qint64 m_durationSeconds = 1;
 };
 
-/// {"startedAt", "durationSeconds"}, both required.
 void to_json(Json &json, const QuorvaneControlProtectionWait &wait);
 void from_json(const Json &json, QuorvaneControlProtectionWait &wait);
 

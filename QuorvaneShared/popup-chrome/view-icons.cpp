@@ -41,6 +41,9 @@ const QHash<QString, QString> &symbolTable()
         {u"list.bullet"_s, u"view-list-details"_s},
         {u"timer"_s, u"chronometer"_s},
         {u"star.fill"_s, u"starred-symbolic"_s},
+        {u"person.2.wave.2.fill"_s, u"system-users"_s},
+        {u"person.2.slash"_s, u"user-group-delete"_s},
+        {u"trash.fill"_s, u"edit-delete"_s},
     };
     return table;
 }

@@ -29,18 +29,40 @@ ViewMotion ViewMotion::make(bool reducesMotion)
 }
 
 ViewTheme::ViewTheme(ViewAppearance appearance, QObject *parent)
+    : ViewTheme(appearance, false, parent)
+{
+}
+
+ViewTheme::ViewTheme(ViewAppearance appearance, bool isDarkVariant, QObject *parent)
     : QObject(parent)
     , m_appearance(appearance)
+    , m_isDarkVariant(isDarkVariant)
 {
 }
 
 void ViewTheme::setAppearance(ViewAppearance appearance)
 {
     assertMainThread();
+    if (m_isDarkVariant)
+        appearance.isDark = true;
     if (m_appearance == appearance)
         return;
     m_appearance = appearance;
+    if (m_darkTheme)
+        m_darkTheme->setAppearance(appearance);
     Q_EMIT appearanceChanged();
+}
+
+ViewTheme *ViewTheme::darkTheme()
+{
+    if (m_isDarkVariant)
+        return this;
+    if (!m_darkTheme) {
+        ViewAppearance dark = m_appearance;
+        dark.isDark = true;
+        m_darkTheme = new ViewTheme(dark, true, this);
+    }
+    return m_darkTheme;
 }
 
 QString ViewTheme::fontFamily() const

@@ -67,6 +67,8 @@ class ViewTheme final : public QObject {
     Q_PROPERTY(QColor windowBackground READ windowBackground NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor material READ material NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor materialEdge READ materialEdge NOTIFY appearanceChanged FINAL)
+    /// The same appearance drawn dark, for surfaces that are dark whatever the scheme around them.
+    Q_PROPERTY(quorvane::ViewTheme *darkTheme READ darkTheme CONSTANT FINAL)
 public:
     explicit ViewTheme(ViewAppearance appearance, QObject *parent = nullptr);
 
@@ -87,12 +89,18 @@ public:
     /// The popup's backdrop; opaque with reduced transparency.
     [[nodiscard]] QColor material() const;
     [[nodiscard]] QColor materialEdge() const;
+    /// Owned by this theme and kept in step with its motion and transparency; itself for a dark variant.
+    [[nodiscard]] ViewTheme *darkTheme();
 
 Q_SIGNALS:
     void appearanceChanged();
 
 private:
+    ViewTheme(ViewAppearance appearance, bool isDarkVariant, QObject *parent);
+
     ViewAppearance m_appearance;
+    bool m_isDarkVariant = false;
+    ViewTheme *m_darkTheme = nullptr;
 };
 
 } // namespace quorvane

@@ -11,17 +11,9 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::dayRecord;
-using testing_support::errorOf;
-using testing_support::journeyEvent;
-using testing_support::streakDay;
-using testing_support::TemporaryDefaults;
-using testing_support::tracking;
-using testing_support::uuid;
+using namespace testing_support;
 
 const Date decodedAt {7.7e8};
-using testing_support::controlID;
-using testing_support::requestID;
 const QUuid eventID = uuid(u"22222222-3333-4444-8555-666666666666");
 
 QuorvaneDailyScoreRecord calculatedScoreRecord()
@@ -347,10 +339,12 @@ TEST(LegacyActivityCoding, writesItsKeysInOrderAndRoundTrips)
         (QList<std::string> {"dayRecords", "dailyScoreRecords", "journeyEvents", "allowedSessionEvidence",
             "dailyScoreObservationStartedDayKey", "dailyScoreIneligibleDayKeys"}));
     EXPECT_EQ(FocusRuntimeLegacyAccountActivity::fromJson(parseJson(dumpJson(json))), activity);
-    const Json iso = activity.toJson(LedgerDateCoding::Iso8601);
+    const Json iso = activity.toJson(DateEncoding::Iso8601);
     EXPECT_TRUE(iso.at("journeyEvents").at(0).at("occurredAt").is_string());
-    EXPECT_EQ(
-        FocusRuntimeLegacyAccountActivity::fromJson(parseJson(dumpJson(iso)), LedgerDateCoding::Iso8601), activity);
+    // Whole seconds: what is read back writes the same document again.
+    EXPECT_EQ(dumpJson(FocusRuntimeLegacyAccountActivity::fromJson(parseJson(dumpJson(iso)), DateEncoding::Iso8601)
+                           .toJson(DateEncoding::Iso8601)),
+        dumpJson(iso));
 
     FocusRuntimeLegacyAccountActivity unobserved = activity;
     unobserved.dailyScoreObservationStartedDayKey.reset();

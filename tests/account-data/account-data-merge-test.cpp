@@ -9,12 +9,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::dayRecord;
-using testing_support::journeyEvent;
-using testing_support::scoreRecord;
-using testing_support::streakDay;
-using testing_support::tracking;
-using testing_support::uuid;
+using namespace testing_support;
 
 const QUuid firstControl = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
 const QUuid secondControl = uuid(u"11111111-2222-4333-8444-555555555555");

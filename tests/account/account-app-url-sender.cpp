@@ -1,5 +1,6 @@
 // Plays a second launch of the app: hands the URLs on its command line to the instance listening under the given
-// name and exits 0 once that instance confirmed them, 1 when none did, 2 when it gave up waiting.
+// name and exits 0 once that instance confirmed them, 1 when none listens or it did not take them, 2 when it gave
+// up waiting.
 
 #include "app-url/app-url-handoff.h"
 #include "foundation/timer-scheduler.h"
@@ -14,8 +15,11 @@ namespace {
 QCoro::Task<> forwardAndQuit(QString serverName, QStringList urls, quorvane::CancellationToken token)
 {
     try {
-        const bool isConfirmed = co_await quorvane::AppUrlHandoff::forward(serverName, urls, token);
-        QCoreApplication::exit(isConfirmed ? 0 : 1);
+        const auto delivery = co_await quorvane::AppUrlHandoff::forward(serverName, urls, token);
+        QCoreApplication::exit(delivery == quorvane::AppUrlHandoff::Delivery::HandedOver ? 0 : 1);
+    } catch (const quorvane::AppUrlHandoffError &error) {
+        std::fprintf(stderr, "account-app-url-sender: %s\n", qPrintable(error.message()));
+        QCoreApplication::exit(1);
     } catch (const quorvane::CancelledError &) {
         QCoreApplication::exit(2);
     }

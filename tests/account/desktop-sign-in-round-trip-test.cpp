@@ -5,6 +5,7 @@
 #include "account/session/quorvane-cached-account-session-store.h"
 #include "app-url/app-url-handoff.h"
 #include "foundation/manual-scheduler.h"
+#include "foundation/timer-scheduler.h"
 #include "qt-printers.h"
 
 #include <QUrlQuery>
@@ -60,8 +61,9 @@ TEST(DesktopSignInRoundTrip, aCallbackFromASecondLaunchSignsInAndANewProcessRest
     const auto forgetSession = qScopeGuard([&] { awaitTask(launch.keychainStore->clear()); });
 
     QTemporaryDir socketDirectory;
-    AppUrlHandoff handoff(socketDirectory.filePath(u"app-url"_s));
-    ASSERT_TRUE(handoff.listen());
+    TimerScheduler handoffScheduler;
+    AppUrlHandoff handoff(socketDirectory.filePath(u"app-url"_s), handoffScheduler);
+    ASSERT_NO_THROW(handoff.listen());
     const auto browser = std::make_shared<RoundTripBrowser>();
     DesktopAccountAuthService auth(browser, std::make_shared<ManualScheduler>());
     QObject::connect(&handoff, &AppUrlHandoff::urlReceived, &auth,

@@ -33,46 +33,30 @@ TEST(AppTerminationDecision, onboardingWindowCountsOnlyWhenAControllerHasAShownW
     }
 }
 
-TEST(AppTerminationDecision, terminateRequestsFollowTheFlagSignInAndOnboarding)
+TEST(AppTerminationDecision, terminateRequestsFollowTheFlagAndSignIn)
 {
     constexpr struct {
         const char *situation;
         bool permitsImmediateTermination;
         bool isSignedIn;
-        bool isOnboardingVisible;
         Outcome outcome;
     } cases[] = {
-        {"signed out", false, false, false, {Reply::TerminateNow, false, false}},
-        {"signed out, onboarding on screen", false, false, true, {Reply::TerminateNow, false, false}},
-        {"signed in, onboarding on screen", false, true, true, {Reply::TerminateNow, false, false}},
-        {"signed in, no onboarding window", false, true, false, {Reply::Cancel, false, true}},
-        {"signed in, flag set", true, true, false, {Reply::TerminateNow, true, false}},
-        {"signed out, flag set: the flag is still used up", true, false, false, {Reply::TerminateNow, true, false}},
+        {"signed out", false, false, {Reply::TerminateNow, false, false}},
+        // Also while the onboarding window is on screen: hardened controls protect quitting there too.
+        {"signed in", false, true, {Reply::Cancel, false, true}},
+        {"signed in, flag set", true, true, {Reply::TerminateNow, true, false}},
+        {"signed out, flag set: the flag is still used up", true, false, {Reply::TerminateNow, true, false}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.situation);
-        EXPECT_EQ(AppTerminationDecision::decide(c.permitsImmediateTermination, c.isSignedIn, c.isOnboardingVisible),
-            c.outcome);
+        EXPECT_EQ(AppTerminationDecision::decide(c.permitsImmediateTermination, c.isSignedIn), c.outcome);
     }
 }
 
-TEST(AppTerminationDecision, quitCommandConfirmsOnlyForASignedInUserWithoutOnboarding)
+TEST(AppTerminationDecision, quitCommandAndOnboardingCloseButtonConfirmForASignedInUser)
 {
-    constexpr struct {
-        const char *situation;
-        bool isSignedIn;
-        bool isOnboardingVisible;
-        QuitRequest request;
-    } cases[] = {
-        {"signed out", false, false, QuitRequest::TerminateImmediately},
-        {"signed in, onboarding on screen (its exit button)", true, true, QuitRequest::TerminateImmediately},
-        {"signed in, no onboarding window", true, false, QuitRequest::BeginConfirmation},
-        {"signed out, onboarding on screen", false, true, QuitRequest::TerminateImmediately},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.situation);
-        EXPECT_EQ(AppTerminationDecision::decideQuitRequest(c.isSignedIn, c.isOnboardingVisible), c.request);
-    }
+    EXPECT_EQ(AppTerminationDecision::decideQuitRequest(false), QuitRequest::TerminateImmediately);
+    EXPECT_EQ(AppTerminationDecision::decideQuitRequest(true), QuitRequest::BeginConfirmation);
 }
 
 /// The delegate's termination decision over a real coordinator: the one-shot flag lets exactly one request
@@ -82,7 +66,7 @@ TEST(AppTerminationDecision, flagLetsOneRequestThroughAndTheNextIsJudgedAfresh)
     int terminateCalls = 0;
     MacAppQuitCoordinator coordinator(nullptr, [&] { ++terminateCalls; });
     const auto request = [&] {
-        const Outcome outcome = AppTerminationDecision::decide(coordinator.permitsImmediateTermination(), true, false);
+        const Outcome outcome = AppTerminationDecision::decide(coordinator.permitsImmediateTermination(), true);
         if (outcome.consumesImmediateTermination)
             coordinator.setPermitsImmediateTermination(false);
         if (outcome.beginsConfirmation)

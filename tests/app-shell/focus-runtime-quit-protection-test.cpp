@@ -14,11 +14,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::control;
-using testing_support::errorOf;
-using testing_support::FocusRuntimeFixture;
-using testing_support::someTime;
-using testing_support::uuid;
+using namespace testing_support;
 
 // Ordered by their text, so that a sort by anything else shows.
 const QUuid earliestID = uuid(u"0a0a0a0a-1111-4111-8111-111111111111");

@@ -1,6 +1,10 @@
+#include "focus-runtime-fixture.h"
+
+#include "onboarding/mac-onboarding-finish-model.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 
+#include "account/user-session-model.h"
 #include "popup-chrome/view-engine.h"
 
 #include "foundation/manual-scheduler.h"
@@ -17,21 +21,46 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-/// A controller whose callbacks write what happened, in order.
+/// A controller whose callbacks write what happened, in order, over a real runtime and session model.
 struct RecordedController {
+    explicit RecordedController(MacOnboardingEnvironment environment)
+        : controller(views, std::move(environment), callbacks())
+    {
+    }
+
     QStringList calls;
     ManualScheduler scheduler;
     ViewTheme theme {ViewAppearance {}};
     ViewClock viewClock {scheduler, scheduler};
     ViewEngine views {theme, viewClock};
-    MacOnboardingWindowController controller {views, nullptr, nullptr,
-        MacOnboardingWindowController::Callbacks {
+    MacOnboardingWindowController controller;
+
+private:
+    MacOnboardingWindowController::Callbacks callbacks()
+    {
+        return MacOnboardingWindowController::Callbacks {
             .onPresentationChange
             = [this](bool isPresented) { calls.append(isPresented ? u"presented"_s : u"gone"_s); },
             .onComplete = [this] { calls.append(u"complete"_s); },
             .onRequestExit = [this] { calls.append(u"exit"_s); },
             .onDismissIncomplete = [this] { calls.append(u"dismissed"_s); },
-        }};
+        };
+    }
+};
+
+class OnboardingWindowController : public testing_support::FocusRuntimeFixture {
+protected:
+    ~OnboardingWindowController() override { m_account.reset(); }
+
+    MacOnboardingEnvironment environment()
+    {
+        if (!m_account)
+            m_account = UserSessionModel::previewInit(m_defaults);
+        return MacOnboardingEnvironment {
+            .accountModel = *m_account, .model = runtime(), .telemetry = m_telemetry, .standardDefaults = m_defaults};
+    }
+
+    std::unique_ptr<UserSessionModel> m_account;
 };
 
 void flushDeferredDeletes()
@@ -39,9 +68,9 @@ void flushDeferredDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST(MacOnboardingWindowController, firstShowBuildsAFixedBorderlessWindowForTheStep)
+TEST_F(OnboardingWindowController, firstShowBuildsAFixedBorderlessWindowForTheStep)
 {
-    RecordedController recorded;
+    RecordedController recorded(environment());
     recorded.controller.show(MacOnboardingStep::Setup);
 
     QQuickWindow *window = recorded.controller.window();
@@ -63,9 +92,9 @@ TEST(MacOnboardingWindowController, firstShowBuildsAFixedBorderlessWindowForTheS
     EXPECT_EQ(recorded.calls, QStringList {u"presented"_s});
 }
 
-TEST(MacOnboardingWindowController, anotherStepWhileVisibleKeepsTheHostedView)
+TEST_F(OnboardingWindowController, anotherStepWhileVisibleKeepsTheHostedView)
 {
-    RecordedController recorded;
+    RecordedController recorded(environment());
     recorded.controller.show(MacOnboardingStep::SignIn);
     MacOnboardingWindowView *view = recorded.controller.rootView();
 
@@ -76,9 +105,9 @@ TEST(MacOnboardingWindowController, anotherStepWhileVisibleKeepsTheHostedView)
     EXPECT_EQ(recorded.calls, (QStringList {u"presented"_s, u"presented"_s}));
 }
 
-TEST(MacOnboardingWindowController, hiddenWindowKeepsItsViewForTheSameStepAndRebuildsForAnother)
+TEST_F(OnboardingWindowController, hiddenWindowKeepsItsViewForTheSameStepAndRebuildsForAnother)
 {
-    RecordedController recorded;
+    RecordedController recorded(environment());
     recorded.controller.show(MacOnboardingStep::SignIn);
     MacOnboardingWindowView *view = recorded.controller.rootView();
 
@@ -95,9 +124,9 @@ TEST(MacOnboardingWindowController, hiddenWindowKeepsItsViewForTheSameStepAndReb
     EXPECT_EQ(recorded.controller.rootView()->initialStep(), MacOnboardingStep::Setup);
 }
 
-TEST(MacOnboardingWindowController, closeReportsGoneButNeverADismissal)
+TEST_F(OnboardingWindowController, closeReportsGoneButNeverADismissal)
 {
-    RecordedController recorded;
+    RecordedController recorded(environment());
     recorded.controller.close();
     EXPECT_EQ(recorded.calls, QStringList {u"gone"_s});
 
@@ -115,9 +144,9 @@ TEST(MacOnboardingWindowController, closeReportsGoneButNeverADismissal)
     EXPECT_TRUE(recorded.controller.isWindowVisible());
 }
 
-TEST(MacOnboardingWindowController, windowClosedElsewhereReportsGoneThenDismissed)
+TEST_F(OnboardingWindowController, windowClosedElsewhereReportsGoneThenDismissed)
 {
-    RecordedController recorded;
+    RecordedController recorded(environment());
     recorded.controller.show(MacOnboardingStep::Setup);
     QPointer<QQuickWindow> window = recorded.controller.window();
 
@@ -129,12 +158,22 @@ TEST(MacOnboardingWindowController, windowClosedElsewhereReportsGoneThenDismisse
     EXPECT_TRUE(window.isNull());
 }
 
-TEST(MacOnboardingWindowController, hostedViewActionsReachTheCallbacksOnlyWhileTheControllerLives)
+TEST_F(OnboardingWindowController, hostedViewActionsReachTheCallbacksOnlyWhileTheControllerLives)
 {
-    auto recorded = std::make_unique<RecordedController>();
+    auto recorded = std::make_unique<RecordedController>(environment());
     recorded->controller.show(MacOnboardingStep::Setup);
+    // A ready browser and the login item on let the finish page complete; the refresh of the appearance is over.
+    for (int pass = 0; pass < 1000 && runtime().browserEnforcement().isRefreshingBrowserSurfaces(); ++pass)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(runtime().browserEnforcement().isRefreshingBrowserSurfaces());
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, now());
+    runtime().setBrowserSurfaces({{.browser = SupportedBrowser::GoogleChrome,
+        .status = BrowserAutomationStatus::Authorized,
+        .isInstalled = true,
+        .isIncludedInBlocking = true}});
+    runtime().setLaunchesAtLogin(true);
     QPointer<MacOnboardingWindowView> view = recorded->controller.rootView();
-    view->complete();
+    view->finish()->complete();
     view->dismiss();
     EXPECT_EQ(recorded->calls, (QStringList {u"presented"_s, u"complete"_s, u"exit"_s}));
 

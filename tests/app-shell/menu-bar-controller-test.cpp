@@ -5,15 +5,20 @@
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-interaction.h"
 
+#include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "popup-chrome/view-engine.h"
 
 #include "foundation/manual-scheduler.h"
 
 #include "qt-printers.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -69,7 +74,10 @@ public:
     struct Log {
         QStringList writes;
         std::function<void()> activate;
+        QList<StatusItemMenuEntry> menu;
+        std::function<void(StatusItemCommand)> runMenuCommand;
         std::optional<QRectF> geometry;
+        std::optional<QPointF> pointer;
         double opacity = -1;
         QString title;
         QString label;
@@ -80,6 +88,11 @@ public:
     {
     }
     void setActivationHandler(std::function<void()> handler) override { m_log.activate = std::move(handler); }
+    void setMenu(const QList<StatusItemMenuEntry> &entries, std::function<void(StatusItemCommand)> handler) override
+    {
+        m_log.menu = entries;
+        m_log.runMenuCommand = std::move(handler);
+    }
     void setVisible(bool visible) override { m_log.writes.append(visible ? u"visible"_s : u"hidden"_s); }
     void setLogo(const QImage &logo, double opacity) override
     {
@@ -99,6 +112,7 @@ public:
     void setLength(double length) override { m_log.writes.append(u"length %1"_s.arg(length)); }
     void setHighlighted(bool highlighted) override { m_log.highlighted = highlighted; }
     std::optional<QRectF> screenGeometry() const override { return m_log.geometry; }
+    std::optional<QPointF> activationPoint() const override { return m_log.pointer; }
 
 private:
     Log &m_log;
@@ -224,6 +238,30 @@ TEST_F(MenuBarControllerTest, clicksOpenAndCloseThePopup)
     EXPECT_EQ(updater.dueChecks, 2);
 }
 
+TEST_F(MenuBarControllerTest, aToastPreviewLaunchCyclesSampleToastsWhileThePopupShows)
+{
+    const QStringList preview {u"quorvane"_s, u"--preview-menu-bar-signed-in"_s, u"--preview-menu-bar-toasts"_s};
+    for (const bool isPreview : {false, true}) {
+        SCOPED_TRACE(isPreview);
+        controller = std::make_unique<MenuBarController>(clock, clock, views,
+            isPreview ? preview : QStringList {u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}, QChar(u'S'),
+            [this] { return std::make_unique<RecordingSurface>(surface); });
+        configure();
+        const MenuBarStatusBannerPresenter &toasts = controller->statusBanner();
+        const auto shown = [&toasts] { return toasts.statusBanner() ? toasts.statusBanner()->message : QString(); };
+        EXPECT_EQ(shown(), QString()) << "nothing before the popup shows";
+        click();
+        ASSERT_TRUE(popup().isPanelVisible());
+        EXPECT_EQ(shown(), isPreview ? u"Control updated."_s : QString());
+        clock.advance(4.6);
+        EXPECT_EQ(shown(), isPreview ? u"Timed goal restarted."_s : QString());
+        click();
+        ASSERT_FALSE(popup().isPanelVisible());
+        clock.advance(20.0);
+        EXPECT_EQ(shown(), QString()) << "the cycle stops with the popup";
+    }
+}
+
 TEST_F(MenuBarControllerTest, visibleOnboardingTakesTheClick)
 {
     configure();
@@ -236,6 +274,74 @@ TEST_F(MenuBarControllerTest, visibleOnboardingTakesTheClick)
     EXPECT_EQ(forwarded, 1);
     EXPECT_FALSE(popup().isPanelVisible());
     EXPECT_EQ(updater.dueChecks, 0);
+}
+
+TEST(StatusItemMenu, offersTheApplicationsOwnCommands)
+{
+    const struct {
+        StatusItemCommand command;
+        const char16_t *title;
+        const char *shortcut;
+        bool startsSection;
+    } expected[] = {
+        {StatusItemCommand::OpenPopup, u"Open Quorvane", "", false},
+        {StatusItemCommand::Settings, u"Settings…", "Ctrl+,", false},
+        {StatusItemCommand::Quit, u"Quit Quorvane…", "Ctrl+Q", true},
+    };
+    const QList<StatusItemMenuEntry> entries = StatusItemMenu::entries();
+    ASSERT_EQ(entries.size(), std::ssize(expected));
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const auto &entry = entries.at(index);
+        const auto &e = expected[index];
+        SCOPED_TRACE(QString::fromUtf16(e.title).toStdString());
+        EXPECT_EQ(entry.command, e.command);
+        EXPECT_EQ(entry.title, QString::fromUtf16(e.title));
+        EXPECT_EQ(entry.shortcut.toString(QKeySequence::PortableText), QString::fromLatin1(e.shortcut));
+        EXPECT_EQ(entry.startsSection, e.startsSection);
+    }
+}
+
+TEST_F(MenuBarControllerTest, menuCommandsReachTheApplicationsCommands)
+{
+    int settingsShown = 0;
+    int quitRequests = 0;
+    controller->setMenuCommands([&] { ++settingsShown; }, [&] { ++quitRequests; });
+    configure();
+    ASSERT_EQ(surface.menu, StatusItemMenu::entries());
+    ASSERT_TRUE(surface.runMenuCommand);
+
+    // Opening never closes: the item's menu is no toggle.
+    for (int pass = 0; pass < 2; ++pass) {
+        surface.runMenuCommand(StatusItemCommand::OpenPopup);
+        EXPECT_TRUE(popup().isPanelVisible());
+        EXPECT_TRUE(surface.highlighted);
+    }
+    EXPECT_EQ(updater.dueChecks, 1);
+    surface.runMenuCommand(StatusItemCommand::Settings);
+    surface.runMenuCommand(StatusItemCommand::Quit);
+    EXPECT_EQ(settingsShown, 1);
+    EXPECT_EQ(quitRequests, 1);
+
+    int forwarded = 0;
+    controller->setOnboardingForwarder([&] { return ++forwarded > 0; });
+    surface.runMenuCommand(StatusItemCommand::OpenPopup);
+    EXPECT_EQ(forwarded, 1);
+    EXPECT_FALSE(popup().isPanelVisible());
+}
+
+TEST_F(MenuBarControllerTest, popupHangsFromWhereTheTrayIconIsOrWasClicked)
+{
+    configure();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    surface.pointer = QPointF(available.left() + 300, available.bottom() - 5);
+    controller->showPopup();
+    ASSERT_TRUE(popup().isPanelVisible());
+    EXPECT_EQ(popup().currentAnchorFrame(), MenuBarPopupController::pointerAnchorFrame(*surface.pointer));
+    popup().close(true);
+
+    surface.geometry = QRectF(available.left() + 40, available.top() + 2, 22, 22);
+    controller->showPopup();
+    EXPECT_EQ(popup().currentAnchorFrame(), MenuBarPopupController::statusIconAnchorFrame(*surface.geometry));
 }
 
 TEST_F(MenuBarControllerTest, routeRequestsCarryTheirPageAndOpenThePopup)
@@ -328,13 +434,35 @@ TEST(FloatingStatusItemWindow, showsTheCountdownAtTheTopRightEdge)
     EXPECT_EQ(window.QWindow::title(), window.accessibleName());
     EXPECT_TRUE(window.screenGeometry().has_value());
 
-    // Sent directly: the test helpers for mouse clicks expect a widgets application.
-    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
-        QMouseEvent press(
+    const auto press = [&window](Qt::MouseButton button) {
+        QMouseEvent event(
             QEvent::MouseButtonPress, QPointF(5, 5), window.mapToGlobal(QPointF(5, 5)), button, button, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &press);
-    }
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    press(Qt::LeftButton);
+    press(Qt::MiddleButton);
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(window.activationPoint(), window.mapToGlobal(QPointF(5, 5)));
+
+    // A right click shows the item's menu; choosing an entry runs its command.
+    QList<StatusItemCommand> chosen;
+    window.setMenu(StatusItemMenu::entries(), [&](StatusItemCommand command) { chosen.append(command); });
+    press(Qt::RightButton);
+    ASSERT_TRUE(window.menu());
+    EXPECT_TRUE(window.menu()->isVisible());
+    QStringList titles;
+    for (QAction *action : window.menu()->actions()) {
+        if (action->isSeparator())
+            continue;
+        titles.append(action->text());
+        action->trigger();
+    }
+    EXPECT_EQ(titles, (QStringList {u"Open Quorvane"_s, u"Settings…"_s, u"Quit Quorvane…"_s}));
+    EXPECT_EQ(chosen,
+        (QList<StatusItemCommand> {
+            StatusItemCommand::OpenPopup, StatusItemCommand::Settings, StatusItemCommand::Quit}));
+    EXPECT_EQ(clicks, 1);
+    window.menu()->hide();
 }
 
 } // namespace

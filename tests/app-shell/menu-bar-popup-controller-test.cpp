@@ -52,15 +52,15 @@ TEST(MenuBarPopupController, panelFrameHangsUnderTheAnchorInsideTheVisibleFrame)
             QRectF(10, 33, 446, 700)},
         {"taller than the screen keeps its bottom margin", QRectF(708, 0, 24, 22), {mainScreen}, mainScreen, {446, 900},
             QRectF(497, -33, 446, 900)},
-        {"anchor on the second screen", QRectF(2000, 0, 24, 22), {mainScreen, secondScreen}, mainScreen, {446, 700},
-            QRectF(1789, 8, 446, 700)},
+        {"anchor on the second screen, whose panel reserves no room", QRectF(2000, 0, 24, 22),
+            {mainScreen, secondScreen}, mainScreen, {446, 700}, QRectF(1789, 30, 446, 700)},
         {"anchor straddling screens goes by its centre", QRectF(1430, 0, 24, 22), {mainScreen, secondScreen},
-            mainScreen, {446, 700}, QRectF(1450, 8, 446, 700)},
+            mainScreen, {446, 700}, QRectF(1450, 30, 446, 700)},
         {"anchor on no screen uses the main one", QRectF(-500, -500, 24, 22), {mainScreen, secondScreen}, mainScreen,
             {446, 700}, QRectF(10, 33, 446, 700)},
-        {"no screens at all", QRectF(708, 0, 24, 22), {}, std::nullopt, {446, 700}, QRectF(497, 8, 446, 700)},
+        {"no screens at all", QRectF(708, 0, 24, 22), {}, std::nullopt, {446, 700}, QRectF(497, 30, 446, 700)},
         {"wider than the screen: the right margin wins", QRectF(100, 0, 24, 22),
-            {{QRectF(0, 0, 400, 900), QRectF(0, 0, 400, 900)}}, std::nullopt, {446, 700}, QRectF(-56, 8, 446, 700)},
+            {{QRectF(0, 0, 400, 900), QRectF(0, 0, 400, 900)}}, std::nullopt, {446, 700}, QRectF(-56, 30, 446, 700)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,15 +68,60 @@ TEST(MenuBarPopupController, panelFrameHangsUnderTheAnchorInsideTheVisibleFrame)
     }
 }
 
-TEST(MenuBarPopupController, anchorsComeFromTheIconOrTheTopRightCorner)
+// Linux desktops put their panel, and the tray in it, on any edge of the screen; the popup opens beside it.
+TEST(MenuBarPopupController, panelOpensBesideTheTrayOnEveryEdge)
 {
-    EXPECT_EQ(MenuBarPopupController::statusIconAnchorFrame(QRectF(1200, 2, 16, 16), {mainScreen}, mainScreen),
-        QRectF(1196, 0, 24, 22));
-    EXPECT_EQ(MenuBarPopupController::statusIconAnchorFrame(
-                  QRectF(2000, 1050, 30, 30), {mainScreen, secondScreen}, mainScreen),
-        QRectF(2000, 0, 30, 30));
-    EXPECT_EQ(MenuBarPopupController::fallbackAnchorFrame(mainScreen), QRectF(1344, 25, 24, 22));
-    EXPECT_EQ(MenuBarPopupController::fallbackAnchorFrame(std::nullopt), std::nullopt);
+    const QRectF screen(0, 0, 1920, 1080);
+    const auto withPanel = [&screen](QRectF visibleFrame) { return MenuBarScreenFrames {screen, visibleFrame}; };
+    struct Case {
+        const char *name;
+        MenuBarScreenFrames frames;
+        std::optional<QRectF> icon;
+        std::optional<QPointF> pointer;
+        QSizeF size;
+        MenuBarPanelEdge edge;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {"panel at the top", withPanel({0, 28, 1920, 1052}), QRectF(1800, 4, 20, 20), std::nullopt, {446, 700},
+            MenuBarPanelEdge::Top, QRectF(1464, 36, 446, 700)},
+        {"panel at the bottom", withPanel({0, 0, 1920, 1048}), QRectF(1800, 1054, 20, 20), std::nullopt, {446, 700},
+            MenuBarPanelEdge::Bottom, QRectF(1464, 340, 446, 700)},
+        {"panel on the left", withPanel({48, 0, 1872, 1080}), QRectF(12, 500, 24, 24), std::nullopt, {446, 700},
+            MenuBarPanelEdge::Left, QRectF(56, 162, 446, 700)},
+        {"panel on the right, icon low", withPanel({0, 0, 1872, 1080}), QRectF(1884, 900, 24, 24), std::nullopt,
+            {446, 700}, MenuBarPanelEdge::Right, QRectF(1418, 372, 446, 700)},
+        {"panel reserving no room: the nearest edge", withPanel(screen), QRectF(1890, 1056, 24, 24), std::nullopt,
+            {446, 700}, MenuBarPanelEdge::Bottom, QRectF(1464, 348, 446, 700)},
+        {"panel reserving no room, icon in the top-right corner", withPanel(screen), QRectF(1900, 2, 20, 20),
+            std::nullopt, {446, 700}, MenuBarPanelEdge::Top, QRectF(1464, 31, 446, 700)},
+        {"panel reserving no room on the left", withPanel(screen), QRectF(2, 500, 20, 20), std::nullopt, {446, 700},
+            MenuBarPanelEdge::Left, QRectF(32, 160, 446, 700)},
+        {"no icon geometry: where the pointer clicked", withPanel({0, 0, 1920, 1048}), std::nullopt,
+            QPointF(1810, 1064), {446, 700}, MenuBarPanelEdge::Bottom, QRectF(1464, 340, 446, 700)},
+        {"neither: the top-right corner", withPanel({0, 28, 1920, 1052}), std::nullopt, std::nullopt, {446, 700},
+            MenuBarPanelEdge::Top, QRectF(1464, 36, 446, 700)},
+        {"taller than the screen at the bottom: keeps its top margin", withPanel({0, 0, 1920, 1048}),
+            QRectF(1800, 1054, 20, 20), std::nullopt, {446, 1200}, MenuBarPanelEdge::Bottom,
+            QRectF(1464, 8, 446, 1200)},
+        {"wider than the screen on the right: keeps its left margin", withPanel({0, 0, 1872, 1080}),
+            QRectF(1884, 900, 24, 24), std::nullopt, {2000, 700}, MenuBarPanelEdge::Right, QRectF(10, 372, 2000, 700)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QRectF> anchor = MenuBarPopupController::statusItemAnchorFrame(c.icon, c.pointer, c.frames);
+        ASSERT_TRUE(anchor);
+        EXPECT_EQ(MenuBarPopupController::panelEdge(*anchor, c.frames), c.edge);
+        const QRectF frame = MenuBarPopupController::panelFrame(*anchor, {c.frames}, c.frames, c.size);
+        EXPECT_EQ(frame, c.expected);
+        // A panel that fits stays inside the available area and never covers the icon, whatever edge it is on.
+        if (c.size == QSizeF(446, 700)) {
+            EXPECT_TRUE(c.frames.visibleFrame.contains(frame));
+            EXPECT_FALSE(frame.intersects(*anchor));
+        }
+    }
+    EXPECT_EQ(MenuBarPopupController::statusIconAnchorFrame(QRectF(1200, 2, 16, 16)), QRectF(1196, -1, 24, 22));
+    EXPECT_EQ(MenuBarPopupController::statusItemAnchorFrame(std::nullopt, std::nullopt, std::nullopt), std::nullopt);
 }
 
 /// Sent directly: the test helpers for keys expect a widgets application.

@@ -1,4 +1,5 @@
 #include "popup/menu-bar-popup-interaction.h"
+#include "popup/menu-bar-toast-preview-launch.h"
 #include "popup/signed-in-preview-launch.h"
 
 #include <QSet>
@@ -109,6 +110,24 @@ TEST(SignedInPreviewLaunch, readsTheArgument)
     EXPECT_TRUE(isSignedInPreviewLaunch({u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}));
     EXPECT_FALSE(isSignedInPreviewLaunch({u"quorvane"_s, u"--preview-menu-bar-signed-in=1"_s}));
     EXPECT_FALSE(isSignedInPreviewLaunch());
+}
+
+TEST(ToastPreviewLaunch, needsTheSignedInPreviewToo)
+{
+    const struct {
+        QStringList arguments;
+        bool isPreview;
+    } cases[] = {
+        {{u"quorvane"_s}, false},
+        {{u"quorvane"_s, u"--preview-menu-bar-toasts"_s}, false},
+        {{u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}, false},
+        {{u"quorvane"_s, u"--preview-menu-bar-signed-in"_s, u"--preview-menu-bar-toasts"_s}, true},
+        {{u"quorvane"_s, u"--preview-menu-bar-toasts"_s, u"--preview-menu-bar-signed-in"_s}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(isToastPreviewLaunch(c.arguments), c.isPreview);
+    }
 }
 
 } // namespace

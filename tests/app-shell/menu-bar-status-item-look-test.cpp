@@ -92,6 +92,14 @@ TEST(MenuBarStatusItemLook, environmentAndMonitoringMarkTheLogo)
     const QRect lowerHalf(0, 16, 32, 16);
     EXPECT_LT(inkIn(badged, badgeArea), inkIn(logo, badgeArea));
     EXPECT_EQ(inkIn(badged, lowerHalf), inkIn(logo, lowerHalf));
+
+    // The heavy weight, not the heaviest, at 7.5 device-independent pixels whatever the image's resolution.
+    for (const int dpi : {72, 96, 144}) {
+        SCOPED_TRACE(dpi);
+        const QFont font = badgeFont(dpi);
+        EXPECT_EQ(font.weight(), QFont::ExtraBold);
+        EXPECT_DOUBLE_EQ(font.pointSizeF() * dpi / 72.0, 7.5);
+    }
 }
 
 } // namespace

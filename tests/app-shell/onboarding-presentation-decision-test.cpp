@@ -25,35 +25,6 @@ const QList<BrowserInstrumentSurface> ready {surface(Status::Authorized)};
 const QList<BrowserInstrumentSurface> notReady {surface(Status::NeedsConsent)};
 const QList<BrowserInstrumentSurface> unprobed {surface(Status::Unknown)};
 
-TEST(MacOnboardingStore, requiredStepFollowsStatusBrowsersAndFlag)
-{
-    const struct {
-        const char *situation;
-        Kind status;
-        QList<BrowserInstrumentSurface> surfaces;
-        bool hasCompletedSetup;
-        std::optional<Step> step;
-    } cases[] = {
-        {"checking", Kind::Checking, notReady, false, std::nullopt},
-        {"signing in", Kind::SigningIn, notReady, false, std::nullopt},
-        {"signed out", Kind::SignedOut, ready, true, Step::SignIn},
-        {"signed in, nothing ready", Kind::SignedIn, notReady, false, Step::Setup},
-        {"signed in, setup done", Kind::SignedIn, notReady, true, std::nullopt},
-        {"signed in, a ready browser", Kind::SignedIn, ready, false, std::nullopt},
-        {"signed in, probe pending", Kind::SignedIn, unprobed, false, std::nullopt},
-        {"authorised but not included", Kind::SignedIn, {surface(Status::Authorized, true, false)}, false, Step::Setup},
-        {"authorised but not installed", Kind::SignedIn, {surface(Status::Authorized, false, true)}, false,
-            Step::Setup},
-        {"unprobed but not included", Kind::SignedIn, {surface(Status::Unknown, true, false)}, false, Step::Setup},
-        {"deleting counts as signed in", Kind::Deleting, notReady, false, Step::Setup},
-        {"no browsers at all", Kind::Linking, {}, false, Step::Setup},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.situation);
-        EXPECT_EQ(MacOnboardingStore::requiredStep(c.status, c.surfaces, c.hasCompletedSetup), c.step);
-    }
-}
-
 TEST(OnboardingPresentation, refreshShowsClosesOrCompletesByTheVisibilityRules)
 {
     struct Case {

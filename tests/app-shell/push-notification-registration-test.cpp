@@ -3,11 +3,11 @@
 
 #include "defaults/user-defaults.h"
 
+#include "fake-notification-server.h"
 #include "qt-printers.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -127,47 +127,6 @@ TEST(UnavailableRemoteNotificationService, failsOnALaterTurn)
     EXPECT_EQ(failures, QStringList {UnavailableRemoteNotificationService::failureDescription()});
 }
 
-/// A desktop notification server on its own connection to the session bus.
-class FakeNotificationServer final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    explicit FakeNotificationServer(QDBusConnection connection)
-        : m_connection(std::move(connection))
-    {
-    }
-
-    bool start()
-    {
-        return m_connection.registerObject(u"/org/freedesktop/Notifications"_s, this, QDBusConnection::ExportAllSlots)
-            && m_connection.registerService(u"org.freedesktop.Notifications"_s);
-    }
-
-    void invokeAction(uint id, const QString &action)
-    {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            u"/org/freedesktop/Notifications"_s, u"org.freedesktop.Notifications"_s, u"ActionInvoked"_s);
-        signal << id << action;
-        m_connection.send(signal);
-    }
-
-    QStringList summaries;
-    QVariantMap lastHints;
-
-public Q_SLOTS:
-    QStringList GetCapabilities() { return {u"actions"_s, u"body"_s}; }
-    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &, const QStringList &,
-        const QVariantMap &hints, int)
-    {
-        summaries.append(summary);
-        lastHints = hints;
-        return static_cast<uint>(summaries.size()) + 40;
-    }
-
-private:
-    QDBusConnection m_connection;
-};
-
 TEST(DesktopNotificationCenter, talksToTheNotificationServiceOnTheSessionBus)
 {
     QDBusConnection client = QDBusConnection::sessionBus();
@@ -240,5 +199,3 @@ TEST(DesktopNotificationCenter, talksToTheNotificationServiceOnTheSessionBus)
 
 } // namespace
 } // namespace quorvane
-
-#include "push-notification-registration-test.moc"

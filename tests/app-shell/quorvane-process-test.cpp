@@ -4,20 +4,32 @@
 
 #include "account/acquisition/quorvane-acquisition-observation.h"
 #include "defaults/user-defaults.h"
+#include "fake-notification-server.h"
 #include "foundation/json-coding.h"
 #include "temporary-home.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -68,17 +80,48 @@ public:
         ASSERT_TRUE(m_process.waitForStarted());
     }
 
-    /// Runs a second launch with these arguments to its end and returns its exit code.
+    struct Finished {
+        /// -1 when it crashed or did not end.
+        int exitCode = -1;
+        QString output;
+    };
+
+    /// Runs a program in the instance's environment, with `changes` on top, to its end.
+    Finished run(const QString &program, const QStringList &arguments, const QProcessEnvironment &changes = {})
+    {
+        QProcessEnvironment environment = m_environment;
+        environment.insert(changes);
+        QProcess other;
+        other.setProcessEnvironment(environment);
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        other.start(program, arguments);
+        Finished finished;
+        if (!runEventLoopUntil([&] { return other.state() == QProcess::NotRunning; })) {
+            other.kill();
+            other.waitForFinished();
+            return finished;
+        }
+        finished.output = QString::fromUtf8(other.readAll());
+        if (other.exitStatus() == QProcess::NormalExit)
+            finished.exitCode = other.exitCode();
+        return finished;
+    }
+
+    /// Runs a second launch with these arguments to its end and returns its exit code; what it wrote is in
+    /// `secondLaunchOutput()`.
     int runSecondLaunch(const QStringList &arguments)
     {
-        QProcess second;
-        second.setProcessEnvironment(m_environment);
-        second.setProcessChannelMode(QProcess::ForwardedChannels);
-        second.start(QStringLiteral(QUORVANE_TEST_APP), arguments);
-        if (!runEventLoopUntil([&] { return second.state() == QProcess::NotRunning; }))
-            return -1;
-        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+        Finished finished = run(QStringLiteral(QUORVANE_TEST_APP), arguments);
+        m_secondOutput = std::move(finished.output);
+        return finished.exitCode;
     }
+
+    [[nodiscard]] const QString &secondLaunchOutput() const { return m_secondOutput; }
+    [[nodiscard]] const QProcessEnvironment &environment() const { return m_environment; }
+    /// For launches that need another environment; takes effect at the next start.
+    [[nodiscard]] QProcessEnvironment &environment() { return m_environment; }
+    [[nodiscard]] pid_t processId() const { return static_cast<pid_t>(m_process.processId()); }
+    [[nodiscard]] bool isRunning() const { return m_process.state() == QProcess::Running; }
 
     [[nodiscard]] bool waitForOutput(const QString &line)
     {
@@ -113,6 +156,108 @@ private:
     QProcessEnvironment m_environment;
     QProcess m_process;
     QByteArray m_output;
+    QString m_secondOutput;
+};
+
+/// A user id no process of the tests runs as.
+constexpr uid_t otherUser = 65534;
+
+/// The raw hand-off peer running as `otherUser`, through setpriv; only root may start it.
+class OtherUsersPeer {
+public:
+    explicit OtherUsersPeer(const QStringList &arguments)
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
+        const QString id = QString::number(otherUser);
+        m_process.start(u"setpriv"_s,
+            QStringList {
+                u"--reuid="_s + id, u"--regid="_s + id, u"--clear-groups"_s, QStringLiteral(QUORVANE_TEST_APP_URL_PEER)}
+                + arguments);
+        EXPECT_TRUE(m_process.waitForStarted());
+    }
+
+    ~OtherUsersPeer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    [[nodiscard]] bool waitForOutput(const QString &text)
+    {
+        return runEventLoopUntil([&] { return output().contains(text); });
+    }
+
+    [[nodiscard]] bool waitForExit()
+    {
+        return runEventLoopUntil([&] { return m_process.state() == QProcess::NotRunning; });
+    }
+
+    [[nodiscard]] QString output() const { return QString::fromUtf8(m_output); }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+/// Whether this process may start `OtherUsersPeer`.
+bool canPlayAnotherUser()
+{
+    QProcess probe;
+    const QString id = QString::number(otherUser);
+    probe.start(u"setpriv"_s, {u"--reuid="_s + id, u"--regid="_s + id, u"--clear-groups"_s, u"true"_s});
+    return probe.waitForFinished() && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+bool setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+QString interruptionURL()
+{
+    return u"quorvane://interruption/action?requestID=6F9619FF-8B86-D011-B42D-00C04FC964FF&kind=cancel"_s;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// A D-Bus session of the test's own, with a notification server on it that records what the app asks it to show.
+class PrivateNotificationBus {
+public:
+    PrivateNotificationBus()
+    {
+        m_daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+        if (!m_daemon.waitForStarted() || !runEventLoopUntil([&] { return m_daemon.canReadLine(); })) {
+            ADD_FAILURE() << "dbus-daemon did not start";
+            return;
+        }
+        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+        m_server.emplace(QDBusConnection::connectToBus(m_address, connectionName));
+        EXPECT_TRUE(m_server->start());
+    }
+
+    ~PrivateNotificationBus()
+    {
+        m_server.reset();
+        QDBusConnection::disconnectFromBus(connectionName);
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+
+    [[nodiscard]] const QString &address() const { return m_address; }
+    [[nodiscard]] const FakeNotificationServer &server() const { return *m_server; }
+
+private:
+    static constexpr auto connectionName = "quorvane-process-test-notifications"_L1;
+    QProcess m_daemon;
+    QString m_address;
+    std::optional<FakeNotificationServer> m_server;
 };
 
 struct StoredState {
@@ -155,6 +300,8 @@ protected:
             m_runtimeDirectory.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
+    [[nodiscard]] QString socketPath() const { return m_runtimeDirectory.filePath(u"quorvane-app-url"_s); }
+
     TemporaryHome m_home;
     QTemporaryDir m_runtimeDirectory;
 };
@@ -168,9 +315,7 @@ TEST_F(QuorvaneProcess, startsTakesHandedOverUrlsAndSavesOnSigtermForTheNextStar
         ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
         EXPECT_TRUE(QFile::exists(m_home.dataPath() + u"/quorvane/defaults/standard.sqlite3"_s));
 
-        const QString url
-            = u"quorvane://interruption/action?requestID=6F9619FF-8B86-D011-B42D-00C04FC964FF&kind=cancel"_s;
-        EXPECT_EQ(app.runSecondLaunch({url}), 0);
+        EXPECT_EQ(app.runSecondLaunch({interruptionURL()}), 0);
         EXPECT_TRUE(app.waitForOutput(u"app_url_opened kind=interruption_action"_s)) << app.output().toStdString();
 
         app.sendSignal(SIGTERM);
@@ -196,6 +341,67 @@ TEST_F(QuorvaneProcess, startsTakesHandedOverUrlsAndSavesOnSigtermForTheNextStar
     EXPECT_TRUE(second.snapshot->settings == seededSettings());
 }
 
+TEST_F(QuorvaneProcess, anotherLaunchShowsTheRunningAppWhileHelpAndVersionStayLocal)
+{
+    QuorvaneInstance app(m_home, m_runtimeDirectory.path());
+    app.start();
+    ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
+
+    const auto help = app.run(QStringLiteral(QUORVANE_TEST_APP), {u"--help"_s});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.output.startsWith(u"Usage: quorvane"_s)) << help.output.toStdString();
+    EXPECT_TRUE(help.output.contains(u"--api-origin=ORIGIN"_s));
+    const auto version = app.run(QStringLiteral(QUORVANE_TEST_APP), {u"--version"_s});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.output.startsWith(u"Quorvane 0."_s)) << version.output.toStdString();
+
+    EXPECT_EQ(app.runSecondLaunch({}), 0);
+    ASSERT_TRUE(app.waitForOutput(u"application_reopened"_s)) << app.output().toStdString();
+    // Only the plain launch reached the running instance.
+    EXPECT_EQ(app.output().count(u"app_reopen_received"_s), 1) << app.output().toStdString();
+    EXPECT_FALSE(app.output().contains(u"app_url_received"_s));
+}
+
+// The desktop entry the run script writes, as a desktop without a desktop environment of its own reads it.
+TEST_F(QuorvaneProcess, linkOpenedThroughXdgOpenReachesTheRunningInstance)
+{
+    for (const char *tool : {"xdg-open", "xdg-mime", "desktop-file-validate"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            if (!qEnvironmentVariableIsEmpty("CI"))
+                FAIL() << tool << " is missing: scripts/install-dependencies.sh --tests installs it.";
+            GTEST_SKIP() << tool << " is not installed (xdg-utils, desktop-file-utils).";
+        }
+    }
+    QuorvaneInstance app(m_home, m_runtimeDirectory.path());
+    const auto installed = app.run(u"bash"_s,
+        {QStringLiteral(QUORVANE_SOURCE_DIRECTORY) + u"/scripts/install-desktop-entry.sh"_s,
+            QStringLiteral(QUORVANE_TEST_APP)});
+    ASSERT_EQ(installed.exitCode, 0) << installed.output.toStdString();
+    const QString entry = m_home.dataPath() + u"/applications/quorvane.desktop"_s;
+    const auto validated = app.run(u"desktop-file-validate"_s, {entry});
+    EXPECT_EQ(validated.exitCode, 0);
+    EXPECT_EQ(validated.output, QString()) << validated.output.toStdString();
+    QFile entryFile(entry);
+    ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entryFile.readAll());
+    // Unquoted: xdg-open runs the first word of Exec as it stands.
+    EXPECT_TRUE(text.contains(u"\nExec="_s + QStringLiteral(QUORVANE_TEST_APP) + u" %u\n"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\nIcon=quorvane\n"_s));
+    EXPECT_TRUE(QFile::exists(m_home.dataPath() + u"/icons/hicolor/scalable/apps/quorvane.svg"_s));
+
+    app.start();
+    ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
+    QProcessEnvironment desktop;
+    // xdg-open looks up scheme handlers only inside a graphical session; the launch it makes runs offscreen.
+    desktop.insert(u"DISPLAY"_s, qEnvironmentVariable("DISPLAY", u":0"_s));
+    for (const QString &variable : {u"XDG_CURRENT_DESKTOP"_s, u"DESKTOP_SESSION"_s, u"BROWSER"_s})
+        desktop.insert(variable, QString());
+    const auto opened = app.run(u"xdg-open"_s,
+        {u"quorvane://interruption/action?requestID=6F9619FF-8B86-D011-B42D-00C04FC964FF&kind=cancel"_s}, desktop);
+    EXPECT_EQ(opened.exitCode, 0) << opened.output.toStdString();
+    EXPECT_TRUE(app.waitForOutput(u"app_url_opened kind=interruption_action"_s)) << app.output().toStdString();
+}
+
 TEST_F(QuorvaneProcess, memoryLimitSavesAndTerminatesWithinTheWatchdogInterval)
 {
     QuorvaneInstance app(m_home, m_runtimeDirectory.path());
@@ -206,6 +412,209 @@ TEST_F(QuorvaneProcess, memoryLimitSavesAndTerminatesWithinTheWatchdogInterval)
     EXPECT_TRUE(output.contains(u"resident_memory_exceeded_limit"_s)) << output.toStdString();
     EXPECT_TRUE(output.contains(u"application_terminating"_s)) << output.toStdString();
     EXPECT_TRUE(readStoredState(m_home).snapshot);
+}
+
+TEST_F(QuorvaneProcess, theHandOffSocketIsNeverSharedWithAnotherUser)
+{
+    if (!canPlayAnotherUser())
+        GTEST_SKIP() << "no way to run a process as another user here: setpriv needs root, and an unprivileged user "
+                        "namespace maps only this user's own id, so the app would see such a peer as itself";
+    const QString signInCallback = u"quorvane://auth/account?result=success&state=secret-state"_s;
+
+    // Another user made the fallback runtime directory first, and listens in the shared temporary directory.
+    QTemporaryDir shared;
+    ASSERT_TRUE(setMode(shared.path(), 01777));
+    const QString takenRuntime
+        = shared.filePath(u"runtime-"_s + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+    ASSERT_TRUE(QDir().mkpath(takenRuntime));
+    ASSERT_EQ(::chown(QFile::encodeName(takenRuntime).constData(), otherUser, otherUser), 0);
+    OtherUsersPeer sharedListener({u"listen"_s, shared.filePath(u"quorvane-app-url"_s)});
+    ASSERT_TRUE(sharedListener.waitForOutput(u"listening"_s)) << sharedListener.output().toStdString();
+
+    // Another user's listener inside a directory that looks like ours.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(setMode(runtime.path(), 0777));
+    OtherUsersPeer foreignListener({u"listen"_s, runtime.filePath(u"quorvane-app-url"_s)});
+    ASSERT_TRUE(foreignListener.waitForOutput(u"listening"_s)) << foreignListener.output().toStdString();
+    ASSERT_TRUE(setMode(runtime.path(), 0700));
+
+    const struct {
+        const char *name;
+        std::optional<QString> runtimeDirectory;
+        const char *code;
+    } cases[] = {
+        {"no runtime directory, the fallback taken", std::nullopt, "code=no_private_directory"},
+        {"a listener of another user", runtime.path(), "code=foreign_peer"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QuorvaneInstance launch(m_home, m_runtimeDirectory.path());
+        launch.environment().insert(u"TMPDIR"_s, shared.path());
+        if (c.runtimeDirectory)
+            launch.environment().insert(u"XDG_RUNTIME_DIR"_s, *c.runtimeDirectory);
+        else
+            launch.environment().remove(u"XDG_RUNTIME_DIR"_s);
+        for (const QStringList &arguments : {QStringList {signInCallback}, QStringList {}}) {
+            EXPECT_EQ(launch.runSecondLaunch(arguments), 1) << launch.secondLaunchOutput().toStdString();
+            EXPECT_TRUE(launch.secondLaunchOutput().contains(QLatin1String(c.code)))
+                << launch.secondLaunchOutput().toStdString();
+            EXPECT_FALSE(launch.secondLaunchOutput().contains(u"launch_finished"_s));
+        }
+    }
+    EXPECT_FALSE(sharedListener.output().contains(u"connection"_s)) << sharedListener.output().toStdString();
+    ASSERT_TRUE(foreignListener.waitForOutput(u"connection bytes=0\nconnection bytes=0"_s))
+        << foreignListener.output().toStdString();
+    EXPECT_EQ(foreignListener.output(), u"listening\nconnection bytes=0\nconnection bytes=0\n"_s);
+
+    // And the running instance takes nothing from a process of another user that reaches its socket.
+    QuorvaneInstance app(m_home, m_runtimeDirectory.path());
+    app.start();
+    ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
+    ASSERT_TRUE(setMode(m_runtimeDirectory.path(), 0711));
+    ASSERT_TRUE(setMode(socketPath(), 0777));
+    OtherUsersPeer sender({u"send"_s, socketPath(), interruptionURL()});
+    ASSERT_TRUE(sender.waitForExit());
+    EXPECT_EQ(sender.output(), u"answer=none\n"_s);
+    EXPECT_TRUE(app.waitForOutput(u"app_url_peer_refused uid=65534"_s)) << app.output().toStdString();
+    ASSERT_TRUE(setMode(m_runtimeDirectory.path(), 0700));
+    EXPECT_EQ(app.runSecondLaunch({interruptionURL()}), 0) << app.secondLaunchOutput().toStdString();
+    ASSERT_TRUE(app.waitForOutput(u"app_url_opened kind=interruption_action"_s)) << app.output().toStdString();
+    EXPECT_EQ(app.output().count(u"app_url_opened"_s), 1);
+}
+
+TEST_F(QuorvaneProcess, aRefusedHandOffEndsTheSecondLaunchAndLeavesOneInstance)
+{
+    QuorvaneInstance app(m_home, m_runtimeDirectory.path());
+    app.start();
+    ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
+
+    QStringList tooMany;
+    for (int index = 0; index < 33; ++index)
+        tooMany.append(u"quorvane://challenge/C%1"_s.arg(index));
+    const struct {
+        const char *name;
+        QStringList arguments;
+    } cases[] = {
+        {"33 URLs", tooMany},
+        {"a URL of 70 KB", {u"quorvane://challenge/"_s + QString(70'000, u'a')}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app.runSecondLaunch(c.arguments), 1) << app.secondLaunchOutput().toStdString();
+        EXPECT_TRUE(app.secondLaunchOutput().contains(u"launch_failed code=refused"_s))
+            << app.secondLaunchOutput().toStdString();
+        EXPECT_FALSE(app.secondLaunchOutput().contains(u"launch_finished"_s));
+        EXPECT_TRUE(app.isRunning());
+        EXPECT_TRUE(QFile::exists(socketPath()));
+    }
+    EXPECT_EQ(app.output().count(u"app_url_batch_refused"_s), 2) << app.output().toStdString();
+
+    EXPECT_EQ(app.runSecondLaunch({interruptionURL()}), 0) << app.secondLaunchOutput().toStdString();
+    EXPECT_TRUE(app.waitForOutput(u"app_url_opened kind=interruption_action"_s)) << app.output().toStdString();
+    EXPECT_FALSE(app.output().contains(u"app_url_opened kind=challenge"_s));
+    app.sendSignal(SIGTERM);
+    EXPECT_EQ(app.waitForExit(), 0) << app.output().toStdString();
+    EXPECT_FALSE(QFile::exists(socketPath()));
+}
+
+TEST_F(QuorvaneProcess, idlePeersUnderALowOpenFileLimitNeitherSilenceTheInstanceNorStartAnother)
+{
+    QuorvaneInstance app(m_home, m_runtimeDirectory.path());
+    app.start();
+    ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
+
+    // Room for what the app goes on to open (network, D-Bus, /proc) and for the connections the hand-off keeps,
+    // and far from one descriptor per waiting peer. (Taking the last descriptor away would stop the sanitizer
+    // builds' type checks, which read memory through a pipe, rather than test the app.)
+    const QString descriptors = u"/proc/%1/fd"_s.arg(app.processId());
+    const auto inUse = static_cast<rlim_t>(
+        QDir(descriptors).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+    const rlimit limit {inUse + 64, inUse + 64};
+    ASSERT_EQ(::prlimit(app.processId(), RLIMIT_NOFILE, &limit, nullptr), 0);
+
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int index = 0; index < 300; ++index) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(socketPath());
+    }
+    ASSERT_TRUE(app.waitForOutput(u"app_url_connection_dropped reason=too_many"_s)) << app.output().toStdString();
+    EXPECT_TRUE(app.isRunning());
+    EXPECT_TRUE(QFile::exists(socketPath()));
+
+    EXPECT_EQ(app.runSecondLaunch({interruptionURL()}), 0) << app.secondLaunchOutput().toStdString();
+    EXPECT_FALSE(app.secondLaunchOutput().contains(u"launch_finished"_s));
+    EXPECT_TRUE(app.waitForOutput(u"app_url_opened kind=interruption_action"_s)) << app.output().toStdString();
+
+    // Every idle peer is let go, the last ones at their deadline.
+    EXPECT_TRUE(runEventLoopUntil([&] {
+        return std::all_of(idle.begin(), idle.end(),
+            [](const auto &socket) { return socket->state() == QLocalSocket::UnconnectedState; });
+    }));
+    EXPECT_TRUE(app.isRunning());
+    app.sendSignal(SIGTERM);
+    EXPECT_EQ(app.waitForExit(), 0) << app.output().toStdString();
+}
+
+TEST_F(QuorvaneProcess, aDamagedStoreIsKeptAsideAndTheStartRecoversFromTheLatestBackup)
+{
+    seedSnapshot();
+    const QString defaultsDirectory = m_home.dataPath() + u"/quorvane/defaults"_s;
+    const QString storePath = defaultsDirectory + u"/standard.sqlite3"_s;
+    {
+        QuorvaneInstance app(m_home, m_runtimeDirectory.path());
+        app.start();
+        ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
+        app.sendSignal(SIGTERM);
+        ASSERT_EQ(app.waitForExit(), 0) << app.output().toStdString();
+    }
+    ASSERT_FALSE(
+        QDir(m_home.dataPath() + u"/quorvane/cloud-documents"_s).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+
+    // The store's header and first page overwritten, as a failing disk or a stray write leaves it.
+    QFile store(storePath);
+    ASSERT_TRUE(store.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(store.write(QByteArray(4096, '\xA5')) == 4096);
+    store.close();
+    const QByteArray damagedBytes = fileBytes(storePath);
+
+    PrivateNotificationBus bus;
+    QuorvaneInstance app(m_home, m_runtimeDirectory.path());
+    app.environment().insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+    app.start();
+    ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
+    EXPECT_TRUE(app.output().contains(u"snapshot_adopted source=iCloudBackup"_s)) << app.output().toStdString();
+    ASSERT_TRUE(runEventLoopUntil([&] { return !bus.server().summaries.isEmpty(); })) << app.output().toStdString();
+
+    const QStringList kept = QDir(defaultsDirectory).entryList({u"standard.damaged-*.sqlite3"_s}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << QDir(defaultsDirectory).entryList().join(u' ').toStdString();
+    const QString keptPath = defaultsDirectory + u'/' + kept.first();
+    EXPECT_EQ(fileBytes(keptPath), damagedBytes);
+    EXPECT_EQ(bus.server().summaries, QStringList {u"Quorvane\u2019s saved data was damaged"_s});
+    EXPECT_TRUE(bus.server().bodies.value(0).contains(keptPath)) << bus.server().bodies.value(0).toStdString();
+
+    app.sendSignal(SIGTERM);
+    ASSERT_EQ(app.waitForExit(), 0) << app.output().toStdString();
+    const StoredState recovered = readStoredState(m_home);
+    ASSERT_TRUE(recovered.snapshot);
+    EXPECT_TRUE(recovered.snapshot->settings == seededSettings());
+    EXPECT_EQ(fileBytes(keptPath), damagedBytes);
+}
+
+TEST_F(QuorvaneProcess, junkMemoryLimitsAreLoggedOnceAndTheDefaultHolds)
+{
+    QuorvaneInstance app(m_home, m_runtimeDirectory.path());
+    app.environment().insert(u"QUORVANE_MEMORY_LIMIT_MB"_s, u"12x"_s);
+    app.start({u"--memory-limit-mb=lots"_s});
+    ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
+    ASSERT_TRUE(app.waitForOutput(u"memory_watchdog_started limit_bytes=805306368"_s)) << app.output().toStdString();
+    app.sendSignal(SIGTERM);
+    EXPECT_EQ(app.waitForExit(), 0) << app.output().toStdString();
+    const QString output = app.output();
+    EXPECT_EQ(output.count(u"memory_limit_ignored"_s), 2) << output.toStdString();
+    EXPECT_EQ(output.count(u"memory_limit_ignored source=argument reason=not_a_number value=lots"_s), 1)
+        << output.toStdString();
+    EXPECT_EQ(output.count(u"memory_limit_ignored source=environment reason=not_a_number value=12x"_s), 1)
+        << output.toStdString();
 }
 
 } // namespace

@@ -59,28 +59,34 @@ protected:
         return BlockedPageURLSources {.websiteOrigin = QString::fromLatin1(websiteOrigin)};
     }
 
+    /// A runtime over the fixture's defaults, browsers and endpoint, no account data activated.
+    std::unique_ptr<FocusRuntime> makeRuntime()
+    {
+        const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
+        QuorvaneAccountService service(QuorvaneAccountAPIClient(QUrl(QStringLiteral("https://api.quorvane.test")),
+                                           nullptr, sessions, [] { return false; }),
+            sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
+        return std::make_unique<FocusRuntime>(
+            std::make_shared<FocusRuntimeStore>(
+                m_defaults, QuorvaneBackupFileStore::withRoot(m_home.path() + QStringLiteral("/cloud")), m_scheduler),
+            std::move(service), m_world.automation,
+            FocusRuntimeEnvironment {.clock = m_scheduler,
+                .scheduler = m_scheduler,
+                .calendar = berlin(),
+                .locale = QLocale(QLocale::German, QLocale::Germany),
+                .telemetry = m_telemetry,
+                .isAnalyticsSharingEnabled = [] { return true; },
+                .loginItem = m_loginItemService,
+                .isApplicationInstalled
+                = [this](const QString &bundle) { return !m_world.notInstalled.contains(bundle); },
+                .blockedPageServer = m_server.get(),
+                .blockedPageURLSources = sources()});
+    }
+
     FocusRuntime &runtime()
     {
         if (!m_runtime) {
-            const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
-            QuorvaneAccountService service(QuorvaneAccountAPIClient(QUrl(QStringLiteral("https://api.quorvane.test")),
-                                               nullptr, sessions, [] { return false; }),
-                sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
-            m_runtime = std::make_unique<FocusRuntime>(
-                std::make_shared<FocusRuntimeStore>(m_defaults,
-                    QuorvaneBackupFileStore::withRoot(m_home.path() + QStringLiteral("/cloud")), m_scheduler),
-                std::move(service), m_world.automation,
-                FocusRuntimeEnvironment {.clock = m_scheduler,
-                    .scheduler = m_scheduler,
-                    .calendar = berlin(),
-                    .locale = QLocale(QLocale::German, QLocale::Germany),
-                    .telemetry = m_telemetry,
-                    .isAnalyticsSharingEnabled = [] { return true; },
-                    .loginItem = m_loginItem,
-                    .isApplicationInstalled
-                    = [this](const QString &bundle) { return !m_world.notInstalled.contains(bundle); },
-                    .blockedPageServer = m_server.get(),
-                    .blockedPageURLSources = sources()});
+            m_runtime = makeRuntime();
             m_telemetry.identify(QStringLiteral("user-1"));
             EXPECT_TRUE(m_runtime->accountActivation().activateAccountData(QStringLiteral("user-1")));
         }
@@ -148,6 +154,8 @@ protected:
     QuorvaneTelemetry m_telemetry;
     std::shared_ptr<QuorvaneTelemetryRecorder> m_recorder = std::make_shared<QuorvaneTelemetryRecorder>();
     std::shared_ptr<InMemoryLoginItem> m_loginItem = std::make_shared<InMemoryLoginItem>();
+    /// The login item the runtime gets; a fixture may swap in another before the runtime is made.
+    std::shared_ptr<LoginItemService> m_loginItemService = m_loginItem;
     SimulatedBrowserWorld m_world;
     std::unique_ptr<BlockedPageLocalServer> m_server;
     std::unique_ptr<FocusRuntime> m_runtime;

@@ -94,6 +94,21 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, hardenedQuittingKeepsABrowserIncluded
         u"Harden quitting requires authorization before turning off browser blocking or pausing monitoring."_s);
 }
 
+TEST_F(FocusRuntimeBrowserEnforcementTest, storedDataNeedingRecoveryKeepsTheBrowsersAndSaysWhy)
+{
+    m_defaults.set(FocusRuntimeStore::snapshotKey.toString(), DefaultsValue::data("not a snapshot"));
+    m_runtime = makeRuntime();
+    ASSERT_FALSE(m_runtime->persistenceState().isReady());
+    const QSet<QString> before = m_runtime->includedBrowserIds();
+    for (const bool include : {true, false}) {
+        SCOPED_TRACE(include);
+        m_runtime->setLastErrorMessage(std::nullopt);
+        m_runtime->browserEnforcement().setBrowserIncluded(SupportedBrowser::Brave, include, m_scheduler.now());
+        EXPECT_EQ(m_runtime->includedBrowserIds(), before);
+        EXPECT_EQ(m_runtime->lastErrorMessage(), u"Saved controls couldn’t be read."_s);
+    }
+}
+
 TEST_F(FocusRuntimeBrowserEnforcementTest, enforcementLeavesForeignAndFittingPagesAndRefreshesUnknownBrowsers)
 {
     setControls({control(videoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,14 @@ TEST(ProcessStatus, readsStateAndStartTimePastOddNames)
     EXPECT_EQ(status->startTime, 987654u);
     EXPECT_FALSE(parseProcessStatus("412 (cut) S 1 2 3"));
     EXPECT_FALSE(parseProcessStatus("no parentheses at all"));
+}
+
+TEST(ProcessArguments, tellBrowserSubprocessesAndChildren)
+{
+    EXPECT_TRUE(isBrowserSubprocess({u"/usr/lib/chromium/chromium"_s, u"--type=renderer"_s}));
+    EXPECT_FALSE(isBrowserSubprocess({u"/usr/lib/chromium/chromium"_s, u"--user-data-dir=/tmp/--type=x"_s}));
+    EXPECT_EQ(parseChildProcessIdentifiers("412 413 9001 \n"), (QList<qint32> {412, 413, 9001}));
+    EXPECT_EQ(parseChildProcessIdentifiers(""), QList<qint32> {});
 }
 
 TEST(ProcessEnvironment, displayMustBeSetAndNotEmpty)
@@ -271,21 +280,110 @@ TEST_F(ProcRunningApplicationsTest, matchesOnTheKernelsFifteenBytes)
     EXPECT_TRUE(applications.applications({u"microsoft-edge"_s}).isEmpty());
 }
 
-// A proc file system of files written by the test, so that processes come and go at once and without timing.
-void writeFakeProcess(const QTemporaryDir &root, qint32 pid, const char *name, quint64 startTime = 5000)
+/// The bytes of a literal that holds NULs of its own, without the one that ends it.
+template <std::size_t size> QByteArray procBytes(const char (&text)[size])
 {
-    const QString directory = root.filePath(QString::number(pid));
+    return QByteArray(text, size - 1);
+}
+
+// A proc file system of files written by the test, so that processes come and go at once and without timing.
+struct FakeProcess {
+    qint32 pid = 0;
+    const char *name = "launcher";
+    quint64 startTime = 5000;
+    /// None leaves the file out, as the kernel refuses it for a process that may not be inspected.
+    std::optional<QByteArray> environment = procBytes("DISPLAY=:0\0");
+    QByteArray commandLine = procBytes("/usr/bin/launcher\0");
+    /// The children the kernel lists per thread: thread id, then the children that thread started.
+    std::map<qint32, QList<qint32>> childrenByThread {};
+};
+
+void writeFakeProcess(const QTemporaryDir &root, const FakeProcess &process)
+{
+    const QString directory = root.filePath(QString::number(process.pid));
     ASSERT_TRUE(QDir().mkpath(directory));
     const auto write = [&directory](const QString &file, const QByteArray &bytes) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(directory + u'/' + file).path()));
         QFile out(directory + u'/' + file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
     };
     write(u"stat"_s,
-        QByteArray::number(pid) + " (" + name + ") S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 "
-            + QByteArray::number(startTime) + " 0 0\n");
-    write(u"comm"_s, QByteArray(name) + '\n');
-    write(u"environ"_s, QByteArray("DISPLAY=:0\0", 11));
+        QByteArray::number(process.pid) + " (" + process.name + ") S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 "
+            + QByteArray::number(process.startTime) + " 0 0\n");
+    write(u"comm"_s, QByteArray(process.name) + '\n');
+    write(u"cmdline"_s, process.commandLine);
+    if (process.environment)
+        write(u"environ"_s, *process.environment);
+    else
+        QFile::remove(directory + u"/environ"_s);
+    for (const auto &[thread, children] : process.childrenByThread) {
+        QByteArray list;
+        for (const qint32 child : children)
+            list += QByteArray::number(child) + ' ';
+        write(u"task/"_s + QString::number(thread) + u"/children"_s, list);
+    }
+}
+
+void writeFakeProcess(const QTemporaryDir &root, qint32 pid, const char *name, quint64 startTime = 5000)
+{
+    writeFakeProcess(root, FakeProcess {.pid = pid, .name = name, .startTime = startTime});
+}
+
+// Chromium writes its process titles over the environment of its processes, so what the window manager and the
+// process tree say must decide before the environment does.
+TEST(ProcRunningApplicationsPolicy, windowsAndTheProcessTreeDecideBeforeTheEnvironment)
+{
+    const QByteArray wiped(64, '\0');
+    const QByteArray browser = procBytes("/usr/lib/chromium/chromium\0--user-data-dir=/tmp/p\0");
+    // Subprocesses as Chromium rewrites their command lines: one title with spaces.
+    const QByteArray renderer = procBytes("/usr/lib/chromium/chromium --type=renderer --lang=en\0");
+    const QByteArray zygote = procBytes("/usr/lib/chromium/chromium --type=zygote\0");
+    const QByteArray helper = procBytes("/usr/bin/helper\0");
+    const struct {
+        const char *name;
+        std::optional<QByteArray> environment;
+        QByteArray commandLine;
+        std::map<qint32, QList<qint32>> childrenByThread;
+        bool ownsWindow;
+        ActivationPolicy expected;
+    } cases[] = {
+        {"window owner, environment wiped", wiped, browser, {}, true, ActivationPolicy::Regular},
+        {"browser main process without a window yet, environment wiped", wiped, browser, {{100, {200}}}, false,
+            ActivationPolicy::Regular},
+        {"subprocesses started by a helper thread", wiped, browser, {{100, {}}, {107, {201, 200}}}, false,
+            ActivationPolicy::Regular},
+        {"children that are no browser subprocesses", wiped, browser, {{100, {202}}}, false,
+            ActivationPolicy::Background},
+        {"a subprocess whose children are subprocesses", wiped, zygote, {{100, {200}}}, false,
+            ActivationPolicy::Background},
+        {"environment that cannot be read", std::nullopt, browser, {}, false, ActivationPolicy::Regular},
+        {"environment naming a display", procBytes("DISPLAY=:0\0"), browser, {}, false, ActivationPolicy::Regular},
+        {"environment without a display", procBytes("HOME=/root\0"), browser, {}, false, ActivationPolicy::Background},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir root;
+        StaticWindowServer windows;
+        ManualScheduler clock;
+        const ProcRunningApplications applications(windows, clock, root.path());
+        writeFakeProcess(root,
+            {.pid = 100,
+                .name = "chromium",
+                .environment = c.environment,
+                .commandLine = c.commandLine,
+                .childrenByThread = c.childrenByThread});
+        writeFakeProcess(root, {.pid = 200, .name = "chromium", .environment = wiped, .commandLine = renderer});
+        writeFakeProcess(root, {.pid = 201, .name = "chromium", .environment = wiped, .commandLine = renderer});
+        writeFakeProcess(root, {.pid = 202, .name = "helper", .environment = wiped, .commandLine = helper});
+        if (c.ownsWindow)
+            windows.setClientWindowOwners({300, 100});
+        const auto application = applications.application(100);
+        ASSERT_TRUE(application);
+        EXPECT_EQ(application->activationPolicy, c.expected);
+        // The renderer, without a window of its own, stays a background process.
+        EXPECT_EQ(applications.application(200)->activationPolicy, ActivationPolicy::Background);
+    }
 }
 
 TEST(ProcRunningApplicationsNames, changedNameIsSeenOnceItMayHaveChanged)
@@ -385,6 +483,7 @@ TEST(X11WindowServer, answersEmptyWithoutADisplay)
     const X11WindowServer server("quorvane-no-such-display:77");
     EXPECT_EQ(server.frontmostProcessIdentifier(), std::nullopt);
     EXPECT_EQ(server.onScreenWindows(), QList<WindowListEntry> {});
+    EXPECT_EQ(server.clientWindowOwners(), QList<qint32> {});
 }
 
 } // namespace

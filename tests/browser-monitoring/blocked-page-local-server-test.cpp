@@ -4,6 +4,8 @@
 
 #include "foundation/manual-scheduler.h"
 
+#include "category-log.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -13,6 +15,12 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +129,62 @@ private:
     QTcpSocket m_socket;
     QByteArray m_received;
     bool m_isClosed = false;
+};
+
+/// A peer on a plain socket that sends its bytes, then shuts down its sending side while it keeps reading, the
+/// way a client does that has nothing more to say.
+class HalfClosingPeer {
+public:
+    explicit HalfClosingPeer(quint16 port)
+        : m_descriptor(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(m_descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0)
+            << std::strerror(errno);
+    }
+    ~HalfClosingPeer() { ::close(m_descriptor); }
+    HalfClosingPeer(const HalfClosingPeer &) = delete;
+    HalfClosingPeer &operator=(const HalfClosingPeer &) = delete;
+
+    void sendAndStop(const QByteArray &bytes)
+    {
+        for (qsizetype offset = 0; offset < bytes.size();) {
+            const ssize_t sent = ::send(
+                m_descriptor, bytes.constData() + offset, static_cast<size_t>(bytes.size() - offset), MSG_NOSIGNAL);
+            ASSERT_GT(sent, 0) << std::strerror(errno);
+            offset += sent;
+        }
+        ASSERT_EQ(::shutdown(m_descriptor, SHUT_WR), 0);
+    }
+
+    /// Everything the endpoint sent until it closed its side.
+    [[nodiscard]] WireAnswer answer()
+    {
+        QByteArray received;
+        bool isClosed = false;
+        const bool isDone = QTest::qWaitFor(
+            [&] {
+                char chunk[4096];
+                for (;;) {
+                    const ssize_t count = ::recv(m_descriptor, chunk, sizeof chunk, MSG_DONTWAIT);
+                    if (count > 0) {
+                        received.append(chunk, count);
+                        continue;
+                    }
+                    isClosed = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+                    return isClosed;
+                }
+            },
+            waitMilliseconds);
+        EXPECT_TRUE(isDone) << "never closed";
+        return WireAnswer::parse(received);
+    }
+
+private:
+    int m_descriptor;
 };
 
 QByteArray post(const QByteArray &body,
@@ -334,6 +398,39 @@ TEST_F(BlockedPageLocalServerTest, aConnectionMustDeliverItsRequestInTime)
     EXPECT_TRUE(performer->requests.isEmpty());
 }
 
+TEST_F(BlockedPageLocalServerTest, aPeerThatStopsSendingBeforeItsRequestIsWholeIsAnswered)
+{
+    const QByteArray requestLine = "POST /interruption/action HTTP/1.1\r\n";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"header block of 16384 bytes without its end",
+            requestLine + "X-Pad: " + QByteArray(16384 - requestLine.size() - 7, 'p')},
+        {"lines ended by a bare line feed",
+            "POST /interruption/action HTTP/1.1\nOrigin: https://quorvane.example\nContent-Length: 0\n\n"},
+        {"nothing sent", {}},
+        {"body shorter than its length", post(actionBody()).chopped(3)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HalfClosingPeer peer(server.port());
+        peer.sendAndStop(c.bytes);
+        const WireAnswer answer = peer.answer();
+        EXPECT_EQ(answer.statusLine, "HTTP/1.1 400 Bad Request");
+        EXPECT_EQ(answer.body, "incomplete request");
+        EXPECT_TRUE(answer.headerLines.contains("Content-Type: text/plain; charset=utf-8"));
+        EXPECT_TRUE(answer.corsLines().isEmpty());
+    }
+    ASSERT_EQ(QByteArray(requestLine + "X-Pad: " + QByteArray(16384 - requestLine.size() - 7, 'p')).size(), 16384);
+
+    // A whole request followed by the half-close is served as usual.
+    HalfClosingPeer whole(server.port());
+    whole.sendAndStop(post(actionBody()));
+    EXPECT_EQ(whole.answer().statusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(performer->requests.size(), 1);
+}
+
 TEST_F(BlockedPageLocalServerTest, theHandlerMayTakeLongerThanTheReadDeadline)
 {
     performer->holdsAnswers = true;
@@ -448,6 +545,23 @@ TEST(BlockedPageLocalServer, portFollowsTheEnvironment)
             = c.overrideValue ? portOverride(*c.overrideValue) : QProcessEnvironment();
         EXPECT_EQ(BlockedPageLocalServer::resolvedPort(c.environmentIndex, environment), c.port);
     }
+}
+
+TEST(BlockedPageLocalServer, anOverrideOfZeroLogsThePortTheSystemChose)
+{
+    const testing_support::CategoryLog log("quorvane.browser-monitoring");
+    ManualScheduler scheduler {Date {7.0e8}};
+    BlockedPageLocalServer server(
+        0, portOverride(u"0"_s), scheduler, [] { return std::optional<QString>(websiteOrigin); });
+    ASSERT_TRUE(server.ensureListening());
+    ASSERT_NE(server.port(), 0);
+    EXPECT_EQ(log.lines(u"blocked_page_port_override_zero"),
+        QStringList {u"blocked_page_port_override_zero chosen_port="_s + QString::number(server.port())});
+
+    BlockedPageLocalServer fixed(0, portOverride(QString::number(server.port() == 65535 ? 65534 : server.port() + 1)),
+        scheduler, [] { return std::optional<QString>(websiteOrigin); });
+    (void)fixed.ensureListening();
+    EXPECT_EQ(log.lines(u"blocked_page_port_override_zero").size(), 1);
 }
 
 TEST(BlockedPageLocalServer, aTakenPortIsReportedAndRetried)

@@ -12,13 +12,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::berlin;
-using testing_support::CategoryLog;
-using testing_support::control;
-using testing_support::someTime;
-using testing_support::strictControl;
-using testing_support::UnlockFlowFixture;
-using testing_support::uuid;
+using namespace testing_support;
 using Kind = QuorvaneInterruptionActionKind;
 using Response = QuorvaneInterruptionActionResponse;
 using Reason = QuorvaneInterruptionFailureReason;

@@ -10,9 +10,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::decodingError;
-using testing_support::json;
-using testing_support::uuid;
+using namespace testing_support;
 
 using Step = QuorvaneInterruptionFrictionStep;
 

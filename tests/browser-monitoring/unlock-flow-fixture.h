@@ -8,6 +8,8 @@
 
 #include "control-model/quorvane-override-settings.h"
 
+#include "category-log.h"
+
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QNetworkReply>
@@ -17,54 +19,6 @@
 #include <memory>
 
 namespace quorvane::testing_support {
-
-/// The lines one logging category writes while it lives, so that a test can see what the runtime announced.
-class CategoryLog {
-public:
-    explicit CategoryLog(const char *category)
-        : m_category(category)
-    {
-        current() = this;
-        m_previous = qInstallMessageHandler(&CategoryLog::handle);
-    }
-    ~CategoryLog()
-    {
-        qInstallMessageHandler(m_previous);
-        current() = nullptr;
-    }
-    CategoryLog(const CategoryLog &) = delete;
-    CategoryLog &operator=(const CategoryLog &) = delete;
-
-    /// The messages that start with the event name.
-    [[nodiscard]] QStringList lines(QStringView event) const
-    {
-        QStringList found;
-        for (const QString &line : m_lines) {
-            if (line.startsWith(event.toString() + u' ') || line == event)
-                found.append(line);
-        }
-        return found;
-    }
-
-private:
-    static CategoryLog *&current()
-    {
-        static CategoryLog *log = nullptr;
-        return log;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        CategoryLog *log = current();
-        if (log && context.category && qstrcmp(context.category, log->m_category) == 0)
-            log->m_lines.append(message);
-        if (log && log->m_previous)
-            log->m_previous(type, context, message);
-    }
-
-    const char *m_category;
-    QtMessageHandler m_previous = nullptr;
-    QStringList m_lines;
-};
 
 /// The runtime of a signed-in account with the real loopback endpoint of the blocked page, on a port the system
 /// chooses, and an account service that talks to the fake web API over a real network access manager.

@@ -7,10 +7,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::CategoryLog;
-using testing_support::strictControl;
-using testing_support::UnlockFlowFixture;
-using testing_support::uuid;
+using namespace testing_support;
 
 const QUuid newsControlID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
 const QUrl loopbackArticleURL(u"https://www.news.example/article?id=7"_s);

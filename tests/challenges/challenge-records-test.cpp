@@ -21,14 +21,14 @@ struct StrictPreset {
     friend bool operator==(const StrictPreset &, const StrictPreset &) = default;
 };
 
-void encodeJson(Json &json, const StrictPreset &preset, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const StrictPreset &preset, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "name", preset.name);
     encodeOptional(json, "endsAt", preset.endsAt, coding);
 }
 
-void decodeJson(const Json &json, StrictPreset &preset, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, StrictPreset &preset, DateEncoding coding)
 {
     requireObject(json);
     for (const auto &[key, value] : json.items()) {

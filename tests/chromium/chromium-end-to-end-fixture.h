@@ -8,6 +8,7 @@
 #include "running-web-service.h"
 #include "simulated-browser-world.h"
 #include "temporary-home.h"
+#include "x-desktop.h"
 
 #include "focus-runtime/runtime/focus-runtime.h"
 
@@ -26,6 +27,7 @@
 #include "foundation/manual-scheduler.h"
 #include "login-item/in-memory-login-item.h"
 #include "running-applications/static-window-server.h"
+#include "running-applications/x11-window-server.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -125,9 +127,33 @@ protected:
         m_chromium = std::make_unique<HeadlessChromium>(std::move(options));
         auto windowServer = std::make_shared<StaticWindowServer>();
         windowServer->setFrontmostProcessIdentifier(m_chromium->processIdentifier());
+        makeAutomation(windowServer);
+    }
+
+    /// Chromium with its windows on an X desktop of the test's own, started there as a person starts it; the app
+    /// reads that desktop's window manager. Skips (or fails on CI) without Xvfb and Openbox.
+    void startHeadedChromium(const QUrl &startURL)
+    {
+        if (!XDesktop::isInstalled()) {
+            if (HeadlessChromium::isRequired())
+                FAIL() << XDesktop::serverPath << " or " << XDesktop::windowManagerPath << " is missing, and CI must "
+                       << "run this test: install Debian's xvfb and openbox (scripts/install-dependencies.sh does).";
+            GTEST_SKIP() << "Xvfb and Openbox are not installed (Debian's xvfb and openbox packages); "
+                         << "scripts/install-dependencies.sh --tests installs them.";
+        }
+        m_desktop = std::make_unique<XDesktop>();
+        m_chromium = std::make_unique<HeadlessChromium>(
+            HeadlessChromium::Options {.startURL = startURL, .display = m_desktop->displayName()});
+        m_windowServer = std::make_shared<X11WindowServer>(m_desktop->displayName().toLatin1());
+        makeAutomation(m_windowServer);
+    }
+
+    void makeAutomation(std::shared_ptr<WindowServer> windowServer)
+    {
         // Only this test's browser: simulated browsers of tests running alongside share its program names.
         auto applications = std::make_shared<SandboxRunningApplications>(*windowServer, m_scheduler);
         applications->admit(m_chromium->processIdentifier());
+        m_applications = applications;
         auto transport = std::make_shared<CountingAppleEventTransport>(
             std::make_shared<ChromiumDevToolsTransport>(m_scheduler, m_scheduler));
         m_transport = transport.get();
@@ -232,6 +258,31 @@ protected:
             << "the browser did not answer within " << stepLimitMilliseconds << " ms";
     }
 
+    /// Commits a control that blocks the site (a one-minute wait before the shortest session), includes Chromium,
+    /// and waits until the runtime has asked the browser for its surface.
+    void blockSiteAndMonitorChromium()
+    {
+        runtime().applyControlMutation(
+            {control(siteControlID, {EndToEndWebsite::siteDomain()}, someTime(60, 1, 5), m_scheduler.now())},
+            siteControlID, std::nullopt, std::nullopt, m_scheduler.now());
+        runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+        runtime().browserEnforcement().refreshBrowserSurfaces();
+        settle();
+        ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
+    }
+
+    /// Ticks the runtime once a second, twice at most, until a pass has asked for an unlock of the blocked site:
+    /// virtual time stands still in between, so nothing else can redirect a tab. The tick that did; 0 for none.
+    [[nodiscard]] int tickUntilBlocked()
+    {
+        for (int tick = 1; tick <= 2; ++tick) {
+            advance(1.0);
+            if (!runtime().pendingUnlockRequests().isEmpty())
+                return tick;
+        }
+        return 0;
+    }
+
     /// Advances virtual time in steps of an eighth of a second, settling after each.
     void advance(TimeInterval seconds)
     {
@@ -283,7 +334,10 @@ protected:
     std::unique_ptr<QNetworkAccessManager> m_network = std::make_unique<QNetworkAccessManager>();
     bool m_isUsingWebService = false;
     QuorvaneAccountSessionSnapshot m_session;
+    std::unique_ptr<XDesktop> m_desktop;
+    std::shared_ptr<X11WindowServer> m_windowServer;
     std::unique_ptr<HeadlessChromium> m_chromium;
+    std::shared_ptr<SandboxRunningApplications> m_applications;
     std::unique_ptr<ChromiumPage> m_page;
     CountingAppleEventTransport *m_transport = nullptr;
     std::shared_ptr<BrowserAutomation> m_automation;

@@ -12,14 +12,7 @@ TEST_F(ChromiumEndToEnd, blocksTheSiteUnlocksFromThePageHandsOffAndBlocksAgain)
     logStep(u"chromium started (pid %1, DevTools on 127.0.0.1:%2)"_s.arg(m_chromium->processIdentifier())
                 .arg(m_chromium->port()));
 
-    // A short wait before the shortest session, one minute.
-    runtime().applyControlMutation(
-        {control(siteControlID, {EndToEndWebsite::siteDomain()}, someTime(60, 1, 5), m_scheduler.now())}, siteControlID,
-        std::nullopt, std::nullopt, m_scheduler.now());
-    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
-    runtime().browserEnforcement().refreshBrowserSurfaces();
-    settle();
-    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
+    ASSERT_NO_FATAL_FAILURE(blockSiteAndMonitorChromium());
     ASSERT_EQ(runtime().browserSurfaces().first().browser, SupportedBrowser::GoogleChrome);
     ASSERT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized)
         << runtime().browserSurfaces().first().message.toStdString();
@@ -31,13 +24,7 @@ TEST_F(ChromiumEndToEnd, blocksTheSiteUnlocksFromThePageHandsOffAndBlocksAgain)
     ASSERT_TRUE(runEventLoopUntil([this] { return showsSite(); })) << tabURLs().join(u' ').toStdString();
     logStep(u"tab opened on the site "_s + site);
 
-    // Virtual time stands still between ticks, so nothing but these ticks can redirect the tab.
-    int redirectingTick = 0;
-    for (int tick = 1; tick <= 2 && redirectingTick == 0; ++tick) {
-        advance(1.0);
-        if (!runtime().pendingUnlockRequests().isEmpty())
-            redirectingTick = tick;
-    }
+    const int redirectingTick = tickUntilBlocked();
     ASSERT_NE(redirectingTick, 0) << "no tick of the first two blocked the site";
     std::optional<QuorvaneInterruptionPayload> blocked;
     ASSERT_TRUE(runEventLoopUntil([&] { return (blocked = blockedPageIn(tabURLs())).has_value(); }))

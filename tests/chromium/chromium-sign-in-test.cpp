@@ -3,6 +3,7 @@
 #include "account/desktop-account-auth-service.h"
 
 #include "app-url/app-url-handoff.h"
+#include "foundation/timer-scheduler.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,8 +51,9 @@ QString writeDesktopOpener(const QTemporaryDir &folder, const QString &handoffNa
 TEST_F(ChromiumEndToEnd, signsInThroughTheServicesPageAndTheAppURLHandOff)
 {
     QTemporaryDir folder;
-    AppUrlHandoff handoff(folder.filePath(u"app-url"_s));
-    ASSERT_TRUE(handoff.listen());
+    TimerScheduler handoffScheduler;
+    AppUrlHandoff handoff(folder.filePath(u"app-url"_s), handoffScheduler);
+    ASSERT_NO_THROW(handoff.listen());
     // The user allowed the service's pages to open Quorvane, as Chromium asks the first time.
     nlohmann::json preferences;
     preferences["protocol_handler"]["allowed_origin_protocol_pairs"][m_web.origin().toStdString()]["quorvane"] = true;

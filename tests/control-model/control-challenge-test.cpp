@@ -14,8 +14,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
+using namespace testing_support;
 
 using Lifetime = QuorvaneControlLifetime;
 using Preset = QuorvaneControlFrictionPreset;

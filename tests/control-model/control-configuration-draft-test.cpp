@@ -14,8 +14,7 @@ inline void PrintTo(const QuorvaneControlValidationError &error, std::ostream *o
 
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
+using namespace testing_support;
 
 using Case = QuorvaneControlValidationError::Case;
 using Step = QuorvaneControlConfigurationStep;

@@ -14,8 +14,7 @@ inline void PrintTo(const ControlValidationError &error, std::ostream *os)
 
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
+using namespace testing_support;
 
 using Lifetime = QuorvaneControlLifetime;
 using Preset = QuorvaneControlFrictionPreset;

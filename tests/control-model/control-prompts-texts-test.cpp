@@ -18,8 +18,7 @@ void PrintTo(const QuorvaneAllowanceStatusCopy &copy, std::ostream *os)
 
 namespace {
 
-using testing_support::decodingError;
-using testing_support::json;
+using namespace testing_support;
 
 TEST(QuorvaneAllowanceOptions, minutesLabel)
 {

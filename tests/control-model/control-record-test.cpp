@@ -7,9 +7,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
-using testing_support::json;
+using namespace testing_support;
 
 using P = QuorvaneControlFrictionPreset;
 using W = QuorvaneWeekday;

@@ -10,8 +10,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::decodingError;
-using testing_support::json;
+using namespace testing_support;
 
 struct TextCase {
     const char *name;

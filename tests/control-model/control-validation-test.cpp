@@ -18,8 +18,7 @@ inline void PrintTo(const ControlValidationError &error, std::ostream *os)
 
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
+using namespace testing_support;
 
 using ValidationCase = ControlValidationError::Case;
 using ComposerStep = ControlComposerStep;
@@ -216,7 +215,24 @@ TEST(ControlValidation, windowsAcrossMidnightAndEqualEnds)
 
     draft.schedule->timeWindow = QuorvaneControlTimeWindow {1320, 360};
     EXPECT_EQ(validationCase(draft, now), ValidationCase::InvalidScheduleTime);
-    EXPECT_EQ(draft.validationMessage(ComposerStep::Schedule, now, berlin()), std::nullopt);
+
+    // The step shows the message for every window a review would refuse, the one across midnight included.
+    const struct {
+        qint64 start;
+        qint64 end;
+        bool isShown;
+    } windows[] = {{1320, 360, true}, {600, 600, true}, {-1, 60, true}, {0, 1441, true}, {600, 0, true},
+        {0, 1440, false}, {1439, 1440, false}, {0, 1, false}};
+    for (const auto &window : windows) {
+        SCOPED_TRACE(::testing::Message() << window.start << "-" << window.end);
+        draft.schedule->timeWindow = QuorvaneControlTimeWindow {window.start, window.end};
+        const std::optional<QString> message = draft.validationMessage(ComposerStep::Schedule, now, berlin());
+        EXPECT_EQ(message,
+            window.isShown ? std::optional<QString> {u"Choose different start and end times."_s} : std::nullopt);
+        if (window.isShown) {
+            EXPECT_NE(validationCase(draft, now), std::nullopt);
+        }
+    }
 }
 
 TEST(ControlValidation, siteLists)

@@ -5,8 +5,7 @@
 namespace quorvane {
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
+using namespace testing_support;
 
 using L = QuorvaneControlLifetime;
 

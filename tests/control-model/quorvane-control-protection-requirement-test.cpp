@@ -6,8 +6,7 @@
 namespace quorvane {
 namespace {
 
-using testing_support::decodingError;
-using testing_support::json;
+using namespace testing_support;
 
 using M = QuorvaneOverrideMethod;
 using O = QuorvaneOverrideSettings;

@@ -10,10 +10,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
-using testing_support::decodingError;
-using testing_support::json;
+using namespace testing_support;
 
 using W = QuorvaneWeekday;
 

@@ -7,8 +7,7 @@
 namespace quorvane {
 namespace {
 
-using testing_support::decodingError;
-using testing_support::json;
+using namespace testing_support;
 
 using Point = QuorvaneControlSignaturePoint;
 

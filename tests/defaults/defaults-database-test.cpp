@@ -154,6 +154,69 @@ TEST(DefaultsDatabase, refusesAFileThatIsNotASoundDatabaseAndLeavesItsBytes)
     }
 }
 
+/// An SQLite file made by some other program: it is never ours to change.
+QByteArray foreignDatabase(const QString &path, const char *schema)
+{
+    sqlite3 *connection = nullptr;
+    sqlite3_open_v2(
+        QFile::encodeName(path).constData(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    char *error = nullptr;
+    if (sqlite3_exec(connection, schema, nullptr, nullptr, &error) != SQLITE_OK)
+        ADD_FAILURE() << schema << ": " << error;
+    sqlite3_free(error);
+    sqlite3_close_v2(connection);
+    return fileBytes(path);
+}
+
+TEST(DefaultsDatabase, neverChangesADatabaseThatIsNotItsOwn)
+{
+    const struct {
+        const char *name;
+        const char *schema;
+    } cases[] = {
+        {"another_entries_table",
+            "CREATE TABLE entries (id INTEGER PRIMARY KEY, title TEXT); "
+            "INSERT INTO entries (title) VALUES ('kept');"},
+        {"entries_without_not_null",
+            "CREATE TABLE entries (key TEXT PRIMARY KEY, type TEXT, value BLOB) WITHOUT ROWID;"},
+        {"unrelated_tables",
+            "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('kept'); "
+            "CREATE TABLE tags (name TEXT);"},
+        {"entries_and_an_unrelated_table",
+            "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value BLOB NOT NULL) "
+            "WITHOUT ROWID; CREATE TABLE notes (body TEXT);"},
+        {"a_view_named_entries", "CREATE TABLE notes (body TEXT); CREATE VIEW entries AS SELECT body FROM notes;"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir directory;
+        const QString path = directory.path() + u"/settings.sqlite3"_s;
+        const QByteArray bytes = foreignDatabase(path, c.schema);
+        ASSERT_FALSE(bytes.isEmpty());
+        const DefaultsLogCapture log;
+
+        EXPECT_EQ(errorCaseOf([&] { static_cast<void>(UserDefaults(u"settings"_s, directory.path())); }),
+            Case::CorruptDatabase);
+
+        EXPECT_EQ(fileBytes(path), bytes);
+        EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList {u"settings.sqlite3"_s});
+        ASSERT_EQ(log.linesAt(QtCriticalMsg).size(), 1);
+        EXPECT_TRUE(log.linesAt(QtCriticalMsg).value(0).contains(u"not a defaults database"_s));
+    }
+
+    // A database that holds nothing yet, or our table with an index of its own, is ours to use.
+    const QTemporaryDir directory;
+    foreignDatabase(directory.path() + u"/empty.sqlite3"_s, "PRAGMA user_version = 1;");
+    UserDefaults empty(u"empty"_s, directory.path());
+    empty.set(u"key"_s, DefaultsValue::boolean(true));
+    foreignDatabase(directory.path() + u"/indexed.sqlite3"_s,
+        "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value BLOB NOT NULL) "
+        "WITHOUT ROWID; CREATE INDEX entries_by_type ON entries (type);");
+    UserDefaults indexed(u"indexed"_s, directory.path());
+    indexed.set(u"key"_s, DefaultsValue::boolean(true));
+    EXPECT_EQ(UserDefaults(u"indexed"_s, directory.path()).boolean(u"key"_s), true);
+}
+
 TEST(DefaultsDatabase, reportsAndKeepsRowsThatDoNotDecode)
 {
     const QTemporaryDir directory;

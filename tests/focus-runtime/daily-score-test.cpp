@@ -10,21 +10,13 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
-using testing_support::control;
-using testing_support::someTime;
-using testing_support::uuid;
+using namespace testing_support;
 
 using Kind = QuorvaneDailyScoreRecordResolution::Kind;
 using Stage = QuorvaneJourneyStage;
 
-using testing_support::calendar;
 /// Wednesday 12 March 2025; the day resolved below is Tuesday the 11th.
-using testing_support::now;
 const Date created = at(calendar, 2025, 3, 1, 9);
-using testing_support::firstID;
-using testing_support::secondID;
 const QUuid goneID = uuid(u"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
 
 QUuid journey(int number)
@@ -108,22 +100,16 @@ TEST(DailyScoreDay, finishedDayBecomesAMacOSV3Record)
         .controlCount = 2,
         .controlledTargetCount = 0};
     EXPECT_EQ(*resolution.record(),
-        (QuorvaneDailyScoreRecord {.dayKey = u"2025-03-11"_s,
-            .dayInterval = DateInterval {.start = at(calendar, 2025, 3, 11), .duration = 86400.0},
-            .timeZoneIdentifier = u"Europe/Berlin"_s,
-            .weekKey = u"2025-03-10"_s,
-            .input = input,
-            .result = QuorvaneDailyScoreCalculator::calculate(input),
-            .journeyAggregates = {QuorvaneJourneyAggregate {.path = QuorvaneJourneyPath::Friction,
-                                      .requestedCount = 1,
-                                      .requirementCompletedCount = 1,
-                                      .allowedSessionStartedCount = 1},
+        march11ScoreRecord(input,
+            {QuorvaneJourneyAggregate {.path = QuorvaneJourneyPath::Friction,
+                 .requestedCount = 1,
+                 .requirementCompletedCount = 1,
+                 .allowedSessionStartedCount = 1},
                 QuorvaneJourneyAggregate {.path = QuorvaneJourneyPath::Breaker,
                     .requestedCount = 1,
                     .requirementCompletedCount = 0,
                     .allowedSessionStartedCount = 0}},
-            .sourceUpdatedAt = now,
-            .finalizedAt = finalizedAt}));
+            now, finalizedAt));
 }
 
 TEST(DailyScoreDay, aMomentAtMidnightBelongsToTheDayItStarts)

@@ -1,28 +1,18 @@
 #include "focus-runtime-test-support.h"
 
+#include "focus-runtime/model/day-record-index.h"
 #include "focus-runtime/model/day-record.h"
 #include "focus-runtime/model/runtime-settings.h"
 #include "focus-runtime/model/usage-snapshot.h"
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
-using testing_support::control;
-using testing_support::json;
-using testing_support::someTime;
-using testing_support::unordered;
-using testing_support::unorderedText;
-using testing_support::uuid;
-
-using testing_support::calendar;
-using testing_support::firstID;
-using testing_support::lastYear;
-using testing_support::now;
-using testing_support::secondID;
+using namespace testing_support;
 
 TEST(DayRecord, storedFormKeepsHourKeysAsText)
 {
@@ -141,6 +131,60 @@ TEST(DayRecord, onlyTheFirstRecordOfAControlAndDayCounts)
     EXPECT_EQ(updated[0].trackedSeconds, 11);
     EXPECT_EQ(updated[1], twice[1]);
     EXPECT_EQ(DayRecord::find(updated, firstID, u"2025-03-12")->trackedSeconds, 11);
+}
+
+// The runtime counts usage in place through an index it keeps across seconds; after any sequence of visits, days
+// and changes made behind the index's back, the list is what the pure form gives.
+TEST(DayRecord, usageCountedInPlaceMatchesThePureForm)
+{
+    const QList<Control> controls {control(firstID, {u"news.example"_s}, someTime(30, 10), lastYear),
+        control(secondID, {u"news.example"_s, u"video.example"_s}, someTime(30, 10), lastYear)};
+    const Date nextDay = at(calendar, 2025, 3, 13, 9, 0);
+    const struct {
+        const char *name;
+        QString url;
+        Date moment;
+        qint64 seconds;
+    } visits[] = {
+        {"both controls", u"https://news.example/"_s, now, 1},
+        {"again", u"https://news.example/a"_s, now, 2},
+        {"one control", u"https://video.example/"_s, now, 1},
+        {"another site", u"https://other.example/"_s, now, 1},
+        {"next day", u"https://news.example/"_s, nextDay, 1},
+        {"next day again", u"https://video.example/"_s, nextDay, 3},
+        {"pinned at the limit", u"https://news.example/"_s, nextDay, std::numeric_limits<qint64>::max()},
+        {"still pinned", u"https://news.example/"_s, nextDay, 1},
+    };
+    // Today's record of the first control comes second: the first record of the day is the one counted.
+    QList<DayRecord> inPlace {DayRecord {.controlID = secondID, .dayKey = u"2025-03-11"_s, .trackedSeconds = 9},
+        DayRecord {.controlID = firstID, .dayKey = u"2025-03-12"_s, .trackedSeconds = 4},
+        DayRecord {.controlID = firstID, .dayKey = u"2025-03-12"_s, .trackedSeconds = 500}};
+    QList<DayRecord> pure = inPlace;
+    DayRecordIndex index;
+    for (const auto &visit : visits) {
+        SCOPED_TRACE(visit.name);
+        const QList<DayRecord> before = inPlace;
+        const bool isChanged = DayRecord::addTrackedUsage(
+            visit.seconds, controls, inPlace, index, QUrl(visit.url), visit.moment, calendar);
+        pure = DayRecord::addTrackedUsage(visit.seconds, controls, pure, QUrl(visit.url), visit.moment, calendar);
+        EXPECT_EQ(inPlace, pure);
+        EXPECT_EQ(isChanged, inPlace != before);
+    }
+
+    // A list replaced behind the index's back is indexed afresh once told, or once its size differs.
+    inPlace.prepend(DayRecord {.controlID = firstID, .dayKey = u"2025-03-13"_s, .trackedSeconds = 1});
+    pure = inPlace;
+    EXPECT_TRUE(
+        DayRecord::addTrackedUsage(1, controls, inPlace, index, QUrl(u"https://news.example/"_s), nextDay, calendar));
+    pure = DayRecord::addTrackedUsage(1, controls, pure, QUrl(u"https://news.example/"_s), nextDay, calendar);
+    EXPECT_EQ(inPlace, pure);
+    inPlace.swapItemsAt(0, 1);
+    index.invalidate();
+    pure = inPlace;
+    EXPECT_TRUE(
+        DayRecord::addTrackedUsage(1, controls, inPlace, index, QUrl(u"https://video.example/"_s), nextDay, calendar));
+    pure = DayRecord::addTrackedUsage(1, controls, pure, QUrl(u"https://video.example/"_s), nextDay, calendar);
+    EXPECT_EQ(inPlace, pure);
 }
 
 TEST(DayRecord, countersAddOneForEachIdAndStartARecordWhenNeeded)

@@ -7,14 +7,11 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::json;
-using testing_support::uuid;
+using namespace testing_support;
 
 using Step = QuorvaneInterruptionFrictionStep;
 
 const Date decodedAt {7.6e8 + 0.25};
-using testing_support::controlID;
-using testing_support::requestID;
 
 constexpr std::string_view requiredKeys = R"("id":"0A0B0C0D-1E2F-4A5B-8C6D-7E8F9A0B1C2D",
     "pactID":"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f","matchedDomain":"news.example",

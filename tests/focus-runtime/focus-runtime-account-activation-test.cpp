@@ -7,19 +7,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::AccountSwitchFixture;
-using testing_support::berlin;
-using testing_support::control;
-using testing_support::errorOf;
-using testing_support::InterruptibleFocusRuntimeStore;
-using testing_support::ProcessStopped;
-using testing_support::someTime;
-using testing_support::uuid;
-
-using testing_support::controlAID;
-using testing_support::controlBID;
-using testing_support::userA;
-using testing_support::userB;
+using namespace testing_support;
 
 Control controlOf(const QString &userID)
 {

@@ -9,16 +9,9 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::AccountSwitchFixture;
-using testing_support::control;
-using testing_support::someTime;
-using testing_support::uuid;
+using namespace testing_support;
 
-using testing_support::userA;
-using testing_support::userB;
 const QString userC = u"user-c"_s;
-using testing_support::controlAID;
-using testing_support::controlBID;
 
 FocusRuntimeAccountData dataOf(const QString &userID)
 {

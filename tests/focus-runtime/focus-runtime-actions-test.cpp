@@ -11,14 +11,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::control;
-using testing_support::errorOf;
-using testing_support::FocusRuntimeFixture;
-using testing_support::someTime;
-using testing_support::uuid;
-
-using testing_support::firstID;
-using testing_support::secondID;
+using namespace testing_support;
 
 Control makeControl(const QUuid &id, const QString &domain, double createdAt = 7.5e8)
 {

@@ -7,11 +7,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::control;
-using testing_support::errorOf;
-using testing_support::FocusRuntimeFixture;
-using testing_support::someTime;
-using testing_support::uuid;
+using namespace testing_support;
 
 const QUuid newestID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
 const QUuid middleID = uuid(u"11111111-2222-4333-8444-555555555555");

@@ -7,15 +7,9 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::AccountSwitchFixture;
-using testing_support::control;
-using testing_support::someTime;
-using testing_support::uuid;
+using namespace testing_support;
 
-using testing_support::userA;
-using testing_support::userB;
 const QString unclaimed = FocusRuntimeAccountDataLayout::unclaimedLegacyAccountID.toString();
-using testing_support::controlAID;
 const QUuid otherID = uuid(u"cccccccc-3333-4333-8333-333333333333");
 
 Control firstControl()
@@ -189,7 +183,7 @@ TEST_F(LegacyClaim, anAccountsCombinedEntryIsThePrimaryOfItsScopedOne)
     FocusRuntimeLegacyAccountActivity scoped = activityOf({usage(otherID, u"2024-05-01"_s, 10)});
     scoped.dailyScoreObservationStartedDayKey = u"2024-03-01"_s;
     scoped.dailyScoreIneligibleDayKeys = {u"2024-03-02"_s};
-    const QuorvaneJSONCoder coder(QuorvaneJSONDateCoding::SecondsSinceReference);
+    const QuorvaneJSONCoder coder(DateEncoding::SecondsSinceReference);
     const nlohmann::ordered_json combinedArchive
         = {{userA.toStdString(), coder.encode(combined).toBase64().toStdString()}};
     m_defaults.set(FocusRuntimeAccountDataLayout::legacyActivitiesArchiveKey.toString(),
@@ -207,7 +201,7 @@ TEST_F(LegacyClaim, anAccountsCombinedEntryIsThePrimaryOfItsScopedOne)
 
 TEST_F(LegacyClaim, restoresTheActivityMapFromItsBackupOnlyWithoutPendingDeletions)
 {
-    const QuorvaneJSONCoder coder(QuorvaneJSONDateCoding::SecondsSinceReference);
+    const QuorvaneJSONCoder coder(DateEncoding::SecondsSinceReference);
     const QMap<QString, QByteArray> backedUp {
         {userA, coder.encode(activityOf({usage(controlAID, u"2024-05-01"_s, 10)}))},
         {userB, coder.encode(activityOf({usage(otherID, u"2024-05-01"_s, 10)}))}};
@@ -227,7 +221,7 @@ TEST_F(LegacyClaim, restoresTheActivityMapFromItsBackupOnlyWithoutPendingDeletio
 
 TEST_F(LegacyClaim, clearingTheActivityMapDropsOnlyTheClaimedAccountsFromItsBackup)
 {
-    const QuorvaneJSONCoder coder(QuorvaneJSONDateCoding::SecondsSinceReference);
+    const QuorvaneJSONCoder coder(DateEncoding::SecondsSinceReference);
     storeActivity(userA, activityOf({usage(controlAID, u"2024-05-01"_s, 10)}));
     writeBackupArchive(QuorvaneBackupFile::macosFocusRuntimeActivitiesByUser(),
         {{userA, coder.encode(activityOf({}))}, {userB, coder.encode(activityOf({}))}});

@@ -7,16 +7,8 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::AccountSwitchFixture;
-using testing_support::berlin;
-using testing_support::control;
-using testing_support::someTime;
-using testing_support::uuid;
+using namespace testing_support;
 
-using testing_support::controlAID;
-using testing_support::controlBID;
-using testing_support::sessionID;
-using testing_support::userA;
 const Date start {7.6e8};
 constexpr double duration = 300.0;
 

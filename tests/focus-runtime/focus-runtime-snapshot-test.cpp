@@ -9,20 +9,9 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
-using testing_support::control;
-using testing_support::json;
-using testing_support::someTime;
-using testing_support::unordered;
-using testing_support::unorderedText;
-using testing_support::uuid;
+using namespace testing_support;
 
-using testing_support::calendar;
 const Date snapshotDecodedAt {7.7e8};
-using testing_support::firstID;
-using testing_support::requestID;
-using testing_support::secondID;
 
 QuorvaneDailyScoreRecord scoreRecord()
 {
@@ -32,19 +21,13 @@ QuorvaneDailyScoreRecord scoreRecord()
         .availableSessionCount = 3.0,
         .shieldJourneyCount = 2,
         .controlCount = 2};
-    return QuorvaneDailyScoreRecord {.dayKey = u"2025-03-11"_s,
-        .dayInterval = DateInterval {.start = at(calendar, 2025, 3, 11), .duration = 86400.0},
-        .timeZoneIdentifier = u"Europe/Berlin"_s,
-        .weekKey = u"2025-03-10"_s,
-        .input = input,
-        .result = QuorvaneDailyScoreCalculator::calculate(input),
-        .journeyAggregates = {QuorvaneJourneyAggregate {.path = QuorvaneJourneyPath::Friction,
-                                  .requestedCount = 2,
-                                  .requirementCompletedCount = 1,
-                                  .allowedSessionStartedCount = 1},
+    return march11ScoreRecord(input,
+        {QuorvaneJourneyAggregate {.path = QuorvaneJourneyPath::Friction,
+             .requestedCount = 2,
+             .requirementCompletedCount = 1,
+             .allowedSessionStartedCount = 1},
             QuorvaneJourneyAggregate {.path = QuorvaneJourneyPath::Breaker}},
-        .sourceUpdatedAt = at(calendar, 2025, 3, 12, 8, 0, 1),
-        .finalizedAt = at(calendar, 2025, 3, 12, 8, 0, 1)};
+        at(calendar, 2025, 3, 12, 8, 0, 1), at(calendar, 2025, 3, 12, 8, 0, 1));
 }
 
 FocusAllowedSessionRequest request(const QUuid &id, qint64 wait)
@@ -162,13 +145,24 @@ constexpr std::string_view minimalRequest = R"({"id":"0A0B0C0D-1E2F-4A5B-8C6D-7E
 TEST(FocusRuntimeSnapshot, fullSnapshotEncodesDecodesAndReencodesIdentically)
 {
     const FocusRuntimeSnapshot snapshot = fullSnapshot();
-    for (const LedgerDateCoding coding : {LedgerDateCoding::SecondsSinceReference, LedgerDateCoding::Iso8601}) {
-        SCOPED_TRACE(coding == LedgerDateCoding::Iso8601 ? "ISO 8601" : "seconds since 2001");
-        const std::string written = dumpJson(snapshot.toJson(coding));
-        const FocusRuntimeSnapshot decoded = FocusRuntimeSnapshot::fromJson(json(written), coding, snapshotDecodedAt);
-        EXPECT_EQ(decoded, snapshot);
-        EXPECT_EQ(dumpJson(decoded.toJson(coding)), written);
-    }
+    const std::string written = dumpJson(snapshot.toJson(DateEncoding::SecondsSinceReference));
+    const FocusRuntimeSnapshot decoded
+        = FocusRuntimeSnapshot::fromJson(json(written), DateEncoding::SecondsSinceReference, snapshotDecodedAt);
+    EXPECT_EQ(decoded, snapshot);
+    EXPECT_EQ(dumpJson(decoded.toJson(DateEncoding::SecondsSinceReference)), written);
+
+    // In ISO 8601 every date is whole-second text, the controls' and the unlock state's included, and a second
+    // pass writes the same document.
+    const Json iso = snapshot.toJson(DateEncoding::Iso8601);
+    EXPECT_EQ(iso["pacts"][0]["createdAt"], "2023-03-08T20:26:40Z");
+    EXPECT_EQ(iso["pacts"][1]["durationEndDate"], "2023-07-16T14:13:20Z");
+    EXPECT_EQ(iso["activeSession"]["endsAt"], "2025-01-31T07:16:41Z");
+    EXPECT_EQ(iso["pendingUnlockRequests"][0]["createdAt"], "2025-01-31T07:06:40Z");
+    EXPECT_EQ(iso["pendingUnlockRequest"], iso["pendingUnlockRequests"][1]);
+    EXPECT_EQ(iso["journeyEvents"][0]["occurredAt"], "2025-01-31T07:06:40Z");
+    const FocusRuntimeSnapshot fromIso = FocusRuntimeSnapshot::fromJson(iso, DateEncoding::Iso8601, snapshotDecodedAt);
+    EXPECT_EQ(fromIso.activeSession->endsAt, Date {7.6e8 + 601.0});
+    EXPECT_EQ(dumpJson(fromIso.toJson(DateEncoding::Iso8601)), dumpJson(iso));
 
     const Json stored = snapshot.toJson();
     EXPECT_EQ(stored["activeSession"]["endsAt"], Json(7.6e8 + 601.5));
@@ -185,7 +179,7 @@ TEST(FocusRuntimeSnapshot, olderSnapshotWithOlderKeysDecodes)
         "streakDayRecords":[{"dayKey":"2025-03-02","grantedSessionMinutes":0,"overLimitUnlockCount":1}],
         "streakTracking":{"version":1,"baseline":{"currentStreak":3,"bestStreak":5,"lastFinalizedDayKey":"2025-03-01"}})");
     const FocusRuntimeSnapshot snapshot
-        = FocusRuntimeSnapshot::fromJson(older, LedgerDateCoding::SecondsSinceReference, snapshotDecodedAt);
+        = FocusRuntimeSnapshot::fromJson(older, DateEncoding::SecondsSinceReference, snapshotDecodedAt);
 
     ASSERT_EQ(snapshot.pendingUnlockRequests.size(), 1);
     EXPECT_EQ(snapshot.pendingUnlockRequests.first().id, requestID);
@@ -222,7 +216,7 @@ TEST(FocusRuntimeSnapshot, theRequestListWinsOverTheSingleRequest)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto snapshot = FocusRuntimeSnapshot::fromJson(
-            minimalSnapshot(c.extra), LedgerDateCoding::SecondsSinceReference, snapshotDecodedAt);
+            minimalSnapshot(c.extra), DateEncoding::SecondsSinceReference, snapshotDecodedAt);
         EXPECT_EQ(snapshot.pendingUnlockRequests.size(), c.count);
     }
 
@@ -267,7 +261,7 @@ TEST(FocusRuntimeSnapshot, streakHistoryReadsByTheMigrationRule)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FocusRuntimeSnapshot::fromJson(
-                      minimalSnapshot(c.extra), LedgerDateCoding::SecondsSinceReference, snapshotDecodedAt)
+                      minimalSnapshot(c.extra), DateEncoding::SecondsSinceReference, snapshotDecodedAt)
                       .streakHistory,
             c.expected);
     }
@@ -297,7 +291,7 @@ TEST(FocusRuntimeSnapshot, malformedOrMissingRequiredMembersFailWithTheirPath)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            (void)FocusRuntimeSnapshot::fromJson(c.object, LedgerDateCoding::SecondsSinceReference, snapshotDecodedAt);
+            (void)FocusRuntimeSnapshot::fromJson(c.object, DateEncoding::SecondsSinceReference, snapshotDecodedAt);
             ADD_FAILURE() << "decoded";
         } catch (const DecodingError &error) {
             EXPECT_EQ(error.keyPath(), QString::fromUtf8(c.keyPath));
@@ -339,10 +333,12 @@ TEST(FocusRuntimeSnapshot, copiesLeavingTheLiveStateDropOnlyTheUnlockState)
 TEST(FocusRuntimeAccountData, storedFormRoundTripsAndLeavesAbsentOptionalsOut)
 {
     const FocusRuntimeAccountData data = fullSnapshot().accountData();
-    for (const LedgerDateCoding coding : {LedgerDateCoding::SecondsSinceReference, LedgerDateCoding::Iso8601}) {
-        const std::string written = dumpJson(data.toJson(coding));
-        EXPECT_EQ(FocusRuntimeAccountData::fromJson(json(written), coding), data);
-    }
+    const std::string written = dumpJson(data.toJson(DateEncoding::SecondsSinceReference));
+    EXPECT_EQ(FocusRuntimeAccountData::fromJson(json(written), DateEncoding::SecondsSinceReference), data);
+    const Json iso = data.toJson(DateEncoding::Iso8601);
+    EXPECT_EQ(iso["pacts"][0]["createdAt"], "2023-03-08T20:26:40Z");
+    EXPECT_EQ(dumpJson(FocusRuntimeAccountData::fromJson(iso, DateEncoding::Iso8601).toJson(DateEncoding::Iso8601)),
+        dumpJson(iso));
     EXPECT_FALSE(data.toJson().contains("settings"));
     EXPECT_FALSE(data.toJson().contains("pendingUnlockRequests"));
 

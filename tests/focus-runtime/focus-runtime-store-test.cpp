@@ -9,14 +9,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::control;
-using testing_support::FailableFocusRuntimeStore;
-using testing_support::FocusRuntimeFixture;
-using testing_support::someTime;
-using testing_support::uuid;
-
-using testing_support::controlID;
-using testing_support::requestID;
+using namespace testing_support;
 
 FocusRuntimeSnapshot snapshotWithUnlockState()
 {

@@ -8,6 +8,9 @@
 #include "foundation/calendar.h"
 #include "foundation/json-coding.h"
 
+#include "ledger/records/quorvane-daily-score-record.h"
+#include "ledger/scoring/quorvane-daily-score-calculator.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +70,21 @@ template <class ErrorType, class Action> std::optional<ErrorType> errorOf(Action
     }
     ADD_FAILURE() << "no error thrown";
     return std::nullopt;
+}
+
+/// The score record of 2025-03-11 in Berlin for `input` and `aggregates`, updated and finalised at the given moments.
+inline QuorvaneDailyScoreRecord march11ScoreRecord(const QuorvaneDailyScoreInput &input,
+    QList<QuorvaneJourneyAggregate> aggregates, Date sourceUpdatedAt, Date finalizedAt)
+{
+    return QuorvaneDailyScoreRecord {.dayKey = QStringLiteral("2025-03-11"),
+        .dayInterval = DateInterval {.start = at(calendar, 2025, 3, 11), .duration = 86400.0},
+        .timeZoneIdentifier = QStringLiteral("Europe/Berlin"),
+        .weekKey = QStringLiteral("2025-03-10"),
+        .input = input,
+        .result = QuorvaneDailyScoreCalculator::calculate(input),
+        .journeyAggregates = std::move(aggregates),
+        .sourceUpdatedAt = sourceUpdatedAt,
+        .finalizedAt = finalizedAt};
 }
 
 } // namespace testing_support

@@ -7,14 +7,7 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::control;
-using testing_support::FocusRuntimeFixture;
-using testing_support::someTime;
-using testing_support::uuid;
-
-using testing_support::firstID;
-using testing_support::secondID;
-using testing_support::sessionID;
+using namespace testing_support;
 
 Control makeControl(const QUuid &id, double createdAt = 7.5e8)
 {

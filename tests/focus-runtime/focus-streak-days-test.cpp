@@ -9,20 +9,12 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
-using testing_support::control;
-using testing_support::someTime;
-using testing_support::uuid;
+using namespace testing_support;
 
 using Miss = QuorvaneRuntimeDayMissReason;
 using Neutral = QuorvaneRuntimeDayNeutralReason;
 
-using testing_support::calendar;
 /// Wednesday 12 March 2025.
-using testing_support::firstID;
-using testing_support::now;
-using testing_support::secondID;
 
 QuorvaneRuntimeDayRecord day(const char16_t *key, qint64 overLimitUnlocks = 0,
     std::optional<Miss> missed = std::nullopt, std::optional<Neutral> neutral = std::nullopt)

@@ -7,11 +7,9 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::berlin;
-using testing_support::uuid;
+using namespace testing_support;
 
 const Date statusNow {7.6e8};
-using testing_support::controlID;
 
 FocusAllowedSession sessionEndingIn(TimeInterval seconds)
 {

@@ -10,21 +10,12 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-using testing_support::at;
-using testing_support::berlin;
-using testing_support::control;
-using testing_support::someTime;
-using testing_support::uuid;
+using namespace testing_support;
 
 using Step = QuorvaneInterruptionFrictionStep;
 
-using testing_support::calendar;
-using testing_support::lastYear;
-using testing_support::now;
 const QUrl visit(u"https://www.news.example/today"_s);
 
-using testing_support::firstID;
-using testing_support::secondID;
 const QUuid thirdID = uuid(u"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
 
 DayRecord tracked(const QUuid &controlID, qint64 seconds, qint64 grantedSessions = 0)

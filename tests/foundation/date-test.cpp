@@ -6,6 +6,7 @@
 #include "qt-printers.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 using namespace quorvane;
@@ -43,23 +44,88 @@ TEST(DateCoding, refusesWhatIsNotAFiniteNumber)
     }
 }
 
-TEST(DateCoding, iso8601ScopeWritesTextAndKeepsTheFraction)
+TEST(DateEncoding, iso8601WritesWholeSecondsWithZ)
 {
-    Json whole;
-    Json fractional;
-    {
-        const DateEncodingScope scope(DateEncoding::Iso8601);
-        whole = Date {725760000.0};
-        fractional = Date {725760000.123456};
-        EXPECT_EQ(decodeValue<Date>(fractional).secondsSinceReference(), 725760000.123456);
-        EXPECT_EQ(decodeValue<Date>(Json("2024-01-01T00:00:00Z")), Date {725760000.0});
-        EXPECT_THROW((void)decodeValue<Date>(Json(725760000.0)), DecodingError);
-        EXPECT_THROW((void)decodeValue<Date>(Json("yesterday")), DecodingError);
+    const struct {
+        double seconds;
+        const char *text;
+    } cases[] = {
+        {800000000.0, "2026-05-09T06:13:20Z"},
+        {800000000.25, "2026-05-09T06:13:20Z"},
+        // Never rounded up into a second that has not begun.
+        {800000000.999, "2026-05-09T06:13:20Z"},
+        {-0.5, "2000-12-31T23:59:59Z"},
+        // Outside years 1 to 9999 the nearest end of that range.
+        {1.0e12, "9999-12-31T23:59:59Z"},
+        {-1.0e12, "0001-01-01T00:00:00Z"},
+        {std::nan(""), "0001-01-01T00:00:00Z"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(encodeDate(Date {c.seconds}, DateEncoding::Iso8601), c.text);
     }
-    EXPECT_EQ(whole.get<std::string>(), "2024-01-01T00:00:00Z");
-    EXPECT_EQ(fractional.get<std::string>(), "2024-01-01T00:00:00.123456001Z");
-    EXPECT_EQ(DateEncodingScope::current(), DateEncoding::SecondsSinceReference);
+    EXPECT_TRUE(encodeDate(Date {1.5}, DateEncoding::SecondsSinceReference).is_number());
     EXPECT_TRUE(Json(Date {1.5}).is_number());
+}
+
+TEST(DateEncoding, iso8601ReadsEveryFormOtherWritersUse)
+{
+    const struct {
+        const char *text;
+        double seconds;
+    } cases[] = {
+        {"2026-05-09T06:13:20Z", 800000000.0},
+        {"2026-05-09T06:13:20.250Z", 800000000.25},
+        {"2026-05-09T08:13:20+02:00", 800000000.0},
+        {"2026-05-09T06:13:20.123456789Z", 800000000.123456789},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decodeDateValue(Json(c.text), DateEncoding::Iso8601), Date {c.seconds});
+    }
+    const struct {
+        Json value;
+        DecodingError::Case errorCase;
+    } failures[] = {
+        {Json("yesterday"), DecodingError::Case::InvalidValue},
+        {Json(800000000.0), DecodingError::Case::WrongType},
+    };
+    for (const auto &failure : failures) {
+        SCOPED_TRACE(failure.value.dump());
+        try {
+            (void)decodeDateValue(failure.value, DateEncoding::Iso8601);
+            ADD_FAILURE() << "decoded";
+        } catch (const DecodingError &error) {
+            EXPECT_EQ(error.errorCase(), failure.errorCase);
+        }
+    }
+    EXPECT_THROW(
+        (void)decodeDateValue(Json("2026-05-09T06:13:20Z"), DateEncoding::SecondsSinceReference), DecodingError);
+}
+
+TEST(DateEncoding, requiredDateNamesTheKey)
+{
+    const Json object = parseJson(R"({"startedAt": null, "endsAt": "soon", "readyAt": "2026-05-09T06:13:20Z"})");
+    const struct {
+        const char *key;
+        DecodingError::Case errorCase;
+    } cases[] = {
+        {"missing", DecodingError::Case::MissingKey},
+        {"startedAt", DecodingError::Case::NullValue},
+        {"endsAt", DecodingError::Case::InvalidValue},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        try {
+            (void)decodeDate(object, c.key, DateEncoding::Iso8601);
+            ADD_FAILURE() << "decoded";
+        } catch (const DecodingError &error) {
+            EXPECT_EQ(error.errorCase(), c.errorCase);
+            EXPECT_EQ(error.keyPath(), QString::fromLatin1(c.key));
+        }
+    }
+    EXPECT_EQ(decodeOptionalDate(object, "startedAt", DateEncoding::Iso8601), std::nullopt);
+    EXPECT_EQ(decodeOptionalDate(object, "readyAt", DateEncoding::Iso8601), Date {800000000.0});
 }
 
 TEST(Date, convertsToAndFromUnixTime)

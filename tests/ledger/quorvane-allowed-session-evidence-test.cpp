@@ -147,10 +147,10 @@ TEST(QuorvaneAllowedSessionEvidence, jsonOmitsAnAbsentStopAndReadsNullAsAbsent)
     EXPECT_EQ(withNull.get<QuorvaneAllowedSessionEvidence>(), running);
 
     const auto stopped = record(sessionA, evidenceControlX, 733532400, 900, 733532460);
-    const Json iso = stopped.toJson(LedgerDateCoding::Iso8601);
+    const Json iso = stopped.toJson(DateEncoding::Iso8601);
     EXPECT_EQ(iso.at("startedAt"), "2024-03-30T23:00:00Z");
     EXPECT_EQ(iso.at("endedEarlyAt"), "2024-03-30T23:01:00Z");
-    EXPECT_EQ(QuorvaneAllowedSessionEvidence::fromJson(iso, LedgerDateCoding::Iso8601), stopped);
+    EXPECT_EQ(QuorvaneAllowedSessionEvidence::fromJson(iso, DateEncoding::Iso8601), stopped);
 
     Json missing = json;
     missing.erase("grantedDuration");

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <unistd.h>
 #include <variant>
@@ -43,6 +44,8 @@ QFileDevice::Permissions modeOf(const QString &path)
 }
 
 const Date updatedAt {800000000.25};
+/// Backup files carry whole seconds: other devices read them.
+const Date writtenUpdatedAt {800000000.0};
 
 /// Sets an environment variable for the life of the object.
 class ScopedEnvironment {
@@ -68,24 +71,6 @@ private:
     QByteArray m_previous;
 };
 
-/// A payload whose dates go through the plain coding helpers rather than a ledger date coding.
-struct PlainDatedPayload {
-    Date at;
-
-    [[nodiscard]] Json toJson(LedgerDateCoding) const
-    {
-        Json json = Json::object();
-        encode(json, "at", at);
-        return json;
-    }
-    [[nodiscard]] static PlainDatedPayload fromJson(const Json &json, LedgerDateCoding)
-    {
-        return PlainDatedPayload {.at = decode<Date>(json, "at")};
-    }
-
-    friend bool operator==(const PlainDatedPayload &, const PlainDatedPayload &) = default;
-};
-
 QuorvaneRuntimeLedger sampleLedger()
 {
     auto ledger = QuorvaneRuntimeLedger::fromJsonText(
@@ -93,12 +78,12 @@ QuorvaneRuntimeLedger sampleLedger()
         R"("pactDayRecords":[],"streak":{"currentStreak":2,"bestStreak":3},)"
         R"("dailyScoreRecordsV3":[{"dayKey":"2024-03-31","weight":1.50}],"ownerUserID":"user-1"})");
     ledger.setDailyScoreRecords(
-        {sampleRecord(QuorvaneDailyScoreFormulaVersion::MacOSV3, u"2024-03-30"_s, 733600000.123456789)});
+        {sampleRecord(QuorvaneDailyScoreFormulaVersion::MacOSV3, u"2024-03-30"_s, 733600000.0)});
     ledger.allowedSessionEvidence = {{.id = QUuid::fromString(u"22222222-0000-4000-8000-000000000001"_s),
         .controlID = QUuid::fromString(u"AAAAAAAA-0000-4000-8000-000000000001"_s),
-        .startedAt = Date {733600100.5},
+        .startedAt = Date {733600100.0},
         .grantedDuration = 900,
-        .endedEarlyAt = Date {733600200.25}}};
+        .endedEarlyAt = Date {733600200.0}}};
     return ledger;
 }
 
@@ -172,12 +157,12 @@ TEST_F(BackupFileStoreTest, writeThenReadRestoresWhatWasSavedOwnerOnly)
     const auto envelope = m_store.read<QuorvaneRuntimeLedger>(snapshotFile);
     EXPECT_EQ(envelope.schemaVersion, 1);
     EXPECT_EQ(envelope.platform, QuorvaneBackupPlatform::Macos);
-    EXPECT_EQ(envelope.updatedAt, updatedAt);
+    EXPECT_EQ(envelope.updatedAt, writtenUpdatedAt);
     EXPECT_EQ(envelope.payload, ledger);
     EXPECT_EQ(
         envelope.payload.unreadableDailyScoreRecords, QList<QByteArray> {R"({"dayKey":"2024-03-31","weight":1.50})"});
     EXPECT_EQ(m_store.status<QuorvaneRuntimeLedger>(snapshotFile),
-        (QuorvaneBackupStatus {.location = QuorvaneBackupStatus::Location::iCloud(), .updatedAt = updatedAt}));
+        (QuorvaneBackupStatus {.location = QuorvaneBackupStatus::Location::iCloud(), .updatedAt = writtenUpdatedAt}));
 
     // The container's folders are created on the way, each owner-only, and nothing is left beside the file.
     for (const QString &directory : {root(), root() + u"/Quorvane"_s, root() + u"/Quorvane/macos"_s}) {
@@ -194,8 +179,8 @@ TEST_F(BackupFileStoreTest, writeThenReadRestoresWhatWasSavedOwnerOnly)
     EXPECT_TRUE(text.startsWith("{\n  \"payload\": {\n    \"allowedSessionEvidence\": ["))
         << text.left(80).toStdString();
     EXPECT_LT(text.indexOf("\"platform\": \"macos\""), text.indexOf("\"schemaVersion\": 1"));
-    EXPECT_LT(text.indexOf("\"schemaVersion\": 1"), text.indexOf("\"updatedAt\": \"2026-05-09T06:13:20.25Z\""));
-    EXPECT_TRUE(text.contains("\"endedEarlyAt\": \"2024-03-31T17:50:00.25Z\""));
+    EXPECT_LT(text.indexOf("\"schemaVersion\": 1"), text.indexOf("\"updatedAt\": \"2026-05-09T06:13:20Z\""));
+    EXPECT_TRUE(text.contains("\"endedEarlyAt\": \"2024-03-31T17:50:00Z\""));
     m_store.write(ledger, snapshotFile, updatedAt);
     EXPECT_EQ(contents(pathOf(snapshotFile)), text);
 }
@@ -208,19 +193,45 @@ TEST_F(BackupFileStoreTest, archivesReadBackByteForByteAndWholeSecondFilesStillR
     EXPECT_TRUE(text.contains("\"updatedAt\": \"2026-05-09T06:13:20Z\"")) << text.toStdString();
     EXPECT_EQ(m_store.read<QuorvaneAccountScopedArchive>(activities).payload, sampleArchive());
 
-    // Dates coded through the plain helpers are ISO 8601 text in a backup as well.
-    const auto &snapshot = QuorvaneBackupFile::macosFocusRuntimeSnapshot();
-    m_store.write(PlainDatedPayload {.at = updatedAt}, snapshot, updatedAt);
-    EXPECT_TRUE(contents(pathOf(snapshot)).contains("\"at\": \"2026-05-09T06:13:20.250000000Z\""))
-        << contents(pathOf(snapshot)).toStdString();
-    EXPECT_EQ(m_store.read<PlainDatedPayload>(snapshot).payload, PlainDatedPayload {.at = updatedAt});
-
     // A file from a writer that knows only whole seconds, keys in its own order.
     const auto &data = QuorvaneBackupFile::macosFocusRuntimeDataByUser();
     writeRaw(pathOf(data), QByteArray::fromStdString(envelopeText(1, "macos")));
     const auto envelope = m_store.read<QuorvaneAccountScopedArchive>(data);
     EXPECT_EQ(envelope.updatedAt, Date {800000000.0});
     EXPECT_EQ(envelope.payload.values, (QMap<QString, QByteArray> {{u"user-1"_s, "{}"}}));
+}
+
+// A file this store wrote is not read again before its next write, so what another writer does to it meanwhile must
+// still be noticed: a file put in its place, or the same file written over.
+TEST_F(BackupFileStoreTest, ownFileChangedSinceItsWriteIsReadAgainAndKept)
+{
+    const auto &file = QuorvaneBackupFile::macosFocusRuntimeDataByUser();
+    const struct {
+        const char *name;
+        bool isReplaced;
+        QByteArray text;
+    } cases[] = {
+        {"replaced, same size", true, {}},
+        {"written over", false, "{\"payload\": {"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store.write(sampleArchive(), file, updatedAt);
+        m_store.write(sampleArchive(), file, updatedAt);
+        const QByteArray damaged = c.isReplaced ? QByteArray(contents(pathOf(file)).size(), 'x') : c.text;
+        if (c.isReplaced) {
+            writeRaw(pathOf(file) + u".other"_s, damaged);
+            ASSERT_EQ(std::rename(QFile::encodeName(pathOf(file) + u".other"_s).constData(),
+                          QFile::encodeName(pathOf(file)).constData()),
+                0);
+        } else {
+            writeRaw(pathOf(file), damaged);
+        }
+        EXPECT_EQ(readFailure([&] { m_store.write(sampleArchive(), file, updatedAt); }),
+            ReadFailure {StoreCase::UnreadableFileKept});
+        EXPECT_EQ(contents(pathOf(file)), damaged);
+        QFile::remove(pathOf(file));
+    }
 }
 
 TEST_F(BackupFileStoreTest, unreadableFilesAreReportedAndLeftInPlace)
@@ -425,8 +436,7 @@ TEST(QuorvaneBackupWriteStatus, transitionsKeepTheLastSuccess)
         R"({"state":"failed","lastAttemptAt":200.0,"lastSuccessfulAt":100.0,"lastError":"The backup couldn’t be saved."})");
     EXPECT_EQ(json.get<QuorvaneBackupWriteStatus>(), failed);
     EXPECT_EQ(dumpJson(Json(never)), R"({"state":"notAttempted"})");
-    EXPECT_EQ(QuorvaneBackupWriteStatus::fromJson(failed.toJson(LedgerDateCoding::Iso8601), LedgerDateCoding::Iso8601),
-        failed);
+    EXPECT_EQ(QuorvaneBackupWriteStatus::fromJson(failed.toJson(DateEncoding::Iso8601), DateEncoding::Iso8601), failed);
     EXPECT_THROW((void)parseJson(R"({"state":"done"})").get<QuorvaneBackupWriteStatus>(), DecodingError);
 }
 

@@ -1,5 +1,7 @@
 #include "ledger/scoring/quorvane-daily-score-calculator.h"
 
+#include "score-record-samples.h"
+
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -38,19 +40,7 @@ using enum QuorvaneDailyScoreBand;
 
 const CalculatorCase calculatorCases[] = {
     // Worked examples.
-    {"generation3_example", 3,
-        {.grantedSessionSeconds = 1800,
-            .stoppedEarlySessionSeconds = 300,
-            .allowanceSeconds = 3600,
-            .startedSessionCount = 2,
-            .availableSessionCount = 4.0,
-            .shieldJourneyCount = 3,
-            .breakerCount = 0,
-            .backToBackTransitionCount = 4,
-            .qualifyingBackToBackTransitionCount = 1,
-            .controlCount = 2,
-            .controlledTargetCount = 0},
-        scored(88, Great, 6, 0, 3, 2)},
+    {"generation3_example", 3, testing_samples::sampleInput(Version::MacOSV3), scored(88, Great, 6, 0, 3, 2)},
     {"generation1_example", 1,
         {.grantedSessionSeconds = 2700,
             .allowanceSeconds = 3600,

@@ -25,8 +25,7 @@ std::string listText(const std::vector<std::string> &entries)
     return text + "]";
 }
 
-std::string compact(
-    const QuorvaneDailyScoreRecord &record, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference)
+std::string compact(const QuorvaneDailyScoreRecord &record, DateEncoding coding = DateEncoding::SecondsSinceReference)
 {
     return dumpJson(record.toJson(coding));
 }
@@ -128,14 +127,14 @@ TEST(QuorvaneDailyScorePersistence, aStoredValueThatIsNotAListIsOneUnreadableEnt
 TEST(QuorvaneDailyScorePersistence, readsTheDateFormOfTheEnclosingDocument)
 {
     auto record = sampleRecord(Version::MacOSV3, u"2026-07-19"_s, 800000000);
-    const std::string iso = listText({compact(record, LedgerDateCoding::Iso8601)});
-    EXPECT_EQ(Persistence::Loaded::fromJsonText(iso, LedgerDateCoding::Iso8601).records,
+    const std::string iso = listText({compact(record, DateEncoding::Iso8601)});
+    EXPECT_EQ(Persistence::Loaded::fromJsonText(iso, DateEncoding::Iso8601).records,
         QList<QuorvaneDailyScoreRecord> {record});
     // Read with the other form, the same entry is kept aside rather than lost.
     const auto misread = Persistence::Loaded::fromJsonText(iso);
     EXPECT_TRUE(misread.records.isEmpty());
     EXPECT_EQ(
-        misread.unreadable, QList<QByteArray> {QByteArray::fromStdString(compact(record, LedgerDateCoding::Iso8601))});
+        misread.unreadable, QList<QByteArray> {QByteArray::fromStdString(compact(record, DateEncoding::Iso8601))});
 }
 
 TEST(QuorvaneDailyScorePersistence, mergedRecordsReplaceBasePlatformDays)

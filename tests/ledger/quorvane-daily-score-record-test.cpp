@@ -51,10 +51,12 @@ TEST(QuorvaneDailyScoreRecord, jsonHasNineKeysInOrderAndRoundTripsInBothDateForm
     EXPECT_EQ(json.get<QuorvaneDailyScoreRecord>(), record);
     EXPECT_EQ(QuorvaneDailyScoreRecord::fromJson(parseJson(dumpJson(json))), record);
 
-    const Json iso = record.toJson(LedgerDateCoding::Iso8601);
+    const Json iso = record.toJson(DateEncoding::Iso8601);
     EXPECT_EQ(iso.at("dayInterval").at("start"), "2024-03-30T23:00:00Z");
-    EXPECT_EQ(iso.at("finalizedAt"), "2026-05-09T06:13:20.25Z"); // the fraction of a second is kept
-    EXPECT_EQ(QuorvaneDailyScoreRecord::fromJson(iso, LedgerDateCoding::Iso8601), record);
+    // Whole seconds, as the other devices reading the same documents write them.
+    EXPECT_EQ(iso.at("finalizedAt"), "2026-05-09T06:13:20Z");
+    EXPECT_EQ(QuorvaneDailyScoreRecord::fromJson(iso, DateEncoding::Iso8601),
+        sampleRecord(Version::MacOSV3, u"2024-03-31"_s, 800000000.0));
 }
 
 TEST(QuorvaneDailyScoreRecord, decodingFailsOnTheFirstMissingOrMistypedKey)

@@ -75,8 +75,7 @@ TEST(QuorvaneJourneyEvent, codesItsSixKeysAndRefusesUnknownStages)
         R"("controlID":"00000000-0000-4000-8000-0000000000AA","path":"breaker",)"
         R"("stage":"requirementCompleted","occurredAt":1000.0})");
     EXPECT_EQ(json.get<QuorvaneJourneyEvent>(), original);
-    EXPECT_EQ(QuorvaneJourneyEvent::fromJson(original.toJson(LedgerDateCoding::Iso8601), LedgerDateCoding::Iso8601),
-        original);
+    EXPECT_EQ(QuorvaneJourneyEvent::fromJson(original.toJson(DateEncoding::Iso8601), DateEncoding::Iso8601), original);
 
     for (const char *key : {"stage", "path"}) {
         SCOPED_TRACE(key);

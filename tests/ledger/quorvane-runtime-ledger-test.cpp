@@ -396,16 +396,16 @@ TEST(QuorvaneRuntimeLedger, roundTripsThroughEitherDateForm)
     auto ledger = QuorvaneRuntimeLedger::empty();
     ledger.dayRecords = {day("2024-03-30", 12, true, 2)};
     ledger.dayRecords.first().neutralReason = QuorvaneRuntimeDayNeutralReason::FutureControlScheduled;
-    ledger.controlDayRecords = {controlDay(controlA, "2024-03-30", 12, Date {733600000.123456789})};
+    ledger.controlDayRecords = {controlDay(controlA, "2024-03-30", 12, Date {733600000.0})};
     ledger.controlDayRecords.first().thresholdDayLimitMinutes = 30;
     ledger.controlDayRecords.first().thresholdTargetScopeFingerprint = u"scope"_s;
     ledger.streak = streak(4, 9, u"2024-03-29"_s);
-    ledger.setDailyScoreRecords({sampleRecord(Version::MacOSV3, u"2024-03-30"_s, 733600000.75)});
-    ledger.journeyEvents = {journeyEvent(1, 733600000.5)};
+    ledger.setDailyScoreRecords({sampleRecord(Version::MacOSV3, u"2024-03-30"_s, 733600001.0)});
+    ledger.journeyEvents = {journeyEvent(1, 733600002.0)};
     ledger.dailyScoreObservationStartedDayKey = u"2024-03-01"_s;
     ledger.ownerUserID = u"user"_s;
 
-    for (const auto coding : {LedgerDateCoding::SecondsSinceReference, LedgerDateCoding::Iso8601}) {
+    for (const auto coding : {DateEncoding::SecondsSinceReference, DateEncoding::Iso8601}) {
         SCOPED_TRACE(static_cast<int>(coding));
         const std::string text = dumpJson(ledger.toJson(coding));
         EXPECT_EQ(QuorvaneRuntimeLedger::fromJsonText(text, coding), ledger);

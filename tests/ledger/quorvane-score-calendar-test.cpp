@@ -75,14 +75,14 @@ TEST(DateInterval, containsItsStartButNotItsEnd)
 TEST(DateInterval, codesInEitherDateForm)
 {
     const DateInterval interval {.start = isoMoment("2024-03-30T23:00:00Z"), .duration = 82800};
-    const Json seconds = interval.toJson(LedgerDateCoding::SecondsSinceReference);
+    const Json seconds = interval.toJson(DateEncoding::SecondsSinceReference);
     EXPECT_EQ(dumpJson(seconds), R"({"start":733532400.0,"duration":82800.0})");
-    EXPECT_EQ(DateInterval::fromJson(seconds, LedgerDateCoding::SecondsSinceReference), interval);
-    const Json iso = interval.toJson(LedgerDateCoding::Iso8601);
+    EXPECT_EQ(DateInterval::fromJson(seconds, DateEncoding::SecondsSinceReference), interval);
+    const Json iso = interval.toJson(DateEncoding::Iso8601);
     EXPECT_EQ(dumpJson(iso), R"({"start":"2024-03-30T23:00:00Z","duration":82800.0})");
-    EXPECT_EQ(DateInterval::fromJson(iso, LedgerDateCoding::Iso8601), interval);
-    EXPECT_THROW((void)DateInterval::fromJson(iso, LedgerDateCoding::SecondsSinceReference), DecodingError);
-    EXPECT_THROW((void)DateInterval::fromJson(seconds, LedgerDateCoding::Iso8601), DecodingError);
+    EXPECT_EQ(DateInterval::fromJson(iso, DateEncoding::Iso8601), interval);
+    EXPECT_THROW((void)DateInterval::fromJson(iso, DateEncoding::SecondsSinceReference), DecodingError);
+    EXPECT_THROW((void)DateInterval::fromJson(seconds, DateEncoding::Iso8601), DecodingError);
 }
 
 TEST(QuorvaneScoreCalendar, latestDateKeepsTheFirstOfEqualDates)

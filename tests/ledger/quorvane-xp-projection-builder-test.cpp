@@ -116,10 +116,10 @@ TEST(QuorvaneXPProjection, jsonLeavesOutAnAbsentLastDayAndReadsNullAsAbsent)
     EXPECT_EQ(withNull.get<QuorvaneXPProjection>(), projection);
 
     projection.lastFinalizedDayKey = u"2026-07-19"_s;
-    const Json iso = projection.toJson(LedgerDateCoding::Iso8601);
+    const Json iso = projection.toJson(DateEncoding::Iso8601);
     EXPECT_EQ(iso.at("lastFinalizedDayKey"), "2026-07-19");
     EXPECT_EQ(iso.at("clientUpdatedAt"), "2026-05-09T06:13:20Z");
-    EXPECT_EQ(QuorvaneXPProjection::fromJson(iso, LedgerDateCoding::Iso8601), projection);
+    EXPECT_EQ(QuorvaneXPProjection::fromJson(iso, DateEncoding::Iso8601), projection);
 
     Json otherPlatform = json;
     otherPlatform["platform"] = "android";

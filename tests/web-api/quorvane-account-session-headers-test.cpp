@@ -70,7 +70,7 @@ TEST(QuorvaneAccountSessionSnapshot, equalityAndJSON)
 {
     QuorvaneAccountSessionSnapshot snapshot {
         std::nullopt, u"6F1C2B8E-4A5D-4E37-9A0B-3C2D1E0F9A8B"_s, std::nullopt, std::nullopt};
-    const QuorvaneJSONCoder stored(QuorvaneJSONDateCoding::SecondsSinceReference);
+    const QuorvaneJSONCoder stored(DateEncoding::SecondsSinceReference);
     EXPECT_EQ(stored.encode(snapshot), QByteArray(R"({"installationID":"6F1C2B8E-4A5D-4E37-9A0B-3C2D1E0F9A8B"})"));
     EXPECT_EQ(stored.decode<QuorvaneAccountSessionSnapshot>("{}"), QuorvaneAccountSessionSnapshot {});
     EXPECT_EQ(stored.decode<QuorvaneAccountSessionSnapshot>(R"({"cookieHeader":null,"other":1})"),

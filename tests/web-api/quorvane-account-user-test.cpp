@@ -88,7 +88,7 @@ TEST(QuorvaneAccountMeData, decodesWithDefaultsAndRoundTrips)
     full.isNewUser = true;
     full.linkedProviders = {QuorvaneAccountProvider::Google, QuorvaneAccountProvider::Apple};
     full.sessionProvider = QuorvaneAccountProvider::Google;
-    for (const QuorvaneJSONCoder coder : {api, QuorvaneJSONCoder(QuorvaneJSONDateCoding::SecondsSinceReference)})
+    for (const QuorvaneJSONCoder coder : {api, QuorvaneJSONCoder(DateEncoding::SecondsSinceReference)})
         EXPECT_EQ(coder.decode<QuorvaneAccountMeData>(coder.encode(full)), full);
 
     for (const char *broken :

@@ -10,6 +10,8 @@
 #include "onboarding/onboarding-presentation-decision.h"
 #include "popup/menu-bar-popup-controller.h"
 
+#include "popup-chrome/view-engine.h"
+
 #include "account/user-session-model-support.h"
 #include "account/user-session-model.h"
 #include "focus-runtime/runtime/focus-runtime.h"
@@ -36,7 +38,12 @@ void AppDelegate::setUpOnboardingWindow()
     if (isPreviewLaunch())
         return;
     QPointer self {this};
-    m_onboardingWindowController = new MacOnboardingWindowController(*m_viewEngine, m_accountModel.get(), m_model.get(),
+    m_onboardingWindowController = new MacOnboardingWindowController(*m_viewEngine,
+        MacOnboardingEnvironment {.accountModel = *m_accountModel,
+            .model = *m_model,
+            .telemetry = QuorvaneTelemetry::shared(),
+            .standardDefaults = m_standardDefaults,
+            .desktopPicture = DesktopPictureLookup::gnome(m_viewEngine->theme().isDark(), this)},
         MacOnboardingWindowController::Callbacks {
             .onPresentationChange =
                 [self](bool isPresented) {

@@ -30,12 +30,13 @@ AppTerminationDecision::Reply AppDelegate::applicationShouldTerminate()
 {
     assertMainThread();
     MacAppQuitCoordinator &coordinator = appQuitCoordinator();
-    const AppTerminationDecision::Outcome outcome = AppTerminationDecision::decide(
-        coordinator.permitsImmediateTermination(), m_accountModel->isSignedIn(), isOnboardingWindowVisible());
+    const AppTerminationDecision::Outcome outcome
+        = AppTerminationDecision::decide(coordinator.permitsImmediateTermination(), m_accountModel->isSignedIn());
     if (outcome.consumesImmediateTermination)
         coordinator.setPermitsImmediateTermination(false);
     if (outcome.beginsConfirmation) {
-        showSettings();
+        // The confirmation lives in the popup, also while the onboarding window is on screen.
+        m_menuBarController->openSettings();
         coordinator.beginConfirmation(m_clock.now());
         logInfo(lcAppShell(), "termination_deferred_to_confirmation");
     }
@@ -80,9 +81,9 @@ void AppDelegate::applicationWillTerminate()
 void AppDelegate::requestQuit()
 {
     assertMainThread();
-    switch (AppTerminationDecision::decideQuitRequest(m_accountModel->isSignedIn(), isOnboardingWindowVisible())) {
+    switch (AppTerminationDecision::decideQuitRequest(m_accountModel->isSignedIn())) {
     case AppTerminationDecision::QuitRequest::BeginConfirmation:
-        showSettings();
+        m_menuBarController->openSettings();
         appQuitCoordinator().beginConfirmation(m_clock.now());
         return;
     case AppTerminationDecision::QuitRequest::TerminateImmediately:
@@ -115,6 +116,7 @@ void AppDelegate::closePopupForcedAndRefresh()
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
 {
     assertMainThread();
+    logInfo(lcAppShell(), "application_reopened", {{"has_visible_windows", hasVisibleWindows}});
     if (hasVisibleWindows)
         return true;
     if (!refreshOnboardingPresentation(true))

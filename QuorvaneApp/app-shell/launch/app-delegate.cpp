@@ -32,6 +32,7 @@
 #include "browser-monitoring/browsers/supported-browser.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "login-item/xdg-autostart-login-item.h"
+#include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "popup-chrome/desktop-appearance-watcher.h"
 #include "popup-chrome/view-engine.h"
 #include "previews/e2e-scenario.h"
@@ -147,8 +148,25 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     m_viewEngine = new ViewEngine(*viewTheme, *new ViewClock(m_clock, m_scheduler, this), this);
     m_menuBarController = new MenuBarController(
         m_clock, m_scheduler, *m_viewEngine, m_arguments, badge, MenuBarController::defaultSurfaceFactory(), this);
+    // A toast and its pending deletion belong to the account they were shown for.
+    MenuBarStatusBannerPresenter &statusBanner = m_menuBarController->statusBanner();
+    statusBanner.setAccountUserID(m_accountModel->status().accountUserID());
+    connect(m_accountModel.get(), &UserSessionModel::statusChanged, &statusBanner,
+        [&statusBanner, model = m_accountModel.get()] {
+            statusBanner.setAccountUserID(model->status().accountUserID());
+        });
 
     QPointer self {this};
+    // The tray menu's "Settings…" and "Quit Quorvane…" are the application's own commands.
+    m_menuBarController->setMenuCommands(
+        [self] {
+            if (self)
+                self->showSettings();
+        },
+        [self] {
+            if (self)
+                self->requestQuit();
+        });
     m_memoryWatchdog = new AppMemoryWatchdog(m_scheduler,
         AppMemoryWatchdog::Process {.readResidentSize = &AppMemoryWatchdog::readResidentSizeFromProc,
             .requestTermination =

@@ -36,17 +36,20 @@ std::optional<std::uint64_t> parseUnsignedDecimal(QStringView text)
     return value;
 }
 
-/// A configured value that names a limit: parseable and expressible in bytes. 0 (off) is expressible.
+/// A configured value that names a limit: parseable and expressible in bytes. 0 (off) is expressible. Anything
+/// else is logged, once, as it is passed over.
 std::optional<std::uint64_t> usableMebibytes(QStringView text, const char *source)
 {
     const auto value = parseUnsignedDecimal(text);
-    if (!value)
-        return std::nullopt;
-    if (*value > std::numeric_limits<std::uint64_t>::max() / bytesPerMebibyte) {
-        logWarning(lcAppShell(), "memory_limit_refused", {{"source", source}, {"mebibytes", text.toString()}});
-        return std::nullopt;
-    }
-    return value;
+    const char *reason = !value                                                 ? "not_a_number"
+        : *value > std::numeric_limits<std::uint64_t>::max() / bytesPerMebibyte ? "too_large"
+                                                                                : nullptr;
+    if (!reason)
+        return value;
+    // The text comes from outside: a short, quoted piece of it is enough to recognise the mistake.
+    logWarning(lcAppShell(), "memory_limit_ignored",
+        {{"source", source}, {"reason", reason}, {"value", text.left(32).toString()}});
+    return std::nullopt;
 }
 
 } // namespace

@@ -51,7 +51,7 @@ public:
     [[nodiscard]] static bool shouldRun(const ProcessEnvironment &environment);
     /// The limit in bytes from "--memory-limit-mb=", else "QUORVANE_MEMORY_LIMIT_MB", else 768 MiB; none when the
     /// configured value is 0. A value that is not a decimal number, or too large to express in bytes in 64 bits,
-    /// is skipped like an unparseable one.
+    /// is skipped, with a warning for each one skipped.
     [[nodiscard]] static std::optional<std::uint64_t> configuredLimitBytes(
         const QStringList &arguments, const ProcessEnvironment &environment);
 

@@ -2,17 +2,25 @@
 
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/launch/app-delegate.h"
+#include "app-shell/launch/damaged-defaults-recovery.h"
 #include "app-shell/launch/termination-signal-notifier.h"
+#include "app-shell/status-item/menu-bar-controller.h"
+#include "onboarding/mac-onboarding-window-controller.h"
+#include "popup/menu-bar-popup-controller.h"
 
 #include "app-url/app-url-handoff.h"
-#include "defaults/user-defaults-error.h"
+#include "defaults/user-defaults.h"
 #include "telemetry/telemetry-start-up.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
+#include "foundation/system-clock.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QQuickWindow>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +43,8 @@ MacApp::~MacApp()
         qApp->removeEventFilter(this);
     delete m_signals;
     m_delegate.reset();
+    // Before the scheduler its deadlines run on.
+    delete m_handoff;
 }
 
 void MacApp::shutDown()
@@ -51,6 +61,12 @@ void MacApp::shutDown()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+void MacApp::applyDesktopIdentity()
+{
+    QGuiApplication::setDesktopFileName(u"quorvane"_s);
+    QGuiApplication::setWindowIcon(QIcon(QString::fromUtf16(applicationIconPath)));
 }
 
 QList<QUrl> MacApp::appUrlArguments(const QStringList &arguments)
@@ -80,47 +96,80 @@ QCoro::Task<> MacApp::runLaunch(CancellationToken token)
     for (const QUrl &url : urls)
         urlTexts.append(url.toString(QUrl::FullyEncoded));
 
-    // A running instance takes the URLs, and a second plain launch simply leaves it in charge.
+    // A running instance takes the URLs, and a second plain launch simply leaves it in charge. Only when nobody
+    // listens does this launch become the instance; one that refuses, does not answer or is not ours ends it.
     CancellationToken deadline;
     const auto linkedDeadline = token.onCancel([deadline]() mutable { deadline.cancel(); });
     QTimer::singleShot(
         std::chrono::milliseconds(qint64(handoffDeadline * 1000)), this, [deadline]() mutable { deadline.cancel(); });
-    bool isForwarded = false;
     try {
-        isForwarded = co_await AppUrlHandoff::forward(AppUrlHandoff::defaultServerName(), urlTexts, deadline);
-    } catch (const CancelledError &) {
-        if (!self || token.isCancelled())
-            co_return;
-        logWarning(lcAppShell(), "app_url_handoff_timed_out");
-    }
-    if (!self || token.isCancelled())
+        const QString serverName = AppUrlHandoff::defaultServerName();
+        // Two launches may race to listen; the one that loses hands its URLs to the winner.
+        for (int attempt = 0;; ++attempt) {
+            const AppUrlHandoff::Delivery delivery = co_await AppUrlHandoff::forward(serverName, urlTexts, deadline);
+            if (!self || token.isCancelled())
+                co_return;
+            if (delivery == AppUrlHandoff::Delivery::HandedOver) {
+                logInfo(lcAppShell(), "app_urls_handed_over", {{"count", urls.size()}});
+                QCoreApplication::exit(0);
+                co_return;
+            }
+            auto handoff = std::make_unique<AppUrlHandoff>(serverName, m_scheduler);
+            try {
+                handoff->listen();
+            } catch (const AppUrlHandoffError &error) {
+                if (error.errorCase() != AppUrlHandoffError::Case::InstanceRunning || attempt > 0)
+                    throw;
+                continue;
+            }
+            m_handoff = handoff.release();
+            m_handoff->setParent(this);
+            break;
+        }
+    } catch (const AppUrlHandoffError &error) {
+        if (self && !token.isCancelled())
+            failLaunch(error);
         co_return;
-    if (isForwarded) {
-        logInfo(lcAppShell(), "app_urls_handed_over", {{"count", urls.size()}});
-        QCoreApplication::exit(0);
+    } catch (const CancelledError &) {
+        if (self && !token.isCancelled())
+            failLaunch(AppUrlHandoffError(AppUrlHandoffError::Case::NoAnswer, {}));
         co_return;
     }
     finishLaunch(urls);
 }
 
+void MacApp::failLaunch(const Error &error)
+{
+    logCritical(lcAppShell(), "launch_failed", {{"code", error.code()}, {"reason", error.message()}});
+    QCoreApplication::exit(1);
+}
+
 void MacApp::finishLaunch(const QList<QUrl> &urls)
 {
-    m_handoff = new AppUrlHandoff(AppUrlHandoff::defaultServerName(), this);
-    (void)m_handoff->listen();
+    std::optional<QString> damagedDefaults;
     try {
+        // Only the instance that listens may move the store's file: no other launch has it open now.
+        damagedDefaults = setAsideDamagedStandardDefaults(UserDefaults::defaultDirectory(), SystemClock().now());
         m_delegate = std::make_unique<AppDelegate>(m_arguments, m_environment);
     } catch (const UserDefaultsError &error) {
-        logCritical(lcAppShell(), "launch_failed", {{"code", error.code()}});
-        QCoreApplication::exit(1);
+        failLaunch(error);
         return;
     }
     AppDelegate *delegate = m_delegate.get();
     connect(m_handoff, &AppUrlHandoff::urlReceived, delegate,
         [delegate](const QString &url) { delegate->openURLs({QUrl(url, QUrl::StrictMode)}); });
+    connect(m_handoff, &AppUrlHandoff::reopenRequested, this, &MacApp::reopen);
     m_signals = new TerminationSignalNotifier(
         [delegate](int signalNumber) { delegate->handleTerminationSignal(signalNumber); });
     qApp->installEventFilter(this);
     delegate->applicationDidFinishLaunching();
+    if (damagedDefaults) {
+        // A centre of its own, without the delegate's presentation rules: this notice shows even while the app is in
+        // front.
+        auto *notices = new DesktopNotificationCenter(QDBusConnection::sessionBus(), this);
+        notices->setApplicationIsActive([] { return false; });
+        notices->post(damagedDefaultsNotification(*damagedDefaults));
+    }
     if (!urls.isEmpty())
         delegate->openURLs(urls);
 }
@@ -137,6 +186,25 @@ void MacApp::settingsCommand()
     assertMainThread();
     if (m_delegate)
         m_delegate->showSettings();
+}
+
+void MacApp::reopen()
+{
+    assertMainThread();
+    if (!m_delegate)
+        return;
+    QList<QWindow *> shown;
+    if (m_delegate->isOnboardingWindowVisible())
+        shown.append(m_delegate->onboardingWindowController()->window());
+    if (const MenuBarPopupController &popup = m_delegate->menuBarController().popupController(); popup.isPanelVisible())
+        shown.append(popup.panel());
+    // A window already on screen is brought forward, as the desktop does for an application started again.
+    if (m_delegate->applicationShouldHandleReopen(!shown.isEmpty())) {
+        for (QWindow *window : std::as_const(shown)) {
+            window->raise();
+            window->requestActivate();
+        }
+    }
 }
 
 bool MacApp::eventFilter(QObject *watched, QEvent *event)

@@ -7,24 +7,23 @@ bool isOnboardingWindowVisible(bool hasController, bool hasWindow, bool isWindow
     return hasController && hasWindow && isWindowShown;
 }
 
-bool isConfirmationNeeded(bool isSignedIn, bool isOnboardingWindowVisible)
+bool isConfirmationNeeded(bool isSignedIn)
 {
-    return isSignedIn && !isOnboardingWindowVisible;
+    return isSignedIn;
 }
 
-Outcome decide(bool permitsImmediateTermination, bool isSignedIn, bool isOnboardingWindowVisible)
+Outcome decide(bool permitsImmediateTermination, bool isSignedIn)
 {
     if (permitsImmediateTermination)
         return {.reply = Reply::TerminateNow, .consumesImmediateTermination = true, .beginsConfirmation = false};
-    if (!isConfirmationNeeded(isSignedIn, isOnboardingWindowVisible))
+    if (!isConfirmationNeeded(isSignedIn))
         return {.reply = Reply::TerminateNow, .consumesImmediateTermination = false, .beginsConfirmation = false};
     return {.reply = Reply::Cancel, .consumesImmediateTermination = false, .beginsConfirmation = true};
 }
 
-QuitRequest decideQuitRequest(bool isSignedIn, bool isOnboardingWindowVisible)
+QuitRequest decideQuitRequest(bool isSignedIn)
 {
-    return isConfirmationNeeded(isSignedIn, isOnboardingWindowVisible) ? QuitRequest::BeginConfirmation
-                                                                       : QuitRequest::TerminateImmediately;
+    return isConfirmationNeeded(isSignedIn) ? QuitRequest::BeginConfirmation : QuitRequest::TerminateImmediately;
 }
 
 } // namespace quorvane::AppTerminationDecision

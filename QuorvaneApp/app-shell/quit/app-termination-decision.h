@@ -3,15 +3,16 @@
 namespace quorvane {
 
 /// How every way of quitting is judged: a signed-in user leaves only through the quit confirmation, because
-/// quitting ends the enforcement of the user's controls.
+/// quitting ends the enforcement of the user's controls. That holds while the onboarding window is on screen too:
+/// its close button and the quit command must not skip the protection of hardened controls.
 namespace AppTerminationDecision {
 
 /// The onboarding window counts as on screen only when there is a controller, it has a window, and the window
 /// reports itself visible.
 [[nodiscard]] bool isOnboardingWindowVisible(bool hasController, bool hasWindow, bool isWindowShown);
 
-/// A user is signed in and the onboarding window is not on screen.
-[[nodiscard]] bool isConfirmationNeeded(bool isSignedIn, bool isOnboardingWindowVisible);
+/// A user is signed in.
+[[nodiscard]] bool isConfirmationNeeded(bool isSignedIn);
 
 enum class Reply {
     TerminateNow,
@@ -32,16 +33,16 @@ struct Outcome {
 
 /// A request passes at once while the one-shot permission is set (clearing it), or when no confirmation is needed;
 /// otherwise it is cancelled and a confirmation begins.
-[[nodiscard]] Outcome decide(bool permitsImmediateTermination, bool isSignedIn, bool isOnboardingWindowVisible);
+[[nodiscard]] Outcome decide(bool permitsImmediateTermination, bool isSignedIn);
 
-/// What the quit command and the onboarding window's exit request do.
+/// What the quit command and the onboarding window's close button do.
 enum class QuitRequest {
     BeginConfirmation,
     /// Close the popup without asking it, refresh the status item, set the one-shot permission and terminate.
     TerminateImmediately,
 };
 
-[[nodiscard]] QuitRequest decideQuitRequest(bool isSignedIn, bool isOnboardingWindowVisible);
+[[nodiscard]] QuitRequest decideQuitRequest(bool isSignedIn);
 
 } // namespace AppTerminationDecision
 

@@ -3,6 +3,7 @@
 #include "app-shell/status-item/menu-bar-status-item-look.h"
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -28,6 +29,8 @@ FloatingStatusItemWindow::FloatingStatusItemWindow(QWindow *parent)
     resize(squareWidth, itemHeight);
     placeAtTopRight();
 }
+
+FloatingStatusItemWindow::~FloatingStatusItemWindow() = default;
 
 void FloatingStatusItemWindow::setActivationHandler(std::function<void()> handler)
 {
@@ -130,13 +133,28 @@ void FloatingStatusItemWindow::paintEvent(QPaintEvent *)
     }
 }
 
+void FloatingStatusItemWindow::setMenu(
+    const QList<StatusItemMenuEntry> &entries, std::function<void(StatusItemCommand)> handler)
+{
+    if (!m_menu)
+        m_menu = std::make_unique<QMenu>();
+    StatusItemMenu::fill(*m_menu, entries, std::move(handler));
+}
+
 void FloatingStatusItemWindow::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::RightButton && m_menu) {
+        event->accept();
+        m_activationPoint = event->globalPosition();
+        m_menu->popup(event->globalPosition().toPoint());
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
     event->accept();
+    m_activationPoint = event->globalPosition();
     if (m_activationHandler)
         m_activationHandler();
 }

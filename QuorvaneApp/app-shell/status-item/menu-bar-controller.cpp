@@ -7,6 +7,9 @@
 #include "app-shell/updates/mac-app-updating.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-interaction.h"
+#include "popup/menu-bar-toast-preview-launch.h"
+
+#include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 
 #include "popup-chrome/view-engine.h"
 
@@ -15,6 +18,7 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +39,8 @@ MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, V
     , m_badge(badge)
     , m_statusItem(makeSurface())
     , m_popupController(new MenuBarPopupController(clock, arguments, this))
+    , m_statusBanner(new MenuBarStatusBannerPresenter(views.clock(), views.theme(), this))
+    , m_cyclesPreviewToasts(isToastPreviewLaunch(arguments))
 {
 }
 
@@ -71,6 +77,12 @@ void MenuBarController::setOnboardingForwarder(std::function<bool()> forwarder)
     m_onboardingForwarder = std::move(forwarder);
 }
 
+void MenuBarController::setMenuCommands(std::function<void()> showSettings, std::function<void()> requestQuit)
+{
+    m_showSettings = std::move(showSettings);
+    m_requestQuit = std::move(requestQuit);
+}
+
 void MenuBarController::configure(
     MenuBarStatusModel *model, MacAppUpdating *appUpdater, MacAppQuitCoordinator *appQuitCoordinator)
 {
@@ -105,6 +117,10 @@ void MenuBarController::configure(
         // After the click's own handling, so that a close caused by the same click has happened first.
         QMetaObject::invokeMethod(self, &MenuBarController::toggleMenu, Qt::QueuedConnection);
     });
+    m_statusItem->setMenu(StatusItemMenu::entries(), [self](StatusItemCommand command) {
+        if (self)
+            self->runMenuCommand(command);
+    });
     bindRuntime();
     fullRefresh();
 }
@@ -113,7 +129,8 @@ QQuickItem *MenuBarController::makePopupRootView()
 {
     PopupExternalInteractions *interaction = &m_popupController->interaction();
     QQuickItem *root = m_views.createRoot(QUrl(u"qrc:/Quorvane/Popup/qml/MenuBarPopupView.qml"_s),
-        {{u"interaction"_s, QVariant::fromValue(interaction)}});
+        {{u"interaction"_s, QVariant::fromValue(interaction)},
+            {u"statusBanner"_s, QVariant::fromValue(m_statusBanner)}});
     if (!root)
         return nullptr;
     // The root's own content decides its size once it lays out pages; until then the panel starts at this size.
@@ -150,11 +167,8 @@ void MenuBarController::fullRefresh()
 void MenuBarController::toggleMenu()
 {
     assertMainThread();
-    if (m_onboardingForwarder && m_onboardingForwarder()) {
-        m_popupController->close(false);
-        updateHighlight();
+    if (forwardToOnboarding())
         return;
-    }
     if (!m_popupController->isPanelVisible() && m_clock.now() < m_popupController->suppressStatusItemToggleUntil()) {
         m_popupController->clearStatusItemToggleSuppression();
         updateHighlight();
@@ -165,11 +179,57 @@ void MenuBarController::toggleMenu()
         updateHighlight();
         return;
     }
+    showPopupAtStatusItem();
+}
+
+void MenuBarController::showPopup()
+{
+    assertMainThread();
+    if (forwardToOnboarding())
+        return;
+    if (m_popupController->isPanelVisible()) {
+        m_popupController->panel()->raise();
+        m_popupController->panel()->requestActivate();
+        return;
+    }
+    showPopupAtStatusItem();
+}
+
+bool MenuBarController::forwardToOnboarding()
+{
+    if (!m_onboardingForwarder || !m_onboardingForwarder())
+        return false;
+    m_popupController->close(false);
+    updateHighlight();
+    return true;
+}
+
+void MenuBarController::showPopupAtStatusItem()
+{
     preparePopupOpening();
-    const auto anchor = statusItemAnchor();
-    if (anchor)
+    if (const auto anchor = statusItemAnchor())
         m_popupController->show(*anchor);
     updateHighlight();
+}
+
+void MenuBarController::runMenuCommand(StatusItemCommand command)
+{
+    assertMainThread();
+    switch (command) {
+    case StatusItemCommand::OpenPopup:
+        showPopup();
+        return;
+    case StatusItemCommand::Settings:
+        if (m_showSettings)
+            m_showSettings();
+        else
+            openSettings();
+        return;
+    case StatusItemCommand::Quit:
+        if (m_requestQuit)
+            m_requestQuit();
+        return;
+    }
 }
 
 void MenuBarController::updateHighlight()
@@ -190,11 +250,8 @@ void MenuBarController::preparePopupOpening()
 
 std::optional<QRectF> MenuBarController::statusItemAnchor() const
 {
-    const auto screens = MenuBarPopupController::currentScreens();
-    const auto mainScreen = MenuBarPopupController::currentMainScreen();
-    if (const auto geometry = m_statusItem->screenGeometry())
-        return MenuBarPopupController::statusIconAnchorFrame(*geometry, screens, mainScreen);
-    return MenuBarPopupController::fallbackAnchorFrame(mainScreen);
+    return MenuBarPopupController::statusItemAnchorFrame(
+        m_statusItem->screenGeometry(), m_statusItem->activationPoint(), MenuBarPopupController::currentMainScreen());
 }
 
 void MenuBarController::openPopup(MenuBarPopupRoute route, int direction,
@@ -266,8 +323,22 @@ void MenuBarController::popupVisibilityDidChange()
             model->setMenuBarPopupPresented(false);
         }
     }
+    updatePreviewToastCycle();
     updateHighlight();
     updateStatusItem();
+}
+
+void MenuBarController::updatePreviewToastCycle()
+{
+    // The sample toasts run while the popup is on screen, as its own tasks would.
+    const bool runs = m_cyclesPreviewToasts && m_popupController->isPanelVisible();
+    if (runs == m_isPreviewCycleRunning)
+        return;
+    m_isPreviewCycleRunning = runs;
+    if (runs)
+        m_statusBanner->startPreviewCycle();
+    else
+        m_statusBanner->stopPreviewCycle();
 }
 
 void MenuBarController::makeStatusItemVisible()

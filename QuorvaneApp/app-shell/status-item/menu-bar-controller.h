@@ -23,6 +23,7 @@ namespace quorvane {
 class MacAppQuitCoordinator;
 class MacAppUpdating;
 class MenuBarPopupController;
+class MenuBarStatusBannerPresenter;
 class ViewEngine;
 
 /// The status item and its popup: turns clicks on the item into opening and closing the popup, opens the popup
@@ -49,12 +50,19 @@ public:
 
     [[nodiscard]] MenuBarPopupController &popupController() const { return *m_popupController; }
     [[nodiscard]] StatusItemSurface &statusItem() const { return *m_statusItem; }
+    /// The popup's toasts.
+    [[nodiscard]] MenuBarStatusBannerPresenter &statusBanner() const { return *m_statusBanner; }
 
     /// Consulted on each click of the item: true means the onboarding window was brought forward instead.
     void setOnboardingForwarder(std::function<bool()> forwarder);
+    /// What the item's menu runs for "Settings…" and "Quit Quorvane…".
+    void setMenuCommands(std::function<void()> showSettings, std::function<void()> requestQuit);
 
     /// A click on the status item.
     void toggleMenu();
+    /// "Open Quorvane" in the item's menu: like a click, but it never closes the popup.
+    void showPopup();
+    void runMenuCommand(StatusItemCommand command);
 
     void openPopup(MenuBarPopupRoute route, int direction,
         std::shared_ptr<const QuorvaneControlChallengePreview> importedChallenge = {},
@@ -81,8 +89,12 @@ private:
     void fullRefresh();
     void bindRuntime();
     void preparePopupOpening();
+    /// True when the onboarding window took the request instead of the popup.
+    [[nodiscard]] bool forwardToOnboarding();
+    void showPopupAtStatusItem();
     [[nodiscard]] std::optional<QRectF> statusItemAnchor() const;
     void popupVisibilityDidChange();
+    void updatePreviewToastCycle();
     void updateHighlight();
     void setStatusItemAccessibilityLabel(const QString &label);
     void setCountdownText(const QString &text);
@@ -96,6 +108,10 @@ private:
     std::optional<QChar> m_badge;
     std::unique_ptr<StatusItemSurface> m_statusItem;
     MenuBarPopupController *m_popupController;
+    MenuBarStatusBannerPresenter *m_statusBanner;
+    /// A preview launch that cycles sample toasts while the popup shows.
+    bool m_cyclesPreviewToasts;
+    bool m_isPreviewCycleRunning = false;
     QList<QMetaObject::Connection> m_runtimeConnections;
     ScheduledCall m_countdownUpdate;
     bool m_hasCountdownUpdate = false;
@@ -111,6 +127,8 @@ private:
     MacAppUpdating *m_appUpdater = nullptr;
     QPointer<MacAppQuitCoordinator> m_appQuitCoordinator;
     std::function<bool()> m_onboardingForwarder;
+    std::function<void()> m_showSettings;
+    std::function<void()> m_requestQuit;
 };
 
 } // namespace quorvane

@@ -106,6 +106,16 @@ QImage logoImage(double devicePixelRatio)
     return image;
 }
 
+QFont badgeFont(int logicalDpiY)
+{
+    // Sizes are in device-independent pixels; the image's pixel ratio scales them to the pixels underneath, and
+    // fractional pixel sizes only exist as point sizes at the image's resolution.
+    QFont font;
+    font.setPointSizeF(badgePixelSize * 72.0 / logicalDpiY);
+    font.setWeight(QFont::ExtraBold);
+    return font;
+}
+
 QImage badgedLogoImage(const QImage &base, std::optional<QChar> badge)
 {
     if (base.isNull())
@@ -116,12 +126,7 @@ QImage badgedLogoImage(const QImage &base, std::optional<QChar> badge)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    // Sizes are in device-independent pixels; the image's pixel ratio scales them to the pixels underneath, and
-    // fractional pixel sizes only exist as point sizes at the image's resolution.
-    QFont font;
-    font.setPointSizeF(badgePixelSize * 72.0 / image.logicalDpiY());
-    font.setWeight(QFont::Black);
-    painter.setFont(font);
+    painter.setFont(badgeFont(image.logicalDpiY()));
     painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
     painter.setPen(Qt::black);
     painter.drawText(QRectF(badgeX, badgeY, badgeWidth, badgeHeight), Qt::AlignCenter, QString(*badge));

@@ -61,6 +61,8 @@ inline constexpr char16_t logoResourcePath[] = u":/Quorvane/Mac/icons/menu-bar-l
 /// The logo at `logoSize` points and the given pixel ratio, in black on transparent; null when the resource cannot
 /// be read.
 [[nodiscard]] QImage logoImage(double devicePixelRatio);
+/// The badge letter's font for an image of `logicalDpiY`: the heavy weight, sized in device-independent pixels.
+[[nodiscard]] QFont badgeFont(int logicalDpiY);
 /// A copy of `base`, with `badge` cut out of its upper middle when there is one. Null for a null base.
 [[nodiscard]] QImage badgedLogoImage(const QImage &base, std::optional<QChar> badge);
 

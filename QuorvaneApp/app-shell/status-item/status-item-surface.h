@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app-shell/status-item/status-item-menu.h"
+
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
@@ -16,6 +19,8 @@ public:
 
     /// Runs when the user clicks the item.
     virtual void setActivationHandler(std::function<void()> handler) = 0;
+    /// The menu a right click on the item shows; `handler` runs with the entry's command once one is chosen.
+    virtual void setMenu(const QList<StatusItemMenuEntry> &entries, std::function<void(StatusItemCommand)> handler) = 0;
     virtual void setVisible(bool visible) = 0;
     /// A black-on-transparent logo, drawn at `opacity`; null shows no image.
     virtual void setLogo(const QImage &logo, double opacity) = 0;
@@ -28,6 +33,8 @@ public:
     virtual void setHighlighted(bool highlighted) = 0;
     /// The item's place on screen, none when the desktop does not tell.
     [[nodiscard]] virtual std::optional<QRectF> screenGeometry() const = 0;
+    /// Where the pointer was when the item was last clicked or asked for its menu; none before the first time.
+    [[nodiscard]] virtual std::optional<QPointF> activationPoint() const = 0;
 };
 
 } // namespace quorvane

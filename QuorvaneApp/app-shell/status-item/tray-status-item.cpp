@@ -2,7 +2,9 @@
 
 #include "app-shell/status-item/menu-bar-status-item-look.h"
 
+#include <QCursor>
 #include <QIcon>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
@@ -14,12 +16,25 @@ TrayStatusItem::TrayStatusItem(QObject *parent)
     , m_icon(new QSystemTrayIcon(this))
 {
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // Trays that do not tell where the icon is still leave the pointer on it.
+        m_activationPoint = QPointF(QCursor::pos());
         if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Unknown) && m_activationHandler)
             m_activationHandler();
     });
 }
 
-TrayStatusItem::~TrayStatusItem() = default;
+TrayStatusItem::~TrayStatusItem()
+{
+    m_icon->setContextMenu(nullptr);
+}
+
+void TrayStatusItem::setMenu(const QList<StatusItemMenuEntry> &entries, std::function<void(StatusItemCommand)> handler)
+{
+    if (!m_menu)
+        m_menu = std::make_unique<QMenu>();
+    StatusItemMenu::fill(*m_menu, entries, std::move(handler));
+    m_icon->setContextMenu(m_menu.get());
+}
 
 bool TrayStatusItem::isAvailable()
 {

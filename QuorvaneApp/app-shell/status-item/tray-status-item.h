@@ -4,6 +4,9 @@
 
 #include <QObject>
 
+#include <memory>
+
+class QMenu;
 class QSystemTrayIcon;
 
 namespace quorvane {
@@ -19,6 +22,7 @@ public:
     [[nodiscard]] static bool isAvailable();
 
     void setActivationHandler(std::function<void()> handler) override;
+    void setMenu(const QList<StatusItemMenuEntry> &entries, std::function<void(StatusItemCommand)> handler) override;
     void setVisible(bool visible) override;
     void setLogo(const QImage &logo, double opacity) override;
     void setAccessibilityLabel(const QString &label) override;
@@ -26,12 +30,15 @@ public:
     void setLength(double) override { }
     void setHighlighted(bool) override { }
     [[nodiscard]] std::optional<QRectF> screenGeometry() const override;
+    [[nodiscard]] std::optional<QPointF> activationPoint() const override { return m_activationPoint; }
 
 private:
     void updateToolTip();
 
     QSystemTrayIcon *m_icon;
+    std::unique_ptr<QMenu> m_menu;
     std::function<void()> m_activationHandler;
+    std::optional<QPointF> m_activationPoint;
     QString m_label;
     QString m_title;
 };

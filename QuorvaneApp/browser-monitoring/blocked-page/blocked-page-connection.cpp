@@ -6,13 +6,19 @@
 
 #include "foundation/logging.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
 namespace {
 
-constexpr qint64 maximumReadBytes = 16384;
+constexpr std::size_t maximumReadBytes = 16384;
+constexpr int readsPerTurn = 8;
 constexpr auto actionPath = "/interruption/action"_L1;
 
 template <class... Handlers> struct Overloaded : Handlers... {
@@ -31,57 +37,93 @@ QByteArray responseBytes(const QuorvaneInterruptionActionResponse &response)
 
 } // namespace
 
-BlockedPageConnection::BlockedPageConnection(QTcpSocket *socket, BlockedPageLocalServer &server)
+BlockedPageConnection::BlockedPageConnection(int descriptor, BlockedPageLocalServer &server)
     : QObject(&server)
     , m_server(&server)
-    , m_socket(socket)
+    , m_descriptor(descriptor)
+    , m_readable(descriptor, QSocketNotifier::Read)
+    , m_writable(descriptor, QSocketNotifier::Write)
 {
-    m_socket->setParent(this);
-    connect(m_socket, &QTcpSocket::readyRead, this, &BlockedPageConnection::readAvailable);
-    connect(m_socket, &QTcpSocket::disconnected, this, &BlockedPageConnection::peerDisconnected);
+    m_writable.setEnabled(false);
+    connect(&m_readable, &QSocketNotifier::activated, this, &BlockedPageConnection::readAvailable);
+    connect(&m_writable, &QSocketNotifier::activated, this, &BlockedPageConnection::writePending);
     m_deadline = server.scheduler().runAfter(BlockedPageLocalServer::readDeadlineSeconds, [this] { deadlinePassed(); });
-    // Bytes may have arrived before the signals were connected.
-    readAvailable();
 }
 
 BlockedPageConnection::~BlockedPageConnection()
 {
-    // A socket torn down with us must not call back into a half-destroyed connection.
-    m_socket->disconnect(this);
     m_token.cancel();
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
 }
 
 void BlockedPageConnection::readAvailable()
 {
-    while (m_stage == Stage::Reading && m_socket->bytesAvailable() > 0) {
-        m_buffer.append(m_socket->read(maximumReadBytes));
-        std::visit(Overloaded {[this](const BlockedPageHTTPRequest &request) { route(request); },
-                       [this](const BlockedPageHTTPRejection &rejection) {
-                           answer(BlockedPageHTTPAnswer::text(rejection.status, rejection.message));
-                       },
-                       [](const BlockedPageHTTPIncomplete &) {}},
-            BlockedPageHTTPRequest::parse(m_buffer));
+    // The notifier fires again while bytes are left, so a peer that keeps sending cannot hold the event loop.
+    for (int read = 0; read < readsPerTurn; ++read) {
+        char chunk[maximumReadBytes];
+        const ssize_t received = ::recv(m_descriptor, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (received < 0 && errno == EINTR)
+            continue;
+        if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        // Nothing more will come: the peer has finished sending (0) or the connection failed.
+        const bool isPeerDone = received <= 0;
+        switch (m_stage) {
+        case Stage::Reading:
+            if (isPeerDone) {
+                logDebug(lcBrowserMonitoring(), "blocked_page_request_cut_short", {{"bytes", m_buffer.size()}});
+                answer(BlockedPageHTTPAnswer::text(u"400 Bad Request"_s, u"incomplete request"_s));
+                return;
+            }
+            m_buffer.append(chunk, received);
+            std::visit(Overloaded {[this](const BlockedPageHTTPRequest &request) { route(request); },
+                           [this](const BlockedPageHTTPRejection &rejection) {
+                               answer(BlockedPageHTTPAnswer::text(rejection.status, rejection.message));
+                           },
+                           [](const BlockedPageHTTPIncomplete &) {}},
+                BlockedPageHTTPRequest::parse(m_buffer));
+            if (m_stage != Stage::Reading)
+                return;
+            break;
+        case Stage::Closing:
+            // Bytes the peer still sends after its answer are dropped; closing with them unread would reset the
+            // connection and could destroy the answer before the peer has read it.
+            if (isPeerDone) {
+                end();
+                return;
+            }
+            break;
+        case Stage::Handling:
+        case Stage::Ended:
+            m_readable.setEnabled(false);
+            return;
+        }
     }
 }
 
-void BlockedPageConnection::peerDisconnected()
+void BlockedPageConnection::writePending()
 {
-    switch (m_stage) {
-    case Stage::Reading:
-        readAvailable();
-        // The peer is gone before its request was whole: there is no one left to answer.
-        if (m_stage == Stage::Reading)
+    while (!m_unsent.isEmpty()) {
+        const ssize_t sent = ::send(
+            m_descriptor, m_unsent.constData(), static_cast<size_t>(m_unsent.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_writable.setEnabled(true);
+            return;
+        }
+        if (sent < 0) {
+            // The peer is gone; there is no one left to answer.
             end();
-        return;
-    case Stage::Handling:
-        // The action still runs to its end; its answer then finds the socket closed.
-        return;
-    case Stage::Closing:
-        end();
-        return;
-    case Stage::Ended:
-        return;
+            return;
+        }
+        m_unsent.remove(0, sent);
     }
+    m_writable.setEnabled(false);
+    // The answer is whole: tell the peer, then wait for it to close its side.
+    ::shutdown(m_descriptor, SHUT_WR);
+    m_readable.setEnabled(true);
 }
 
 void BlockedPageConnection::deadlinePassed()
@@ -92,8 +134,7 @@ void BlockedPageConnection::deadlinePassed()
         answer(BlockedPageHTTPAnswer::text(u"400 Bad Request"_s, u"incomplete request"_s));
         return;
     case Stage::Closing:
-        // The peer does not take the answer; stop holding a connection slot for it.
-        m_socket->abort();
+        // The peer does not take the answer or does not close; stop holding a connection slot for it.
         end();
         return;
     case Stage::Handling:
@@ -106,6 +147,7 @@ void BlockedPageConnection::route(const BlockedPageHTTPRequest &request)
 {
     m_deadline.cancel();
     m_stage = Stage::Handling;
+    m_readable.setEnabled(false);
     if (!m_server) {
         end();
         return;
@@ -175,17 +217,15 @@ void BlockedPageConnection::answerAction(
 void BlockedPageConnection::answer(const BlockedPageHTTPAnswer &answer)
 {
     logDebug(lcBrowserMonitoring(), "blocked_page_answered", {{"status", answer.status.section(u' ', 0, 0)}});
-    if (m_socket->state() != QAbstractSocket::ConnectedState) {
-        end();
+    if (m_stage == Stage::Ended)
         return;
-    }
     m_stage = Stage::Closing;
+    m_readable.setEnabled(false);
     if (m_server)
         m_deadline
             = m_server->scheduler().runAfter(BlockedPageLocalServer::readDeadlineSeconds, [this] { deadlinePassed(); });
-    m_socket->write(answer.bytes());
-    // Sends what is queued, then closes.
-    m_socket->disconnectFromHost();
+    m_unsent = answer.bytes();
+    writePending();
 }
 
 void BlockedPageConnection::end()
@@ -194,6 +234,10 @@ void BlockedPageConnection::end()
         return;
     m_stage = Stage::Ended;
     m_deadline.cancel();
+    m_readable.setEnabled(false);
+    m_writable.setEnabled(false);
+    ::close(m_descriptor);
+    m_descriptor = -1;
     if (m_server)
         m_server->connectionEnded();
     deleteLater();

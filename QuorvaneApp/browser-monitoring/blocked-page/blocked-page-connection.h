@@ -10,7 +10,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 
 #include <optional>
 
@@ -20,19 +20,22 @@ class BlockedPageLocalServer;
 
 /// One connection of the loopback endpoint: it reads a single request, answers it and closes. Owned by the
 /// server, which it tells when it has ended.
+///
+/// It works on the socket descriptor itself rather than a QTcpSocket, which closes the whole connection the
+/// moment the peer stops sending: a peer that half-closes before its request is whole still gets its answer.
 class BlockedPageConnection final : public QObject {
     Q_OBJECT
 
 public:
-    /// Takes ownership of the socket.
-    BlockedPageConnection(QTcpSocket *socket, BlockedPageLocalServer &server);
+    /// Takes ownership of the connected socket descriptor.
+    BlockedPageConnection(int descriptor, BlockedPageLocalServer &server);
     ~BlockedPageConnection() override;
 
 private:
     enum class Stage { Reading, Handling, Closing, Ended };
 
     void readAvailable();
-    void peerDisconnected();
+    void writePending();
     void deadlinePassed();
     void route(const BlockedPageHTTPRequest &request);
     void answer(const BlockedPageHTTPAnswer &answer);
@@ -43,8 +46,12 @@ private:
     void end();
 
     QPointer<BlockedPageLocalServer> m_server;
-    QTcpSocket *m_socket;
+    int m_descriptor;
+    QSocketNotifier m_readable;
+    QSocketNotifier m_writable;
     QByteArray m_buffer;
+    /// The answer's bytes not yet taken by the system.
+    QByteArray m_unsent;
     Stage m_stage = Stage::Reading;
     ScheduledCall m_deadline;
     CancellationToken m_token;

@@ -8,6 +8,8 @@
 
 #include <QHostAddress>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -35,6 +37,37 @@ std::optional<quint16> parsePortOverride(QStringView text)
 }
 
 } // namespace
+
+/// The listening socket. It keeps each accepted connection as a bare descriptor: a QTcpSocket would start reading
+/// it, and close it for good as soon as the peer stops sending.
+class BlockedPageListener final : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+    ~BlockedPageListener() override
+    {
+        for (const qintptr descriptor : std::as_const(m_accepted))
+            ::close(static_cast<int>(descriptor));
+    }
+
+    [[nodiscard]] bool hasAccepted() const { return !m_accepted.isEmpty(); }
+    [[nodiscard]] int takeAccepted() { return static_cast<int>(m_accepted.takeFirst()); }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        // The server drains the system's whole queue in one go even after accepting was paused; what a burst brings
+        // beyond one more round of connections is closed rather than held, so a flood cannot use up descriptors.
+        if (m_accepted.size() >= BlockedPageLocalServer::maximumOpenConnections) {
+            ::close(static_cast<int>(descriptor));
+            return;
+        }
+        m_accepted.append(descriptor);
+    }
+
+private:
+    QList<qintptr> m_accepted;
+};
 
 BlockedPageLocalServer::BlockedPageLocalServer(int environmentIndex, const QProcessEnvironment &environment,
     Scheduler &scheduler, AllowedOrigin allowedOrigin, QObject *parent)
@@ -89,7 +122,7 @@ bool BlockedPageLocalServer::ensureListening()
     if (isListening())
         return true;
     delete m_listener;
-    m_listener = new QTcpServer(this);
+    m_listener = new BlockedPageListener(this);
     connect(m_listener, &QTcpServer::newConnection, this, &BlockedPageLocalServer::acceptConnections);
     if (!m_listener->listen(QHostAddress::LocalHost, m_configuredPort)) {
         const QString reason = m_listener->errorString();
@@ -102,6 +135,9 @@ bool BlockedPageLocalServer::ensureListening()
         return false;
     }
     logInfo(lcBrowserMonitoring(), "blocked_page_listening", {{"port", m_listener->serverPort()}});
+    // An override of 0 lets the system choose; the port it chose is the one a person debugging the page needs.
+    if (m_configuredPort == 0)
+        logInfo(lcBrowserMonitoring(), "blocked_page_port_override_zero", {{"chosen_port", m_listener->serverPort()}});
     setStartupError(std::nullopt);
     return true;
 }
@@ -120,12 +156,12 @@ std::optional<QUrl> BlockedPageLocalServer::interruptionActionURL()
 
 void BlockedPageLocalServer::acceptConnections()
 {
-    while (m_listener && m_openConnections < maximumOpenConnections && m_listener->hasPendingConnections()) {
-        QTcpSocket *socket = m_listener->nextPendingConnection();
+    while (m_listener && m_openConnections < maximumOpenConnections && m_listener->hasAccepted()) {
+        const int descriptor = m_listener->takeAccepted();
         ++m_openConnections;
-        new BlockedPageConnection(socket, *this);
+        new BlockedPageConnection(descriptor, *this);
     }
-    // Further peers wait in the system's queue instead of being dropped; a slot frees within the deadlines.
+    // Further peers wait, unread, instead of being dropped; a slot frees within the deadlines.
     if (m_listener && m_openConnections >= maximumOpenConnections)
         m_listener->pauseAccepting();
 }

@@ -17,6 +17,7 @@
 namespace quorvane {
 
 class BlockedPageConnection;
+class BlockedPageListener;
 
 /// The small HTTP server on 127.0.0.1 that the blocked page posts its actions to. It serves one route, "POST" on
 /// "/interruption/action" with its CORS preflight, accepts only the blocked page's own website as origin, reads one
@@ -33,7 +34,7 @@ public:
     static constexpr quint16 basePort = 48211;
     /// A connection must deliver its whole request within this many seconds.
     static constexpr TimeInterval readDeadlineSeconds = 10.0;
-    /// Connections beyond this wait, unaccepted, until one of the open ones ends.
+    /// Connections beyond this wait, unread, until one of the open ones ends.
     static constexpr int maximumOpenConnections = 16;
 
     /// The origin the blocked page is served from, read for every request; none refuses every request.
@@ -79,7 +80,7 @@ private:
     Scheduler &m_scheduler;
     AllowedOrigin m_allowedOrigin;
     BlockedPageActionHandler m_actionHandler;
-    QTcpServer *m_listener = nullptr;
+    BlockedPageListener *m_listener = nullptr;
     std::optional<BlockedPageLocalServerError> m_startupError;
     int m_openConnections = 0;
 };

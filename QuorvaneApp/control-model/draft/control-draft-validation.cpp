@@ -57,14 +57,19 @@ std::optional<QString> sessionLimitMessage(const ControlDraft &draft)
     return std::nullopt;
 }
 
+/// The shared rules accept a window that runs past midnight; a control made here must start before it ends.
+bool isComposableWindow(const QuorvaneControlTimeWindow &window)
+{
+    return window.isValid() && window.startMinutes < window.endMinutes;
+}
+
 } // namespace
 
 std::optional<ControlValidationError> ControlDraft::validate(Date date, const Calendar &calendar) const
 {
     if (auto error = runConfigurationChecks({Step::Duration, Step::DurationEndDate, Step::Schedule}, date, calendar))
         return error;
-    // The shared rules accept a window that runs past midnight; a control made here must start before it ends.
-    if (schedule && schedule->timeWindow && !(schedule->timeWindow->startMinutes < schedule->timeWindow->endMinutes))
+    if (schedule && schedule->timeWindow && !isComposableWindow(*schedule->timeWindow))
         return failure(Case::InvalidScheduleTime);
     if (siteInput.trimmed().isEmpty())
         return failure(Case::MissingSites);
@@ -141,7 +146,7 @@ std::optional<QString> ControlDraft::validationMessage(
             return messageOf(Case::MissingSchedule);
         if (schedule->days.empty())
             return messageOf(Case::InvalidSchedule);
-        if (schedule->timeWindow && !schedule->timeWindow->isValid())
+        if (schedule->timeWindow && !isComposableWindow(*schedule->timeWindow))
             return messageOf(Case::InvalidScheduleTime);
         return std::nullopt;
     case ControlComposerStep::Scope:

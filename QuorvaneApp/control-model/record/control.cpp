@@ -53,37 +53,40 @@ QString Control::sitesSummaryText(const QList<WebsiteTarget> &sites)
     }
 }
 
-void to_json(Json &json, const Control &control)
+Json Control::toJson(DateEncoding encoding) const
 {
-    json = Json::object();
-    encode(json, "id", control.id);
-    encode(json, "createdAt", control.createdAt);
-    encode(json, "name", control.name);
-    encode(json, "duration", control.duration);
-    encodeOptional(json, "durationEndDate", control.durationEndDate);
-    encodeOptional(json, "fixedDuration", control.fixedDuration);
-    encode(json, "schedule", control.schedule);
-    encode(json, "sites", control.sites);
-    encode(json, "openingRule", control.openingRule);
-    encode(json, "unlockMethod", control.unlockMethod);
-    encodeOptional(json, "unlockSettings", control.unlockSettings);
-    encodeOptional(json, "signature", control.signature);
-    encodeOptional(json, "storedIsSelectedForEnforcement", control.storedIsSelectedForEnforcement);
-    encodeOptional(json, "storedHardening", control.storedHardcoreMode);
-    encodeOptional(json, "storedLastCommittedAt", control.storedLastCommittedAt);
-    encodeOptional(json, "storedProtectionGrant", control.storedProtectionGrant);
-    encodeOptional(json, "storedProtectionWait", control.storedProtectionWait);
+    Json json = Json::object();
+    encode(json, "id", id);
+    json["createdAt"] = encodeDate(createdAt, encoding);
+    encode(json, "name", name);
+    encode(json, "duration", duration);
+    if (durationEndDate)
+        json["durationEndDate"] = encodeDate(*durationEndDate, encoding);
+    encodeOptional(json, "fixedDuration", fixedDuration);
+    encode(json, "schedule", schedule);
+    encode(json, "sites", sites);
+    encode(json, "openingRule", openingRule);
+    encode(json, "unlockMethod", unlockMethod);
+    encodeOptional(json, "unlockSettings", unlockSettings);
+    encodeOptional(json, "signature", signature);
+    encodeOptional(json, "storedIsSelectedForEnforcement", storedIsSelectedForEnforcement);
+    encodeOptional(json, "storedHardening", storedHardcoreMode);
+    if (storedLastCommittedAt)
+        json["storedLastCommittedAt"] = encodeDate(*storedLastCommittedAt, encoding);
+    encodeOptionalDated(json, "storedProtectionGrant", storedProtectionGrant, encoding);
+    encodeOptionalDated(json, "storedProtectionWait", storedProtectionWait, encoding);
+    return json;
 }
 
-void from_json(const Json &json, Control &control)
+Control Control::fromJson(const Json &json, DateEncoding encoding)
 {
     requireObject(json);
-    control = Control {
+    return Control {
         .id = decode<QUuid>(json, "id"),
-        .createdAt = decode<Date>(json, "createdAt"),
+        .createdAt = decodeDate(json, "createdAt", encoding),
         .name = decode<QString>(json, "name"),
         .duration = decode<QuorvaneControlLifetime>(json, "duration"),
-        .durationEndDate = decodeOptional<Date>(json, "durationEndDate"),
+        .durationEndDate = decodeOptionalDate(json, "durationEndDate", encoding),
         .fixedDuration = decodeOptional<QuorvaneFixedDuration>(json, "fixedDuration"),
         .schedule = decode<QuorvaneControlSchedule>(json, "schedule"),
         .sites = decode<QList<WebsiteTarget>>(json, "sites"),
@@ -93,10 +96,22 @@ void from_json(const Json &json, Control &control)
         .signature = decodeOptional<QuorvaneControlSignature>(json, "signature"),
         .storedIsSelectedForEnforcement = decodeOptional<bool>(json, "storedIsSelectedForEnforcement"),
         .storedHardcoreMode = decodeOptional<QuorvaneHardcoreMode>(json, "storedHardening"),
-        .storedLastCommittedAt = decodeOptional<Date>(json, "storedLastCommittedAt"),
-        .storedProtectionGrant = decodeOptional<QuorvaneControlProtectionGrant>(json, "storedProtectionGrant"),
-        .storedProtectionWait = decodeOptional<QuorvaneControlProtectionWait>(json, "storedProtectionWait"),
+        .storedLastCommittedAt = decodeOptionalDate(json, "storedLastCommittedAt", encoding),
+        .storedProtectionGrant
+        = decodeOptionalDated<QuorvaneControlProtectionGrant>(json, "storedProtectionGrant", encoding),
+        .storedProtectionWait
+        = decodeOptionalDated<QuorvaneControlProtectionWait>(json, "storedProtectionWait", encoding),
     };
+}
+
+void to_json(Json &json, const Control &control)
+{
+    json = control.toJson(DateEncoding::SecondsSinceReference);
+}
+
+void from_json(const Json &json, Control &control)
+{
+    control = Control::fromJson(json, DateEncoding::SecondsSinceReference);
 }
 
 } // namespace quorvane

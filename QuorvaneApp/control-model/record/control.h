@@ -71,13 +71,16 @@ struct Control {
     [[nodiscard]] QString sitesSummaryText() const;
     [[nodiscard]] static QString sitesSummaryText(const QList<WebsiteTarget> &sites);
 
+    /// Writes every present field under its stored key and leaves absent optionals out (never null). Reading requires
+    /// "id", "createdAt", "name", "duration", "schedule", "sites", "openingRule" and "unlockMethod"; a missing or null
+    /// optional key reads as absent, and unknown keys are ignored. Nothing is defaulted or migrated on reading.
+    [[nodiscard]] Json toJson(DateEncoding encoding) const;
+    [[nodiscard]] static Control fromJson(const Json &json, DateEncoding encoding);
+
     /// Memberwise, the identifier and every date included.
     friend bool operator==(const Control &, const Control &) = default;
 };
 
-/// Writes every present field under its stored key and leaves absent optionals out (never null). Reading requires
-/// "id", "createdAt", "name", "duration", "schedule", "sites", "openingRule" and "unlockMethod"; a missing or null
-/// optional key reads as absent, and unknown keys are ignored. Nothing is defaulted or migrated on reading.
 void to_json(Json &json, const Control &control);
 void from_json(const Json &json, Control &control);
 

@@ -29,29 +29,27 @@ FocusRuntimeAccountData FocusRuntimeLegacyAccountActivity::accountData() const
         .frictionPreference = std::nullopt};
 }
 
-Json FocusRuntimeLegacyAccountActivity::toJson(LedgerDateCoding coding) const
+Json FocusRuntimeLegacyAccountActivity::toJson(DateEncoding coding) const
 {
-    const DateEncodingScope scope(dateEncoding(coding));
     Json json = Json::object();
     encode(json, "dayRecords", dayRecords);
-    json["dailyScoreRecords"] = encodeLedgerList(dailyScoreRecords, coding);
-    json["journeyEvents"] = encodeLedgerList(journeyEvents, coding);
-    json["allowedSessionEvidence"] = encodeLedgerList(allowedSessionEvidence, coding);
+    json["dailyScoreRecords"] = encodeDatedList(dailyScoreRecords, coding);
+    json["journeyEvents"] = encodeDatedList(journeyEvents, coding);
+    json["allowedSessionEvidence"] = encodeDatedList(allowedSessionEvidence, coding);
     encodeOptional(json, "dailyScoreObservationStartedDayKey", dailyScoreObservationStartedDayKey);
     encode(json, "dailyScoreIneligibleDayKeys", dailyScoreIneligibleDayKeys);
     return json;
 }
 
-FocusRuntimeLegacyAccountActivity FocusRuntimeLegacyAccountActivity::fromJson(const Json &json, LedgerDateCoding coding)
+FocusRuntimeLegacyAccountActivity FocusRuntimeLegacyAccountActivity::fromJson(const Json &json, DateEncoding coding)
 {
-    const DateEncodingScope scope(dateEncoding(coding));
     requireObject(json);
     FocusRuntimeLegacyAccountActivity activity;
     activity.dayRecords = decode<QList<DayRecord>>(json, "dayRecords");
-    activity.dailyScoreRecords = decodeLedgerList<QuorvaneDailyScoreRecord>(json, "dailyScoreRecords", coding);
-    activity.journeyEvents = decodeLedgerList<QuorvaneJourneyEvent>(json, "journeyEvents", coding);
+    activity.dailyScoreRecords = decodeDatedList<QuorvaneDailyScoreRecord>(json, "dailyScoreRecords", coding);
+    activity.journeyEvents = decodeDatedList<QuorvaneJourneyEvent>(json, "journeyEvents", coding);
     activity.allowedSessionEvidence
-        = decodeLedgerList<QuorvaneAllowedSessionEvidence>(json, "allowedSessionEvidence", coding);
+        = decodeDatedList<QuorvaneAllowedSessionEvidence>(json, "allowedSessionEvidence", coding);
     activity.dailyScoreObservationStartedDayKey = decodeOptional<QString>(json, "dailyScoreObservationStartedDayKey");
     activity.dailyScoreIneligibleDayKeys = decode<QList<QString>>(json, "dailyScoreIneligibleDayKeys");
     return activity;

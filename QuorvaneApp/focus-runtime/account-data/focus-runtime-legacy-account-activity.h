@@ -33,11 +33,11 @@ struct FocusRuntimeLegacyAccountActivity {
     [[nodiscard]] FocusRuntimeAccountData accountData() const;
 
     /// The six keys in member order, the observation day only when set. Dates follow `coding`.
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     /// Every list is required; the observation day may be missing or null. Throws `DecodingError` naming the key
     /// path of the first problem.
     [[nodiscard]] static FocusRuntimeLegacyAccountActivity fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const FocusRuntimeLegacyAccountActivity &, const FocusRuntimeLegacyAccountActivity &)
         = default;

@@ -8,20 +8,9 @@ namespace {
 
 FocusRuntimeSnapshot decodeSnapshot(const Json &json, std::string_view key, Date decodedAt)
 {
-    switch (presence(json, key)) {
-    case KeyPresence::Missing:
-        throw DecodingError(DecodingError::Case::MissingKey, toQString(key));
-    case KeyPresence::Null:
-        throw DecodingError(DecodingError::Case::NullValue, toQString(key));
-    case KeyPresence::Present:
-        break;
-    }
-    try {
-        return FocusRuntimeSnapshot::fromJson(
-            json.find(key).value(), LedgerDateCoding::SecondsSinceReference, decodedAt);
-    } catch (const DecodingError &error) {
-        throw error.nestedIn(key);
-    }
+    return decodeRequired(json, key, [decodedAt](const Json &value) {
+        return FocusRuntimeSnapshot::fromJson(value, DateEncoding::SecondsSinceReference, decodedAt);
+    });
 }
 
 } // namespace
@@ -36,9 +25,9 @@ Json FocusRuntimePendingAccountSwitch::toJson() const
 {
     Json json = Json::object();
     encodeOptional(json, "previousAccountID", previousAccountID);
-    json["previousSnapshot"] = previousSnapshot.toJson(LedgerDateCoding::SecondsSinceReference);
+    json["previousSnapshot"] = previousSnapshot.toJson(DateEncoding::SecondsSinceReference);
     encode(json, "nextAccountID", nextAccountID);
-    json["nextSnapshot"] = nextSnapshot.toJson(LedgerDateCoding::SecondsSinceReference);
+    json["nextSnapshot"] = nextSnapshot.toJson(DateEncoding::SecondsSinceReference);
     return json;
 }
 

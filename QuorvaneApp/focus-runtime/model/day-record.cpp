@@ -1,4 +1,5 @@
 #include "day-record.h"
+#include "day-record-index.h"
 
 #include "focus-runtime/model/control-site-match.h"
 
@@ -97,32 +98,55 @@ std::optional<qint64> DayRecord::trackedSecondsForSite(const QString &domain, co
 QList<DayRecord> DayRecord::addTrackedUsage(qint64 seconds, const QList<Control> &controls, QList<DayRecord> dayRecords,
     const QUrl &url, Date now, const Calendar &calendar)
 {
+    DayRecordIndex index;
+    addTrackedUsage(seconds, controls, dayRecords, index, url, now, calendar);
+    return dayRecords;
+}
+
+bool DayRecord::addTrackedUsage(qint64 seconds, const QList<Control> &controls, QList<DayRecord> &dayRecords,
+    DayRecordIndex &index, const QUrl &url, Date now, const Calendar &calendar)
+{
     if (seconds <= 0)
-        return dayRecords;
+        return false;
     const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
     if (!host)
-        return dayRecords;
-    const QString today = QuorvaneDayKey::string(now, calendar);
-    const qint64 hour = calendar.hour(now);
+        return false;
+    std::optional<QString> today;
+    std::optional<qint64> hour;
+    bool isChanged = false;
     for (const Control &control : controls) {
         // The site first: most controls name other sites, and it is cheaper to tell than the control's hours.
         const WebsiteTarget *site = ControlSiteMatch::firstMatchingSite(control, *host);
         if (!site || !ControlSiteMatch::isInForce(control, now, calendar))
             continue;
-        if (DayRecord *record = findMutable(dayRecords, control.id, today)) {
-            record->trackedSeconds = saturatedSum(record->trackedSeconds, seconds);
-            record->siteTrackedSeconds[site->domain]
-                = saturatedSum(record->siteTrackedSeconds.value(site->domain), seconds);
-            record->hourlyTrackedSeconds[hour] = saturatedSum(record->hourlyTrackedSeconds.value(hour), seconds);
+        if (!today) {
+            today = QuorvaneDayKey::string(now, calendar);
+            hour = calendar.hour(now);
+        }
+        if (const std::optional<qsizetype> position = index.find(dayRecords, control.id, *today)) {
+            DayRecord &record = dayRecords[*position];
+            const qint64 total = saturatedSum(record.trackedSeconds, seconds);
+            const qint64 onSite = saturatedSum(record.siteTrackedSeconds.value(site->domain), seconds);
+            const qint64 inHour = saturatedSum(record.hourlyTrackedSeconds.value(*hour), seconds);
+            // Counts pinned at their limit change nothing, and a record that does not change is not written.
+            if (total == record.trackedSeconds && record.siteTrackedSeconds.value(site->domain, -1) == onSite
+                && record.hourlyTrackedSeconds.value(*hour, -1) == inHour)
+                continue;
+            record.trackedSeconds = total;
+            record.siteTrackedSeconds.insert(site->domain, onSite);
+            record.hourlyTrackedSeconds.insert(*hour, inHour);
+            isChanged = true;
             continue;
         }
         dayRecords.append(DayRecord {.controlID = control.id,
-            .dayKey = today,
+            .dayKey = *today,
             .trackedSeconds = seconds,
             .siteTrackedSeconds = {{site->domain, seconds}},
-            .hourlyTrackedSeconds = {{hour, seconds}}});
+            .hourlyTrackedSeconds = {{*hour, seconds}}});
+        index.appended(dayRecords);
+        isChanged = true;
     }
-    return dayRecords;
+    return isChanged;
 }
 
 QList<DayRecord> DayRecord::incrementGrantedSessions(

@@ -15,6 +15,8 @@
 
 namespace quorvane {
 
+class DayRecordIndex;
+
 /// One control's usage on one day. Lists of records hold at most one record per control and day that counts: the
 /// first in list order is the one read and updated, and new records are appended at the end.
 ///
@@ -43,6 +45,10 @@ struct DayRecord {
     /// total, to the first matching site and to the hour of `now`. Unchanged for no seconds or no such control.
     [[nodiscard]] static QList<DayRecord> addTrackedUsage(qint64 seconds, const QList<Control> &controls,
         QList<DayRecord> dayRecords, const QUrl &url, Date now, const Calendar &calendar);
+    /// As above, changing `dayRecords` in place and finding today's records through `index`, which it keeps current;
+    /// true when a record changed or was added.
+    static bool addTrackedUsage(qint64 seconds, const QList<Control> &controls, QList<DayRecord> &dayRecords,
+        DayRecordIndex &index, const QUrl &url, Date now, const Calendar &calendar);
     /// One more for each id, in order (an id given twice counts twice), in today's record of that control.
     [[nodiscard]] static QList<DayRecord> incrementGrantedSessions(
         const QList<QUuid> &controlIDs, QList<DayRecord> dayRecords, Date now, const Calendar &calendar);

@@ -2,6 +2,7 @@
 
 #include "focus-runtime.h"
 
+#include "browser-monitoring/block-rules/browser-block-matching.h"
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
 #include "focus-runtime/model/control-site-match.h"

@@ -48,7 +48,8 @@ public:
     /// Probes every browser and lists the tabs of the included, authorised ones, then publishes the surfaces
     /// unless a newer refresh has started meanwhile. Returns at once.
     void refreshBrowserSurfaces();
-    /// From the start of a refresh until that same refresh has finished.
+    /// From the start of a refresh until that same refresh has finished; announced by
+    /// `isRefreshingBrowserSurfacesChanged`.
     [[nodiscard]] bool isRefreshingBrowserSurfaces() const { return m_isRefreshingBrowserSurfaces; }
     /// Rewrites each surface's inclusion from the included browsers.
     void syncSurfaceInclusion();
@@ -57,8 +58,10 @@ public:
     /// Asks the browser for automation access, launching it first when it does not run. Returns at once.
     /// `source` names the page that asked; only a request with one is reported to telemetry.
     void requestBrowserPermission(SupportedBrowser browser, std::optional<QString> source);
+    /// Announced by `permissionRequestChanged`.
     [[nodiscard]] bool isPermissionRequestActive(SupportedBrowser browser) const;
-    /// Includes the browser in blocking, or excludes it unless hardened quitting refuses.
+    /// Includes the browser in blocking, or excludes it unless hardened quitting refuses; either refusal, and one
+    /// while stored data needs recovery, shows in the runtime's error text.
     void setBrowserIncluded(SupportedBrowser browser, bool included, Date date);
     /// Whether hardened quitting has a step pending that guards browser blocking at a date.
     void setHardenedQuittingGuard(std::function<bool(Date)> isChecklistPending);
@@ -107,6 +110,11 @@ public:
         const QList<BrowserTabRow> &tabs, const FocusAllowedSessionRequest &request) const;
     [[nodiscard]] QString handoffCandidateDescription(
         const BrowserTabRow &tab, const FocusAllowedSessionRequest &request) const;
+
+Q_SIGNALS:
+    void isRefreshingBrowserSurfacesChanged();
+    /// A browser permission check started or ended.
+    void permissionRequestChanged();
 
 private:
     /// Which check of a browser failed; each clears only its own text when it next succeeds.

@@ -3,6 +3,7 @@
 #include "focus-runtime.h"
 
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "focus-runtime-persistence-error.h"
 #include "foundation/json-coding.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
@@ -57,6 +58,7 @@ void FocusRuntimeBrowserEnforcement::requestBrowserPermission(SupportedBrowser b
     const QUuid id = QUuid::createUuid();
     m_activePermissionRequestID = id;
     m_activePermissionRequestBrowserID = bundleIdentifier(browser);
+    Q_EMIT permissionRequestChanged();
     if (source) {
         m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::OnboardingPermissionRequested,
             QuorvaneTelemetrySurface::Onboarding,
@@ -229,7 +231,10 @@ void FocusRuntimeBrowserEnforcement::clearBrowserPermissionRequest()
 {
     m_browserJobs.permissionRequestTimeout.reset();
     m_activePermissionRequestID.reset();
-    m_activePermissionRequestBrowserID.reset();
+    if (m_activePermissionRequestBrowserID) {
+        m_activePermissionRequestBrowserID.reset();
+        Q_EMIT permissionRequestChanged();
+    }
 }
 
 void FocusRuntimeBrowserEnforcement::applyBrowserPermissionResult(
@@ -262,8 +267,14 @@ void FocusRuntimeBrowserEnforcement::recordBrowserPermissionResolved(const QStri
 void FocusRuntimeBrowserEnforcement::setBrowserIncluded(SupportedBrowser browser, bool included, Date date)
 {
     assertMainThread();
-    if (!m_runtime.m_persistenceState.isReady())
+    if (!m_runtime.m_persistenceState.isReady()) {
+        // The switch would not move and nothing would say why.
+        logWarning(lcBrowserMonitoring(), "browser_inclusion_refused",
+            {{"browser", bundleIdentifier(browser)}, {"reason", u"recovery_required"_s}});
+        m_runtime.setLastErrorMessage(
+            FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message());
         return;
+    }
     QSet<QString> browsers = m_runtime.m_includedBrowserIds;
     if (included) {
         browsers.insert(bundleIdentifier(browser));

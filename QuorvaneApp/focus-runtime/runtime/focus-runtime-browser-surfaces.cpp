@@ -22,7 +22,10 @@ void FocusRuntimeBrowserEnforcement::refreshBrowserSurfaces()
     logInfo(lcBrowserMonitoring(), "surface_refresh_start",
         {{"id", uuidString(id)}, {"includedBrowsers", sortedIncludedBrowserIdsText()}});
     m_surfaceRefreshID = id;
-    m_isRefreshingBrowserSurfaces = true;
+    if (!m_isRefreshingBrowserSurfaces) {
+        m_isRefreshingBrowserSurfaces = true;
+        Q_EMIT isRefreshingBrowserSurfacesChanged();
+    }
     m_browserJobs.surfaceRefresh.task = runSurfaceRefresh(included, id, token);
 }
 
@@ -109,7 +112,10 @@ void FocusRuntimeBrowserEnforcement::finishSurfaceRefresh(const QUuid &id)
     if (m_surfaceRefreshID != id)
         return;
     m_browserJobs.surfaceRefresh.task.reset();
-    m_isRefreshingBrowserSurfaces = false;
+    if (m_isRefreshingBrowserSurfaces) {
+        m_isRefreshingBrowserSurfaces = false;
+        Q_EMIT isRefreshingBrowserSurfacesChanged();
+    }
 }
 
 QString FocusRuntimeBrowserEnforcement::surfaceRefreshResultsLogText(const SurfaceRefreshResults &results)

@@ -88,9 +88,10 @@ void FocusRuntime::refreshUsageSnapshot()
     const QString todayKey = QuorvaneDayKey::string(moment, m_calendar);
     UsageSnapshot snapshot {.dayKey = todayKey, .updatedAt = moment};
     for (const Control &control : std::as_const(m_controls)) {
-        const DayRecord *record = DayRecord::find(m_dayRecords, control.id, todayKey);
-        if (!record)
+        const std::optional<qsizetype> position = m_dayRecordIndex.find(m_dayRecords, control.id, todayKey);
+        if (!position)
             continue;
+        const DayRecord *record = &m_dayRecords.at(*position);
         snapshot.items.append(UsageSnapshotItem {.controlID = control.id,
             .title = control.sitesSummaryText(),
             .trackedSeconds = record->trackedSeconds,

@@ -152,6 +152,8 @@ bool FocusRuntimeStore::removeLegacyActivity(const QString &userID) const
 
 bool FocusRuntimeStore::scrubBackupArchive(const QuorvaneBackupFile &file) const
 {
+    // A queued backup of the same file must not land after this one.
+    m_backupQueue->waitUntilIdle();
     try {
         QuorvaneAccountScopedArchive archive = m_backupStore.read<QuorvaneAccountScopedArchive>(file).payload;
         archive.values = layout().deletionTombstones().removingTombstonedArchives(archive.values);

@@ -19,7 +19,7 @@ namespace quorvane {
 
 namespace {
 
-constexpr QuorvaneJSONCoder storedRecordCoder(QuorvaneJSONDateCoding::SecondsSinceReference);
+constexpr QuorvaneJSONCoder storedRecordCoder(DateEncoding::SecondsSinceReference);
 
 template <class T> qsizetype countReferencing(const QList<T> &items, const QSet<QUuid> &controlIDs)
 {

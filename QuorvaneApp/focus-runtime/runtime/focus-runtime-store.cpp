@@ -17,16 +17,11 @@ namespace quorvane {
 
 namespace {
 
-QByteArray encodeSnapshot(const FocusRuntimeSnapshot &snapshot)
-{
-    return QByteArray::fromStdString(dumpJson(snapshot.toJson(LedgerDateCoding::SecondsSinceReference)));
-}
-
 FocusRuntimeSnapshot decodeSnapshot(const QByteArray &data)
 {
     return FocusRuntimeSnapshot::fromJson(
         parseJson(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))),
-        LedgerDateCoding::SecondsSinceReference);
+        DateEncoding::SecondsSinceReference);
 }
 
 using detail::isNothingStored;
@@ -38,10 +33,19 @@ FocusRuntimeStore::FocusRuntimeStore(UserDefaults &defaults, QuorvaneBackupFileS
     , m_backupStore(std::move(backupStore))
     , m_clock(clock)
     , m_backupQueue(std::make_unique<FocusRuntimeBackupQueue>())
+    , m_writer(std::make_unique<FocusRuntimeBackupQueue>())
+    , m_encoder(std::make_unique<FocusRuntimeSnapshotEncoder>())
+    , m_snapshotBackupGeneration(std::make_unique<std::atomic<std::uint64_t>>(0))
+    , m_activitiesBackupGeneration(std::make_unique<std::atomic<std::uint64_t>>(0))
 {
 }
 
-FocusRuntimeStore::~FocusRuntimeStore() = default;
+FocusRuntimeStore::~FocusRuntimeStore()
+{
+    // The queued work reads the members below; the queues' own destructors would run it after they are gone.
+    m_writer->waitUntilIdle();
+    m_backupQueue->waitUntilIdle();
+}
 
 std::shared_ptr<FocusRuntimeStore> FocusRuntimeStore::shared()
 {
@@ -67,7 +71,7 @@ std::optional<QString> FocusRuntimeStore::activeAccountID() const
     }
 }
 
-std::optional<QString> FocusRuntimeStore::ownerOfUnownedSnapshot() const
+std::optional<QString> FocusRuntimeStore::ownerOfUnownedSnapshot(Date now) const
 {
     // While a switch is unfinished the marker may already name the next account, but what the runtime has live is
     // still the previous owner's: the account the next load rolls the snapshot back to.
@@ -77,8 +81,7 @@ std::optional<QString> FocusRuntimeStore::ownerOfUnownedSnapshot() const
     try {
         FocusRuntimeAccountDataLayout keys = layout();
         if (keys.hasPendingAccountSwitch()) {
-            if (const std::optional<FocusRuntimePendingAccountSwitch> pending
-                = keys.pendingAccountSwitch(m_clock.now()))
+            if (const std::optional<FocusRuntimePendingAccountSwitch> pending = keys.pendingAccountSwitch(now))
                 return pending->previousAccountID;
         }
     } catch (const std::exception &error) {
@@ -181,23 +184,20 @@ FocusRuntimeStoreLoadOutcome FocusRuntimeStore::loadFromBackup() const
 
 void FocusRuntimeStore::writeSnapshot(const FocusRuntimeSnapshot &snapshot) const
 {
-    const QByteArray data = encodeSnapshot(snapshot);
-    const QString key = snapshotKey.toString();
-    m_defaults.set(key, DefaultsValue::data(data));
-    std::optional<QByteArray> readBack;
-    try {
-        readBack = m_defaults.data(key);
-    } catch (const UserDefaultsError &) {
-        throw FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::SaveNotConfirmed);
-    }
-    if (!readBack || *readBack != data)
-        throw FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::SaveNotConfirmed);
+    // The defaults read the value back and compare it inside the write's transaction; a second read here would
+    // only copy the whole history once more.
+    m_defaults.set(snapshotKey.toString(), DefaultsValue::data(m_encoder->snapshotText(snapshot)));
 }
 
 void FocusRuntimeStore::scheduleSnapshotBackup(const FocusRuntimeSnapshot &snapshot) const
 {
     // The moment is read here: the clock belongs to the main thread.
-    m_backupQueue->async([backupStore = m_backupStore, snapshot, updatedAt = m_clock.now()] {
+    const std::uint64_t generation = ++*m_snapshotBackupGeneration;
+    m_backupQueue->async([backupStore = m_backupStore, snapshot, updatedAt = m_clock.now(), generation,
+                             latest = m_snapshotBackupGeneration.get()] {
+        // A later copy is queued behind this one and replaces the file anyway.
+        if (generation != latest->load())
+            return;
         try {
             backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
         } catch (const std::exception &error) {
@@ -209,28 +209,53 @@ void FocusRuntimeStore::scheduleSnapshotBackup(const FocusRuntimeSnapshot &snaps
 FocusRuntimeSaveReport FocusRuntimeStore::save(const FocusRuntimeSnapshot &snapshot) const
 {
     FocusRuntimeSnapshot owned = snapshot;
-    if (!owned.ownerUserID)
-        owned.ownerUserID = ownerOfUnownedSnapshot();
-    writeSnapshot(owned);
+    // Encoding and writing grow with the history, and so may the owner's lookup: the defaults compare keys on whole
+    // rows, the snapshot's included. The main thread only waits for them. The moment is read here: the clock
+    // belongs to the main thread.
+    m_writer->sync([this, &owned, now = m_clock.now()] {
+        if (!owned.ownerUserID)
+            owned.ownerUserID = ownerOfUnownedSnapshot(now);
+        writeSnapshot(owned);
+    });
     scheduleSnapshotBackup(owned.withoutUnlockState());
-    return saveAccountData(owned);
+    if (!owned.ownerUserID)
+        return {};
+    return saveAccountDataOf(owned, *owned.ownerUserID);
 }
 
 FocusRuntimeSaveReport FocusRuntimeStore::saveAccountData(const FocusRuntimeSnapshot &snapshot) const
 {
-    const std::optional<QString> owner = snapshot.ownerUserID ? snapshot.ownerUserID : ownerOfUnownedSnapshot();
+    const std::optional<QString> owner
+        = snapshot.ownerUserID ? snapshot.ownerUserID : ownerOfUnownedSnapshot(m_clock.now());
     if (!owner)
         return {};
+    return saveAccountDataOf(snapshot, *owner);
+}
+
+FocusRuntimeSaveReport FocusRuntimeStore::saveAccountDataOf(
+    const FocusRuntimeSnapshot &snapshot, const QString &owner) const
+{
     try {
-        writeAccountRecord(snapshot.accountData(), *owner);
+        m_writer->sync([this, &snapshot, &owner] { writeAccountRecord(snapshot.accountData(), owner); });
     } catch (const std::exception &error) {
         // The device's snapshot is saved, but the account's own copy is what a later sign-in loads: the caller
         // must hear of it.
         logWarning(lcFocusRuntime(), "account_data_not_saved", {{"code", errorCode(error)}});
         return FocusRuntimeSaveReport {.accountDataFailure = errorMessage(error)};
     }
-    backUpStoredActivities(accountDataArchiveKey.toString());
+    scheduleActivitiesBackup(accountDataArchiveKey.toString());
     return {};
+}
+
+void FocusRuntimeStore::scheduleActivitiesBackup(const QString &archiveKey) const
+{
+    // The moment is read here: the clock belongs to the main thread.
+    const std::uint64_t generation = ++*m_activitiesBackupGeneration;
+    m_backupQueue->async([this, archiveKey, now = m_clock.now(), generation] {
+        // A later backup is queued behind this one and reads the archives afresh.
+        if (generation == m_activitiesBackupGeneration->load())
+            backUpStoredActivitiesAt(archiveKey, now);
+    });
 }
 
 QuorvaneBackupWriteStatus FocusRuntimeStore::loadActivitiesBackupStatus() const
@@ -257,20 +282,33 @@ void FocusRuntimeStore::storeBackupWriteStatus(const QuorvaneBackupWriteStatus &
 
 bool FocusRuntimeStore::writeActivitiesBackup(const QMap<QString, QByteArray> &archiveValues) const
 {
-    storeBackupWriteStatus(loadActivitiesBackupStatus().markingPendingRetry(m_clock.now()));
+    // A queued backup of the same file must not land after this one.
+    m_backupQueue->waitUntilIdle();
+    return writeActivitiesBackupAt(archiveValues, m_clock.now());
+}
+
+bool FocusRuntimeStore::writeActivitiesBackupAt(const QMap<QString, QByteArray> &archiveValues, Date now) const
+{
+    storeBackupWriteStatus(loadActivitiesBackupStatus().markingPendingRetry(now));
     try {
         m_backupStore.write(QuorvaneAccountScopedArchive {.values = archiveValues},
-            QuorvaneBackupFile::macosFocusRuntimeDataByUser(), m_clock.now());
+            QuorvaneBackupFile::macosFocusRuntimeDataByUser(), now);
     } catch (const std::exception &error) {
         logWarning(lcFocusRuntime(), "account_archives_backup_failed", {{"code", errorCode(error)}});
-        storeBackupWriteStatus(loadActivitiesBackupStatus().markingFailed(m_clock.now(), errorMessage(error)));
+        storeBackupWriteStatus(loadActivitiesBackupStatus().markingFailed(now, errorMessage(error)));
         return false;
     }
-    storeBackupWriteStatus(QuorvaneBackupWriteStatus::synced(m_clock.now()));
+    storeBackupWriteStatus(QuorvaneBackupWriteStatus::synced(now));
     return true;
 }
 
 void FocusRuntimeStore::backUpStoredActivities(const QString &archiveKey) const
+{
+    m_backupQueue->waitUntilIdle();
+    backUpStoredActivitiesAt(archiveKey, m_clock.now());
+}
+
+void FocusRuntimeStore::backUpStoredActivitiesAt(const QString &archiveKey, Date now) const
 {
     QuorvaneAccountScopedStore accountStore(m_defaults, archiveKey);
     try {
@@ -287,11 +325,11 @@ void FocusRuntimeStore::backUpStoredActivities(const QString &archiveKey) const
         // A map that cannot be read is recorded like a failed write: nothing of it reaches the backup.
         logWarning(lcFocusRuntime(), "account_archives_backup_failed", {{"code", errorCode(error)}});
         const QuorvaneBackupWriteStatus previous = loadActivitiesBackupStatus();
-        storeBackupWriteStatus(previous.markingPendingRetry(m_clock.now()));
-        storeBackupWriteStatus(previous.markingFailed(m_clock.now(), errorMessage(error)));
+        storeBackupWriteStatus(previous.markingPendingRetry(now));
+        storeBackupWriteStatus(previous.markingFailed(now, errorMessage(error)));
         return;
     }
-    writeActivitiesBackup(archives);
+    writeActivitiesBackupAt(archives, now);
 }
 
 bool FocusRuntimeStore::writeSnapshotBackup(const FocusRuntimeSnapshot &snapshot) const
@@ -311,7 +349,7 @@ bool FocusRuntimeStore::writeSnapshotBackup(const FocusRuntimeSnapshot &snapshot
 
 void FocusRuntimeStore::writeAccountRecord(const FocusRuntimeAccountData &record, const QString &accountID) const
 {
-    layout().accountDataStore().save(record, accountID, false);
+    layout().accountDataStore().saveData(accountID, m_encoder->accountDataText(record), false);
 }
 
 void FocusRuntimeStore::writePendingAccountSwitch(const FocusRuntimePendingAccountSwitch &record) const

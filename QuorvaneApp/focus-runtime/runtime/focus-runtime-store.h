@@ -4,6 +4,7 @@
 #include "focus-runtime/account-data/focus-runtime-legacy-account-activity.h"
 #include "focus-runtime/runtime/focus-runtime-backup-queue.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-error.h"
+#include "focus-runtime/runtime/focus-runtime-snapshot-encoder.h"
 #include "focus-runtime/runtime/focus-runtime-store-load-outcome.h"
 
 #include "ledger/backup/quorvane-backup-file-store.h"
@@ -19,6 +20,8 @@
 #include <QStringView>
 #include <QUuid>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -41,7 +44,9 @@ struct FocusRuntimeSaveReport {
 /// share of it in the per-account archives. Older data is adopted from the previous key or from the backup when
 /// the current key is empty. Stored data that fails to decode is reported and never overwritten here.
 ///
-/// Used from the main thread; only the backup work runs on the queue. The store is shared, not copied: the runtime
+/// Used from the main thread. A save encodes and writes on the store's writer thread, re-encoding only the day
+/// records that changed, and returns once both are written; the backup files follow on the backup queue, where a
+/// backup that a newer one of the same file has overtaken is skipped. The store is shared, not copied: the runtime
 /// and the tasks it schedules hold the same instance.
 class FocusRuntimeStore {
 public:
@@ -70,15 +75,16 @@ public:
     /// Reads the snapshot backup and adopts it under the current key; absent without a container or a backup file.
     [[nodiscard]] FocusRuntimeStoreLoadOutcome loadFromBackup() const;
 
-    /// Writes the snapshot under the current key and reads it back. Throws the encoder's or the defaults' error,
-    /// or `FocusRuntimePersistenceError` saveNotConfirmed when the bytes read back are missing or differ.
+    /// Writes the snapshot under the current key, a write the defaults read back and confirm before it commits.
+    /// Throws the encoder's or the defaults' error; the earlier snapshot then stays.
     virtual void writeSnapshot(const FocusRuntimeSnapshot &snapshot) const;
     /// Returns at once; the copy is written to the snapshot backup file on the backup queue. Failures are logged.
     void scheduleSnapshotBackup(const FocusRuntimeSnapshot &snapshot) const;
     /// Writes the snapshot, owned by the active account when it names none, then hands a copy without unlock state
-    /// to the backup and stores the owner's share. Throws like `writeSnapshot`, and then has done nothing else.
+    /// to the backup and stores the owner's share. Throws like `writeSnapshot`, and then has done nothing else. Both
+    /// writes are confirmed when it returns; the backups are queued.
     FocusRuntimeSaveReport save(const FocusRuntimeSnapshot &snapshot) const;
-    /// Stores the owner's share of the snapshot in the per-account archives and backs the archives up.
+    /// Stores the owner's share of the snapshot in the per-account archives and queues a backup of the archives.
     FocusRuntimeSaveReport saveAccountData(const FocusRuntimeSnapshot &snapshot) const;
 
     /// The keys of the per-account data over this store's defaults.
@@ -92,10 +98,10 @@ public:
     /// exists but cannot be read or restored.
     [[nodiscard]] bool writeAccountArchive(QuorvaneAccountScopedStore &accountScopedStore) const;
     /// Writes the archives, account id to stored record, to the per-account data backup file and records the outcome
-    /// under the backup status key; true when the file was written.
+    /// under the backup status key; true when the file was written. Queued backups are written first.
     bool writeActivitiesBackup(const QMap<QString, QByteArray> &archiveValues) const;
     /// Writes every archive of `archiveKey` to the per-account archives backup file and records the outcome under
-    /// the backup status key. Does nothing when no archive is stored; never throws.
+    /// the backup status key. Does nothing when no archive is stored; never throws. Queued backups are written first.
     void backUpStoredActivities(const QString &archiveKey) const;
     /// The outcome of the last backup of the per-account data; not attempted when none is stored or it is unreadable.
     [[nodiscard]] QuorvaneBackupWriteStatus loadActivitiesBackupStatus() const;
@@ -152,7 +158,7 @@ public:
     /// Removes the account from the older activity map and from its backup file; true when both are clean.
     bool removeLegacyActivity(const QString &userID) const;
     /// Rewrites the backup file without the entries of deleted accounts; true when written or when there is no such
-    /// file, false when it cannot be read or written (it is then left as it is).
+    /// file, false when it cannot be read or written (it is then left as it is). Queued backups are written first.
     bool scrubBackupArchive(const QuorvaneBackupFile &file) const;
 
     /// Where the snapshot backup stands; read on the backup queue, after every write queued before.
@@ -177,11 +183,17 @@ private:
     [[nodiscard]] std::optional<QString> activeAccountID() const;
     /// Whose data a snapshot without an owner is: the active account, or the previous owner of an unfinished switch;
     /// nobody's once the account was released.
-    [[nodiscard]] std::optional<QString> ownerOfUnownedSnapshot() const;
+    [[nodiscard]] std::optional<QString> ownerOfUnownedSnapshot(Date now) const;
+    FocusRuntimeSaveReport saveAccountDataOf(const FocusRuntimeSnapshot &snapshot, const QString &owner) const;
     /// The snapshot under the current key; none when it is missing or does not decode.
     [[nodiscard]] std::optional<FocusRuntimeSnapshot> decodedCurrentSnapshot() const;
     void removeKey(QStringView key) const;
     void storeBackupWriteStatus(const QuorvaneBackupWriteStatus &status) const;
+    /// As the public forms, at the moment given: they also run on the backup queue, where the clock is not read.
+    bool writeActivitiesBackupAt(const QMap<QString, QByteArray> &archiveValues, Date now) const;
+    void backUpStoredActivitiesAt(const QString &archiveKey, Date now) const;
+    /// Queues a backup of every archive of `archiveKey`; one overtaken by a later one is skipped.
+    void scheduleActivitiesBackup(const QString &archiveKey) const;
     /// Whether the account has a pending deletion tombstone.
     [[nodiscard]] bool isTombstoned(const QString &accountID) const;
     /// Removes the account's record from one per-account map; false (logged) when the map cannot be read, which
@@ -192,6 +204,12 @@ private:
     QuorvaneBackupFileStore m_backupStore;
     const Clock &m_clock;
     std::unique_ptr<FocusRuntimeBackupQueue> m_backupQueue;
+    /// Runs the encoding and the confirmed writes of a save while the main thread waits.
+    std::unique_ptr<FocusRuntimeBackupQueue> m_writer;
+    std::unique_ptr<FocusRuntimeSnapshotEncoder> m_encoder;
+    /// The latest scheduled backup of each file; a queued backup with an older number is skipped.
+    std::unique_ptr<std::atomic<std::uint64_t>> m_snapshotBackupGeneration;
+    std::unique_ptr<std::atomic<std::uint64_t>> m_activitiesBackupGeneration;
 };
 
 } // namespace quorvane

@@ -26,11 +26,9 @@ void FocusRuntime::recordObservedSecond(const QUrl &url, Date date)
     assertMainThread();
     if (!m_persistenceState.isReady())
         return;
-    const QList<DayRecord> previous = m_dayRecords;
-    m_isDeferringUsagePersistence = true;
-    setDayRecords(DayRecord::addTrackedUsage(1, m_controls, m_dayRecords, url, date, m_calendar));
-    m_isDeferringUsagePersistence = false;
-    throttleUsagePersistence(previous, date);
+    // In place: a copy and a comparison of the whole history every second would cost what the history costs.
+    if (DayRecord::addTrackedUsage(1, m_controls, m_dayRecords, m_dayRecordIndex, url, date, m_calendar))
+        throttleUsagePersistence(date);
 }
 
 void FocusRuntime::accountUsage(const std::optional<QUrl> &observedURL, Date date)
@@ -77,10 +75,8 @@ void FocusRuntime::accountUsage(const std::optional<QUrl> &observedURL, Date dat
         if (session.controlIDs.contains(control.id))
             sessionControls.append(control);
     }
-    const QList<DayRecord> previous = m_dayRecords;
-    m_isDeferringUsagePersistence = true;
-    setDayRecords(DayRecord::addTrackedUsage(elapsed, sessionControls, m_dayRecords, *observedURL, end, m_calendar));
-    m_isDeferringUsagePersistence = false;
+    const bool isCounted = DayRecord::addTrackedUsage(
+        elapsed, sessionControls, m_dayRecords, m_dayRecordIndex, *observedURL, end, m_calendar);
     if (date < session.endsAt) {
         m_lastActiveSessionUsageDate = end;
         m_lastActiveSessionUsageURL = observedURL;
@@ -88,13 +84,14 @@ void FocusRuntime::accountUsage(const std::optional<QUrl> &observedURL, Date dat
     } else {
         clearMarks();
     }
-    throttleUsagePersistence(previous, date);
+    if (isCounted)
+        throttleUsagePersistence(date);
 }
 
-void FocusRuntime::throttleUsagePersistence(const QList<DayRecord> &previous, Date date)
+void FocusRuntime::throttleUsagePersistence(Date date)
 {
-    if (m_dayRecords == previous)
-        return;
+    // The records changed in place, past the setter that announces them.
+    Q_EMIT dayRecordsChanged();
     m_pendingUsagePersistence = true;
     if (date.secondsSince(m_lastUsageSnapshotRefreshDate) >= usageSnapshotRefreshInterval)
         refreshUsageSnapshot();

@@ -178,6 +178,7 @@ void FocusRuntime::setDayRecords(QList<DayRecord> dayRecords)
     if (dayRecords == m_dayRecords)
         return;
     m_dayRecords = std::move(dayRecords);
+    m_dayRecordIndex.invalidate();
     Q_EMIT dayRecordsChanged();
     if (!m_isDeferringUsagePersistence)
         scheduleSnapshotPersistence();

@@ -4,6 +4,7 @@
 #include "focus-runtime/runtime/focus-runtime-store.h"
 #include "focus-runtime/runtime/mac-control-deletion-undo.h"
 
+#include "focus-runtime/model/day-record-index.h"
 #include "focus-runtime/model/usage-snapshot.h"
 #include "focus-runtime/plan/runtime-plan.h"
 #include "focus-runtime/snapshot/focus-runtime-snapshot.h"
@@ -206,6 +207,7 @@ public:
     void setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference);
     void setLastErrorMessage(std::optional<QString> message);
     void setMenuBarPopupPresented(bool isPresented);
+    void setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces);
 
     // Lifecycle, login item and backup row.
 
@@ -260,6 +262,8 @@ public:
 
     /// Hands the usage counted since the last hand-over to the debounced save.
     void flushPendingUsagePersistence(Date date);
+    /// Counts one second on `url` for the controls in force.
+    void recordObservedSecond(const QUrl &url, Date date);
     /// Accounts the browser usage up to `date`; does nothing unless persistence is ready.
     void accountUsage(const std::optional<QUrl> &observedURL, Date date);
 
@@ -337,8 +341,6 @@ private:
     void publishTelemetryPlatformMetrics(Date now);
     /// Appends one journey event for the request unless one of that stage exists for its journey.
     void recordJourneyEvent(QuorvaneJourneyStage stage, const FocusAllowedSessionRequest &request, Date date);
-    /// Counts one second on `url` for the controls in force.
-    void recordObservedSecond(const QUrl &url, Date date);
     /// Sleeps until the next due moment; no clock runs while nothing is due.
     void scheduleClock();
     /// The stored identifiers that name a supported browser, without repeats.
@@ -348,7 +350,6 @@ private:
         SupportedBrowser browser, const QSet<QString> &includedBrowserIds) const;
     /// The persisted form of the live state, without an owner.
     [[nodiscard]] FocusRuntimeSnapshot makeSnapshot() const;
-    void setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces);
     void setStreakHistory(FocusStreakHistory history);
     void setDailyScoreRecords(QList<QuorvaneDailyScoreRecord> records);
     void setJourneyEvents(QList<QuorvaneJourneyEvent> events);
@@ -371,7 +372,7 @@ private:
     void ensureReadyForChange() const;
     [[nodiscard]] QuorvaneTelemetryControlSnapshot telemetryControlSnapshot() const;
 
-    void throttleUsagePersistence(const QList<DayRecord> &previous, Date date);
+    void throttleUsagePersistence(Date date);
 
     // Published.
     QList<Control> m_controls;
@@ -394,6 +395,7 @@ private:
 
     // Unpublished.
     QList<DayRecord> m_dayRecords;
+    DayRecordIndex m_dayRecordIndex;
     FocusStreakHistory m_streakHistory = FocusStreakHistory::empty();
     UsageSnapshot m_usageSnapshot;
     QString m_monitorStatusLine;

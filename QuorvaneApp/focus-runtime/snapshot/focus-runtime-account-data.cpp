@@ -28,36 +28,34 @@ FocusRuntimeSnapshot FocusRuntimeAccountData::snapshot(const FocusRuntimeSnapsho
         .frictionPreference = frictionPreference};
 }
 
-Json FocusRuntimeAccountData::toJson(LedgerDateCoding coding) const
+Json FocusRuntimeAccountData::toJson(DateEncoding coding) const
 {
-    const DateEncodingScope scope(dateEncoding(coding));
     Json json = Json::object();
-    encode(json, "pacts", controls);
+    json["pacts"] = encodeDatedList(controls, coding);
     encodeOptional(json, "activePactID", activeControlID);
     encode(json, "dayRecords", dayRecords);
     encode(json, "streakHistory", streakHistory);
-    json["dailyScoreRecords"] = encodeLedgerList(dailyScoreRecords, coding);
-    json["journeyEvents"] = encodeLedgerList(journeyEvents, coding);
-    json["allowedSessionEvidence"] = encodeLedgerList(allowedSessionEvidence, coding);
+    json["dailyScoreRecords"] = encodeDatedList(dailyScoreRecords, coding);
+    json["journeyEvents"] = encodeDatedList(journeyEvents, coding);
+    json["allowedSessionEvidence"] = encodeDatedList(allowedSessionEvidence, coding);
     encodeOptional(json, "dailyScoreObservationStartedDayKey", dailyScoreObservationStartedDayKey);
     encode(json, "dailyScoreIneligibleDayKeys", dailyScoreIneligibleDayKeys);
     encodeOptional(json, "frictionPreference", frictionPreference);
     return json;
 }
 
-FocusRuntimeAccountData FocusRuntimeAccountData::fromJson(const Json &json, LedgerDateCoding coding)
+FocusRuntimeAccountData FocusRuntimeAccountData::fromJson(const Json &json, DateEncoding coding)
 {
-    const DateEncodingScope scope(dateEncoding(coding));
     requireObject(json);
     FocusRuntimeAccountData data;
-    data.controls = decode<QList<Control>>(json, "pacts");
+    data.controls = decodeDatedList<Control>(json, "pacts", coding);
     data.activeControlID = decodeOptional<QUuid>(json, "activePactID");
     data.dayRecords = decode<QList<DayRecord>>(json, "dayRecords");
     data.streakHistory = FocusStreakHistory::fromEnclosingObject(json);
-    data.dailyScoreRecords = decodeLedgerList<QuorvaneDailyScoreRecord>(json, "dailyScoreRecords", coding);
-    data.journeyEvents = decodeLedgerList<QuorvaneJourneyEvent>(json, "journeyEvents", coding);
+    data.dailyScoreRecords = decodeDatedList<QuorvaneDailyScoreRecord>(json, "dailyScoreRecords", coding);
+    data.journeyEvents = decodeDatedList<QuorvaneJourneyEvent>(json, "journeyEvents", coding);
     data.allowedSessionEvidence
-        = decodeLedgerList<QuorvaneAllowedSessionEvidence>(json, "allowedSessionEvidence", coding);
+        = decodeDatedList<QuorvaneAllowedSessionEvidence>(json, "allowedSessionEvidence", coding);
     data.dailyScoreObservationStartedDayKey = decodeOptional<QString>(json, "dailyScoreObservationStartedDayKey");
     data.dailyScoreIneligibleDayKeys = decode<QList<QString>>(json, "dailyScoreIneligibleDayKeys");
     data.frictionPreference = decodeOptional<QuorvaneFrictionPreference>(json, "frictionPreference");

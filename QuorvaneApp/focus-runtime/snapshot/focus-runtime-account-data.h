@@ -46,12 +46,12 @@ struct FocusRuntimeAccountData {
     [[nodiscard]] FocusRuntimeSnapshot snapshot(const FocusRuntimeSnapshot &base) const;
 
     /// Every list written always, the three optionals only when set. Dates follow `coding`.
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     /// Requires "pacts", "dayRecords", "dailyScoreRecords", "journeyEvents", "allowedSessionEvidence" and
     /// "dailyScoreIneligibleDayKeys"; reads the streak history by its migration rule. Throws `DecodingError` at the
     /// first problem.
     [[nodiscard]] static FocusRuntimeAccountData fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const FocusRuntimeAccountData &, const FocusRuntimeAccountData &) = default;
 };

@@ -8,39 +8,21 @@ namespace quorvane {
 
 namespace {
 
-/// A list that older snapshots may lack; missing or null reads as empty.
-template <LedgerDatedValue T>
-QList<T> decodeLedgerListOrEmpty(const Json &json, std::string_view key, LedgerDateCoding coding)
+QList<FocusAllowedSessionRequest> decodeRequests(const Json &value, Date decodedAt, DateEncoding coding)
 {
-    if (presence(json, key) != KeyPresence::Present)
-        return {};
-    return decodeLedgerList<T>(json, key, coding);
+    return detail::decodeList<FocusAllowedSessionRequest>(value, [decodedAt, coding](const Json &element) {
+        return FocusAllowedSessionRequest::fromJson(element, decodedAt, coding);
+    });
 }
 
-QList<FocusAllowedSessionRequest> decodeRequests(const Json &value, Date decodedAt)
-{
-    if (!value.is_array())
-        detail::throwWrongType(value, "array");
-    QList<FocusAllowedSessionRequest> requests;
-    for (std::size_t index = 0; index < value.size(); ++index) {
-        try {
-            requests.append(FocusAllowedSessionRequest::fromJson(value.at(index), decodedAt));
-        } catch (const DecodingError &error) {
-            throw error.nestedIn(index);
-        }
-    }
-    return requests;
-}
-
-std::optional<FocusAllowedSessionRequest> decodeOptionalRequest(const Json &json, std::string_view key, Date decodedAt)
+std::optional<FocusAllowedSessionRequest> decodeOptionalRequest(
+    const Json &json, std::string_view key, Date decodedAt, DateEncoding coding)
 {
     if (presence(json, key) != KeyPresence::Present)
         return std::nullopt;
-    try {
-        return FocusAllowedSessionRequest::fromJson(json.find(key).value(), decodedAt);
-    } catch (const DecodingError &error) {
-        throw error.nestedIn(key);
-    }
+    return decodeRequired(json, key, [decodedAt, coding](const Json &value) {
+        return FocusAllowedSessionRequest::fromJson(value, decodedAt, coding);
+    });
 }
 
 } // namespace
@@ -76,57 +58,55 @@ FocusRuntimeAccountData FocusRuntimeSnapshot::accountData() const
         .frictionPreference = frictionPreference};
 }
 
-Json FocusRuntimeSnapshot::toJson(LedgerDateCoding coding) const
+Json FocusRuntimeSnapshot::toJson(DateEncoding coding) const
 {
-    const DateEncodingScope scope(dateEncoding(coding));
     Json json = Json::object();
-    encode(json, "pacts", controls);
+    json["pacts"] = encodeDatedList(controls, coding);
     encodeOptional(json, "activePactID", activeControlID);
     encode(json, "settings", settings);
     encode(json, "dayRecords", dayRecords);
     encode(json, "streakHistory", streakHistory);
-    json["dailyScoreRecords"] = encodeLedgerList(dailyScoreRecords, coding);
-    json["journeyEvents"] = encodeLedgerList(journeyEvents, coding);
-    json["allowedSessionEvidence"] = encodeLedgerList(allowedSessionEvidence, coding);
+    json["dailyScoreRecords"] = encodeDatedList(dailyScoreRecords, coding);
+    json["journeyEvents"] = encodeDatedList(journeyEvents, coding);
+    json["allowedSessionEvidence"] = encodeDatedList(allowedSessionEvidence, coding);
     encodeOptional(json, "dailyScoreObservationStartedDayKey", dailyScoreObservationStartedDayKey);
     encode(json, "dailyScoreIneligibleDayKeys", dailyScoreIneligibleDayKeys);
     encodeOptional(json, "ownerUserID", ownerUserID);
-    encodeOptional(json, "activeSession", activeSession);
-    encode(json, "pendingUnlockRequests", pendingUnlockRequests);
+    encodeOptionalDated(json, "activeSession", activeSession, coding);
+    Json requests = Json::array();
+    for (const FocusAllowedSessionRequest &request : pendingUnlockRequests)
+        requests.push_back(request.toJson(coding));
+    json["pendingUnlockRequests"] = std::move(requests);
     // Readers of the older single-request form see the newest request.
     if (!pendingUnlockRequests.isEmpty())
-        encode(json, "pendingUnlockRequest", pendingUnlockRequests.last());
+        json["pendingUnlockRequest"] = pendingUnlockRequests.last().toJson(coding);
     encodeOptional(json, "frictionPreference", frictionPreference);
     return json;
 }
 
-FocusRuntimeSnapshot FocusRuntimeSnapshot::fromJson(const Json &json, LedgerDateCoding coding, Date decodedAt)
+FocusRuntimeSnapshot FocusRuntimeSnapshot::fromJson(const Json &json, DateEncoding coding, Date decodedAt)
 {
-    const DateEncodingScope scope(dateEncoding(coding));
     requireObject(json);
     FocusRuntimeSnapshot snapshot;
-    snapshot.controls = decode<QList<Control>>(json, "pacts");
+    snapshot.controls = decodeDatedList<Control>(json, "pacts", coding);
     snapshot.activeControlID = decodeOptional<QUuid>(json, "activePactID");
     snapshot.settings = decode<RuntimeSettings>(json, "settings");
     snapshot.dayRecords = decode<QList<DayRecord>>(json, "dayRecords");
     snapshot.streakHistory = FocusStreakHistory::fromEnclosingObject(json);
-    snapshot.dailyScoreRecords = decodeLedgerListOrEmpty<QuorvaneDailyScoreRecord>(json, "dailyScoreRecords", coding);
-    snapshot.journeyEvents = decodeLedgerListOrEmpty<QuorvaneJourneyEvent>(json, "journeyEvents", coding);
+    snapshot.dailyScoreRecords = decodeDatedListOrEmpty<QuorvaneDailyScoreRecord>(json, "dailyScoreRecords", coding);
+    snapshot.journeyEvents = decodeDatedListOrEmpty<QuorvaneJourneyEvent>(json, "journeyEvents", coding);
     snapshot.allowedSessionEvidence
-        = decodeLedgerListOrEmpty<QuorvaneAllowedSessionEvidence>(json, "allowedSessionEvidence", coding);
+        = decodeDatedListOrEmpty<QuorvaneAllowedSessionEvidence>(json, "allowedSessionEvidence", coding);
     snapshot.dailyScoreObservationStartedDayKey = decodeOptional<QString>(json, "dailyScoreObservationStartedDayKey");
     snapshot.dailyScoreIneligibleDayKeys
         = decodeOptional<QList<QString>>(json, "dailyScoreIneligibleDayKeys").value_or(QList<QString> {});
     snapshot.ownerUserID = decodeOptional<QString>(json, "ownerUserID");
-    snapshot.activeSession = decodeOptional<FocusAllowedSession>(json, "activeSession");
+    snapshot.activeSession = decodeOptionalDated<FocusAllowedSession>(json, "activeSession", coding);
     const std::optional<FocusAllowedSessionRequest> single
-        = decodeOptionalRequest(json, "pendingUnlockRequest", decodedAt);
+        = decodeOptionalRequest(json, "pendingUnlockRequest", decodedAt, coding);
     if (presence(json, "pendingUnlockRequests") == KeyPresence::Present) {
-        try {
-            snapshot.pendingUnlockRequests = decodeRequests(json.find("pendingUnlockRequests").value(), decodedAt);
-        } catch (const DecodingError &error) {
-            throw error.nestedIn("pendingUnlockRequests");
-        }
+        snapshot.pendingUnlockRequests = decodeRequired(json, "pendingUnlockRequests",
+            [decodedAt, coding](const Json &value) { return decodeRequests(value, decodedAt, coding); });
     } else if (single) {
         snapshot.pendingUnlockRequests = {*single};
     }
@@ -134,7 +114,7 @@ FocusRuntimeSnapshot FocusRuntimeSnapshot::fromJson(const Json &json, LedgerDate
     return snapshot;
 }
 
-FocusRuntimeSnapshot FocusRuntimeSnapshot::fromJson(const Json &json, LedgerDateCoding coding)
+FocusRuntimeSnapshot FocusRuntimeSnapshot::fromJson(const Json &json, DateEncoding coding)
 {
     return fromJson(json, coding, Date::fromDateTime(QDateTime::currentDateTimeUtc()));
 }

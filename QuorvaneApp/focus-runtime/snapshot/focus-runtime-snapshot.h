@@ -39,14 +39,14 @@ struct FocusRuntimeSnapshot {
     [[nodiscard]] FocusRuntimeAccountData accountData() const;
 
     /// Dates follow `coding`; the user defaults keep seconds since the reference date, backup files ISO 8601.
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     /// Requires "pacts", "settings" and "dayRecords"; every other key may be missing or null, and older keys are
     /// migrated ("streakDayRecords" and "streakTracking", a lone "pendingUnlockRequest"). A pending request that
     /// lacks its creation moment is taken as created at `decodedAt`. Throws `DecodingError` at the first problem.
-    [[nodiscard]] static FocusRuntimeSnapshot fromJson(const Json &json, LedgerDateCoding coding, Date decodedAt);
+    [[nodiscard]] static FocusRuntimeSnapshot fromJson(const Json &json, DateEncoding coding, Date decodedAt);
     /// As above, decoded at the current moment.
     [[nodiscard]] static FocusRuntimeSnapshot fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const FocusRuntimeSnapshot &, const FocusRuntimeSnapshot &) = default;
 };

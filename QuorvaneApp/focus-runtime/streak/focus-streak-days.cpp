@@ -5,6 +5,8 @@
 #include "ledger/streak/quorvane-streak-policy.h"
 #include "ledger/streak/quorvane-streak-schedule-policy.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 
@@ -12,24 +14,41 @@ namespace quorvane {
 
 namespace {
 
+qint64 saturatedOverLimitSum(qint64 total, qint64 count)
+{
+    if (__builtin_add_overflow(total, count, &total))
+        total = count > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return total;
+}
+
 qint64 overLimitUnlocksOn(const QString &dayKey, const QList<DayRecord> &dayRecords)
 {
     qint64 total = 0;
     for (const DayRecord &record : dayRecords) {
-        if (record.dayKey != dayKey)
-            continue;
-        if (__builtin_add_overflow(total, record.overLimitUnlockCount, &total))
-            total = record.overLimitUnlockCount > 0 ? std::numeric_limits<qint64>::max()
-                                                    : std::numeric_limits<qint64>::min();
+        if (record.overLimitUnlockCount != 0 && record.dayKey == dayKey)
+            total = saturatedOverLimitSum(total, record.overLimitUnlockCount);
     }
     return total;
 }
 
-std::optional<QString> earliestCreationDayKey(const QList<Control> &controls, const Calendar &calendar)
+/// Over-limit unlocks by day, in one walk over the history rather than one per day; days without any are left out.
+QHash<QString, qint64> overLimitUnlocksByDay(const QList<DayRecord> &dayRecords)
+{
+    QHash<QString, qint64> totals;
+    for (const DayRecord &record : dayRecords) {
+        if (record.overLimitUnlockCount != 0) {
+            qint64 &total = totals[record.dayKey];
+            total = saturatedOverLimitSum(total, record.overLimitUnlockCount);
+        }
+    }
+    return totals;
+}
+
+std::optional<QString> earliestCreationDayKey(const QList<const Control *> &controls, const Calendar &calendar)
 {
     std::optional<QString> earliest;
-    for (const Control &control : controls) {
-        const QString key = QuorvaneDayKey::string(control.createdAt, calendar);
+    for (const Control *control : controls) {
+        const QString key = QuorvaneDayKey::string(control->createdAt, calendar);
         if (!earliest || key < *earliest)
             earliest = key;
     }
@@ -49,8 +68,11 @@ QuorvaneControlStreakSchedule streakSchedule(const Control &control, const Calen
 
 QList<QuorvaneRuntimeDayRecord> sortedByDayKey(QList<QuorvaneRuntimeDayRecord> records)
 {
-    std::stable_sort(records.begin(), records.end(),
-        [](const QuorvaneRuntimeDayRecord &a, const QuorvaneRuntimeDayRecord &b) { return a.dayKey < b.dayKey; });
+    const auto isEarlier
+        = [](const QuorvaneRuntimeDayRecord &a, const QuorvaneRuntimeDayRecord &b) { return a.dayKey < b.dayKey; };
+    // Usually sorted already: the history is refreshed often and only ever grows at its end.
+    if (!std::is_sorted(records.cbegin(), records.cend(), isEarlier))
+        std::stable_sort(records.begin(), records.end(), isEarlier);
     return records;
 }
 
@@ -60,7 +82,7 @@ std::optional<QString> lastFinalizedStreakDayKey(const QList<DayRecord> &dayReco
 {
     const QString today = QuorvaneDayKey::string(now, calendar);
     const bool todayHasOverLimitUnlock = std::any_of(dayRecords.begin(), dayRecords.end(),
-        [&](const DayRecord &record) { return record.dayKey == today && record.overLimitUnlockCount > 0; });
+        [&](const DayRecord &record) { return record.overLimitUnlockCount > 0 && record.dayKey == today; });
     if (todayHasOverLimitUnlock)
         return today;
     return QuorvaneDayKey::previous(today, calendar);
@@ -70,15 +92,17 @@ QList<QuorvaneRuntimeDayRecord> computeStreakDays(const QList<QuorvaneRuntimeDay
     const QList<Control> &controls, const QList<DayRecord> &dayRecords,
     const std::optional<QString> &baselineLastFinalizedDayKey, Date now, const Calendar &calendar)
 {
-    QList<Control> counting;
+    // Pointers rather than copies: the history is refreshed every few seconds.
+    QList<const Control *> counting;
     for (const Control &control : controls) {
         if (control.isSelectedForEnforcement())
-            counting.append(control);
+            counting.append(&control);
     }
     const std::optional<QString> lastFinalized = lastFinalizedStreakDayKey(dayRecords, now, calendar);
     if (!lastFinalized)
         return sortedByDayKey(records);
 
+    const QHash<QString, qint64> overLimitUnlocks = overLimitUnlocksByDay(dayRecords);
     QList<QuorvaneRuntimeDayRecord> kept;
     for (const QuorvaneRuntimeDayRecord &record : records) {
         if (record.dayKey > *lastFinalized)
@@ -87,14 +111,14 @@ QList<QuorvaneRuntimeDayRecord> computeStreakDays(const QList<QuorvaneRuntimeDay
             continue;
         QuorvaneRuntimeDayRecord updated = record;
         updated.overLimitUnlockCount
-            = std::max<std::int64_t>(record.overLimitUnlockCount, overLimitUnlocksOn(record.dayKey, dayRecords));
+            = std::max<std::int64_t>(record.overLimitUnlockCount, overLimitUnlocks.value(record.dayKey));
         kept.append(std::move(updated));
     }
     kept = sortedByDayKey(std::move(kept));
 
     QList<QuorvaneControlStreakSchedule> schedules;
-    for (const Control &control : std::as_const(counting))
-        schedules.append(streakSchedule(control, calendar));
+    for (const Control *control : std::as_const(counting))
+        schedules.append(streakSchedule(*control, calendar));
 
     std::optional<QString> day;
     if (!kept.isEmpty())
@@ -157,7 +181,10 @@ QuorvaneRuntimeStreakState legacyStreakBaseline(
     const std::optional<QString> lastFinalized = lastFinalizedStreakDayKey(dayRecords, now, calendar);
     if (!lastFinalized)
         return QuorvaneRuntimeStreakState::empty();
-    const std::optional<QString> firstDay = earliestCreationDayKey(controls, calendar);
+    QList<const Control *> all;
+    for (const Control &control : controls)
+        all.append(&control);
+    const std::optional<QString> firstDay = earliestCreationDayKey(all, calendar);
     if (!firstDay || *lastFinalized < *firstDay) {
         QuorvaneRuntimeStreakState state = QuorvaneRuntimeStreakState::empty();
         state.lastFinalizedDayKey = lastFinalized;

@@ -41,12 +41,12 @@ bool FocusAllowedSessionRequest::isNoWayOut() const
     return kind == QuorvaneInterruptionFlowKind::OverLimit && unlockMethod == QuorvaneOverrideMethod::NoWayOut;
 }
 
-FocusAllowedSessionRequest FocusAllowedSessionRequest::fromJson(const Json &json, Date decodedAt)
+FocusAllowedSessionRequest FocusAllowedSessionRequest::fromJson(const Json &json, Date decodedAt, DateEncoding encoding)
 {
     requireObject(json);
     FocusAllowedSessionRequest request;
     request.id = decode<QUuid>(json, "id");
-    request.createdAt = decodeOptional<Date>(json, "createdAt").value_or(decodedAt);
+    request.createdAt = decodeOptionalDate(json, "createdAt", encoding).value_or(decodedAt);
     request.controlID = decode<QUuid>(json, "pactID");
     request.sourceControlIDs = decodeOptional<QList<QUuid>>(json, "sourcePactIDs").value_or(QList {request.controlID});
     request.kind
@@ -76,36 +76,42 @@ FocusAllowedSessionRequest FocusAllowedSessionRequest::fromJson(const Json &json
     request.commitmentWitnesses = decodeOptional<QList<QuorvaneSocialProfile>>(json, "commitmentWitnesses")
                                       .value_or(QList<QuorvaneSocialProfile> {});
     request.readyAt
-        = decodeOptional<Date>(json, "readyAt")
+        = decodeOptionalDate(json, "readyAt", encoding)
               .value_or(request.createdAt.addingSeconds(static_cast<TimeInterval>(request.waitDurationSeconds)));
     request.timedWaitID = decodeOptional<QUuid>(json, "timedWaitID");
     return request;
 }
 
+Json FocusAllowedSessionRequest::toJson(DateEncoding encoding) const
+{
+    Json json = Json::object();
+    encode(json, "id", id);
+    json["createdAt"] = encodeDate(createdAt, encoding);
+    encode(json, "pactID", controlID);
+    encode(json, "sourcePactIDs", sourceControlIDs);
+    encode(json, "kind", kind);
+    encode(json, "unlockMethod", unlockMethod);
+    encode(json, "matchedDomain", matchedDomain);
+    json["returnURL"] = toStdString(returnURL.toString(QUrl::FullyEncoded));
+    encode(json, "browserBundleIdentifier", browserBundleIdentifier);
+    encodeOptional(json, "browserTabAddress", browserTabAddress);
+    encode(json, "waitDurationSeconds", waitDurationSeconds);
+    encode(json, "sessionMinutes", sessionMinutes);
+    encode(json, "frictionSteps", frictionSteps);
+    encodeOptional(json, "reflectionPrompt", reflectionPrompt);
+    encodeOptional(json, "breathExercise", breathExercise);
+    encodeOptional(json, "allowanceStatusText", allowanceStatusText);
+    encodeOptional(json, "allowanceStatusEmphasizedText", allowanceStatusEmphasizedText);
+    encode(json, "commitmentWitnessNames", commitmentWitnessNames);
+    encode(json, "commitmentWitnesses", commitmentWitnesses);
+    json["readyAt"] = encodeDate(readyAt, encoding);
+    encodeOptional(json, "timedWaitID", timedWaitID);
+    return json;
+}
+
 void to_json(Json &json, const FocusAllowedSessionRequest &request)
 {
-    json = Json::object();
-    encode(json, "id", request.id);
-    encode(json, "createdAt", request.createdAt);
-    encode(json, "pactID", request.controlID);
-    encode(json, "sourcePactIDs", request.sourceControlIDs);
-    encode(json, "kind", request.kind);
-    encode(json, "unlockMethod", request.unlockMethod);
-    encode(json, "matchedDomain", request.matchedDomain);
-    json["returnURL"] = toStdString(request.returnURL.toString(QUrl::FullyEncoded));
-    encode(json, "browserBundleIdentifier", request.browserBundleIdentifier);
-    encodeOptional(json, "browserTabAddress", request.browserTabAddress);
-    encode(json, "waitDurationSeconds", request.waitDurationSeconds);
-    encode(json, "sessionMinutes", request.sessionMinutes);
-    encode(json, "frictionSteps", request.frictionSteps);
-    encodeOptional(json, "reflectionPrompt", request.reflectionPrompt);
-    encodeOptional(json, "breathExercise", request.breathExercise);
-    encodeOptional(json, "allowanceStatusText", request.allowanceStatusText);
-    encodeOptional(json, "allowanceStatusEmphasizedText", request.allowanceStatusEmphasizedText);
-    encode(json, "commitmentWitnessNames", request.commitmentWitnessNames);
-    encode(json, "commitmentWitnesses", request.commitmentWitnesses);
-    encode(json, "readyAt", request.readyAt);
-    encodeOptional(json, "timedWaitID", request.timedWaitID);
+    json = request.toJson(DateEncoding::SecondsSinceReference);
 }
 
 } // namespace quorvane

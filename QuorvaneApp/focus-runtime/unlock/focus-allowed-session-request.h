@@ -64,12 +64,14 @@ struct FocusAllowedSessionRequest {
     /// an over-limit request without a wait), "sessionMinutes" 1, "frictionSteps" the one step the older single
     /// friction fields describe, the witness lists empty and "readyAt" the creation advanced by the wait. Throws
     /// `DecodingError` for a missing or null required key or any present value of the wrong form.
-    [[nodiscard]] static FocusAllowedSessionRequest fromJson(const Json &json, Date decodedAt);
+    [[nodiscard]] static FocusAllowedSessionRequest fromJson(
+        const Json &json, Date decodedAt, DateEncoding encoding = DateEncoding::SecondsSinceReference);
+    /// Every key always, except the six optionals, which are left out when absent.
+    [[nodiscard]] Json toJson(DateEncoding encoding) const;
 
     friend bool operator==(const FocusAllowedSessionRequest &, const FocusAllowedSessionRequest &) = default;
 };
 
-/// Every key always, except the six optionals, which are left out when absent.
 void to_json(Json &json, const FocusAllowedSessionRequest &request);
 
 } // namespace quorvane

@@ -16,26 +16,37 @@ bool FocusAllowedSession::allowsURL(const QUrl &url) const
     return false;
 }
 
+Json FocusAllowedSession::toJson(DateEncoding encoding) const
+{
+    Json json = Json::object();
+    encode(json, "id", id);
+    json["startedAt"] = encodeDate(startedAt, encoding);
+    json["endsAt"] = encodeDate(endsAt, encoding);
+    encode(json, "pactIDs", controlIDs);
+    encode(json, "allowedDomains", allowedDomains);
+    encode(json, "sourceDomain", sourceDomain);
+    return json;
+}
+
+FocusAllowedSession FocusAllowedSession::fromJson(const Json &json, DateEncoding encoding)
+{
+    requireObject(json);
+    return FocusAllowedSession {.id = decode<QUuid>(json, "id"),
+        .startedAt = decodeDate(json, "startedAt", encoding),
+        .endsAt = decodeDate(json, "endsAt", encoding),
+        .controlIDs = decode<QList<QUuid>>(json, "pactIDs"),
+        .allowedDomains = decode<QList<QString>>(json, "allowedDomains"),
+        .sourceDomain = decode<QString>(json, "sourceDomain")};
+}
+
 void to_json(Json &json, const FocusAllowedSession &session)
 {
-    json = Json::object();
-    encode(json, "id", session.id);
-    encode(json, "startedAt", session.startedAt);
-    encode(json, "endsAt", session.endsAt);
-    encode(json, "pactIDs", session.controlIDs);
-    encode(json, "allowedDomains", session.allowedDomains);
-    encode(json, "sourceDomain", session.sourceDomain);
+    json = session.toJson(DateEncoding::SecondsSinceReference);
 }
 
 void from_json(const Json &json, FocusAllowedSession &session)
 {
-    requireObject(json);
-    session = FocusAllowedSession {.id = decode<QUuid>(json, "id"),
-        .startedAt = decode<Date>(json, "startedAt"),
-        .endsAt = decode<Date>(json, "endsAt"),
-        .controlIDs = decode<QList<QUuid>>(json, "pactIDs"),
-        .allowedDomains = decode<QList<QString>>(json, "allowedDomains"),
-        .sourceDomain = decode<QString>(json, "sourceDomain")};
+    session = FocusAllowedSession::fromJson(json, DateEncoding::SecondsSinceReference);
 }
 
 } // namespace quorvane

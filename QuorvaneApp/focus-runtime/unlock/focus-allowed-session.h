@@ -27,10 +27,13 @@ struct FocusAllowedSession {
     /// play no part, and a URL without a host never passes.
     [[nodiscard]] bool allowsURL(const QUrl &url) const;
 
+    /// All six keys written always and required when reading.
+    [[nodiscard]] Json toJson(DateEncoding encoding) const;
+    [[nodiscard]] static FocusAllowedSession fromJson(const Json &json, DateEncoding encoding);
+
     friend bool operator==(const FocusAllowedSession &, const FocusAllowedSession &) = default;
 };
 
-/// All six keys written always and required when reading.
 void to_json(Json &json, const FocusAllowedSession &session);
 void from_json(const Json &json, FocusAllowedSession &session);
 

@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-void encodeJson(Json &json, const QuorvaneAcquisitionRequest &request, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneAcquisitionRequest &request, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "platform", request.platform);
@@ -10,7 +10,7 @@ void encodeJson(Json &json, const QuorvaneAcquisitionRequest &request, QuorvaneJ
     encode(json, "analyticsEnabled", request.analyticsEnabled);
 }
 
-void decodeJson(const Json &json, QuorvaneAcquisitionRequest &request, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneAcquisitionRequest &request, DateEncoding coding)
 {
     requireObject(json);
     request.platform = decode<QuorvanePlatform>(json, "platform");

@@ -17,7 +17,7 @@ struct QuorvaneAcquisitionRequest {
     friend bool operator==(const QuorvaneAcquisitionRequest &, const QuorvaneAcquisitionRequest &) = default;
 };
 
-void encodeJson(Json &json, const QuorvaneAcquisitionRequest &request, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneAcquisitionRequest &request, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneAcquisitionRequest &request, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneAcquisitionRequest &request, DateEncoding coding);
 
 } // namespace quorvane

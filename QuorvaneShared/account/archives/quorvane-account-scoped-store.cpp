@@ -132,13 +132,13 @@ std::optional<QByteArray> QuorvaneAccountScopedStore::loadData(const QString &ac
 void QuorvaneAccountScopedStore::writeConfirmed(const QString &key, const QByteArray &data, bool synchronize)
 {
     UserDefaults &defaults = m_defaults;
+    // Read first also so that a damaged value under the key fails the call rather than being overwritten.
     const std::optional<DefaultsValue> earlier = defaults.value(key);
     bool isConfirmed = false;
     try {
+        // The defaults read the value back and compare it inside the write's transaction.
         defaults.set(key, DefaultsValue::data(data));
-        isConfirmed = dataValue(defaults.value(key)) == data;
-        if (isConfirmed && synchronize)
-            isConfirmed = defaults.synchronize();
+        isConfirmed = !synchronize || defaults.synchronize();
     } catch (const UserDefaultsError &error) {
         logWarning(lcAccount(), "account_archive_write_failed", {{"code", error.code()}});
     }
@@ -153,6 +153,16 @@ void QuorvaneAccountScopedStore::writeConfirmed(const QString &key, const QByteA
         logCritical(lcAccount(), "account_archive_restore_failed", {{"code", error.code()}});
     }
     throw QuorvaneAccountScopedStoreError(QuorvaneAccountScopedStoreError::Case::WriteNotConfirmed);
+}
+
+void QuorvaneAccountScopedStore::saveData(const QString &accountID, const QByteArray &data, bool synchronize)
+{
+    const QString normalized = validatedAccountID(accountID);
+    // A combined archive that cannot be read must fail the call before anything is written.
+    const UserDefaults &defaults = m_defaults;
+    if (const auto combined = dataValue(defaults.value(m_archiveKey)))
+        static_cast<void>(decodeCombinedArchive(*combined));
+    writeConfirmed(scopedKey(normalized), data, synchronize);
 }
 
 void QuorvaneAccountScopedStore::replaceAll(const QMap<QString, QByteArray> &archives)

@@ -64,6 +64,10 @@ public:
         writeConfirmed(scopedKey(normalized), coder().encode(value), synchronize);
     }
 
+    /// As `save`, with the archive already encoded. Only the combined archive is read first, so that the cost does
+    /// not grow with the other accounts' archives.
+    void saveData(const QString &accountID, const QByteArray &data, bool synchronize);
+
     /// Makes exactly these archives the store's content. Every identifier is checked before anything is removed.
     void replaceAll(const QMap<QString, QByteArray> &archives);
     /// Removes the combined archive and every key of this store.
@@ -76,7 +80,7 @@ public:
 private:
     [[nodiscard]] static constexpr QuorvaneJSONCoder coder()
     {
-        return QuorvaneJSONCoder(QuorvaneJSONDateCoding::SecondsSinceReference);
+        return QuorvaneJSONCoder(DateEncoding::SecondsSinceReference);
     }
     [[nodiscard]] QString prefix() const;
     void writeConfirmed(const QString &key, const QByteArray &data, bool synchronize);

@@ -31,7 +31,7 @@ public:
     /// The JSON form of a snapshot as the item keeps it: dates inside the cached account as seconds since 2001.
     [[nodiscard]] static constexpr QuorvaneJSONCoder itemCoder()
     {
-        return QuorvaneJSONCoder(QuorvaneJSONDateCoding::SecondsSinceReference);
+        return QuorvaneJSONCoder(DateEncoding::SecondsSinceReference);
     }
 
     [[nodiscard]] const std::shared_ptr<Keychain> &keychain() const { return m_keychain; }

@@ -24,7 +24,7 @@ bool operator==(const QuorvaneAccountSessionSnapshot &a, const QuorvaneAccountSe
         && canonicallyEqual(a.accountID, b.accountID) && a.cachedAccount == b.cachedAccount;
 }
 
-void encodeJson(Json &json, const QuorvaneAccountSessionSnapshot &snapshot, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneAccountSessionSnapshot &snapshot, DateEncoding coding)
 {
     json = Json::object();
     encodeOptional(json, "cookieHeader", snapshot.cookieHeader);
@@ -33,7 +33,7 @@ void encodeJson(Json &json, const QuorvaneAccountSessionSnapshot &snapshot, Quor
     encodeOptional(json, "cachedAccount", snapshot.cachedAccount, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneAccountSessionSnapshot &snapshot, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneAccountSessionSnapshot &snapshot, DateEncoding coding)
 {
     requireObject(json);
     snapshot.cookieHeader = decodeOptional<QString>(json, "cookieHeader");

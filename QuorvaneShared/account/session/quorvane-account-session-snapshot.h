@@ -24,7 +24,7 @@ struct QuorvaneAccountSessionSnapshot {
     friend bool operator==(const QuorvaneAccountSessionSnapshot &a, const QuorvaneAccountSessionSnapshot &b);
 };
 
-void encodeJson(Json &json, const QuorvaneAccountSessionSnapshot &snapshot, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneAccountSessionSnapshot &snapshot, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneAccountSessionSnapshot &snapshot, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneAccountSessionSnapshot &snapshot, DateEncoding coding);
 
 } // namespace quorvane

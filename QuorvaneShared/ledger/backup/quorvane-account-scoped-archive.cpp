@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-Json QuorvaneAccountScopedArchive::toJson(LedgerDateCoding) const
+Json QuorvaneAccountScopedArchive::toJson(DateEncoding) const
 {
     Json blobs = Json::object();
     for (auto entry = values.cbegin(); entry != values.cend(); ++entry)
@@ -12,31 +12,17 @@ Json QuorvaneAccountScopedArchive::toJson(LedgerDateCoding) const
     return json;
 }
 
-QuorvaneAccountScopedArchive QuorvaneAccountScopedArchive::fromJson(const Json &json, LedgerDateCoding)
+QuorvaneAccountScopedArchive QuorvaneAccountScopedArchive::fromJson(const Json &json, DateEncoding)
 {
     requireObject(json);
-    switch (presence(json, "values")) {
-    case KeyPresence::Missing:
-        throw DecodingError(DecodingError::Case::MissingKey, QStringLiteral("values"));
-    case KeyPresence::Null:
-        throw DecodingError(DecodingError::Case::NullValue, QStringLiteral("values"));
-    case KeyPresence::Present:
-        break;
-    }
-    const Json &blobs = json.find("values").value();
-    try {
-        requireObject(blobs);
-    } catch (const DecodingError &error) {
-        throw error.nestedIn("values");
-    }
     QuorvaneAccountScopedArchive archive;
-    for (const auto &[key, value] : blobs.items()) {
-        try {
-            archive.values.insert(toQString(key), decode<QByteArray>(blobs, key));
-        } catch (const DecodingError &error) {
-            throw error.nestedIn("values");
-        }
-    }
+    archive.values = decodeRequired(json, "values", [](const Json &blobs) {
+        requireObject(blobs);
+        QMap<QString, QByteArray> values;
+        for (const auto &[key, value] : blobs.items())
+            values.insert(toQString(key), decode<QByteArray>(blobs, key));
+        return values;
+    });
     return archive;
 }
 

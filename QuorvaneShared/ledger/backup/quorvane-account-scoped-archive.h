@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ledger/calendar/ledger-date-coding.h"
+#include "foundation/json-coding.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -13,9 +13,9 @@ struct QuorvaneAccountScopedArchive {
     QMap<QString, QByteArray> values;
 
     /// {"values": {key: Base64}}. The archive holds no dates; the coding is taken so that it nests like any payload.
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     [[nodiscard]] static QuorvaneAccountScopedArchive fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const QuorvaneAccountScopedArchive &, const QuorvaneAccountScopedArchive &) = default;
 };

@@ -2,7 +2,7 @@
 
 #include "quorvane-backup-platform.h"
 
-#include "ledger/calendar/ledger-date-coding.h"
+#include "foundation/json-coding.h"
 #include "ledger/records/quorvane-score-json-value.h"
 
 #include <QByteArray>
@@ -16,17 +16,17 @@ namespace quorvane {
 /// may read from a `QuorvaneScoreJSONValue`, so that unreadable entries keep the digits of their numbers.
 template <class Payload>
 concept QuorvaneBackupPayload
-    = std::equality_comparable<Payload> && requires(const Payload &payload, LedgerDateCoding coding)
+    = std::equality_comparable<Payload> && requires(const Payload &payload, DateEncoding coding)
 {
     {
         payload.toJson(coding)
         } -> std::same_as<Json>;
 }
-    && (requires(const QuorvaneScoreJSONValue &value, LedgerDateCoding coding) {
+    && (requires(const QuorvaneScoreJSONValue &value, DateEncoding coding) {
            {
                Payload::fromJson(value, coding)
                } -> std::same_as<Payload>;
-       } || requires(const Json &json, LedgerDateCoding coding) {
+       } || requires(const Json &json, DateEncoding coding) {
            {
                Payload::fromJson(json, coding)
                } -> std::same_as<Payload>;
@@ -57,24 +57,23 @@ template <QuorvaneBackupPayload Payload> struct QuorvaneBackupEnvelope {
     Date updatedAt;
     Payload payload;
 
-    [[nodiscard]] Json toJson(LedgerDateCoding coding) const
+    [[nodiscard]] Json toJson(DateEncoding coding) const
     {
         Json json = Json::object();
         json["payload"] = payload.toJson(coding);
         encode(json, "platform", platform);
         encode(json, "schemaVersion", schemaVersion);
-        json["updatedAt"] = encodeLedgerDate(updatedAt, coding);
+        json["updatedAt"] = encodeDate(updatedAt, coding);
         return json;
     }
 
     /// All four keys are required. Throws `DecodingError`; the version and platform are not checked here.
-    [[nodiscard]] static QuorvaneBackupEnvelope fromJson(
-        const QuorvaneScoreJSONValue &document, LedgerDateCoding coding)
+    [[nodiscard]] static QuorvaneBackupEnvelope fromJson(const QuorvaneScoreJSONValue &document, DateEncoding coding)
     {
         const detail::BackupEnvelopeParts parts = detail::backupEnvelopeParts(document);
         const auto schemaVersion = decode<std::int64_t>(parts.header, "schemaVersion");
         const auto platform = decode<QuorvaneBackupPlatform>(parts.header, "platform");
-        const Date updatedAt = decodeLedgerDate(parts.header, "updatedAt", coding);
+        const Date updatedAt = decodeDate(parts.header, "updatedAt", coding);
         try {
             return QuorvaneBackupEnvelope {.schemaVersion = schemaVersion,
                 .platform = platform,
@@ -88,7 +87,7 @@ template <QuorvaneBackupPayload Payload> struct QuorvaneBackupEnvelope {
     friend bool operator==(const QuorvaneBackupEnvelope &, const QuorvaneBackupEnvelope &) = default;
 
 private:
-    static Payload decodePayload(const QuorvaneScoreJSONValue &value, LedgerDateCoding coding)
+    static Payload decodePayload(const QuorvaneScoreJSONValue &value, DateEncoding coding)
     {
         if constexpr (requires { Payload::fromJson(value, coding); })
             return Payload::fromJson(value, coding);

@@ -8,7 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+
+#include <mutex>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -44,9 +49,69 @@ bool ensureDirectory(const QString &path)
 
 } // namespace
 
+namespace detail {
+
+/// What tells one version of a file from another without reading it: a replaced file is a new inode.
+struct BackupFileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+
+    friend bool operator==(const BackupFileStamp &a, const BackupFileStamp &b)
+    {
+        return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified.tv_sec == b.modified.tv_sec
+            && a.modified.tv_nsec == b.modified.tv_nsec;
+    }
+};
+
+std::optional<BackupFileStamp> backupFileStamp(const QString &path)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return BackupFileStamp {
+        .device = status.st_dev, .inode = status.st_ino, .size = status.st_size, .modified = status.st_mtim};
+}
+
+/// The stamps of the files a store wrote, by absolute path.
+class BackupFilesWritten {
+public:
+    void record(const QString &path, std::optional<BackupFileStamp> stamp)
+    {
+        const std::lock_guard lock(m_lock);
+        if (stamp)
+            m_stamps.insert(path, *stamp);
+        else
+            m_stamps.remove(path);
+    }
+    [[nodiscard]] bool isUnchanged(const QString &path)
+    {
+        const std::optional<BackupFileStamp> current = backupFileStamp(path);
+        const std::lock_guard lock(m_lock);
+        const auto found = m_stamps.constFind(path);
+        return current && found != m_stamps.cend() && *found == *current;
+    }
+
+private:
+    std::mutex m_lock;
+    QHash<QString, BackupFileStamp> m_stamps;
+};
+
+} // namespace detail
+
 QuorvaneBackupFileStore::QuorvaneBackupFileStore(RootProvider rootProvider)
     : m_rootProvider(std::move(rootProvider))
+    , m_written(std::make_shared<detail::BackupFilesWritten>())
 {
+}
+
+bool QuorvaneBackupFileStore::isOwnLatestWrite(const QuorvaneBackupFile &file) const
+{
+    const auto root = m_rootProvider ? m_rootProvider() : std::nullopt;
+    if (!root || root->isEmpty())
+        return false;
+    return m_written->isUnchanged(*root + u'/' + file.relativePath());
 }
 
 QuorvaneBackupFileStore QuorvaneBackupFileStore::cloudDocuments(SettingProvider configuredContainer)
@@ -94,11 +159,14 @@ void QuorvaneBackupFileStore::writeFile(const QuorvaneBackupFile &file, const QB
             QuorvaneBackupStoreError::Case::DirectoryNotCreated, file.relativePath(), u"cannot create the folder"_s);
     }
     QSaveFile output(path);
+    // Forgotten first: should the commit fail halfway, the file on disk is no longer known to be ours.
+    m_written->record(path, std::nullopt);
     // Permissions set while open apply to the temporary file that replaces the old one on commit.
     if (!output.open(QIODevice::WriteOnly) || !output.setPermissions(ownerOnlyFile)
         || output.write(bytes) != bytes.size() || !output.commit()) {
         throw fileFailure(QuorvaneBackupStoreError::Case::FileNotWritten, file.relativePath(), output.errorString());
     }
+    m_written->record(path, detail::backupFileStamp(path));
     logDebug(lcLedger(), "backup_written", {{"file", file.relativePath()}, {"bytes", bytes.size()}});
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorvane {
@@ -16,8 +17,14 @@ namespace quorvane {
 /// Reads and writes backup envelopes under one root directory. It knows nothing of what it stores; the caller decides
 /// which payload goes into which file, and serialises its calls.
 ///
-/// Files are replaced whole and atomically, owner-only (directories 0700, files 0600). Dates are ISO 8601 text that
-/// keeps the fraction of a second. A file that cannot be read is reported and never replaced or removed.
+namespace detail {
+class BackupFilesWritten;
+}
+
+/// Files are replaced whole and atomically, owner-only (directories 0700, files 0600). Dates are ISO 8601 text in whole
+/// seconds with a "Z", which the other devices that read these files expect. A file that cannot be read is reported and
+/// never replaced or removed. A file this store wrote and nobody has replaced since is known to be readable and is not
+/// read again before the next write. Copies of a store share what they know of their writes.
 class QuorvaneBackupFileStore {
 public:
     /// Gives the root directory, or none when there is no container; asked afresh on every call, so that a container
@@ -33,8 +40,8 @@ public:
     /// Over a fixed root directory.
     [[nodiscard]] static QuorvaneBackupFileStore withRoot(QString rootDirectory);
 
-    /// The date coding of every backup document: ISO 8601 text that keeps the fraction of a second.
-    static constexpr LedgerDateCoding dateCoding = LedgerDateCoding::Iso8601;
+    /// The date coding of every backup document.
+    static constexpr DateEncoding dateCoding = DateEncoding::Iso8601;
 
     /// Changes nothing on disk. Throws, in the order of checking: `QuorvaneBackupStoreError` unavailable, no such
     /// file or file unreadable; `DecodingError` for a file that is not an envelope of `Payload`;
@@ -43,7 +50,6 @@ public:
     [[nodiscard]] QuorvaneBackupEnvelope<Payload> read(const QuorvaneBackupFile &file) const
     {
         const QByteArray bytes = readFile(file);
-        const DateEncodingScope isoDates(DateEncoding::Iso8601);
         auto envelope = QuorvaneBackupEnvelope<Payload>::fromJson(
             QuorvaneScoreJSONValue::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
             dateCoding);
@@ -65,20 +71,15 @@ public:
         // A file that cannot be read may be a newer application's backup or the only copy of damaged data; either way
         // it is the user's to resolve, not ours to overwrite.
         try {
-            (void)read<Payload>(file);
+            if (!isOwnLatestWrite(file))
+                (void)read<Payload>(file);
         } catch (const QuorvaneBackupStoreError &error) {
             if (error.errorCase() != QuorvaneBackupStoreError::Case::NoSuchFile)
                 throw keptUnreadable(error, file);
         } catch (const DecodingError &error) {
             throw keptUnreadable(error, file);
         }
-        QByteArray text;
-        {
-            // Dates a payload codes through the plain helpers follow the document's form too.
-            const DateEncodingScope isoDates(DateEncoding::Iso8601);
-            text = detail::backupDocumentText(envelope.toJson(dateCoding));
-        }
-        writeFile(file, text);
+        writeFile(file, detail::backupDocumentText(envelope.toJson(dateCoding)));
     }
 
     /// Never throws: an envelope read gives its date, a missing container or file its local reason, anything else
@@ -98,6 +99,8 @@ public:
 
 private:
     [[nodiscard]] QString rootDirectory() const;
+    /// Whether the file on disk is still the one this store (or a copy of it) wrote last.
+    [[nodiscard]] bool isOwnLatestWrite(const QuorvaneBackupFile &file) const;
     [[nodiscard]] QByteArray readFile(const QuorvaneBackupFile &file) const;
     void writeFile(const QuorvaneBackupFile &file, const QByteArray &bytes) const;
     static void validate(std::int64_t schemaVersion, QuorvaneBackupPlatform platform, const QuorvaneBackupFile &file);
@@ -105,6 +108,7 @@ private:
     [[nodiscard]] static QuorvaneBackupStatus statusForFailure(const Error &error, const QuorvaneBackupFile &file);
 
     RootProvider m_rootProvider;
+    std::shared_ptr<detail::BackupFilesWritten> m_written;
 };
 
 } // namespace quorvane

@@ -26,24 +26,24 @@ QuorvaneBackupWriteStatus QuorvaneBackupWriteStatus::markingFailed(Date at, QStr
     return next;
 }
 
-Json QuorvaneBackupWriteStatus::toJson(LedgerDateCoding coding) const
+Json QuorvaneBackupWriteStatus::toJson(DateEncoding coding) const
 {
     Json json = Json::object();
     encode(json, "state", state);
     if (lastAttemptAt)
-        json["lastAttemptAt"] = encodeLedgerDate(*lastAttemptAt, coding);
+        json["lastAttemptAt"] = encodeDate(*lastAttemptAt, coding);
     if (lastSuccessfulAt)
-        json["lastSuccessfulAt"] = encodeLedgerDate(*lastSuccessfulAt, coding);
+        json["lastSuccessfulAt"] = encodeDate(*lastSuccessfulAt, coding);
     encodeOptional(json, "lastError", lastError);
     return json;
 }
 
-QuorvaneBackupWriteStatus QuorvaneBackupWriteStatus::fromJson(const Json &json, LedgerDateCoding coding)
+QuorvaneBackupWriteStatus QuorvaneBackupWriteStatus::fromJson(const Json &json, DateEncoding coding)
 {
     requireObject(json);
     return QuorvaneBackupWriteStatus {.state = decode<QuorvaneBackupWriteState>(json, "state"),
-        .lastAttemptAt = decodeOptionalLedgerDate(json, "lastAttemptAt", coding),
-        .lastSuccessfulAt = decodeOptionalLedgerDate(json, "lastSuccessfulAt", coding),
+        .lastAttemptAt = decodeOptionalDate(json, "lastAttemptAt", coding),
+        .lastSuccessfulAt = decodeOptionalDate(json, "lastSuccessfulAt", coding),
         .lastError = decodeOptional<QString>(json, "lastError")};
 }
 

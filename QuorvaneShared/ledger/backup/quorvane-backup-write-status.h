@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ledger/calendar/ledger-date-coding.h"
+#include "foundation/json-coding.h"
 
 #include "foundation/raw-value-enum.h"
 
@@ -34,9 +34,9 @@ struct QuorvaneBackupWriteStatus {
     /// Keeps the last success.
     [[nodiscard]] QuorvaneBackupWriteStatus markingFailed(Date at, QString error) const;
 
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     [[nodiscard]] static QuorvaneBackupWriteStatus fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const QuorvaneBackupWriteStatus &, const QuorvaneBackupWriteStatus &) = default;
 };

@@ -2,19 +2,18 @@
 
 namespace quorvane {
 
-Json DateInterval::toJson(LedgerDateCoding coding) const
+Json DateInterval::toJson(DateEncoding coding) const
 {
     Json json = Json::object();
-    json["start"] = encodeLedgerDate(start, coding);
+    json["start"] = encodeDate(start, coding);
     encode(json, "duration", duration);
     return json;
 }
 
-DateInterval DateInterval::fromJson(const Json &json, LedgerDateCoding coding)
+DateInterval DateInterval::fromJson(const Json &json, DateEncoding coding)
 {
     requireObject(json);
-    return DateInterval {
-        .start = decodeLedgerDate(json, "start", coding), .duration = decode<double>(json, "duration")};
+    return DateInterval {.start = decodeDate(json, "start", coding), .duration = decode<double>(json, "duration")};
 }
 
 } // namespace quorvane

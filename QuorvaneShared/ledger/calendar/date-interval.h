@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ledger-date-coding.h"
+#include "foundation/json-coding.h"
 
 namespace quorvane {
 
@@ -15,9 +15,9 @@ struct DateInterval {
     [[nodiscard]] bool contains(Date date) const { return start <= date && date < end(); }
 
     /// {"start": date, "duration": seconds}
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     [[nodiscard]] static DateInterval fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const DateInterval &, const DateInterval &) = default;
 };

@@ -43,26 +43,26 @@ QList<QuorvaneAllowedSessionEvidence> QuorvaneAllowedSessionEvidence::mergedHist
     return result;
 }
 
-Json QuorvaneAllowedSessionEvidence::toJson(LedgerDateCoding coding) const
+Json QuorvaneAllowedSessionEvidence::toJson(DateEncoding coding) const
 {
     Json json = Json::object();
     encode(json, "id", id);
     encode(json, "controlID", controlID);
-    json["startedAt"] = encodeLedgerDate(startedAt, coding);
+    json["startedAt"] = encodeDate(startedAt, coding);
     encode(json, "grantedDuration", grantedDuration);
     if (endedEarlyAt)
-        json["endedEarlyAt"] = encodeLedgerDate(*endedEarlyAt, coding);
+        json["endedEarlyAt"] = encodeDate(*endedEarlyAt, coding);
     return json;
 }
 
-QuorvaneAllowedSessionEvidence QuorvaneAllowedSessionEvidence::fromJson(const Json &json, LedgerDateCoding coding)
+QuorvaneAllowedSessionEvidence QuorvaneAllowedSessionEvidence::fromJson(const Json &json, DateEncoding coding)
 {
     requireObject(json);
     return QuorvaneAllowedSessionEvidence {.id = decode<QUuid>(json, "id"),
         .controlID = decode<QUuid>(json, "controlID"),
-        .startedAt = decodeLedgerDate(json, "startedAt", coding),
+        .startedAt = decodeDate(json, "startedAt", coding),
         .grantedDuration = decode<double>(json, "grantedDuration"),
-        .endedEarlyAt = decodeOptionalLedgerDate(json, "endedEarlyAt", coding)};
+        .endedEarlyAt = decodeOptionalDate(json, "endedEarlyAt", coding)};
 }
 
 void to_json(Json &json, const QuorvaneAllowedSessionEvidence &evidence)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ledger/calendar/ledger-date-coding.h"
+#include "foundation/json-coding.h"
 
 #include <QHashFunctions>
 #include <QList>
@@ -45,9 +45,9 @@ struct QuorvaneAllowedSessionEvidence {
     [[nodiscard]] static QList<QuorvaneAllowedSessionEvidence> mergedHistory(
         const QList<QuorvaneAllowedSessionEvidence> &first, const QList<QuorvaneAllowedSessionEvidence> &second);
 
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     [[nodiscard]] static QuorvaneAllowedSessionEvidence fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const QuorvaneAllowedSessionEvidence &, const QuorvaneAllowedSessionEvidence &) = default;
 };

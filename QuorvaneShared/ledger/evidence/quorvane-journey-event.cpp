@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-Json QuorvaneJourneyEvent::toJson(LedgerDateCoding coding) const
+Json QuorvaneJourneyEvent::toJson(DateEncoding coding) const
 {
     Json json = Json::object();
     encode(json, "id", id);
@@ -10,11 +10,11 @@ Json QuorvaneJourneyEvent::toJson(LedgerDateCoding coding) const
     encode(json, "controlID", controlID);
     encode(json, "path", path);
     encode(json, "stage", stage);
-    json["occurredAt"] = encodeLedgerDate(occurredAt, coding);
+    json["occurredAt"] = encodeDate(occurredAt, coding);
     return json;
 }
 
-QuorvaneJourneyEvent QuorvaneJourneyEvent::fromJson(const Json &json, LedgerDateCoding coding)
+QuorvaneJourneyEvent QuorvaneJourneyEvent::fromJson(const Json &json, DateEncoding coding)
 {
     requireObject(json);
     return QuorvaneJourneyEvent {.id = decode<QUuid>(json, "id"),
@@ -22,7 +22,7 @@ QuorvaneJourneyEvent QuorvaneJourneyEvent::fromJson(const Json &json, LedgerDate
         .controlID = decode<QUuid>(json, "controlID"),
         .path = decode<QuorvaneJourneyPath>(json, "path"),
         .stage = decode<QuorvaneJourneyStage>(json, "stage"),
-        .occurredAt = decodeLedgerDate(json, "occurredAt", coding)};
+        .occurredAt = decodeDate(json, "occurredAt", coding)};
 }
 
 void to_json(Json &json, const QuorvaneJourneyEvent &event)

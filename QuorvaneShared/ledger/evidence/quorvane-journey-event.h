@@ -3,7 +3,7 @@
 #include "quorvane-journey-path.h"
 #include "quorvane-journey-stage.h"
 
-#include "ledger/calendar/ledger-date-coding.h"
+#include "foundation/json-coding.h"
 
 #include <QUuid>
 
@@ -20,9 +20,9 @@ struct QuorvaneJourneyEvent {
     QuorvaneJourneyStage stage = QuorvaneJourneyStage::Requested;
     Date occurredAt;
 
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     [[nodiscard]] static QuorvaneJourneyEvent fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const QuorvaneJourneyEvent &, const QuorvaneJourneyEvent &) = default;
 };

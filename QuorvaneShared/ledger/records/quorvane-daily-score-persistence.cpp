@@ -23,7 +23,7 @@ QuorvaneDailyScoreFormulaVersion loweredToGenerationTwo(QuorvaneDailyScoreFormul
 } // namespace
 
 QuorvaneDailyScorePersistence::Loaded QuorvaneDailyScorePersistence::Loaded::fromJson(
-    const QuorvaneScoreJSONValue &value, LedgerDateCoding coding)
+    const QuorvaneScoreJSONValue &value, DateEncoding coding)
 {
     Loaded loaded;
     if (value.kind() == QuorvaneScoreJSONValue::Kind::Null)
@@ -49,7 +49,7 @@ QuorvaneDailyScorePersistence::Loaded QuorvaneDailyScorePersistence::Loaded::fro
 }
 
 QuorvaneDailyScorePersistence::Loaded QuorvaneDailyScorePersistence::Loaded::fromJsonText(
-    std::string_view text, LedgerDateCoding coding)
+    std::string_view text, DateEncoding coding)
 {
     return fromJson(QuorvaneScoreJSONValue::parse(text), coding);
 }

@@ -27,10 +27,10 @@ public:
 
         /// Null gives nothing; a value that is not an array is one unreadable entry.
         [[nodiscard]] static Loaded fromJson(
-            const QuorvaneScoreJSONValue &value, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+            const QuorvaneScoreJSONValue &value, DateEncoding coding = DateEncoding::SecondsSinceReference);
         /// Throws `DecodingError` (malformed) only when the text is not JSON at all.
         [[nodiscard]] static Loaded fromJsonText(
-            std::string_view text, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+            std::string_view text, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
         friend bool operator==(const Loaded &, const Loaded &) = default;
     };

@@ -17,7 +17,7 @@ bool QuorvaneDailyScoreRecord::isGenerationThree() const
     return generation(input.formulaVersion) == 3;
 }
 
-Json QuorvaneDailyScoreRecord::toJson(LedgerDateCoding coding) const
+Json QuorvaneDailyScoreRecord::toJson(DateEncoding coding) const
 {
     Json json = Json::object();
     encode(json, "dayKey", dayKey);
@@ -27,23 +27,23 @@ Json QuorvaneDailyScoreRecord::toJson(LedgerDateCoding coding) const
     encode(json, "input", input);
     encode(json, "result", result);
     encode(json, "journeyAggregates", journeyAggregates);
-    json["sourceUpdatedAt"] = encodeLedgerDate(sourceUpdatedAt, coding);
-    json["finalizedAt"] = encodeLedgerDate(finalizedAt, coding);
+    json["sourceUpdatedAt"] = encodeDate(sourceUpdatedAt, coding);
+    json["finalizedAt"] = encodeDate(finalizedAt, coding);
     return json;
 }
 
-QuorvaneDailyScoreRecord QuorvaneDailyScoreRecord::fromJson(const Json &json, LedgerDateCoding coding)
+QuorvaneDailyScoreRecord QuorvaneDailyScoreRecord::fromJson(const Json &json, DateEncoding coding)
 {
     requireObject(json);
     return QuorvaneDailyScoreRecord {.dayKey = decode<QString>(json, "dayKey"),
-        .dayInterval = decodeLedgerValue<DateInterval>(json, "dayInterval", coding),
+        .dayInterval = decodeDated<DateInterval>(json, "dayInterval", coding),
         .timeZoneIdentifier = decode<QString>(json, "timeZoneIdentifier"),
         .weekKey = decode<QString>(json, "weekKey"),
         .input = decode<QuorvaneDailyScoreInput>(json, "input"),
         .result = decode<QuorvaneDailyScoreResult>(json, "result"),
         .journeyAggregates = decode<QList<QuorvaneJourneyAggregate>>(json, "journeyAggregates"),
-        .sourceUpdatedAt = decodeLedgerDate(json, "sourceUpdatedAt", coding),
-        .finalizedAt = decodeLedgerDate(json, "finalizedAt", coding)};
+        .sourceUpdatedAt = decodeDate(json, "sourceUpdatedAt", coding),
+        .finalizedAt = decodeDate(json, "finalizedAt", coding)};
 }
 
 void to_json(Json &json, const QuorvaneDailyScoreRecord &record)

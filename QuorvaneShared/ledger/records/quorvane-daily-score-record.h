@@ -34,10 +34,10 @@ struct QuorvaneDailyScoreRecord {
     [[nodiscard]] QString platformDayKey() const;
     [[nodiscard]] bool isGenerationThree() const;
 
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     /// Throws `DecodingError` on the first missing or mistyped key, or an unknown formula version or band.
     [[nodiscard]] static QuorvaneDailyScoreRecord fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const QuorvaneDailyScoreRecord &, const QuorvaneDailyScoreRecord &) = default;
 };

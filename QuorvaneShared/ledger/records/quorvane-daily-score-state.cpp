@@ -56,7 +56,7 @@ QuorvaneDailyScoreState QuorvaneDailyScoreState::finalized(QuorvaneDailyScoreRec
     return QuorvaneDailyScoreState(Kind::Finalized, std::move(record));
 }
 
-Json QuorvaneDailyScoreState::toJson(LedgerDateCoding coding) const
+Json QuorvaneDailyScoreState::toJson(DateEncoding coding) const
 {
     Json payload = Json::object();
     if (m_record)
@@ -66,7 +66,7 @@ Json QuorvaneDailyScoreState::toJson(LedgerDateCoding coding) const
     return json;
 }
 
-QuorvaneDailyScoreState QuorvaneDailyScoreState::fromJson(const Json &json, LedgerDateCoding coding)
+QuorvaneDailyScoreState QuorvaneDailyScoreState::fromJson(const Json &json, DateEncoding coding)
 {
     requireObject(json);
     std::optional<Kind> found;
@@ -91,7 +91,7 @@ QuorvaneDailyScoreState QuorvaneDailyScoreState::fromJson(const Json &json, Ledg
     if (*found != Kind::Finalized)
         return QuorvaneDailyScoreState(*found, std::nullopt);
     try {
-        return finalized(decodeLedgerValue<QuorvaneDailyScoreRecord>(payload, "_0", coding));
+        return finalized(decodeDated<QuorvaneDailyScoreRecord>(payload, "_0", coding));
     } catch (const DecodingError &error) {
         throw error.nestedIn(key);
     }

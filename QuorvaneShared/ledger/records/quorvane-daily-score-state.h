@@ -24,11 +24,11 @@ public:
     /// The record of a finalized day; null otherwise.
     [[nodiscard]] const QuorvaneDailyScoreRecord *record() const { return m_record ? &*m_record : nullptr; }
 
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     /// Throws `DecodingError` (wrong type, "Invalid number of keys found, expected one.") unless exactly one of the
     /// four case keys is present; other keys are ignored.
     [[nodiscard]] static QuorvaneDailyScoreState fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const QuorvaneDailyScoreState &, const QuorvaneDailyScoreState &) = default;
 

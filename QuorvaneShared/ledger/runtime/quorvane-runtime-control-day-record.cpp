@@ -7,7 +7,7 @@ QString QuorvaneRuntimeControlDayRecord::id() const
     return uuidString(controlID) + u'-' + dayKey;
 }
 
-Json QuorvaneRuntimeControlDayRecord::toJson(LedgerDateCoding coding) const
+Json QuorvaneRuntimeControlDayRecord::toJson(DateEncoding coding) const
 {
     Json json = Json::object();
     encode(json, "pactID", controlID);
@@ -16,13 +16,13 @@ Json QuorvaneRuntimeControlDayRecord::toJson(LedgerDateCoding coding) const
     encode(json, "overLimitUnlockCount", overLimitUnlockCount);
     encode(json, "randomFrictionAttemptCount", randomFrictionAttemptCount);
     if (thresholdReachedAt)
-        json["thresholdReachedAt"] = encodeLedgerDate(*thresholdReachedAt, coding);
+        json["thresholdReachedAt"] = encodeDate(*thresholdReachedAt, coding);
     encodeOptional(json, "thresholdDayLimitMinutes", thresholdDayLimitMinutes);
     encodeOptional(json, "thresholdTargetScopeFingerprint", thresholdTargetScopeFingerprint);
     return json;
 }
 
-QuorvaneRuntimeControlDayRecord QuorvaneRuntimeControlDayRecord::fromJson(const Json &json, LedgerDateCoding coding)
+QuorvaneRuntimeControlDayRecord QuorvaneRuntimeControlDayRecord::fromJson(const Json &json, DateEncoding coding)
 {
     requireObject(json);
     return QuorvaneRuntimeControlDayRecord {.controlID = decode<QUuid>(json, "pactID"),
@@ -30,7 +30,7 @@ QuorvaneRuntimeControlDayRecord QuorvaneRuntimeControlDayRecord::fromJson(const 
         .grantedSessionMinutes = decode<std::int64_t>(json, "grantedSessionMinutes"),
         .overLimitUnlockCount = decode<std::int64_t>(json, "overLimitUnlockCount"),
         .randomFrictionAttemptCount = decodeOptional<std::int64_t>(json, "randomFrictionAttemptCount").value_or(0),
-        .thresholdReachedAt = decodeOptionalLedgerDate(json, "thresholdReachedAt", coding),
+        .thresholdReachedAt = decodeOptionalDate(json, "thresholdReachedAt", coding),
         .thresholdDayLimitMinutes = decodeOptional<std::int64_t>(json, "thresholdDayLimitMinutes"),
         .thresholdTargetScopeFingerprint = decodeOptional<QString>(json, "thresholdTargetScopeFingerprint")};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ledger/calendar/ledger-date-coding.h"
+#include "foundation/json-coding.h"
 
 #include <QString>
 #include <QUuid>
@@ -27,9 +27,9 @@ struct QuorvaneRuntimeControlDayRecord {
     /// The control's upper-case identifier, "-" and the day key.
     [[nodiscard]] QString id() const;
 
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     [[nodiscard]] static QuorvaneRuntimeControlDayRecord fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const QuorvaneRuntimeControlDayRecord &, const QuorvaneRuntimeControlDayRecord &) = default;
 };

@@ -184,15 +184,6 @@ std::optional<QString> earlierDayKey(const std::optional<QString> &a, const std:
     return a ? a : b;
 }
 
-/// An optional list: missing or null reads as empty.
-template <LedgerDatedValue T>
-QList<T> decodeOptionalLedgerList(const Json &object, std::string_view key, LedgerDateCoding coding)
-{
-    if (presence(object, key) != KeyPresence::Present)
-        return {};
-    return decodeLedgerList<T>(object, key, coding);
-}
-
 } // namespace
 
 QuorvaneRuntimeLedger::QuorvaneRuntimeLedger() = default;
@@ -289,29 +280,29 @@ QuorvaneRuntimeLedger QuorvaneRuntimeLedger::merged(const QuorvaneRuntimeLedger 
         ownerUserID ? ownerUserID : incoming.ownerUserID);
 }
 
-Json QuorvaneRuntimeLedger::toJson(LedgerDateCoding coding) const
+Json QuorvaneRuntimeLedger::toJson(DateEncoding coding) const
 {
     Json json = Json::object();
     encode(json, "dayRecords", dayRecords);
-    json["pactDayRecords"] = encodeLedgerList(controlDayRecords, coding);
+    json["pactDayRecords"] = encodeDatedList(controlDayRecords, coding);
     encode(json, "streak", streak);
-    json[std::string(legacyScoreRecordsKey)] = encodeLedgerList(m_dailyScoreCompatibilityRecords, coding);
+    json[std::string(legacyScoreRecordsKey)] = encodeDatedList(m_dailyScoreCompatibilityRecords, coding);
     QList<QuorvaneDailyScoreRecord> current;
     for (const auto &record : m_dailyScoreRecords) {
         if (record.isGenerationThree())
             current.append(record);
     }
-    json[std::string(currentScoreRecordsKey)] = encodeLedgerList(current, coding);
+    json[std::string(currentScoreRecordsKey)] = encodeDatedList(current, coding);
     encode(json, unreadableScoreRecordsKey, unreadableDailyScoreRecords);
-    json["journeyEvents"] = encodeLedgerList(journeyEvents, coding);
-    json["allowedSessionEvidence"] = encodeLedgerList(allowedSessionEvidence, coding);
+    json["journeyEvents"] = encodeDatedList(journeyEvents, coding);
+    json["allowedSessionEvidence"] = encodeDatedList(allowedSessionEvidence, coding);
     encodeOptional(json, "dailyScoreObservationStartedDayKey", dailyScoreObservationStartedDayKey);
     encode(json, "dailyScoreIneligibleDayKeys", dailyScoreIneligibleDayKeys);
     encodeOptional(json, "ownerUserID", ownerUserID);
     return json;
 }
 
-QuorvaneRuntimeLedger QuorvaneRuntimeLedger::fromJson(const QuorvaneScoreJSONValue &value, LedgerDateCoding coding)
+QuorvaneRuntimeLedger QuorvaneRuntimeLedger::fromJson(const QuorvaneScoreJSONValue &value, DateEncoding coding)
 {
     if (value.kind() != QuorvaneScoreJSONValue::Kind::Object)
         throw DecodingError(DecodingError::Case::WrongType, {}, u"expected object"_s);
@@ -334,16 +325,16 @@ QuorvaneRuntimeLedger QuorvaneRuntimeLedger::fromJson(const QuorvaneScoreJSONVal
 
     QuorvaneRuntimeLedger ledger;
     ledger.dayRecords = decode<QList<QuorvaneRuntimeDayRecord>>(typed, "dayRecords");
-    ledger.controlDayRecords = decodeLedgerList<QuorvaneRuntimeControlDayRecord>(typed, "pactDayRecords", coding);
+    ledger.controlDayRecords = decodeDatedList<QuorvaneRuntimeControlDayRecord>(typed, "pactDayRecords", coding);
     ledger.streak = decode<QuorvaneRuntimeStreakState>(typed, "streak");
     ledger.m_dailyScoreRecords = Persistence::mergedRecords(legacy.records, current.records);
     ledger.m_dailyScoreCompatibilityRecords
         = Persistence::compatibilityRecords(splitByGeneration(legacy.records).others, ledger.m_dailyScoreRecords);
     ledger.unreadableDailyScoreRecords
         = unreadableEntries(value.member(unreadableScoreRecordsKey)) + legacy.unreadable + current.unreadable;
-    ledger.journeyEvents = decodeOptionalLedgerList<QuorvaneJourneyEvent>(typed, "journeyEvents", coding);
+    ledger.journeyEvents = decodeDatedListOrEmpty<QuorvaneJourneyEvent>(typed, "journeyEvents", coding);
     ledger.allowedSessionEvidence
-        = decodeOptionalLedgerList<QuorvaneAllowedSessionEvidence>(typed, "allowedSessionEvidence", coding);
+        = decodeDatedListOrEmpty<QuorvaneAllowedSessionEvidence>(typed, "allowedSessionEvidence", coding);
     ledger.dailyScoreObservationStartedDayKey = decodeOptional<QString>(typed, "dailyScoreObservationStartedDayKey");
     ledger.dailyScoreIneligibleDayKeys
         = decodeOptional<QStringList>(typed, "dailyScoreIneligibleDayKeys").value_or(QStringList {});
@@ -351,12 +342,12 @@ QuorvaneRuntimeLedger QuorvaneRuntimeLedger::fromJson(const QuorvaneScoreJSONVal
     return ledger;
 }
 
-QuorvaneRuntimeLedger QuorvaneRuntimeLedger::fromJson(const Json &json, LedgerDateCoding coding)
+QuorvaneRuntimeLedger QuorvaneRuntimeLedger::fromJson(const Json &json, DateEncoding coding)
 {
     return fromJson(QuorvaneScoreJSONValue::fromJson(json), coding);
 }
 
-QuorvaneRuntimeLedger QuorvaneRuntimeLedger::fromJsonText(std::string_view text, LedgerDateCoding coding)
+QuorvaneRuntimeLedger QuorvaneRuntimeLedger::fromJsonText(std::string_view text, DateEncoding coding)
 {
     return fromJson(QuorvaneScoreJSONValue::parse(text), coding);
 }

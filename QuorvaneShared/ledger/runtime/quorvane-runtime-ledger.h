@@ -75,17 +75,17 @@ public:
     /// values, so the merge is not symmetric.
     [[nodiscard]] QuorvaneRuntimeLedger merged(const QuorvaneRuntimeLedger &incoming) const;
 
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     /// Keeps the written digits of every number in unreadable score records. Throws `DecodingError` when a tally,
     /// the streak, a journey event, an evidence record or an optional key cannot be read; score records never fail.
     [[nodiscard]] static QuorvaneRuntimeLedger fromJson(
-        const QuorvaneScoreJSONValue &value, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const QuorvaneScoreJSONValue &value, DateEncoding coding = DateEncoding::SecondsSinceReference);
     /// From an already parsed document: unreadable score records keep their values but not the written digits of
     /// their fractional numbers.
     [[nodiscard]] static QuorvaneRuntimeLedger fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
     [[nodiscard]] static QuorvaneRuntimeLedger fromJsonText(
-        std::string_view text, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        std::string_view text, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const QuorvaneRuntimeLedger &, const QuorvaneRuntimeLedger &) = default;
 

@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-Json QuorvaneXPProjection::toJson(LedgerDateCoding coding) const
+Json QuorvaneXPProjection::toJson(DateEncoding coding) const
 {
     Json json = Json::object();
     encode(json, "platform", platform);
@@ -11,11 +11,11 @@ Json QuorvaneXPProjection::toJson(LedgerDateCoding coding) const
     encode(json, "allTimeXP", allTimeXP);
     encodeOptional(json, "lastFinalizedDayKey", lastFinalizedDayKey);
     encode(json, "recentDailyXP", recentDailyXP);
-    json["clientUpdatedAt"] = encodeLedgerDate(clientUpdatedAt, coding);
+    json["clientUpdatedAt"] = encodeDate(clientUpdatedAt, coding);
     return json;
 }
 
-QuorvaneXPProjection QuorvaneXPProjection::fromJson(const Json &json, LedgerDateCoding coding)
+QuorvaneXPProjection QuorvaneXPProjection::fromJson(const Json &json, DateEncoding coding)
 {
     requireObject(json);
     return QuorvaneXPProjection {.platform = decode<QuorvanePlatform>(json, "platform"),
@@ -24,7 +24,7 @@ QuorvaneXPProjection QuorvaneXPProjection::fromJson(const Json &json, LedgerDate
         .allTimeXP = decode<std::int64_t>(json, "allTimeXP"),
         .lastFinalizedDayKey = decodeOptional<QString>(json, "lastFinalizedDayKey"),
         .recentDailyXP = decode<QList<DailyXP>>(json, "recentDailyXP"),
-        .clientUpdatedAt = decodeLedgerDate(json, "clientUpdatedAt", coding)};
+        .clientUpdatedAt = decodeDate(json, "clientUpdatedAt", coding)};
 }
 
 void to_json(Json &json, const QuorvaneXPProjection::DailyXP &daily)

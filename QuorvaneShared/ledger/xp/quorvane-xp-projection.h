@@ -1,7 +1,7 @@
 #pragma once
 
 #include "control-model/quorvane-platform-availability.h"
-#include "ledger/calendar/ledger-date-coding.h"
+#include "foundation/json-coding.h"
 
 #include <QList>
 #include <QString>
@@ -31,9 +31,9 @@ struct QuorvaneXPProjection {
     QList<DailyXP> recentDailyXP;
     Date clientUpdatedAt;
 
-    [[nodiscard]] Json toJson(LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference) const;
+    [[nodiscard]] Json toJson(DateEncoding coding = DateEncoding::SecondsSinceReference) const;
     [[nodiscard]] static QuorvaneXPProjection fromJson(
-        const Json &json, LedgerDateCoding coding = LedgerDateCoding::SecondsSinceReference);
+        const Json &json, DateEncoding coding = DateEncoding::SecondsSinceReference);
 
     friend bool operator==(const QuorvaneXPProjection &, const QuorvaneXPProjection &) = default;
 };

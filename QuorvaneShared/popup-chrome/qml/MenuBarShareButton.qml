@@ -12,6 +12,8 @@ AbstractButton {
     required property MenuBarSharePresenter presenter
     property string item
     property int presentation: 0
+    // For a button near the popup's bottom edge: the picker opens above it instead of below.
+    property bool opensPickerAbove: false
     readonly property bool showsPicker: presenter.isPickerShown && presenter.presentationId === presentation
 
     // Runs on each click, before the picker opens.
@@ -34,7 +36,7 @@ AbstractButton {
     MenuBarNativeMenuPopover {
         id: picker
         theme: root.theme
-        y: root.height + 4
+        y: root.opensPickerAbove ? -height - 4 : root.height + 4
         x: (root.width - width) / 2
         rows: root.presenter.services
         contentWidthHint: root.presenter.pickerWidth

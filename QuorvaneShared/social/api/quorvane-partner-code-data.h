@@ -11,7 +11,7 @@ struct QuorvanePartnerCodeData {
     friend bool operator==(const QuorvanePartnerCodeData &, const QuorvanePartnerCodeData &) = default;
 };
 
-void encodeJson(Json &json, const QuorvanePartnerCodeData &data, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvanePartnerCodeData &data, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvanePartnerCodeData &data, DateEncoding coding);
+void decodeJson(const Json &json, QuorvanePartnerCodeData &data, DateEncoding coding);
 
 } // namespace quorvane

@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-void encodeJson(Json &json, const QuorvaneSocialAcceptResult &result, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneSocialAcceptResult &result, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "connection", result.connection, coding);
@@ -11,7 +11,7 @@ void encodeJson(Json &json, const QuorvaneSocialAcceptResult &result, QuorvaneJS
     encode(json, "shouldPromptAccountabilityPartner", result.shouldPromptAccountabilityPartner);
 }
 
-void decodeJson(const Json &json, QuorvaneSocialAcceptResult &result, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneSocialAcceptResult &result, DateEncoding coding)
 {
     requireObject(json);
     result = QuorvaneSocialAcceptResult {

@@ -17,7 +17,7 @@ struct QuorvaneSocialAcceptResult {
     friend bool operator==(const QuorvaneSocialAcceptResult &, const QuorvaneSocialAcceptResult &) = default;
 };
 
-void encodeJson(Json &json, const QuorvaneSocialAcceptResult &result, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneSocialAcceptResult &result, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneSocialAcceptResult &result, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneSocialAcceptResult &result, DateEncoding coding);
 
 } // namespace quorvane

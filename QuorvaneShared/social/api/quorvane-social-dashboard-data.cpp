@@ -2,13 +2,13 @@
 
 namespace quorvane {
 
-void encodeJson(Json &json, const QuorvaneSocialDashboardData &data, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneSocialDashboardData &data, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "dashboard", data.dashboard, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneSocialDashboardData &data, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneSocialDashboardData &data, DateEncoding coding)
 {
     requireObject(json);
     data.dashboard = decode<QuorvaneSocialDashboard>(json, "dashboard", coding);

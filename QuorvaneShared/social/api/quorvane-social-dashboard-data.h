@@ -11,7 +11,7 @@ struct QuorvaneSocialDashboardData {
     friend bool operator==(const QuorvaneSocialDashboardData &, const QuorvaneSocialDashboardData &) = default;
 };
 
-void encodeJson(Json &json, const QuorvaneSocialDashboardData &data, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneSocialDashboardData &data, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneSocialDashboardData &data, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneSocialDashboardData &data, DateEncoding coding);
 
 } // namespace quorvane

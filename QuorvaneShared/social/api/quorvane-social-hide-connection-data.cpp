@@ -2,13 +2,13 @@
 
 namespace quorvane {
 
-void encodeJson(Json &json, const QuorvaneSocialHideConnectionData &data, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneSocialHideConnectionData &data, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "connection", data.connection, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneSocialHideConnectionData &data, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneSocialHideConnectionData &data, DateEncoding coding)
 {
     requireObject(json);
     data.connection = decode<QuorvaneSocialAcceptedConnection>(json, "connection", coding);

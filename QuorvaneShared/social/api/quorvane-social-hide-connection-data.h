@@ -12,7 +12,7 @@ struct QuorvaneSocialHideConnectionData {
         = default;
 };
 
-void encodeJson(Json &json, const QuorvaneSocialHideConnectionData &data, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneSocialHideConnectionData &data, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneSocialHideConnectionData &data, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneSocialHideConnectionData &data, DateEncoding coding);
 
 } // namespace quorvane

@@ -42,7 +42,7 @@ QString QuorvaneSocialLeaderboardItem::id() const
     return gap()->id();
 }
 
-void encodeJson(Json &json, const QuorvaneSocialLeaderboardItem &item, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneSocialLeaderboardItem &item, DateEncoding coding)
 {
     json = Json::object();
     if (const QuorvaneSocialLeaderboardRow *row = item.row()) {
@@ -54,7 +54,7 @@ void encodeJson(Json &json, const QuorvaneSocialLeaderboardItem &item, QuorvaneJ
     }
 }
 
-void decodeJson(const Json &json, QuorvaneSocialLeaderboardItem &item, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneSocialLeaderboardItem &item, DateEncoding coding)
 {
     requireObject(json);
     switch (decode<ItemType>(json, "type")) {

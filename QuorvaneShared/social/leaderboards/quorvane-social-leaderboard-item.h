@@ -28,7 +28,7 @@ private:
     std::variant<QuorvaneSocialLeaderboardRow, QuorvaneSocialLeaderboardGap> m_value;
 };
 
-void encodeJson(Json &json, const QuorvaneSocialLeaderboardItem &item, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneSocialLeaderboardItem &item, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneSocialLeaderboardItem &item, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneSocialLeaderboardItem &item, DateEncoding coding);
 
 } // namespace quorvane

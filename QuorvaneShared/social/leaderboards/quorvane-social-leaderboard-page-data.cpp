@@ -2,13 +2,13 @@
 
 namespace quorvane {
 
-void encodeJson(Json &json, const QuorvaneSocialLeaderboardPageData &data, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneSocialLeaderboardPageData &data, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "page", data.page, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneSocialLeaderboardPageData &data, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneSocialLeaderboardPageData &data, DateEncoding coding)
 {
     requireObject(json);
     data.page = decode<QuorvaneSocialLeaderboardPage>(json, "page", coding);

@@ -12,7 +12,7 @@ struct QuorvaneSocialLeaderboardPageData {
         = default;
 };
 
-void encodeJson(Json &json, const QuorvaneSocialLeaderboardPageData &data, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneSocialLeaderboardPageData &data, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneSocialLeaderboardPageData &data, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneSocialLeaderboardPageData &data, DateEncoding coding);
 
 } // namespace quorvane

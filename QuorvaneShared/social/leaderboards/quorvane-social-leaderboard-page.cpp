@@ -22,7 +22,7 @@ QList<QuorvaneSocialLeaderboardGap> QuorvaneSocialLeaderboardPage::gaps() const
     return gaps;
 }
 
-void encodeJson(Json &json, const QuorvaneSocialLeaderboardPage &page, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneSocialLeaderboardPage &page, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "items", page.items, coding);
@@ -30,7 +30,7 @@ void encodeJson(Json &json, const QuorvaneSocialLeaderboardPage &page, QuorvaneJ
     encodeOptional(json, "latestClientUpdatedAt", page.latestClientUpdatedAt, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneSocialLeaderboardPage &page, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneSocialLeaderboardPage &page, DateEncoding coding)
 {
     requireObject(json);
     page = QuorvaneSocialLeaderboardPage {.items = decode<QList<QuorvaneSocialLeaderboardItem>>(json, "items", coding),

@@ -24,7 +24,7 @@ struct QuorvaneSocialLeaderboardPage {
     friend bool operator==(const QuorvaneSocialLeaderboardPage &, const QuorvaneSocialLeaderboardPage &) = default;
 };
 
-void encodeJson(Json &json, const QuorvaneSocialLeaderboardPage &page, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneSocialLeaderboardPage &page, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneSocialLeaderboardPage &page, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneSocialLeaderboardPage &page, DateEncoding coding);
 
 } // namespace quorvane

@@ -17,7 +17,7 @@ const QuorvaneSocialLeaderboardPage &QuorvaneSocialLeaderboardPages::page(Quorva
     Q_UNREACHABLE();
 }
 
-void encodeJson(Json &json, const QuorvaneSocialLeaderboardPages &pages, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneSocialLeaderboardPages &pages, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "friendsThisWeekXP", pages.friendsThisWeekXP, coding);
@@ -26,7 +26,7 @@ void encodeJson(Json &json, const QuorvaneSocialLeaderboardPages &pages, Quorvan
     encode(json, "globalAllTimeXP", pages.globalAllTimeXP, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneSocialLeaderboardPages &pages, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneSocialLeaderboardPages &pages, DateEncoding coding)
 {
     requireObject(json);
     pages = QuorvaneSocialLeaderboardPages {

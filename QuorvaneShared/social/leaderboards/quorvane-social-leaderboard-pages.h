@@ -28,7 +28,7 @@ struct QuorvaneSocialLeaderboardPages {
 };
 
 /// Every page is required, under its kind's raw value.
-void encodeJson(Json &json, const QuorvaneSocialLeaderboardPages &pages, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneSocialLeaderboardPages &pages, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneSocialLeaderboardPages &pages, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneSocialLeaderboardPages &pages, DateEncoding coding);
 
 } // namespace quorvane

@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-void encodeJson(Json &json, const QuorvaneSocialLeaderboardRow &row, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneSocialLeaderboardRow &row, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "rank", row.rank);
@@ -15,7 +15,7 @@ void encodeJson(Json &json, const QuorvaneSocialLeaderboardRow &row, QuorvaneJSO
     encodeOptional(json, "clientUpdatedAt", row.clientUpdatedAt, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneSocialLeaderboardRow &row, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneSocialLeaderboardRow &row, DateEncoding coding)
 {
     requireObject(json);
     row = QuorvaneSocialLeaderboardRow {.rank = decode<qint64>(json, "rank"),

@@ -24,7 +24,7 @@ struct QuorvaneSocialLeaderboardRow {
     friend bool operator==(const QuorvaneSocialLeaderboardRow &, const QuorvaneSocialLeaderboardRow &) = default;
 };
 
-void encodeJson(Json &json, const QuorvaneSocialLeaderboardRow &row, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneSocialLeaderboardRow &row, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneSocialLeaderboardRow &row, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneSocialLeaderboardRow &row, DateEncoding coding);
 
 } // namespace quorvane

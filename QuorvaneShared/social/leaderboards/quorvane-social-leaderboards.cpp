@@ -8,14 +8,14 @@ namespace {
 
 using Rows = QList<QuorvaneSocialLeaderboardRow>;
 
-Rows rowsOrEmpty(const Json &json, std::string_view key, QuorvaneJSONDateCoding coding)
+Rows rowsOrEmpty(const Json &json, std::string_view key, DateEncoding coding)
 {
     return decodeOptional<Rows>(json, key, coding).value_or(Rows {});
 }
 
 } // namespace
 
-void encodeJson(Json &json, const QuorvaneSocialLeaderboards &boards, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneSocialLeaderboards &boards, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "currentStreak", boards.currentStreak, coding);
@@ -28,7 +28,7 @@ void encodeJson(Json &json, const QuorvaneSocialLeaderboards &boards, QuorvaneJS
     encodeOptional(json, "pages", boards.pages, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneSocialLeaderboards &boards, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneSocialLeaderboards &boards, DateEncoding coding)
 {
     requireObject(json);
     QuorvaneSocialLeaderboards decoded;

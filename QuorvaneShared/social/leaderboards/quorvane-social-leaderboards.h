@@ -29,7 +29,7 @@ struct QuorvaneSocialLeaderboards {
 /// Encoding writes the six lists and the count always, the pages only when present. Decoding gives a missing or
 /// null list an empty one, except that the global lists fall back to their friends' list, and a missing count is the
 /// longer global list's length; a present but malformed value still fails.
-void encodeJson(Json &json, const QuorvaneSocialLeaderboards &boards, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneSocialLeaderboards &boards, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneSocialLeaderboards &boards, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneSocialLeaderboards &boards, DateEncoding coding);
 
 } // namespace quorvane

@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-void encodeJson(Json &json, const QuorvanePartnerCode &partnerCode, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvanePartnerCode &partnerCode, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "code", partnerCode.code);
@@ -11,7 +11,7 @@ void encodeJson(Json &json, const QuorvanePartnerCode &partnerCode, QuorvaneJSON
     encode(json, "serverNow", partnerCode.serverNow, coding);
 }
 
-void decodeJson(const Json &json, QuorvanePartnerCode &partnerCode, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvanePartnerCode &partnerCode, DateEncoding coding)
 {
     requireObject(json);
     partnerCode = QuorvanePartnerCode {.code = decode<QString>(json, "code"),

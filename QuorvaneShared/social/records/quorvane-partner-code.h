@@ -18,7 +18,7 @@ struct QuorvanePartnerCode {
     friend bool operator==(const QuorvanePartnerCode &, const QuorvanePartnerCode &) = default;
 };
 
-void encodeJson(Json &json, const QuorvanePartnerCode &partnerCode, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvanePartnerCode &partnerCode, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvanePartnerCode &partnerCode, DateEncoding coding);
+void decodeJson(const Json &json, QuorvanePartnerCode &partnerCode, DateEncoding coding);
 
 } // namespace quorvane

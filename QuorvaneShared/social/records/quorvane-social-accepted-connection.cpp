@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-void encodeJson(Json &json, const QuorvaneSocialAcceptedConnection &connection, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneSocialAcceptedConnection &connection, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "id", connection.id);
@@ -14,7 +14,7 @@ void encodeJson(Json &json, const QuorvaneSocialAcceptedConnection &connection, 
     encodeOptional(json, "hiddenAt", connection.hiddenAt, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneSocialAcceptedConnection &connection, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneSocialAcceptedConnection &connection, DateEncoding coding)
 {
     requireObject(json);
     connection = QuorvaneSocialAcceptedConnection {.id = decode<QString>(json, "id"),

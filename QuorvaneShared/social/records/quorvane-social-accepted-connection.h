@@ -23,7 +23,7 @@ struct QuorvaneSocialAcceptedConnection {
         = default;
 };
 
-void encodeJson(Json &json, const QuorvaneSocialAcceptedConnection &connection, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneSocialAcceptedConnection &connection, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneSocialAcceptedConnection &connection, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneSocialAcceptedConnection &connection, DateEncoding coding);
 
 } // namespace quorvane

@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-void encodeJson(Json &json, const QuorvaneSocialDashboard &dashboard, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneSocialDashboard &dashboard, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "currentUser", dashboard.currentUser);
@@ -14,7 +14,7 @@ void encodeJson(Json &json, const QuorvaneSocialDashboard &dashboard, QuorvaneJS
     encode(json, "leaderboards", dashboard.leaderboards, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneSocialDashboard &dashboard, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneSocialDashboard &dashboard, DateEncoding coding)
 {
     requireObject(json);
     dashboard = QuorvaneSocialDashboard {.currentUser = decode<QuorvaneSocialProfile>(json, "currentUser"),

@@ -29,7 +29,7 @@ struct QuorvaneSocialDashboard {
     friend bool operator==(const QuorvaneSocialDashboard &, const QuorvaneSocialDashboard &) = default;
 };
 
-void encodeJson(Json &json, const QuorvaneSocialDashboard &dashboard, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneSocialDashboard &dashboard, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneSocialDashboard &dashboard, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneSocialDashboard &dashboard, DateEncoding coding);
 
 } // namespace quorvane

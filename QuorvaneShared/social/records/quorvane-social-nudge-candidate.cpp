@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-void encodeJson(Json &json, const QuorvaneSocialNudgeCandidate &candidate, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneSocialNudgeCandidate &candidate, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "profile", candidate.profile);
@@ -10,7 +10,7 @@ void encodeJson(Json &json, const QuorvaneSocialNudgeCandidate &candidate, Quorv
     encode(json, "clientUpdatedAt", candidate.clientUpdatedAt, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneSocialNudgeCandidate &candidate, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneSocialNudgeCandidate &candidate, DateEncoding coding)
 {
     requireObject(json);
     candidate = QuorvaneSocialNudgeCandidate {.profile = decode<QuorvaneSocialProfile>(json, "profile"),

@@ -16,7 +16,7 @@ struct QuorvaneSocialNudgeCandidate {
     friend bool operator==(const QuorvaneSocialNudgeCandidate &, const QuorvaneSocialNudgeCandidate &) = default;
 };
 
-void encodeJson(Json &json, const QuorvaneSocialNudgeCandidate &candidate, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneSocialNudgeCandidate &candidate, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneSocialNudgeCandidate &candidate, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneSocialNudgeCandidate &candidate, DateEncoding coding);
 
 } // namespace quorvane

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "account/acquisition/acquisition-acknowledgement.h"
-#include "account/session/quorvane-account-session-store.h"
 #include "account/acquisition/quorvane-acquisition-request.h"
+#include "account/session/quorvane-account-session-store.h"
 #include "foundation/cancellation-token.h"
 #include "foundation/clock.h"
 #include "web-api/client/empty-body.h"
@@ -53,15 +53,9 @@ public:
     [[nodiscard]] const QUrl &apiOrigin() const { return m_apiOrigin; }
     [[nodiscard]] const std::shared_ptr<QuorvaneAccountSessionStore> &sessionStore() const { return m_sessionStore; }
     /// Writes dates as ISO 8601 text in UTC without fractional seconds.
-    [[nodiscard]] static constexpr QuorvaneJSONCoder encoder()
-    {
-        return QuorvaneJSONCoder(QuorvaneJSONDateCoding::Iso8601);
-    }
+    [[nodiscard]] static constexpr QuorvaneJSONCoder encoder() { return QuorvaneJSONCoder(DateEncoding::Iso8601); }
     /// Reads dates by the API date rule.
-    [[nodiscard]] static constexpr QuorvaneJSONCoder decoder()
-    {
-        return QuorvaneJSONCoder(QuorvaneJSONDateCoding::Iso8601);
-    }
+    [[nodiscard]] static constexpr QuorvaneJSONCoder decoder() { return QuorvaneJSONCoder(DateEncoding::Iso8601); }
 
     /// The API origin with `path` appended to its own path. Throws "invalid_request".
     [[nodiscard]] QUrl endpointURL(const QString &path) const;

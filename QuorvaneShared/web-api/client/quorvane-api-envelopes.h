@@ -22,16 +22,14 @@ template <class Data> struct QuorvaneAPISuccessResponse {
     Data data {};
 };
 
-template <class Data>
-void encodeJson(Json &json, const QuorvaneAPISuccessResponse<Data> &response, QuorvaneJSONDateCoding coding)
+template <class Data> void encodeJson(Json &json, const QuorvaneAPISuccessResponse<Data> &response, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "ok", response.ok);
     encode(json, "data", response.data, coding);
 }
 
-template <class Data>
-void decodeJson(const Json &json, QuorvaneAPISuccessResponse<Data> &response, QuorvaneJSONDateCoding coding)
+template <class Data> void decodeJson(const Json &json, QuorvaneAPISuccessResponse<Data> &response, DateEncoding coding)
 {
     requireObject(json);
     response.ok = decode<bool>(json, "ok");

@@ -11,7 +11,7 @@ std::optional<QuorvaneAccountProvider> QuorvaneAccountMeData::primaryProvider() 
     return std::nullopt;
 }
 
-void encodeJson(Json &json, const QuorvaneAccountMeData &data, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneAccountMeData &data, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "user", data.user, coding);
@@ -21,7 +21,7 @@ void encodeJson(Json &json, const QuorvaneAccountMeData &data, QuorvaneJSONDateC
     encodeOptional(json, "sessionProvider", data.sessionProvider);
 }
 
-void decodeJson(const Json &json, QuorvaneAccountMeData &data, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneAccountMeData &data, DateEncoding coding)
 {
     requireObject(json);
     data.user = decode<QuorvaneAccountUser>(json, "user", coding);

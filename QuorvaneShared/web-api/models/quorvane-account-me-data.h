@@ -26,7 +26,7 @@ struct QuorvaneAccountMeData {
     friend bool operator==(const QuorvaneAccountMeData &, const QuorvaneAccountMeData &) = default;
 };
 
-void encodeJson(Json &json, const QuorvaneAccountMeData &data, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneAccountMeData &data, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneAccountMeData &data, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneAccountMeData &data, DateEncoding coding);
 
 } // namespace quorvane

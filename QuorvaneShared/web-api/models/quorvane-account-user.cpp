@@ -69,7 +69,7 @@ bool QuorvaneAccountUser::displayNameDiffersFromEmail() const
     return displayName().compare(email.trimmed(), Qt::CaseInsensitive) != 0;
 }
 
-void encodeJson(Json &json, const QuorvaneAccountUser &user, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneAccountUser &user, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "id", user.id);
@@ -80,7 +80,7 @@ void encodeJson(Json &json, const QuorvaneAccountUser &user, QuorvaneJSONDateCod
     encodeOptional(json, "createdAt", user.createdAt, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneAccountUser &user, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneAccountUser &user, DateEncoding coding)
 {
     requireObject(json);
     user.id = decode<QString>(json, "id");

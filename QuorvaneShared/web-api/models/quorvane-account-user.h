@@ -31,7 +31,7 @@ struct QuorvaneAccountUser {
     friend bool operator==(const QuorvaneAccountUser &, const QuorvaneAccountUser &) = default;
 };
 
-void encodeJson(Json &json, const QuorvaneAccountUser &user, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneAccountUser &user, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneAccountUser &user, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneAccountUser &user, DateEncoding coding);
 
 } // namespace quorvane

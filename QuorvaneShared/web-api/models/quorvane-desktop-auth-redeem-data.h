@@ -13,7 +13,7 @@ struct QuorvaneDesktopAuthRedeemData {
     friend bool operator==(const QuorvaneDesktopAuthRedeemData &, const QuorvaneDesktopAuthRedeemData &) = default;
 };
 
-void encodeJson(Json &json, const QuorvaneDesktopAuthRedeemData &data, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneDesktopAuthRedeemData &data, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneDesktopAuthRedeemData &data, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneDesktopAuthRedeemData &data, DateEncoding coding);
 
 } // namespace quorvane

@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-void encodeJson(Json &json, const QuorvaneDesktopAuthStartData &data, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvaneDesktopAuthStartData &data, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "state", data.state);
@@ -10,7 +10,7 @@ void encodeJson(Json &json, const QuorvaneDesktopAuthStartData &data, QuorvaneJS
     encode(json, "expiresAt", data.expiresAt, coding);
 }
 
-void decodeJson(const Json &json, QuorvaneDesktopAuthStartData &data, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvaneDesktopAuthStartData &data, DateEncoding coding)
 {
     requireObject(json);
     data.state = decode<QString>(json, "state");

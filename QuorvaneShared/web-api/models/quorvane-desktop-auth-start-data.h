@@ -16,7 +16,7 @@ struct QuorvaneDesktopAuthStartData {
     friend bool operator==(const QuorvaneDesktopAuthStartData &, const QuorvaneDesktopAuthStartData &) = default;
 };
 
-void encodeJson(Json &json, const QuorvaneDesktopAuthStartData &data, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvaneDesktopAuthStartData &data, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvaneDesktopAuthStartData &data, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneDesktopAuthStartData &data, DateEncoding coding);
 
 } // namespace quorvane

@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-void encodeJson(Json &json, const QuorvanePublishStreakRequest &request, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvanePublishStreakRequest &request, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "platform", request.platform);
@@ -14,7 +14,7 @@ void encodeJson(Json &json, const QuorvanePublishStreakRequest &request, Quorvan
     encode(json, "clientUpdatedAt", request.clientUpdatedAt, coding);
 }
 
-void decodeJson(const Json &json, QuorvanePublishStreakRequest &request, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvanePublishStreakRequest &request, DateEncoding coding)
 {
     requireObject(json);
     request.platform = decode<QuorvaneAccountAPIPlatform>(json, "platform");

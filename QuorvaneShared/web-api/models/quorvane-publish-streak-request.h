@@ -59,7 +59,7 @@ struct QuorvanePublishStreakRequest {
     friend bool operator==(const QuorvanePublishStreakRequest &, const QuorvanePublishStreakRequest &) = default;
 };
 
-void encodeJson(Json &json, const QuorvanePublishStreakRequest &request, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvanePublishStreakRequest &request, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvanePublishStreakRequest &request, DateEncoding coding);
+void decodeJson(const Json &json, QuorvanePublishStreakRequest &request, DateEncoding coding);
 
 } // namespace quorvane

@@ -27,7 +27,7 @@ void from_json(const Json &json, QuorvanePublishXPProjectionRequest::DailyXP &da
     day.xp = decode<qint64>(json, "xp");
 }
 
-void encodeJson(Json &json, const QuorvanePublishXPProjectionRequest &request, QuorvaneJSONDateCoding coding)
+void encodeJson(Json &json, const QuorvanePublishXPProjectionRequest &request, DateEncoding coding)
 {
     json = Json::object();
     encode(json, "platform", request.platform);
@@ -40,7 +40,7 @@ void encodeJson(Json &json, const QuorvanePublishXPProjectionRequest &request, Q
     encode(json, "clientUpdatedAt", request.clientUpdatedAt, coding);
 }
 
-void decodeJson(const Json &json, QuorvanePublishXPProjectionRequest &request, QuorvaneJSONDateCoding coding)
+void decodeJson(const Json &json, QuorvanePublishXPProjectionRequest &request, DateEncoding coding)
 {
     requireObject(json);
     request.platform = decode<QuorvaneAccountAPIPlatform>(json, "platform");

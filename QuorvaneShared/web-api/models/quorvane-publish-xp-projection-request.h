@@ -86,7 +86,7 @@ struct QuorvanePublishXPProjectionRequest {
 void to_json(Json &json, const QuorvanePublishXPProjectionRequest::DailyXP &day);
 void from_json(const Json &json, QuorvanePublishXPProjectionRequest::DailyXP &day);
 
-void encodeJson(Json &json, const QuorvanePublishXPProjectionRequest &request, QuorvaneJSONDateCoding coding);
-void decodeJson(const Json &json, QuorvanePublishXPProjectionRequest &request, QuorvaneJSONDateCoding coding);
+void encodeJson(Json &json, const QuorvanePublishXPProjectionRequest &request, DateEncoding coding);
+void decodeJson(const Json &json, QuorvanePublishXPProjectionRequest &request, DateEncoding coding);
 
 } // namespace quorvane

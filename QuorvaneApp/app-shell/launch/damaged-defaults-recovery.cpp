@@ -1,0 +1,33 @@
+#include "app-shell/launch/damaged-defaults-recovery.h"
+
+#include "defaults/user-defaults.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+std::optional<QString> setAsideDamagedStandardDefaults(const QString &directory, Date now)
+{
+    const QString suite = UserDefaults::standardSuiteName.toString();
+    try {
+        static_cast<void>(UserDefaults(suite, directory));
+        return std::nullopt;
+    } catch (const UserDefaultsError &error) {
+        if (error.errorCase() != UserDefaultsError::Case::CorruptDatabase)
+            throw;
+    }
+    return UserDefaults::setAsideDamagedFile(suite, directory, now);
+}
+
+DesktopNotification damagedDefaultsNotification(const QString &keptFile)
+{
+    return {.title = u"Quorvane\u2019s saved data was damaged"_s,
+        .body
+        = u"Quorvane couldn\u2019t read its saved data and started again from its latest backup, or from "
+          u"scratch where there is none. The damaged file is kept at %1."_s.arg(QDir::toNativeSeparators(keptFile)),
+        .userInfo = {}};
+}
+
+} // namespace quorvane

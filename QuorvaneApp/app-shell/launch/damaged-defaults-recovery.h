@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app-shell/notifications/desktop-notification-center.h"
+
+#include "foundation/date.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace quorvane {
+
+/// Lets a launch go on when the standard defaults file is damaged or is not a defaults database: the file is moved
+/// aside and kept as it was, the suite starts empty, and the focus runtime then starts from its latest snapshot
+/// backup as it does whenever nothing is stored. Returns where the damaged file now is; none when the suite opened
+/// soundly. Throws `UserDefaultsError` for every other failure, and when the file cannot be moved.
+[[nodiscard]] std::optional<QString> setAsideDamagedStandardDefaults(const QString &directory, Date now);
+
+/// Tells the user what happened and where the damaged file is kept.
+[[nodiscard]] DesktopNotification damagedDefaultsNotification(const QString &keptFile);
+
+} // namespace quorvane

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "browser-monitoring/browsers/browser-instrument-surface.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace quorvane {
+
+/// What flipping a browser's switch asks of the runtime.
+enum class MacOnboardingBrowserToggleAction {
+    /// Ask the browser for automation access; it is included once access is granted.
+    RequestPermission,
+    Include,
+    Exclude,
+};
+
+/// One browser row of the onboarding window's browser access page.
+struct MacOnboardingBrowserRow {
+    SupportedBrowser browser = SupportedBrowser::GoogleChrome;
+    /// The browser's short name.
+    QString title;
+    /// "On", "Checking" while its permission check runs, else "Off".
+    QString detail;
+    BrowserRowToggleState toggle;
+    bool isChecking = false;
+    bool showsDivider = false;
+    /// The switch's name for assistive technologies: "Chrome browser access".
+    QString accessibleName;
+
+    /// One row per surface, in the surfaces' order; every row but the last shows its divider.
+    [[nodiscard]] static QList<MacOnboardingBrowserRow> make(const QList<BrowserInstrumentSurface> &surfaces,
+        const QSet<QString> &includedBrowserIds,
+        const std::function<bool(SupportedBrowser)> &isPermissionRequestActive);
+    /// What flipping the switch to `turnOn` does; none while the switch is disabled.
+    [[nodiscard]] std::optional<MacOnboardingBrowserToggleAction> actionFor(bool turnOn) const;
+
+    friend bool operator==(const MacOnboardingBrowserRow &, const MacOnboardingBrowserRow &) = default;
+};
+
+} // namespace quorvane

@@ -1,0 +1,92 @@
+#include "onboarding/mac-onboarding-welcome-model.h"
+
+#include "account/user-session-model.h"
+
+#include "foundation/main-thread.h"
+#include "foundation/raw-value-enum.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+QList<MacOnboardingProviderButtonState> MacOnboardingProviderButtonState::make(
+    const UserSessionStatus &status, std::optional<QuorvaneAccountProvider> lastUsedProvider)
+{
+    const bool isIdle
+        = status.kind() == UserSessionStatus::Kind::SignedIn || status.kind() == UserSessionStatus::Kind::SignedOut;
+    QList<MacOnboardingProviderButtonState> buttons;
+    for (const QuorvaneAccountProvider provider :
+        QuorvaneAccountProviderPreferenceStore::orderedProviders(lastUsedProvider)) {
+        const bool isApple = provider == QuorvaneAccountProvider::Apple;
+        buttons.append({
+            .title = isApple ? u"Continue with Apple"_s : u"Continue with Google"_s,
+            .provider = QString(rawValue(provider)),
+            .symbol = isApple ? u"apple.logo"_s : u"google.logo"_s,
+            .isPrimary = buttons.isEmpty(),
+            .isLoading = status.kind() == UserSessionStatus::Kind::SigningIn && status.provider() == provider,
+            .isDisabled = !isIdle,
+            .showsLastUsedBadge = lastUsedProvider == provider,
+        });
+    }
+    return buttons;
+}
+
+MacOnboardingWelcomeModel::MacOnboardingWelcomeModel(
+    UserSessionModel &accountModel, std::function<void()> onBegin, QObject *parent)
+    : QObject(parent)
+    , m_accountModel(&accountModel)
+    , m_onBegin(std::move(onBegin))
+{
+    connect(&accountModel, &UserSessionModel::statusChanged, this, &MacOnboardingWelcomeModel::stateChanged);
+    connect(&accountModel, &UserSessionModel::errorMessageChanged, this, &MacOnboardingWelcomeModel::stateChanged);
+}
+
+MacOnboardingWelcomeModel::~MacOnboardingWelcomeModel()
+{
+    m_signInToken.cancel();
+}
+
+bool MacOnboardingWelcomeModel::isSignedIn() const
+{
+    return m_accountModel && m_accountModel->isSignedIn();
+}
+
+QList<MacOnboardingProviderButtonState> MacOnboardingWelcomeModel::providerButtons() const
+{
+    if (!m_accountModel)
+        return {};
+    return MacOnboardingProviderButtonState::make(
+        m_accountModel->status(), m_accountModel->accountProviderPreferenceStore().lastUsedProvider());
+}
+
+QString MacOnboardingWelcomeModel::errorText() const
+{
+    return m_accountModel ? m_accountModel->errorMessageText() : QString();
+}
+
+void MacOnboardingWelcomeModel::signIn(const QString &provider)
+{
+    assertMainThread();
+    const std::optional<QuorvaneAccountProvider> parsed = fromRawValue<QuorvaneAccountProvider>(QStringView(provider));
+    if (!parsed || !m_accountModel)
+        return;
+    // The session model ignores a sign-in while another runs, and the buttons are disabled meanwhile.
+    if (m_signIn && !m_signIn->isReady())
+        return;
+    m_signIn = runSignIn(*parsed, m_signInToken);
+}
+
+QCoro::Task<> MacOnboardingWelcomeModel::runSignIn(QuorvaneAccountProvider provider, CancellationToken token)
+{
+    // The outcome shows through the session model's status and error message; nothing here looks at it.
+    co_await m_accountModel->signIn(provider, std::move(token));
+}
+
+void MacOnboardingWelcomeModel::begin()
+{
+    assertMainThread();
+    if (m_onBegin)
+        m_onBegin();
+}
+
+} // namespace quorvane

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "account/user-session-status.h"
+
+#include "foundation/cancellation-token.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQmlIntegration>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace quorvane {
+
+class UserSessionModel;
+
+/// One sign-in provider button of the welcome page, as the session's state makes it.
+struct MacOnboardingProviderButtonState {
+    Q_GADGET
+    QML_VALUE_TYPE(macOnboardingProviderButtonState)
+    Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
+    /// "apple" or "google": what `MacOnboardingWelcomeModel.signIn` takes.
+    Q_PROPERTY(QString provider MEMBER provider CONSTANT FINAL)
+    Q_PROPERTY(QString symbol MEMBER symbol CONSTANT FINAL)
+    Q_PROPERTY(bool isPrimary MEMBER isPrimary CONSTANT FINAL)
+    Q_PROPERTY(bool isLoading MEMBER isLoading CONSTANT FINAL)
+    /// The button takes no clicks: it is disabled or loading.
+    Q_PROPERTY(bool isBlocked READ isBlocked CONSTANT FINAL)
+    Q_PROPERTY(bool showsLastUsedBadge MEMBER showsLastUsedBadge CONSTANT FINAL)
+public:
+    QString title;
+    QString provider;
+    QString symbol;
+    bool isPrimary = false;
+    bool isLoading = false;
+    bool isDisabled = false;
+    bool showsLastUsedBadge = false;
+
+    [[nodiscard]] bool isBlocked() const { return isDisabled || isLoading; }
+
+    /// The buttons in their order: the last-used provider first (else Apple), the first one primary; all disabled
+    /// unless the session is signed in or signed out; loading only for the provider whose sign-in runs.
+    [[nodiscard]] static QList<MacOnboardingProviderButtonState> make(
+        const UserSessionStatus &status, std::optional<QuorvaneAccountProvider> lastUsedProvider);
+    friend bool operator==(const MacOnboardingProviderButtonState &, const MacOnboardingProviderButtonState &)
+        = default;
+};
+
+/// The welcome page: the sign-in buttons while nobody is signed in, "Let's begin" once someone is, and the
+/// session's last error under the buttons. Signing in is the session model's work; the page starts it and follows
+/// the model's status. Main thread only.
+class MacOnboardingWelcomeModel final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the onboarding window")
+    Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QList<quorvane::MacOnboardingProviderButtonState> providerButtons READ providerButtons NOTIFY
+            stateChanged FINAL)
+    /// Empty while there is none.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged FINAL)
+public:
+    /// `onBegin` moves the flow on to browser access.
+    MacOnboardingWelcomeModel(UserSessionModel &accountModel, std::function<void()> onBegin, QObject *parent = nullptr);
+    ~MacOnboardingWelcomeModel() override;
+
+    [[nodiscard]] bool isSignedIn() const;
+    [[nodiscard]] QList<MacOnboardingProviderButtonState> providerButtons() const;
+    [[nodiscard]] QString errorText() const;
+    [[nodiscard]] bool hasError() const { return !errorText().isEmpty(); }
+
+    /// Starts a sign-in with "apple" or "google"; anything else is ignored.
+    Q_INVOKABLE void signIn(const QString &provider);
+    /// "Let's begin".
+    Q_INVOKABLE void begin();
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    [[nodiscard]] QCoro::Task<> runSignIn(QuorvaneAccountProvider provider, CancellationToken token);
+
+    QPointer<UserSessionModel> m_accountModel;
+    std::function<void()> m_onBegin;
+    std::optional<QCoro::Task<>> m_signIn;
+    CancellationToken m_signInToken;
+};
+
+} // namespace quorvane

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Layouts
+import Quorvane.UiKit
+import Quorvane.Onboarding
+
+// The second page: the privacy statement, a switch per browser, the runtime's last error, and the way on once a
+// browser is ready.
+ColumnLayout {
+    id: root
+
+    required property ViewTheme theme
+    required property macOnboardingPalette look
+    required property macOnboardingMotion motion
+    required property MacOnboardingBrowserAccessModel model
+    required property MacOnboardingDelayedReveal highlight
+
+    objectName: "browserAccessPage"
+    spacing: 16
+
+    Column {
+        Layout.fillWidth: true
+        spacing: 8
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Allow browser access"
+            font.family: root.theme.fontFamily
+            font.pixelSize: 25
+            font.weight: Font.DemiBold
+            color: root.look.title
+        }
+
+        MacOnboardingPrivacyStatement {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(500, parent.width)
+            theme: root.theme
+            look: root.look
+            motion: root.motion
+            highlight: root.highlight
+            lead: root.model.privacyLead
+            emphasis: root.model.privacyEmphasis
+            detail: root.model.privacyDetail
+        }
+    }
+
+    MacOnboardingBrowserSection {
+        Layout.fillWidth: true
+        theme: root.theme
+        look: root.look
+        model: root.model
+    }
+
+    MacOnboardingMessageSlot {
+        objectName: "browserAccessMessage"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: Math.min(520, root.width)
+        theme: root.theme
+        look: root.look
+        text: root.model.errorText
+    }
+
+    Item { Layout.fillHeight: true }
+
+    MacOnboardingPageButtons {
+        Layout.alignment: Qt.AlignHCenter
+        theme: root.theme
+        look: root.look
+        motion: root.motion
+        canContinue: root.model.canContinue
+        onBack: root.model.back()
+        onProceed: root.model.proceed()
+    }
+}

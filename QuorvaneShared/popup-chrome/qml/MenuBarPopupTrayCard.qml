@@ -1,0 +1,40 @@
+import QtQuick
+import Quorvane.UiKit
+
+// A tray's card: the popup material under a tint, rounded, with a hairline edge inside and a soft shadow. It takes
+// every click on it so that none reaches the scrim.
+Item {
+    id: root
+
+    required property ViewTheme theme
+    required property menuBarPopupTrayLook look
+
+    MenuBarPopupTrayShadow {
+        x: -extent
+        y: -extent + drop
+        width: root.width + 2 * extent
+        height: root.height + 2 * extent
+        color: root.look.shadow
+        cornerRadius: MenuBarPopupTrayStyles.cardRadius
+        blurRadius: MenuBarPopupTrayStyles.shadowRadius
+        drop: MenuBarPopupTrayStyles.shadowOffset
+    }
+
+    MenuBarPopupMaterial {
+        anchors.fill: parent
+        theme: root.theme
+        radius: MenuBarPopupTrayStyles.cardRadius
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: MenuBarPopupTrayStyles.cardRadius
+        color: root.look.cardTint
+        border.width: 1
+        border.color: root.look.border
+    }
+
+    MouseArea {
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Registers a Quorvane binary with the desktop for this user: the desktop entry (which claims "quorvane:" links),
+# the application icon, and the entry as the default handler of those links. Usage: install-desktop-entry.sh BINARY
+# Honours XDG_DATA_HOME and XDG_CONFIG_HOME.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+binary="$(realpath "${1:?usage: install-desktop-entry.sh BINARY}")"
+data="${XDG_DATA_HOME:-$HOME/.local/share}"
+source_folder="$root/QuorvaneApp/app-shell/launch/xdg"
+
+# A desktop entry's Exec holds the program unquoted only while its path has none of the characters the entry format
+# reserves, and desktops' own launchers (xdg-open on a plain window manager among them) read only unquoted programs;
+# a path that has some is reached through a link that has none. A "%" is written "%%".
+plain_path='^[A-Za-z0-9_./+,:@=%-]+$'
+program="$binary"
+if [[ ! $program =~ $plain_path ]]; then
+    program="$data/quorvane/bin/quorvane"
+    if [[ ! $program =~ $plain_path ]]; then
+        echo "install-desktop-entry.sh: neither $binary nor $program can be named in a desktop entry" >&2
+        exit 1
+    fi
+    mkdir -p "$(dirname "$program")"
+    ln -sfn "$binary" "$program"
+fi
+program="${program//%/%%}"
+
+mkdir -p "$data/applications" "$data/icons/hicolor/scalable/apps"
+while IFS= read -r line; do
+    if [[ $line == Exec=* ]]; then
+        printf 'Exec=%s %%u\n' "$program"
+    else
+        printf '%s\n' "$line"
+    fi
+done <"$source_folder/quorvane.desktop" >"$data/applications/quorvane.desktop"
+cp "$source_folder/quorvane.svg" "$data/icons/hicolor/scalable/apps/quorvane.svg"
+
+if command -v update-desktop-database >/dev/null 2>&1; then
+    update-desktop-database -q "$data/applications" || true
+fi
+if command -v xdg-mime >/dev/null 2>&1; then
+    xdg-mime default quorvane.desktop x-scheme-handler/quorvane
+fi

@@ -1,0 +1,180 @@
+#include "onboarding-window-fixture.h"
+
+#include "onboarding/mac-onboarding-setup-flow.h"
+#include "onboarding/mac-onboarding-window-controller.h"
+
+#include "popup-chrome/view-engine.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane::testing {
+namespace {
+
+class OnboardingWindow : public OnboardingWindowFixture {
+protected:
+    /// The detail text of browser row `index` ("On", "Checking", "Off").
+    static QString rowDetail(QQuickWindow &window, int index)
+    {
+        return textOf(findItem(find(window, u"browserRow"_s + QString::number(index)), u"rowDetail"_s));
+    }
+    static bool isEnabled(QQuickWindow &window, const QString &objectName)
+    {
+        QQuickItem *item = find(window, objectName);
+        return item && item->isEnabled();
+    }
+    void grab(QQuickWindow &window, const QString &state)
+    {
+        const QString directory = ViewRenderHarness::screensDirectory(u"onboarding"_s);
+        QDir().mkpath(directory);
+        EXPECT_TRUE(frame(window).save(directory + u"/window-"_s + state + u"-light.png"_s));
+    }
+};
+
+TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
+{
+    // The harness gives the software renderer, virtual animations and the QML warning check.
+    ViewRenderHarness harness(u"onboarding"_s, false);
+    m_world.notInstalled = {u"com.apple.Safari"_s, u"com.operasoftware.Opera"_s};
+    ASSERT_TRUE(m_world.launch(SupportedBrowser::GoogleChrome, chromiumModel({{u"https://docs.example/"_s}})));
+    ASSERT_TRUE(
+        m_world.launch(SupportedBrowser::MicrosoftEdge, chromiumModel({{u"https://docs.example/"_s}}, "undetermined")));
+    ASSERT_TRUE(m_world.launch(SupportedBrowser::Brave, chromiumModel({{u"https://docs.example/"_s}}, "denied")));
+    const QString autostartEntry = XdgAutostartLoginItem::entryPath();
+    ASSERT_FALSE(QFile::exists(autostartEntry));
+
+    ViewClock viewClock(m_scheduler, m_scheduler);
+    ViewEngine views(harness.theme(), viewClock);
+    int completions = 0;
+    int exits = 0;
+    MacOnboardingWindowController controller(views, environment(),
+        MacOnboardingWindowController::Callbacks {.onPresentationChange = {},
+            .onComplete = [&completions] { ++completions; },
+            .onRequestExit = [&exits] { ++exits; },
+            .onDismissIncomplete = {}});
+    controller.show(MacOnboardingStep::SignIn);
+    QQuickWindow *window = controller.window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(controller.rootItem(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    // The pages wait for the intro; the close button does not.
+    frame(*window);
+    EXPECT_EQ(find(*window, u"setupFlow"_s)->opacity(), 0.0);
+    EXPECT_TRUE(find(*window, u"closeButton"_s)->isVisible());
+    m_scheduler.advance(MacOnboardingWindowView::introDelay);
+    QCoreApplication::sendPostedEvents();
+    harness.finishAnimations();
+    EXPECT_EQ(find(*window, u"setupFlow"_s)->opacity(), 1.0);
+    EXPECT_EQ(describeTelemetry(m_recorder->records()).mid(0, 3),
+        (QStringList {u"onboarding_started flow=macos_setup"_s, u"surface_viewed onboarding"_s,
+            u"onboarding_step_viewed flow=macos_setup step=welcome"_s}));
+    settleSurfaces();
+
+    // Welcome, signed in: "Let's begin" from the keyboard.
+    ASSERT_NE(find(*window, u"welcomePage"_s), nullptr);
+    EXPECT_FALSE(find(*window, u"signInColumn"_s)->isVisible());
+    pressWithKeyboard(*window, u"beginButton"_s);
+    harness.finishAnimations();
+    ASSERT_NE(find(*window, u"browserAccessPage"_s), nullptr);
+    EXPECT_EQ(controller.rootView()->flow()->page(), MacOnboardingSetupPage::BrowserAccess);
+
+    // Chrome is authorised and included from the start, Edge asks for consent, Brave was refused, Safari and
+    // Opera are not installed.
+    frame(*window);
+    EXPECT_EQ(rowDetail(*window, 0), u"On"_s);
+    EXPECT_EQ(rowDetail(*window, 3), u"Off"_s);
+    EXPECT_TRUE(isEnabled(*window, u"continueButton"_s));
+    EXPECT_FALSE(isEnabled(*window, u"browserSwitch1"_s));
+    EXPECT_TRUE(isEnabled(*window, u"browserSwitch3"_s));
+
+    // Turning the only ready browser off closes the way on; turning it on opens it again.
+    click(*window, u"browserSwitch0"_s);
+    EXPECT_EQ(rowDetail(*window, 0), u"Off"_s);
+    EXPECT_FALSE(isEnabled(*window, u"continueButton"_s));
+    grab(*window, u"browser-access-none-ready"_s);
+    click(*window, u"continueButton"_s);
+    EXPECT_EQ(controller.rootView()->flow()->page(), MacOnboardingSetupPage::BrowserAccess);
+    click(*window, u"browserSwitch0"_s);
+    EXPECT_EQ(rowDetail(*window, 0), u"On"_s);
+    EXPECT_TRUE(isEnabled(*window, u"continueButton"_s));
+
+    // Edge's switch asks for access: its row shows the check and its switch waits for it.
+    click(*window, u"browserSwitch2"_s);
+    EXPECT_TRUE(runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge));
+    frame(*window);
+    EXPECT_EQ(rowDetail(*window, 2), u"Checking"_s);
+    EXPECT_FALSE(isEnabled(*window, u"browserSwitch2"_s));
+    EXPECT_EQ(rowDetail(*window, 3), u"Off"_s);
+    grab(*window, u"browser-access-checking"_s);
+    ASSERT_TRUE(
+        runEventLoopUntil([this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge); }));
+    settle();
+    frame(*window);
+    EXPECT_EQ(rowDetail(*window, 0), u"On"_s);
+    EXPECT_NE(rowDetail(*window, 2), u"Checking"_s);
+    EXPECT_TRUE(isEnabled(*window, u"browserSwitch2"_s));
+    const QStringList telemetry = describeTelemetry(m_recorder->records());
+    EXPECT_TRUE(
+        telemetry.contains(u"onboarding_permission_requested flow=macos_setup permission=browser_automation"_s));
+
+    click(*window, u"continueButton"_s);
+    harness.finishAnimations();
+    ASSERT_NE(find(*window, u"finishPage"_s), nullptr);
+
+    // Finish: the login item is off, so "Continue" waits and says why; switching it on writes the autostart entry.
+    frame(*window);
+    EXPECT_FALSE(isEnabled(*window, u"continueButton"_s));
+    EXPECT_EQ(textOf(find(*window, u"messageText"_s)), u"Turn on Start at login to continue."_s);
+    click(*window, u"continueButton"_s);
+    EXPECT_EQ(completions, 0);
+    click(*window, u"startAtLoginCardSwitch"_s);
+    EXPECT_TRUE(QFile::exists(autostartEntry));
+    EXPECT_TRUE(runtime().launchesAtLogin());
+    frame(*window);
+    EXPECT_TRUE(isEnabled(*window, u"continueButton"_s));
+    EXPECT_FALSE(find(*window, u"messageText"_s)->isVisible());
+    grab(*window, u"finish-ready"_s);
+    pressWithKeyboard(*window, u"continueButton"_s);
+    EXPECT_EQ(completions, 1);
+
+    // Switching it off again removes the entry and closes the way on.
+    click(*window, u"startAtLoginCardSwitch"_s);
+    EXPECT_FALSE(QFile::exists(autostartEntry));
+    EXPECT_FALSE(isEnabled(*window, u"continueButton"_s));
+
+    click(*window, u"closeButton"_s);
+    EXPECT_EQ(exits, 1);
+    controller.close();
+}
+
+TEST_F(OnboardingWindow, setupStepOpensOnBrowserAccessAndBackShowsLetsBegin)
+{
+    ViewRenderHarness harness(u"onboarding"_s, false);
+    ViewClock viewClock(m_scheduler, m_scheduler);
+    ViewEngine views(harness.theme(), viewClock);
+    MacOnboardingWindowController controller(views, environment(), {});
+    controller.show(MacOnboardingStep::Setup);
+    QQuickWindow *window = controller.window();
+    ASSERT_NE(controller.rootItem(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    m_scheduler.advance(MacOnboardingWindowView::introDelay);
+    harness.finishAnimations();
+    EXPECT_EQ(describeTelemetry(m_recorder->records()),
+        (QStringList {u"onboarding_started flow=macos_setup"_s, u"surface_viewed onboarding"_s,
+            u"onboarding_step_viewed flow=macos_setup step=browser_access"_s}));
+    ASSERT_NE(find(*window, u"browserAccessPage"_s), nullptr);
+
+    click(*window, u"backButton"_s);
+    harness.finishAnimations();
+    ASSERT_NE(find(*window, u"welcomePage"_s), nullptr);
+    frame(*window);
+    EXPECT_TRUE(find(*window, u"beginButton"_s)->isVisible());
+    EXPECT_EQ(
+        describeTelemetry(m_recorder->records()).last(), u"onboarding_step_viewed flow=macos_setup step=welcome"_s);
+    controller.close();
+}
+
+} // namespace
+} // namespace quorvane::testing
