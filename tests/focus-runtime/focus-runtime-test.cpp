@@ -124,7 +124,7 @@ TEST_F(SnapshotPersistence, burstOfChangesEndsInOneSaveOfTheLastState)
     FocusRuntime &live = runtime();
     live.setMonitoringEnabled(false);
     m_scheduler.advance(0.1);
-    live.setIncludedBrowserIds({u"com.google.Chrome"_s});
+    live.browserEnforcement().setBrowserIncluded(SupportedBrowser::Safari, false, now());
     m_scheduler.advance(0.1);
     live.setMonitoringEnabled(true);
 

@@ -122,7 +122,10 @@ TEST_F(RuntimeStatus, onlyTheMostRecentRequestCounts)
     EXPECT_EQ(live.menuBarStatusSymbolName(this->now()), u"hourglass"_s);
 
     live.setPendingUnlockRequests({});
-    live.setIncludedBrowserIds({});
+    for (const QString &id : live.includedBrowserIds()) {
+        if (const std::optional<SupportedBrowser> browser = supportedBrowserFromBundleIdentifier(id))
+            live.browserEnforcement().setBrowserIncluded(*browser, false, this->now());
+    }
     EXPECT_EQ(live.menuBarStatusTitle(), u"Choose a browser for blocking"_s);
     live.setMonitoringEnabled(false);
     EXPECT_EQ(live.menuBarStatusSymbolName(this->now()), u"shield"_s);

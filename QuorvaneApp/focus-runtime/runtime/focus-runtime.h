@@ -200,8 +200,6 @@ public:
     void setActiveSession(std::optional<FocusAllowedSession> session);
     void setPendingUnlockRequests(QList<FocusAllowedSessionRequest> requests);
     void setMonitoringEnabled(bool isEnabled);
-    /// Also marks each browser surface as included or not.
-    void setIncludedBrowserIds(QSet<QString> browserIds);
     /// Not saved while usage persistence is deferred.
     void setDayRecords(QList<DayRecord> dayRecords);
     void setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference);
@@ -350,6 +348,8 @@ private:
         SupportedBrowser browser, const QSet<QString> &includedBrowserIds) const;
     /// The persisted form of the live state, without an owner.
     [[nodiscard]] FocusRuntimeSnapshot makeSnapshot() const;
+    /// Also marks each browser surface as included or not.
+    void setIncludedBrowserIds(QSet<QString> browserIds);
     void setStreakHistory(FocusStreakHistory history);
     void setDailyScoreRecords(QList<QuorvaneDailyScoreRecord> records);
     void setJourneyEvents(QList<QuorvaneJourneyEvent> events);
