@@ -43,8 +43,10 @@ TEST_F(ControlDeletionUndo, keepsWhatPutsTheActiveControlBack)
     auto deletion = FocusRuntimePendingControlDeletion::deleteControl(live, deletedNewestID);
     ASSERT_TRUE(deletion);
     EXPECT_EQ(deletion->undo(),
-        (MacControlDeletionUndo {
-            .control = deleted, .accountID = u"user-a"_s, .wasActive = true, .activeControlIDAfterDeletion = deletedOlderID}));
+        (MacControlDeletionUndo {.control = deleted,
+            .accountID = u"user-a"_s,
+            .wasActive = true,
+            .activeControlIDAfterDeletion = deletedOlderID}));
     EXPECT_EQ(controlIDs(), QList<QUuid> {deletedOlderID});
 
     EXPECT_EQ(deletion->restore(now()), MenuBarControlRestoreOutcome::Restored);
