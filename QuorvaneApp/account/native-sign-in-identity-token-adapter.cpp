@@ -2,6 +2,7 @@
 
 #include "account/account-logging.h"
 #include "foundation/cancellation-token.h"
+#include "foundation/json-coding.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 #include "web-api/client/quorvane-api-error.h"

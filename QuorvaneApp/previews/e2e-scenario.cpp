@@ -1,5 +1,7 @@
 #include "e2e-scenario.h"
 
+#include "foundation/json-coding.h"
+
 #include <cstdio>
 #include <cstdlib>
 

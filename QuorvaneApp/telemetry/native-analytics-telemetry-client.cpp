@@ -1,5 +1,7 @@
 #include "native-analytics-telemetry-client.h"
 
+#include "foundation/json-coding.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {

@@ -3,6 +3,7 @@
 #include "apple-events/apple-event-send-error.h"
 #include "devtools-connection.h"
 #include "devtools-endpoint-discovery.h"
+#include "foundation/json-coding.h"
 #include "running-applications/proc-process-parsing.h"
 
 #include <QFile>

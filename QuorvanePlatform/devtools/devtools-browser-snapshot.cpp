@@ -1,5 +1,7 @@
 #include "devtools-browser-snapshot.h"
 
+#include "foundation/json-coding.h"
+
 #include <variant>
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apple-events/apple-event.h"
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QHash>
 #include <QList>

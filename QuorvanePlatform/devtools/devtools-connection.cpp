@@ -2,6 +2,7 @@
 
 #include "apple-events/apple-event-send-error.h"
 #include "devtools-exchange.h"
+#include "foundation/json-coding.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>

@@ -2,7 +2,7 @@
 
 #include "foundation/cancellation-token.h"
 #include "foundation/error.h"
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 #include "foundation/scheduler.h"
 
 #include <QObject>

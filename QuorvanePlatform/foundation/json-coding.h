@@ -2,6 +2,7 @@
 
 #include "date.h"
 #include "error.h"
+#include "json-forward.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,8 +21,6 @@
 #include <type_traits>
 
 namespace quorvane {
-
-using Json = nlohmann::ordered_json;
 
 /// A stored or received document that does not have the expected shape. `keyPath` names where, as dotted keys
 /// and array indexes ("pacts.2.schedule.days").
@@ -221,12 +220,6 @@ template <class T> void encodeOptional(Json &object, std::string_view key, const
         encode(object, key, *value);
 }
 
-/// How a document writes its dates. Stored state keeps seconds since the reference date as a JSON number, written
-/// with round-trip precision. The web API and backup files write ISO 8601 text in UTC, in whole seconds with a "Z", as
-/// the other programs that read them expect (a fraction of a second is dropped); text with a fraction of a second or a
-/// numeric offset is read too.
-enum class DateEncoding { SecondsSinceReference, Iso8601 };
-
 [[nodiscard]] Json encodeDate(Date date, DateEncoding encoding);
 /// A non-finite number, text that is no ISO 8601 date or another JSON type throws `DecodingError`.
 [[nodiscard]] Date decodeDateValue(const Json &value, DateEncoding encoding);
@@ -299,57 +292,75 @@ void encodeOptionalDated(Json &object, std::string_view key, const std::optional
         object[std::string(key)] = value->toJson(encoding);
 }
 
-// Dates in documents without a date encoding of their own (user defaults, stored state) are seconds since the
-// reference date.
-void to_json(Json &json, const Date &date);
-void from_json(const Json &json, Date &date);
-
 } // namespace quorvane
 
 namespace nlohmann {
 
-template <> struct adl_serializer<QString> {
-    static void to_json(quorvane::Json &json, const QString &text);
-    static void from_json(const quorvane::Json &json, QString &text);
-};
+template <class T> void adl_serializer<QList<T>>::to_json(quorvane::Json &json, const QList<T> &list)
+{
+    json = quorvane::Json::array();
+    for (const T &element : list)
+        json.push_back(element);
+}
 
-/// Upper-case text without braces.
-template <> struct adl_serializer<QUuid> {
-    static void to_json(quorvane::Json &json, const QUuid &uuid);
-    static void from_json(const quorvane::Json &json, QUuid &uuid);
-};
+template <class T> void adl_serializer<QList<T>>::from_json(const quorvane::Json &json, QList<T> &list)
+{
+    list = quorvane::decodeValue<QList<T>>(json);
+}
 
-/// Base64 text.
-template <> struct adl_serializer<QByteArray> {
-    static void to_json(quorvane::Json &json, const QByteArray &data);
-    static void from_json(const quorvane::Json &json, QByteArray &data);
-};
+template <class T> void adl_serializer<std::optional<T>>::to_json(quorvane::Json &json, const std::optional<T> &value)
+{
+    if (value)
+        json = *value;
+    else
+        json = nullptr;
+}
 
-template <class T> struct adl_serializer<QList<T>> {
-    static void to_json(quorvane::Json &json, const QList<T> &list)
-    {
-        json = quorvane::Json::array();
-        for (const T &element : list)
-            json.push_back(element);
-    }
-    static void from_json(const quorvane::Json &json, QList<T> &list) { list = quorvane::decodeValue<QList<T>>(json); }
-};
-
-template <class T> struct adl_serializer<std::optional<T>> {
-    static void to_json(quorvane::Json &json, const std::optional<T> &value)
-    {
-        if (value)
-            json = *value;
-        else
-            json = nullptr;
-    }
-    static void from_json(const quorvane::Json &json, std::optional<T> &value)
-    {
-        if (json.is_null())
-            value.reset();
-        else
-            value = quorvane::decodeValue<T>(json);
-    }
-};
+template <class T> void adl_serializer<std::optional<T>>::from_json(const quorvane::Json &json, std::optional<T> &value)
+{
+    if (json.is_null())
+        value.reset();
+    else
+        value = quorvane::decodeValue<T>(json);
+}
 
 } // namespace nlohmann
+
+namespace quorvane {
+
+// The readers nearly every source uses are compiled once, in json-decoders.cpp (qint64 is `long long`,
+// std::int64_t `long`).
+extern template QString decodeValue<QString>(const Json &);
+extern template QString decode<QString>(const Json &, std::string_view);
+extern template std::optional<QString> decodeOptional<QString>(const Json &, std::string_view);
+extern template bool decodeValue<bool>(const Json &);
+extern template bool decode<bool>(const Json &, std::string_view);
+extern template std::optional<bool> decodeOptional<bool>(const Json &, std::string_view);
+extern template double decodeValue<double>(const Json &);
+extern template double decode<double>(const Json &, std::string_view);
+extern template std::optional<double> decodeOptional<double>(const Json &, std::string_view);
+extern template int decodeValue<int>(const Json &);
+extern template int decode<int>(const Json &, std::string_view);
+extern template std::optional<int> decodeOptional<int>(const Json &, std::string_view);
+extern template long decodeValue<long>(const Json &);
+extern template long decode<long>(const Json &, std::string_view);
+extern template std::optional<long> decodeOptional<long>(const Json &, std::string_view);
+extern template long long decodeValue<long long>(const Json &);
+extern template long long decode<long long>(const Json &, std::string_view);
+extern template std::optional<long long> decodeOptional<long long>(const Json &, std::string_view);
+extern template QUuid decodeValue<QUuid>(const Json &);
+extern template QUuid decode<QUuid>(const Json &, std::string_view);
+extern template std::optional<QUuid> decodeOptional<QUuid>(const Json &, std::string_view);
+extern template Date decodeValue<Date>(const Json &);
+extern template Date decode<Date>(const Json &, std::string_view);
+extern template std::optional<Date> decodeOptional<Date>(const Json &, std::string_view);
+extern template QByteArray decodeValue<QByteArray>(const Json &);
+extern template QByteArray decode<QByteArray>(const Json &, std::string_view);
+extern template std::optional<QByteArray> decodeOptional<QByteArray>(const Json &, std::string_view);
+extern template QStringList decodeValue<QStringList>(const Json &);
+extern template QStringList decode<QStringList>(const Json &, std::string_view);
+extern template std::optional<QStringList> decodeOptional<QStringList>(const Json &, std::string_view);
+
+} // namespace quorvane
+
+#include "raw-value-json.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json-coding.h"
+#include "json-forward.h"
 
 #include <QList>
 #include <QString>
@@ -80,32 +80,15 @@ template <HasRawValueTable E>
 
 } // namespace quorvane
 
+// Declared with the table so that no file codes an enumeration with a table as its underlying number; defined in
+// "raw-value-json.h", which "json-coding.h" includes.
 namespace nlohmann {
 
 template <class E>
     requires quorvane::HasRawValueTable<E>
 struct adl_serializer<E, void> {
-    static void to_json(quorvane::Json &json, E value) { json = quorvane::rawValue(value); }
-
-    static void from_json(const quorvane::Json &json, E &value)
-    {
-        using Raw = quorvane::RawValueOf<E>;
-        if constexpr (std::is_same_v<Raw, std::u16string_view>) {
-            const QString text = quorvane::decodeValue<QString>(json);
-            const auto parsed = quorvane::fromRawValue<E>(text);
-            if (!parsed)
-                throw quorvane::DecodingError(quorvane::DecodingError::Case::InvalidValue, {},
-                                              QStringLiteral("unknown value \"%1\"").arg(text));
-            value = *parsed;
-        } else {
-            const auto number = quorvane::decodeValue<std::int64_t>(json);
-            const auto parsed = quorvane::fromRawValue<E>(number);
-            if (!parsed)
-                throw quorvane::DecodingError(quorvane::DecodingError::Case::InvalidValue, {},
-                                              QStringLiteral("unknown value %1").arg(number));
-            value = *parsed;
-        }
-    }
+    static void to_json(quorvane::Json &json, E value);
+    static void from_json(const quorvane::Json &json, E &value);
 };
 
 } // namespace nlohmann

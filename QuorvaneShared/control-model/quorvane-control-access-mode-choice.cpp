@@ -1,5 +1,7 @@
 #include "quorvane-control-access-mode-choice.h"
 
+#include "foundation/json-coding.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {

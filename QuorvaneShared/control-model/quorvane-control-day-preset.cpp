@@ -1,5 +1,7 @@
 #include "quorvane-control-day-preset.h"
 
+#include "foundation/json-coding.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {

@@ -1,5 +1,7 @@
 #include "quorvane-control-friction-configuration.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "quorvane-control-friction-preset.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 QuorvanePlatformAvailability availability(QuorvaneControlFrictionPreset preset)

@@ -1,5 +1,7 @@
 #include "quorvane-control-friction-settings.h"
 
+#include "foundation/json-coding.h"
+
 #include <limits>
 
 namespace quorvane {

@@ -2,7 +2,7 @@
 
 #include "quorvane-control-friction-preset.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <array>
 #include <optional>

@@ -1,5 +1,6 @@
 #include "quorvane-control-opening-rule.h"
 
+#include "foundation/json-coding.h"
 #include "quorvane-control-friction-stack-settings.h"
 
 namespace quorvane {

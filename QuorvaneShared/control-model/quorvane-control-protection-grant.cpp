@@ -1,5 +1,6 @@
 #include "quorvane-control-protection-grant.h"
 
+#include "foundation/json-coding.h"
 #include "quorvane-control-protection-constants.h"
 
 namespace quorvane {

@@ -1,5 +1,6 @@
 #include "quorvane-control-protection-wait.h"
 
+#include "foundation/json-coding.h"
 #include "quorvane-control-protection-constants.h"
 
 #include <algorithm>

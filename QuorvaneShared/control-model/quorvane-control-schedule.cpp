@@ -1,5 +1,6 @@
 #include "quorvane-control-schedule.h"
 
+#include "foundation/json-coding.h"
 #include "quorvane-control-day-preset.h"
 
 namespace quorvane {

@@ -1,5 +1,7 @@
 #include "quorvane-control-signature.h"
 
+#include "foundation/json-coding.h"
+
 #include <algorithm>
 
 namespace quorvane {

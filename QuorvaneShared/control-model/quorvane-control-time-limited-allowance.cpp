@@ -1,5 +1,6 @@
 #include "quorvane-control-time-limited-allowance.h"
 
+#include "foundation/json-coding.h"
 #include "quorvane-control-friction-stack-settings.h"
 
 #include <algorithm>

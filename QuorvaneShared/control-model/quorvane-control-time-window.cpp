@@ -1,5 +1,7 @@
 #include "quorvane-control-time-window.h"
 
+#include "foundation/json-coding.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/calendar.h"
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QLocale>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "quorvane-control-lifetime.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QHashFunctions>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "quorvane-friction-preference.h"
 
+#include "foundation/json-coding.h"
 #include "quorvane-control-friction-stack-settings.h"
 
 #include <set>

@@ -1,5 +1,7 @@
 #include "quorvane-hardcore-mode.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 bool QuorvaneHardcoreMode::isAnyEnabled() const

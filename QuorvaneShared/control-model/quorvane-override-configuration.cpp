@@ -1,5 +1,7 @@
 #include "quorvane-override-configuration.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const QuorvaneOverrideConfiguration &configuration)

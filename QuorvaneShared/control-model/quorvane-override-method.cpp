@@ -1,5 +1,7 @@
 #include "quorvane-override-method.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 QuorvanePlatformAvailability availability(QuorvaneOverrideMethod method)

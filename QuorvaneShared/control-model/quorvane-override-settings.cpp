@@ -1,5 +1,7 @@
 #include "quorvane-override-settings.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 QuorvaneOverrideSettings::QuorvaneOverrideSettings(QuorvaneTimedSessionUnlockSettings settings)

@@ -2,7 +2,7 @@
 
 #include "quorvane-override-method.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <array>
 #include <variant>

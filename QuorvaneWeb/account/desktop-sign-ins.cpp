@@ -1,5 +1,6 @@
 #include "desktop-sign-ins.h"
 
+#include "foundation/json-coding.h"
 #include "web-api/web-secure-random.h"
 #include "web-api/web-service-refusal.h"
 

@@ -1,6 +1,7 @@
 #include "account/keychain/quorvane-keychain-account-session-error.h"
 #include "account/presentation/quorvane-user-facing-error-copy.h"
 #include "foundation/cancellation-token.h"
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 #include "web-api/client/quorvane-account-api-transport-error.h"
 #include "web-api/client/quorvane-api-error.h"

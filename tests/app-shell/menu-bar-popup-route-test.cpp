@@ -1,3 +1,4 @@
+#include "foundation/json-coding.h"
 #include "popup/menu-bar-popup-interaction.h"
 #include "popup/menu-bar-toast-preview-launch.h"
 #include "popup/signed-in-preview-launch.h"

@@ -92,7 +92,12 @@ TEST_F(ProcRunningApplicationsTest, readsRealProcesses)
     const auto other = sandbox.launch({.executableName = u"opera"_s});
     ASSERT_TRUE(first && second && other);
 
-    const QList<RunningApplication> braves = applications.applications({u"brave-browser"_s, u"brave"_s});
+    // Only this test's own: other tests may run simulated browsers of these names on the same machine meanwhile.
+    QList<RunningApplication> braves = applications.applications({u"brave-browser"_s, u"brave"_s});
+    braves.removeIf([&](const RunningApplication &application) {
+        return application.processIdentifier != first->processIdentifier()
+            && application.processIdentifier != second->processIdentifier();
+    });
     ASSERT_EQ(braves.size(), 2);
     EXPECT_LT(braves.at(0).processIdentifier, braves.at(1).processIdentifier);
     const auto byPid = [&braves](qint32 pid) {
@@ -271,13 +276,14 @@ TEST_F(ProcRunningApplicationsTest, listsProcessesThatStartOrEndBetweenTwoListin
     EXPECT_EQ(left.first().processIdentifier, second->processIdentifier());
 }
 
+// The names are this test's own: the table is the machine's, where other tests run simulated browsers meanwhile.
 TEST_F(ProcRunningApplicationsTest, matchesOnTheKernelsFifteenBytes)
 {
-    const auto browser = sandbox.launch({.executableName = u"microsoft-edge-stable"_s});
+    const auto browser = sandbox.launch({.executableName = u"qv-fifteen-bytes-stable"_s});
     ASSERT_TRUE(browser);
-    EXPECT_EQ(applications.application(browser->processIdentifier())->executableName, u"microsoft-edge-"_s);
-    EXPECT_EQ(applications.applications({u"microsoft-edge-stable"_s}).size(), 1);
-    EXPECT_TRUE(applications.applications({u"microsoft-edge"_s}).isEmpty());
+    EXPECT_EQ(applications.application(browser->processIdentifier())->executableName, u"qv-fifteen-byte"_s);
+    EXPECT_EQ(applications.applications({u"qv-fifteen-bytes-stable"_s}).size(), 1);
+    EXPECT_TRUE(applications.applications({u"qv-fifteen-bytes"_s.left(14)}).isEmpty());
 }
 
 /// The bytes of a literal that holds NULs of its own, without the one that ends it.

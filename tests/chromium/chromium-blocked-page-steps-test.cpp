@@ -6,6 +6,7 @@
 #include "browser-monitoring/blocked-page/blocked-page-local-server.h"
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
 
+#include "foundation/json-coding.h"
 #include "foundation/manual-scheduler.h"
 
 #include <QProcessEnvironment>

@@ -1,5 +1,7 @@
 #include "devtools/devtools-browser-snapshot.h"
 
+#include "foundation/json-coding.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

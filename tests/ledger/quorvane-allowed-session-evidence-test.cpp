@@ -1,6 +1,7 @@
 #include "ledger/evidence/quorvane-allowed-session-evidence.h"
 #include "ledger/evidence/quorvane-allowed-session-grant-module.h"
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "ledger/scoring/quorvane-daily-score-calculator.h"
 
+#include "foundation/json-coding.h"
 #include "score-record-samples.h"
 
 #include <QSet>

@@ -1,5 +1,6 @@
 #include "ledger/recap/quorvane-daily-score-factor.h"
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "ledger/records/quorvane-daily-score-persistence.h"
 #include "score-record-samples.h"
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 #include <gtest/gtest.h>

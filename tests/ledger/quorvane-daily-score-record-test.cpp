@@ -2,6 +2,7 @@
 #include "ledger/records/quorvane-daily-score-state.h"
 #include "score-record-samples.h"
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "ledger/evidence/quorvane-journey-aggregator.h"
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "ledger/runtime/quorvane-runtime-summary.h"
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 #include <gtest/gtest.h>

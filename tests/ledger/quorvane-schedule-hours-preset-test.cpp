@@ -1,5 +1,6 @@
 #include "ledger/presets/quorvane-schedule-hours-preset.h"
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "ledger/calendar/date-interval.h"
 #include "ledger/calendar/quorvane-score-calendar.h"
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 #include "score-record-samples.h"
 

@@ -1,5 +1,6 @@
 #include "ledger/records/quorvane-score-json-value.h"
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 #include <gtest/gtest.h>

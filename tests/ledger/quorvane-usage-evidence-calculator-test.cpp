@@ -2,6 +2,7 @@
 #include "ledger/scoring/quorvane-session-availability-calculator.h"
 #include "ledger/scoring/quorvane-usage-evidence-calculator.h"
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 #include <gtest/gtest.h>

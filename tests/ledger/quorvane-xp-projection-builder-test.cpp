@@ -2,6 +2,7 @@
 #include "ledger/xp/quorvane-xp-projection-builder.h"
 #include "score-record-samples.h"
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "popup/menu-bar-popup-tray-route.h"
 
+#include "foundation/json-coding.h"
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "popup-chrome/menu-bar-share-presenter.h"
 #include "popup-chrome/popup-external-interactions.h"

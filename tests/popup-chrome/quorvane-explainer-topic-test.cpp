@@ -1,5 +1,7 @@
 #include "popup-chrome/trays/quorvane-explainer-topic.h"
 
+#include "foundation/json-coding.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 using namespace quorvane;

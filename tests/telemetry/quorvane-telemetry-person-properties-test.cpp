@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 #include <functional>

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 
 #include <QSet>

@@ -1,3 +1,4 @@
+#include "foundation/json-coding.h"
 #include "qt-printers.h"
 #include "web-api/models/quorvane-desktop-auth-callback.h"
 

@@ -1,5 +1,7 @@
 #include "browser-executable-names.h"
 
+#include "foundation/json-coding.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {

@@ -4,6 +4,7 @@
 
 #include "apple-events/apple-event-send-error.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "foundation/json-coding.h"
 #include "foundation/logging.h"
 
 using namespace Qt::StringLiterals;

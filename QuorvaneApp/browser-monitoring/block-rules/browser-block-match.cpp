@@ -1,6 +1,7 @@
 #include "browser-block-match.h"
 
 #include "browser-monitoring/interruption/quorvane-interruption-payload.h"
+#include "foundation/json-coding.h"
 
 namespace quorvane {
 

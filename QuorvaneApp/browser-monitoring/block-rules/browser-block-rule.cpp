@@ -1,6 +1,7 @@
 #include "browser-block-rule.h"
 
 #include "focus-runtime/model/control-site-match.h"
+#include "foundation/json-coding.h"
 
 using namespace Qt::StringLiterals;
 

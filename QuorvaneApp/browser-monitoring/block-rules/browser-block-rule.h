@@ -2,7 +2,7 @@
 
 #include "browser-monitoring/block-rules/browser-block-match.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QString>
 #include <QUrl>

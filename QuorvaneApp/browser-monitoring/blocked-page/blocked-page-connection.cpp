@@ -4,6 +4,7 @@
 #include "browser-monitoring/blocked-page/blocked-page-local-server.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
 
+#include "foundation/json-coding.h"
 #include "foundation/logging.h"
 
 #include <sys/socket.h>

@@ -1,5 +1,7 @@
 #include "blocked-page-urls.h"
 
+#include "foundation/json-coding.h"
+
 #include <QRandomGenerator>
 
 #include <cmath>

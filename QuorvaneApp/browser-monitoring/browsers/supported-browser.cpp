@@ -1,5 +1,7 @@
 #include "supported-browser.h"
 
+#include "foundation/json-coding.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {

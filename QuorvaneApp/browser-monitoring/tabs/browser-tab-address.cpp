@@ -1,5 +1,7 @@
 #include "browser-tab-address.h"
 
+#include "foundation/json-coding.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {

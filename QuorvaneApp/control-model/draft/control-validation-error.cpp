@@ -1,5 +1,7 @@
 #include "control-validation-error.h"
 
+#include "foundation/json-coding.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {

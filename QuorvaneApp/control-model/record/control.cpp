@@ -1,6 +1,7 @@
 #include "control.h"
 
 #include "control-model/quorvane-control-lifetime-policy.h"
+#include "foundation/json-coding.h"
 
 using namespace Qt::StringLiterals;
 

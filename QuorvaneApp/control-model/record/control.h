@@ -15,7 +15,7 @@
 
 #include "foundation/calendar.h"
 #include "foundation/date.h"
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "website-target.h"
 
+#include "foundation/json-coding.h"
 #include "website-url-host.h"
 
 #include <QSet>

@@ -2,6 +2,7 @@
 
 #include "focus-runtime/snapshot/focus-runtime-account-data.h"
 #include "focus-runtime/snapshot/focus-runtime-snapshot.h"
+#include "foundation/json-coding.h"
 
 namespace quorvane {
 

@@ -1,5 +1,7 @@
 #include "focus-runtime-pending-account-switch.h"
 
+#include "foundation/json-coding.h"
+
 #include <QDateTime>
 
 namespace quorvane {

@@ -3,6 +3,7 @@
 
 #include "focus-runtime/model/control-site-match.h"
 
+#include "foundation/json-coding.h"
 #include "ledger/calendar/quorvane-day-key.h"
 
 #include <charconv>

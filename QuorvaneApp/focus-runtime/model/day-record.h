@@ -3,7 +3,7 @@
 #include "control-model/record/control.h"
 
 #include "foundation/calendar.h"
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QList>
 #include <QMap>

@@ -1,5 +1,7 @@
 #include "runtime-settings.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const RuntimeSettings &settings)

@@ -4,6 +4,7 @@
 
 #include "control-model/friction/quorvane-random-friction-resolver.h"
 #include "control-model/prompts/quorvane-reflection-quote-catalog.h"
+#include "foundation/json-coding.h"
 #include "ledger/calendar/quorvane-day-key.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "daily-score-day-resolution.h"
 
 #include "control-model/quorvane-control-lifetime-policy.h"
+#include "foundation/json-coding.h"
 #include "ledger/calendar/quorvane-day-key.h"
 #include "ledger/calendar/quorvane-score-calendar.h"
 #include "ledger/evidence/quorvane-back-to-back-calculator.h"

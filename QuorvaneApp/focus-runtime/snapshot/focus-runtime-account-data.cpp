@@ -1,6 +1,7 @@
 #include "focus-runtime-account-data.h"
 
 #include "focus-runtime/snapshot/focus-runtime-snapshot.h"
+#include "foundation/json-coding.h"
 
 namespace quorvane {
 

@@ -1,5 +1,7 @@
 #include "focus-runtime-snapshot.h"
 
+#include "foundation/json-coding.h"
+
 #include <QDateTime>
 
 using namespace Qt::StringLiterals;

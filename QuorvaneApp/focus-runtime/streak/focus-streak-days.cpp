@@ -1,5 +1,6 @@
 #include "focus-streak-days.h"
 
+#include "foundation/json-coding.h"
 #include "ledger/calendar/quorvane-day-key.h"
 #include "ledger/streak/quorvane-streak-day.h"
 #include "ledger/streak/quorvane-streak-policy.h"

@@ -1,5 +1,7 @@
 #include "focus-streak-history.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 FocusStreakHistory FocusStreakHistory::empty()

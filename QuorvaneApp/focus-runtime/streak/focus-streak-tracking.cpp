@@ -1,5 +1,7 @@
 #include "focus-streak-tracking.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 FocusStreakTracking FocusStreakTracking::initial()

@@ -1,5 +1,7 @@
 #include "focus-allowed-session-request.h"
 
+#include "foundation/json-coding.h"
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;

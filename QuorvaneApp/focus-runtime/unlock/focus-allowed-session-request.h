@@ -9,7 +9,7 @@
 #include "control-model/prompts/quorvane-reflection-prompt.h"
 #include "control-model/quorvane-override-method.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "focus-allowed-session.h"
 
 #include "focus-runtime/model/control-site-match.h"
+#include "foundation/json-coding.h"
 
 namespace quorvane {
 

@@ -52,6 +52,9 @@ Rectangle {
             font.pixelSize: 12
             font.weight: Font.Medium
             color: root.look.secondaryText
+            // A subtitle longer than the room beside the switch wraps instead of losing its end.
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
     }

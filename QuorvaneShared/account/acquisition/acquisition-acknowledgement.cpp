@@ -1,5 +1,7 @@
 #include "acquisition-acknowledgement.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const AcquisitionAcknowledgement &acknowledgement)

@@ -1,5 +1,7 @@
 #include "quorvane-interruption-action-request.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const QuorvaneInterruptionActionRequest &request)

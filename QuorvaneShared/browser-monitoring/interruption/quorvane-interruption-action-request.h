@@ -2,7 +2,7 @@
 
 #include "browser-monitoring/interruption/quorvane-interruption-action-kind.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QString>
 #include <QUuid>

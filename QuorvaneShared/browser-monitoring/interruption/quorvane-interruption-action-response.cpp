@@ -1,5 +1,7 @@
 #include "quorvane-interruption-action-response.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 QuorvaneInterruptionActionResponse QuorvaneInterruptionActionResponse::succeeded()

@@ -3,7 +3,7 @@
 #include "browser-monitoring/interruption/quorvane-interruption-failure-reason.h"
 #include "browser-monitoring/interruption/quorvane-interruption-timed-wait.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,5 +1,7 @@
 #include "quorvane-interruption-friction-step.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 QuorvaneInterruptionFrictionStep::QuorvaneInterruptionFrictionStep(

@@ -3,7 +3,7 @@
 #include "control-model/prompts/quorvane-breath-exercise.h"
 #include "control-model/prompts/quorvane-reflection-prompt.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 #include "foundation/raw-value-enum.h"
 
 #include <variant>

@@ -1,5 +1,7 @@
 #include "quorvane-interruption-payload.h"
 
+#include "foundation/json-coding.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {

@@ -1,5 +1,7 @@
 #include "quorvane-interruption-timed-wait.h"
 
+#include "foundation/json-coding.h"
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;

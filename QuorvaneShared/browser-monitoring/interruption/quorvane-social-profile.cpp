@@ -1,5 +1,7 @@
 #include "quorvane-social-profile.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const QuorvaneSocialProfile &profile)

@@ -1,5 +1,7 @@
 #include "quorvane-breath-exercise.h"
 
+#include "foundation/json-coding.h"
+
 #include <algorithm>
 #include <limits>
 

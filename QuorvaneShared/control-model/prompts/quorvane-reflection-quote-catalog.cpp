@@ -1,5 +1,7 @@
 #include "quorvane-reflection-quote-catalog.h"
 
+#include "foundation/json-coding.h"
+
 #include <QFile>
 
 using namespace Qt::StringLiterals;

@@ -1,5 +1,7 @@
 #include "quorvane-account-scoped-archive.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 Json QuorvaneAccountScopedArchive::toJson(DateEncoding) const

@@ -1,5 +1,7 @@
 #include "quorvane-backup-file.h"
 
+#include "foundation/json-coding.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {

@@ -1,5 +1,7 @@
 #include "quorvane-backup-write-status.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 QuorvaneBackupWriteStatus QuorvaneBackupWriteStatus::synced(Date at)

@@ -1,5 +1,7 @@
 #include "date-interval.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 Json DateInterval::toJson(DateEncoding coding) const

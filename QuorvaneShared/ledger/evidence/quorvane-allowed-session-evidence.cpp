@@ -1,5 +1,7 @@
 #include "quorvane-allowed-session-evidence.h"
 
+#include "foundation/json-coding.h"
+
 #include <QHash>
 
 namespace quorvane {

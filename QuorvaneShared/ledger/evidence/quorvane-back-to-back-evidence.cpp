@@ -1,5 +1,7 @@
 #include "quorvane-back-to-back-evidence.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const QuorvaneBackToBackEvidence &evidence)

@@ -1,5 +1,7 @@
 #include "quorvane-journey-aggregate.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const QuorvaneJourneyAggregate &aggregate)

@@ -1,5 +1,7 @@
 #include "quorvane-journey-event.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 Json QuorvaneJourneyEvent::toJson(DateEncoding coding) const

@@ -3,7 +3,7 @@
 #include "quorvane-journey-path.h"
 #include "quorvane-journey-stage.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QUuid>
 

@@ -1,5 +1,6 @@
 #include "quorvane-daily-score-persistence.h"
 
+#include "foundation/json-coding.h"
 #include "ledger/scoring/quorvane-daily-score-calculator.h"
 
 #include <QSet>

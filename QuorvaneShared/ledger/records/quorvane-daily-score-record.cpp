@@ -1,5 +1,7 @@
 #include "quorvane-daily-score-record.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 QString QuorvaneDailyScoreRecord::id() const

@@ -1,5 +1,7 @@
 #include "quorvane-daily-score-state.h"
 
+#include "foundation/json-coding.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;

@@ -1,5 +1,7 @@
 #include "quorvane-score-json-value.h"
 
+#include "foundation/json-coding.h"
+
 #include <QHash>
 
 #include <charconv>

@@ -2,7 +2,7 @@
 
 #include "exact-decimal.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,7 @@
 #include "quorvane-runtime-control-day-record.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 QString QuorvaneRuntimeControlDayRecord::id() const

@@ -1,5 +1,7 @@
 #include "quorvane-runtime-day-record.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const QuorvaneRuntimeDayRecord &record)

@@ -1,5 +1,6 @@
 #include "quorvane-runtime-ledger.h"
 
+#include "foundation/json-coding.h"
 #include "ledger/records/quorvane-daily-score-persistence.h"
 
 #include <QHash>

@@ -1,5 +1,7 @@
 #include "quorvane-runtime-streak-state.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 const QuorvaneRuntimeStreakState &QuorvaneRuntimeStreakState::empty()

@@ -1,5 +1,7 @@
 #include "quorvane-runtime-summary.h"
 
+#include "foundation/json-coding.h"
+
 #include <QHash>
 
 namespace quorvane {

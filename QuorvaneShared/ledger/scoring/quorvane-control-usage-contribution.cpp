@@ -1,5 +1,7 @@
 #include "quorvane-control-usage-contribution.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const QuorvaneControlUsageContribution &contribution)

@@ -1,5 +1,7 @@
 #include "quorvane-daily-score-deductions.h"
 
+#include "foundation/json-coding.h"
+
 #include <algorithm>
 #include <limits>
 

@@ -1,5 +1,7 @@
 #include "quorvane-daily-score-input.h"
 
+#include "foundation/json-coding.h"
+
 #include <algorithm>
 
 namespace quorvane {

@@ -2,7 +2,7 @@
 
 #include "quorvane-daily-score-formula-version.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #include "quorvane-daily-score-result.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 QuorvaneDailyScoreResult QuorvaneDailyScoreResult::withScore(

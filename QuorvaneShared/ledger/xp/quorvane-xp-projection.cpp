@@ -1,5 +1,7 @@
 #include "quorvane-xp-projection.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 Json QuorvaneXPProjection::toJson(DateEncoding coding) const

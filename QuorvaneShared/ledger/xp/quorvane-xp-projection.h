@@ -1,7 +1,7 @@
 #pragma once
 
 #include "control-model/quorvane-platform-availability.h"
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QString>
 

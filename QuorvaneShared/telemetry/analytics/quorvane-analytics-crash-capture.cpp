@@ -2,6 +2,7 @@
 
 #include "telemetry/telemetry-logging.h"
 
+#include "foundation/json-coding.h"
 #include "foundation/logging.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/date.h"
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QString>
 

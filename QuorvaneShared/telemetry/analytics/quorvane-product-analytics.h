@@ -2,7 +2,7 @@
 
 #include "quorvane-analytics-error.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 #include <QString>
 

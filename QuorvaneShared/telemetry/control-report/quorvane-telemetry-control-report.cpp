@@ -1,5 +1,6 @@
 #include "quorvane-telemetry-control-report.h"
 
+#include "foundation/json-coding.h"
 #include "telemetry/vocabulary/telemetry-date-text.h"
 
 namespace quorvane {

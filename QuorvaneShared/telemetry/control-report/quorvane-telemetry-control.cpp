@@ -1,5 +1,6 @@
 #include "quorvane-telemetry-control.h"
 
+#include "foundation/json-coding.h"
 #include "quorvane-telemetry-control-values.h"
 
 #include <limits>

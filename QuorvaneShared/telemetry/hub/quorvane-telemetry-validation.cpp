@@ -1,5 +1,6 @@
 #include "quorvane-telemetry-validation.h"
 
+#include "foundation/json-coding.h"
 #include "telemetry/vocabulary/quorvane-telemetry-permission-authorization-status.h"
 
 #include <QRegularExpression>

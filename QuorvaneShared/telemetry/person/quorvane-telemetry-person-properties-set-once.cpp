@@ -1,5 +1,6 @@
 #include "quorvane-telemetry-person-properties-set-once.h"
 
+#include "foundation/json-coding.h"
 #include "telemetry/vocabulary/telemetry-date-text.h"
 
 namespace quorvane {

@@ -3,7 +3,7 @@
 #include "telemetry/vocabulary/quorvane-telemetry-platform.h"
 
 #include "foundation/date.h"
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 namespace quorvane {
 

@@ -1,5 +1,7 @@
 #include "quorvane-telemetry-platform-metrics.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 bool QuorvaneTelemetryPlatformMetrics::isValid() const

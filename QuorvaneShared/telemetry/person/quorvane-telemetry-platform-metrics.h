@@ -2,7 +2,7 @@
 
 #include "telemetry/vocabulary/quorvane-telemetry-platform.h"
 
-#include "foundation/json-coding.h"
+#include "foundation/json-forward.h"
 
 namespace quorvane {
 

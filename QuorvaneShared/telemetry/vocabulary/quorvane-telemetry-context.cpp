@@ -1,5 +1,7 @@
 #include "quorvane-telemetry-context.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 QuorvaneTelemetryContext::QuorvaneTelemetryContext(QuorvaneTelemetryPlatform platform, QuorvaneTelemetrySource source,

@@ -1,5 +1,7 @@
 #include "quorvane-telemetry-properties.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 Json QuorvaneTelemetryProperties::payload() const

@@ -1,5 +1,7 @@
 #include "quorvane-telemetry-property-value.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 QuorvaneTelemetryPropertyValue QuorvaneTelemetryPropertyValue::boolean(bool value)

@@ -1,5 +1,7 @@
 #include "quorvane-api-error.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 QuorvaneAPIError::QuorvaneAPIError(QString code, QString message, std::optional<QString> reason)

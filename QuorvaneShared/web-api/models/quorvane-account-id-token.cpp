@@ -1,5 +1,7 @@
 #include "quorvane-account-id-token.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const QuorvaneAccountProviderProfile &profile)

@@ -1,5 +1,7 @@
 #include "quorvane-delete-account-request.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const QuorvaneDeleteAccountRequest &request)

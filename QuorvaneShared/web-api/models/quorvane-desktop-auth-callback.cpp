@@ -1,5 +1,6 @@
 #include "quorvane-desktop-auth-callback.h"
 
+#include "foundation/json-coding.h"
 #include "web-api/client/quorvane-uri-components.h"
 
 using namespace Qt::StringLiterals;

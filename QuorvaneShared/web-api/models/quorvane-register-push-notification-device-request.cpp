@@ -1,5 +1,7 @@
 #include "quorvane-register-push-notification-device-request.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const QuorvaneRegisterPushNotificationDeviceRequest &request)

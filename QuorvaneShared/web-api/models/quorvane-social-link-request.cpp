@@ -1,5 +1,7 @@
 #include "quorvane-social-link-request.h"
 
+#include "foundation/json-coding.h"
+
 namespace quorvane {
 
 void to_json(Json &json, const QuorvaneSocialLinkRequest &request)
