@@ -1,5 +1,6 @@
 #include "onboarding/mac-onboarding-welcome-model.h"
 
+#include "account/desktop-account-auth-service.h"
 #include "account/user-session-model.h"
 
 #include "foundation/main-thread.h"
@@ -39,6 +40,9 @@ MacOnboardingWelcomeModel::MacOnboardingWelcomeModel(
 {
     connect(&accountModel, &UserSessionModel::statusChanged, this, &MacOnboardingWelcomeModel::stateChanged);
     connect(&accountModel, &UserSessionModel::errorMessageChanged, this, &MacOnboardingWelcomeModel::stateChanged);
+    if (DesktopAccountAuthService *auth = accountModel.desktopAuthService())
+        connect(auth, &DesktopAccountAuthService::waitingForCallbackChanged, this,
+            &MacOnboardingWelcomeModel::stateChanged);
 }
 
 MacOnboardingWelcomeModel::~MacOnboardingWelcomeModel()
@@ -62,6 +66,19 @@ QList<MacOnboardingProviderButtonState> MacOnboardingWelcomeModel::providerButto
 QString MacOnboardingWelcomeModel::errorText() const
 {
     return m_accountModel ? m_accountModel->errorMessageText() : QString();
+}
+
+bool MacOnboardingWelcomeModel::isWaitingForBrowser() const
+{
+    const DesktopAccountAuthService *auth = m_accountModel ? m_accountModel->desktopAuthService() : nullptr;
+    return auth && auth->isWaitingForCallback();
+}
+
+void MacOnboardingWelcomeModel::cancelSignIn()
+{
+    assertMainThread();
+    if (DesktopAccountAuthService *auth = m_accountModel ? m_accountModel->desktopAuthService() : nullptr)
+        auth->cancel();
 }
 
 void MacOnboardingWelcomeModel::signIn(const QString &provider)

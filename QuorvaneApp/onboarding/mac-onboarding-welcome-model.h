@@ -64,6 +64,8 @@ class MacOnboardingWelcomeModel final : public QObject {
     /// Empty while there is none.
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged FINAL)
+    /// True while the sign-in page is open in the browser and the app waits for it to come back.
+    Q_PROPERTY(bool isWaitingForBrowser READ isWaitingForBrowser NOTIFY stateChanged FINAL)
 public:
     /// `onBegin` moves the flow on to browser access.
     MacOnboardingWelcomeModel(UserSessionModel &accountModel, std::function<void()> onBegin, QObject *parent = nullptr);
@@ -73,9 +75,13 @@ public:
     [[nodiscard]] QList<MacOnboardingProviderButtonState> providerButtons() const;
     [[nodiscard]] QString errorText() const;
     [[nodiscard]] bool hasError() const { return !errorText().isEmpty(); }
+    [[nodiscard]] bool isWaitingForBrowser() const;
 
     /// Starts a sign-in with "apple" or "google"; anything else is ignored.
     Q_INVOKABLE void signIn(const QString &provider);
+    /// Gives up on the sign-in that waits for the browser, so the buttons work again: the browser may never have
+    /// opened, or the user closed its page.
+    Q_INVOKABLE void cancelSignIn();
     /// "Let's begin".
     Q_INVOKABLE void begin();
 

@@ -68,5 +68,22 @@ TEST(WindowVisibilityGuard, ensureVisibleBringsALostWindowBack)
     EXPECT_EQ(window.geometry(), settled);
 }
 
+TEST(WindowVisibilityGuard, menusAndOtherTransientWindowsAreLeftAlone)
+{
+    // A tray menu becomes the focus window while it is still small and unplaced: the guard must not turn it into
+    // a window-sized white sheet in the middle of the screen.
+    for (const Qt::WindowType type : {Qt::Popup, Qt::ToolTip, Qt::Tool, Qt::SplashScreen, Qt::Drawer}) {
+        SCOPED_TRACE(type);
+        EXPECT_FALSE(WindowVisibilityGuard::guardsWindowsOfType(type));
+        QRasterWindow menu;
+        menu.setFlags(type | Qt::FramelessWindowHint);
+        menu.setGeometry(-4000, -4000, 160, 80);
+        WindowVisibilityGuard::ensureVisible(&menu);
+        EXPECT_EQ(menu.geometry(), QRect(-4000, -4000, 160, 80));
+    }
+    EXPECT_TRUE(WindowVisibilityGuard::guardsWindowsOfType(Qt::Window));
+    EXPECT_TRUE(WindowVisibilityGuard::guardsWindowsOfType(Qt::Dialog));
+}
+
 } // namespace
 } // namespace quorvane

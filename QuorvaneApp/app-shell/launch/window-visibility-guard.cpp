@@ -65,10 +65,15 @@ std::optional<QRectF> correctedFrame(
     return QRectF(centre.x() - width / 2.0, centre.y() - height / 2.0, width, height);
 }
 
+bool guardsWindowsOfType(Qt::WindowType type)
+{
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
 void ensureVisible(QWindow *window)
 {
     assertMainThread();
-    if (!window)
+    if (!window || !guardsWindowsOfType(window->type()))
         return;
     QList<QRectF> visibleFrames;
     const auto screens = QGuiApplication::screens();

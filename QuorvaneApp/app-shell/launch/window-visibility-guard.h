@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <Qt>
 
 #include <optional>
 
@@ -12,6 +13,11 @@ namespace quorvane {
 /// Keeps the application's windows reachable: a window of which too little lies on the screens is moved to the
 /// middle of a screen and resized to fit it. Frames are in screen coordinates and points.
 namespace WindowVisibilityGuard {
+
+/// Whether windows of this kind are kept on the screens: ordinary windows and dialogs. Menus, tooltips and other
+/// transient windows are placed by whoever shows them, and are small enough that the guard would blow them up to a
+/// window's size.
+[[nodiscard]] bool guardsWindowsOfType(Qt::WindowType type);
 
 /// Moves and resizes `window` when `correctedFrame` asks for it; leaves it alone otherwise. Main thread only.
 void ensureVisible(QWindow *window);

@@ -94,6 +94,33 @@ ColumnLayout {
             }
         }
 
+        Row {
+            objectName: "signInWaiting"
+            visible: root.model.isWaitingForBrowser
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 6
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Finish signing in in your browser."
+                font.family: root.theme.fontFamily
+                font.pixelSize: 11
+                color: root.look.secondaryText
+            }
+
+            MacOnboardingSecondaryButton {
+                objectName: "cancelSignInButton"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 72
+                height: 24
+                text: "Cancel"
+                theme: root.theme
+                look: root.look
+                motion: root.motion
+                onClicked: root.model.cancelSignIn()
+            }
+        }
+
         Text {
             objectName: "signInError"
             visible: root.model.hasError
