@@ -156,8 +156,15 @@ void MacApp::finishLaunch(const QList<QUrl> &urls)
         return;
     }
     AppDelegate *delegate = m_delegate.get();
-    connect(m_handoff, &AppUrlHandoff::urlReceived, delegate,
-        [delegate](const QString &url) { delegate->openURLs({QUrl(url, QUrl::StrictMode)}); });
+    connect(m_handoff, &AppUrlHandoff::urlReceived, delegate, [this, delegate](const QString &url) {
+        delegate->openURLs({QUrl(url, QUrl::StrictMode)});
+        // Opening a link hands the app the front, as the desktop does for the program a link opens: after the
+        // browser's sign-in the user is back in the window that waited for it, not left on the browser's page.
+        for (QWindow *window : shownWindows()) {
+            window->raise();
+            window->requestActivate();
+        }
+    });
     connect(m_handoff, &AppUrlHandoff::reopenRequested, this, &MacApp::reopen);
     m_signals = new TerminationSignalNotifier(
         [delegate](int signalNumber) { delegate->handleTerminationSignal(signalNumber); });
@@ -188,16 +195,24 @@ void MacApp::settingsCommand()
         m_delegate->showSettings();
 }
 
+QList<QWindow *> MacApp::shownWindows() const
+{
+    QList<QWindow *> shown;
+    if (!m_delegate)
+        return shown;
+    if (m_delegate->isOnboardingWindowVisible())
+        shown.append(m_delegate->onboardingWindowController()->window());
+    if (const MenuBarPopupController &popup = m_delegate->menuBarController().popupController(); popup.isPanelVisible())
+        shown.append(popup.panel());
+    return shown;
+}
+
 void MacApp::reopen()
 {
     assertMainThread();
     if (!m_delegate)
         return;
-    QList<QWindow *> shown;
-    if (m_delegate->isOnboardingWindowVisible())
-        shown.append(m_delegate->onboardingWindowController()->window());
-    if (const MenuBarPopupController &popup = m_delegate->menuBarController().popupController(); popup.isPanelVisible())
-        shown.append(popup.panel());
+    const QList<QWindow *> shown = shownWindows();
     // A window already on screen is brought forward, as the desktop does for an application started again.
     if (m_delegate->applicationShouldHandleReopen(!shown.isEmpty())) {
         for (QWindow *window : std::as_const(shown)) {

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QUrl>
 
+class QWindow;
+
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -63,6 +65,8 @@ public:
     void settingsCommand();
     /// Another launch without URLs: shows the application, as reopening an application does.
     void reopen();
+    /// The app's windows now on screen (the onboarding window, the popup panel).
+    [[nodiscard]] QList<QWindow *> shownWindows() const;
 
 private:
     [[nodiscard]] QCoro::Task<> runLaunch(CancellationToken token);
