@@ -36,6 +36,8 @@ const QHash<QString, QString> &symbolTable()
         {u"safari"_s, u"globe"_s},
         {u"chevron.left"_s, u"go-previous"_s},
         {u"gearshape"_s, u"configure"_s},
+        {u"gearshape.fill"_s, u"configure"_s},
+        {u"plus.circle.fill"_s, u"list-add"_s},
         {u"person.2"_s, u"im-user"_s},
         {u"person.badge.plus"_s, u"user-group-new"_s},
         {u"list.bullet"_s, u"view-list-details"_s},

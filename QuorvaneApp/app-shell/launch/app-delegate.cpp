@@ -18,6 +18,7 @@
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 #include "popup/menu-bar-popup-controller.h"
+#include "popup/signed-in-preview-launch.h"
 
 #include "account/acquisition/quorvane-acquisition-observation.h"
 #include "account/desktop-account-auth-service.h"
@@ -404,6 +405,11 @@ void AppDelegate::applicationDidFinishLaunching()
     startMemoryWatchdog();
     if (!isPreviewLaunch())
         m_model->resumeLaunchActivities();
+    m_menuBarController->setPopupOwners(MenuBarPopupOwners {.runtime = m_model.get(),
+        .accountModel = m_accountModel.get(),
+        .allowsNetworkSync = !isPreviewLaunch(),
+        .isSignedInPreviewLaunch = isSignedInPreviewLaunch(m_arguments),
+        .latestRecapRecordID = {}});
     m_menuBarController->configure(m_menuBarStatus, &appUpdater(), &appQuitCoordinator());
     setUpOnboardingWindow();
     openPreviewRouteIfRequested();

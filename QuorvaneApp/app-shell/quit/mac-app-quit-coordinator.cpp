@@ -51,6 +51,11 @@ QList<MacControlProtectionChecklistItem> MacAppQuitCoordinator::unauthorizedItem
     return result;
 }
 
+bool MacAppQuitCoordinator::requiresProtectionSteps(Date date) const
+{
+    return !unauthorizedItems(date).isEmpty();
+}
+
 void MacAppQuitCoordinator::beginConfirmation(Date date)
 {
     assertMainThread();

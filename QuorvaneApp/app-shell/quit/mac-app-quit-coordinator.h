@@ -43,6 +43,9 @@ public:
     /// "control 2 of 3" while a step is due in an attempt of two steps or more; empty otherwise.
     [[nodiscard]] QString protectionProgressText() const;
 
+    /// True when a hardened control's quit protection is not authorised at `date`: a quit must walk through its
+    /// protection steps first.
+    [[nodiscard]] bool requiresProtectionSteps(Date date) const;
     /// Starts a quit attempt from scratch, counting the checklist items that are not authorised at `date`.
     void beginConfirmation(Date date);
     /// Completes the due step: authorises that control through the protection model and moves on. Throws

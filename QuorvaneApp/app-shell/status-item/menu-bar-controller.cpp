@@ -5,17 +5,26 @@
 #include "app-shell/status-item/floating-status-item-window.h"
 #include "app-shell/status-item/tray-status-item.h"
 #include "app-shell/updates/mac-app-updating.h"
+#include "popup/menu-bar-calendar-day-watcher.h"
 #include "popup/menu-bar-popup-controller.h"
+#include "popup/menu-bar-popup-home-refresh.h"
 #include "popup/menu-bar-popup-interaction.h"
+#include "popup/menu-bar-popup-page-registry.h"
+#include "popup/menu-bar-popup-view-model.h"
 #include "popup/menu-bar-toast-preview-launch.h"
 
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
+#include "popup-chrome/menu-bar-share-presenter.h"
+#include "account/user-session-model.h"
+#include "focus-runtime/runtime/focus-runtime.h"
+#include "telemetry/hub/quorvane-telemetry.h"
 
 #include "popup-chrome/view-engine.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -40,6 +49,9 @@ MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, V
     , m_statusItem(makeSurface())
     , m_popupController(new MenuBarPopupController(clock, arguments, this))
     , m_statusBanner(new MenuBarStatusBannerPresenter(views.clock(), views.theme(), this))
+    , m_popupPages(new MenuBarPopupPageRegistry(this))
+    , m_sharePresenter(new MenuBarSharePresenter(
+          scheduler, [](const QUrl &url) { return QDesktopServices::openUrl(url); }, this))
     , m_cyclesPreviewToasts(isToastPreviewLaunch(arguments))
 {
 }
@@ -125,12 +137,46 @@ void MenuBarController::configure(
     fullRefresh();
 }
 
+void MenuBarController::setPopupOwners(MenuBarPopupOwners owners)
+{
+    assertMainThread();
+    m_popupOwners = std::move(owners);
+}
+
+void MenuBarController::makePopupViewModel()
+{
+    if (m_popupOwners.runtime) {
+        m_homeRefresh = new MenuBarPopupHomeRefresh(*m_popupOwners.runtime, m_popupOwners.accountModel, m_clock,
+            m_popupOwners.allowsNetworkSync, this);
+    }
+    auto *calendarDay = new MenuBarCalendarDayWatcher(
+        m_clock, m_scheduler, [] { return Calendar::system(); }, true, this);
+    m_popupViewModel = new MenuBarPopupViewModel(
+        MenuBarPopupViewModelEnvironment {.clock = m_clock,
+            .scheduler = m_scheduler,
+            .interaction = m_popupController->interaction(),
+            .telemetry = QuorvaneTelemetry::shared(),
+            .quitCoordinator = m_appQuitCoordinator,
+            .statusBanner = m_statusBanner,
+            .runtime = m_popupOwners.runtime,
+            .accountModel = m_popupOwners.accountModel,
+            .homeRefresh = m_homeRefresh,
+            .calendarDay = calendarDay,
+            .latestRecapRecordID = m_popupOwners.latestRecapRecordID,
+            .isSignedInPreviewLaunch = m_popupOwners.isSignedInPreviewLaunch},
+        *m_popupPages, this);
+}
+
 QQuickItem *MenuBarController::makePopupRootView()
 {
+    if (!m_popupViewModel)
+        makePopupViewModel();
     PopupExternalInteractions *interaction = &m_popupController->interaction();
     QQuickItem *root = m_views.createRoot(QUrl(u"qrc:/Quorvane/Popup/qml/MenuBarPopupView.qml"_s),
-        {{u"interaction"_s, QVariant::fromValue(interaction)},
-            {u"statusBanner"_s, QVariant::fromValue(m_statusBanner)}});
+        {{u"viewModel"_s, QVariant::fromValue(m_popupViewModel)},
+            {u"interaction"_s, QVariant::fromValue(interaction)},
+            {u"statusBanner"_s, QVariant::fromValue(m_statusBanner)},
+            {u"sharePresenter"_s, QVariant::fromValue(m_sharePresenter)}});
     if (!root)
         return nullptr;
     // The root's own content decides its size once it lays out pages; until then the panel starts at this size.
@@ -308,6 +354,14 @@ void MenuBarController::openChallengeImportFailure(const QString &message, bool 
 
 void MenuBarController::popupVisibilityDidChange()
 {
+    // A show of the panel already on screen only moves it; the popup appears once per opening.
+    if (m_popupViewModel && m_popupController->isPanelVisible() != m_isPopupShown) {
+        m_isPopupShown = m_popupController->isPanelVisible();
+        if (m_isPopupShown)
+            m_popupViewModel->popupDidAppear();
+        else
+            m_popupViewModel->popupDidDisappear();
+    }
     if (auto *model = liveModel()) {
         const bool isVisible = m_popupController->isPanelVisible();
         if (m_popupController->panel()) {

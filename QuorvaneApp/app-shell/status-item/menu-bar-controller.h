@@ -20,11 +20,30 @@ class QQuickItem;
 
 namespace quorvane {
 
+class FocusRuntime;
+struct HomeDashboardSnapshot;
 class MacAppQuitCoordinator;
 class MacAppUpdating;
 class MenuBarPopupController;
+class MenuBarPopupHomeRefresh;
+class MenuBarPopupPageRegistry;
+class MenuBarPopupViewModel;
+class MenuBarSharePresenter;
 class MenuBarStatusBannerPresenter;
+class UserSessionModel;
 class ViewEngine;
+
+/// What the popup's root works with besides the status item's own parts; without them the popup navigates and
+/// shows its trays, but shows no live state and syncs nothing.
+struct MenuBarPopupOwners {
+    QPointer<FocusRuntime> runtime {};
+    QPointer<UserSessionModel> accountModel {};
+    /// The popup may publish the account's streak.
+    bool allowsNetworkSync = false;
+    bool isSignedInPreviewLaunch = false;
+    /// The finalized score record the daily recap of a home snapshot would show.
+    std::function<std::optional<QString>(const HomeDashboardSnapshot &)> latestRecapRecordID {};
+};
 
 /// The status item and its popup: turns clicks on the item into opening and closing the popup, opens the popup
 /// on a page when another part of the app asks, and keeps the item's logo, countdown and texts in step with the
@@ -52,6 +71,12 @@ public:
     [[nodiscard]] StatusItemSurface &statusItem() const { return *m_statusItem; }
     /// The popup's toasts.
     [[nodiscard]] MenuBarStatusBannerPresenter &statusBanner() const { return *m_statusBanner; }
+    /// The page of each route of the popup.
+    [[nodiscard]] MenuBarPopupPageRegistry &popupPages() const { return *m_popupPages; }
+    /// The popup's root; made by the first `configure`.
+    [[nodiscard]] MenuBarPopupViewModel *popupViewModel() const { return m_popupViewModel; }
+    /// Before the first `configure`.
+    void setPopupOwners(MenuBarPopupOwners owners);
 
     /// Consulted on each click of the item: true means the onboarding window was brought forward instead.
     void setOnboardingForwarder(std::function<bool()> forwarder);
@@ -101,6 +126,7 @@ private:
     void updateStatusItemLogo(bool isMonitoringEnabled);
     void makeStatusItemVisible();
     [[nodiscard]] QQuickItem *makePopupRootView();
+    void makePopupViewModel();
 
     const Clock &m_clock;
     Scheduler &m_scheduler;
@@ -109,6 +135,12 @@ private:
     std::unique_ptr<StatusItemSurface> m_statusItem;
     MenuBarPopupController *m_popupController;
     MenuBarStatusBannerPresenter *m_statusBanner;
+    MenuBarPopupPageRegistry *m_popupPages;
+    MenuBarSharePresenter *m_sharePresenter;
+    MenuBarPopupOwners m_popupOwners;
+    MenuBarPopupHomeRefresh *m_homeRefresh = nullptr;
+    MenuBarPopupViewModel *m_popupViewModel = nullptr;
+    bool m_isPopupShown = false;
     /// A preview launch that cycles sample toasts while the popup shows.
     bool m_cyclesPreviewToasts;
     bool m_isPreviewCycleRunning = false;

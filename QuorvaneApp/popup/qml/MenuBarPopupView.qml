@@ -1,25 +1,60 @@
 import QtQuick
 import Quorvane.UiKit
+import Quorvane.Popup
 
-// The popup's root: every page, tray and card of the popup lives inside this item, and its toasts over them all.
+// The popup's root: the page of the route under the sticky header, the trays over them, and the toasts over all.
 Item {
     id: root
 
+    required property MenuBarPopupViewModel viewModel
     required property ViewTheme theme
     required property ViewClock clock
     required property PopupExternalInteractions interaction
     required property MenuBarStatusBannerPresenter statusBanner
+    required property MenuBarSharePresenter sharePresenter
+
+    implicitWidth: MenuBarPopupChromeStyles.popupWidth
+    implicitHeight: MenuBarPopupChromeStyles.popupHeight
 
     Item {
         id: content
         anchors.fill: parent
 
-        MenuBarPopupMaterial {
+        MenuBarPopupBackground {
             anchors.fill: parent
             theme: root.theme
-            radius: 12
-            border.width: 1
-            border.color: root.theme.materialEdge
+        }
+
+        MenuBarPopupPageHost {
+            objectName: "pageHost"
+            anchors.fill: parent
+            viewModel: root.viewModel
+            theme: root.theme
+            clock: root.clock
+            interaction: root.interaction
+        }
+
+        MenuBarPopupHeader {
+            objectName: "header"
+            visible: root.viewModel.showsChrome
+            x: MenuBarPopupChromeStyles.pageSidePadding
+            y: MenuBarPopupChromeStyles.headerTopInset
+            width: parent.width - 2 * MenuBarPopupChromeStyles.pageSidePadding
+            height: MenuBarPopupChromeStyles.headerHeight
+            viewModel: root.viewModel
+            theme: root.theme
+            clock: root.clock
+            interaction: root.interaction
+        }
+
+        MenuBarPopupTrays {
+            anchors.fill: parent
+            visible: root.viewModel.showsChrome
+            viewModel: root.viewModel
+            theme: root.theme
+            clock: root.clock
+            interaction: root.interaction
+            sharePresenter: root.sharePresenter
         }
     }
 

@@ -1,0 +1,370 @@
+#include "popup/menu-bar-popup-view-model.h"
+
+#include "popup/menu-bar-live-state-view-model.h"
+#include "popup/menu-bar-popup-home-refresh.h"
+#include "popup/menu-bar-popup-interaction.h"
+#include "popup/popup-logging.h"
+
+#include "account/user-session-model.h"
+#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "control-model/draft/control-validation-error.h"
+#include "control-model/quorvane-control-lifetime-policy.h"
+#include "control-model/record/control.h"
+#include "focus-runtime/runtime/focus-runtime.h"
+#include "ledger/scoring/quorvane-daily-score-formula-version.h"
+#include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
+#include "recap/daily-recap-latest-presented-id-key.h"
+#include "telemetry/hub/quorvane-telemetry.h"
+
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+using Kind = MenuBarPopupRoute::Kind;
+using Action = MenuBarPopupHeaderAction::Action;
+
+namespace {
+
+const QString automaticRecapSource = u"automatic"_s;
+const QString streakRecapSource = u"streak_metric"_s;
+const QString xpRecapSource = u"xp_metric"_s;
+
+} // namespace
+
+void MenuBarPopupViewModel::activateHeaderAction(MenuBarPopupHeaderAction::Action action)
+{
+    switch (action) {
+    case Action::Controls:
+        openControls();
+        return;
+    case Action::Social:
+        openSocial();
+        return;
+    case Action::Settings:
+        openSettings();
+        return;
+    case Action::Back:
+        goBack();
+        return;
+    case Action::NewControl:
+        openNewControl();
+        return;
+    case Action::Streak:
+        openStreakRecap();
+        return;
+    case Action::XP:
+        openXPRecap();
+        return;
+    }
+}
+
+void MenuBarPopupViewModel::openControls()
+{
+    requestNavigation(MenuBarPopupRoute::controlsList(), 1);
+}
+
+void MenuBarPopupViewModel::openSocial()
+{
+    requestNavigation(MenuBarPopupRoute::social(), 1);
+}
+
+void MenuBarPopupViewModel::openSettings()
+{
+    requestNavigation(MenuBarPopupRoute::settings(), 1);
+}
+
+void MenuBarPopupViewModel::openNewControl()
+{
+    requestNavigation(MenuBarPopupRoute::createControl(), 1);
+}
+
+void MenuBarPopupViewModel::openControlsInfo()
+{
+    presentTray(MenuBarPopupTrayRoute::controlsInfo());
+}
+
+void MenuBarPopupViewModel::openControlDetails(const QString &controlId)
+{
+    const QUuid id(controlId);
+    if (id.isNull()) {
+        logWarning(lcPopup(), "control_details_refused", {{"reason", "invalid_id"}});
+        return;
+    }
+    requestNavigation(MenuBarPopupRoute::controlDetails(id), 1);
+}
+
+void MenuBarPopupViewModel::openAddTargets()
+{
+    if (const auto control = selectedControl())
+        requestNavigation(MenuBarPopupRoute::addControlTargets(control->id), 1);
+}
+
+void MenuBarPopupViewModel::openAccountDeletion()
+{
+    presentTray(MenuBarPopupTrayRoute::accountDeletion());
+}
+
+void MenuBarPopupViewModel::openSocialLink()
+{
+    presentTray(MenuBarPopupTrayRoute::socialLink());
+}
+
+void MenuBarPopupViewModel::openStreakRecap()
+{
+    openDailyRecap(MenuBarDailyRecapStep::Streak);
+}
+
+void MenuBarPopupViewModel::openXPRecap()
+{
+    openDailyRecap(MenuBarDailyRecapStep::Xp);
+}
+
+void MenuBarPopupViewModel::retrySocialLink()
+{
+    Q_EMIT socialLinkRetryRequested();
+}
+
+void MenuBarPopupViewModel::refreshSocial()
+{
+    Q_EMIT socialRefreshRequested();
+}
+
+void MenuBarPopupViewModel::setSocialLinkState(MenuBarSocialLinkState state)
+{
+    assertMainThread();
+    if (m_socialLinkState == state)
+        return;
+    m_socialLinkState = std::move(state);
+    Q_EMIT socialLinkStateChanged();
+}
+
+void MenuBarPopupViewModel::leaveDailyRecap()
+{
+    navigate(MenuBarPopupRoute::home(), 0);
+}
+
+void MenuBarPopupViewModel::editSelectedControl()
+{
+    const auto control = selectedControl();
+    if (!control || !m_environment.runtime)
+        return;
+    // A control left out of enforcement is edited only outside its lifetime.
+    if (control->storedIsSelectedForEnforcement == false) {
+        if (control->duration == QuorvaneControlLifetime::FromNowOn
+            || QuorvaneControlLifetimePolicy::isActive(now(), control->duration, control->durationEndDate,
+                control->createdAt, control->fixedDuration, m_environment.runtime->calendar()))
+            return;
+    }
+    Q_EMIT protectedEditRequested(control->id);
+}
+
+void MenuBarPopupViewModel::restartSelectedControl()
+{
+    const auto control = selectedControl();
+    if (!control || !m_environment.runtime)
+        return;
+    try {
+        (void)m_environment.runtime->restartTimedGoal(control->id, now());
+        showStatusMessage(u"Timed goal restarted."_s);
+    } catch (const ControlValidationError &error) {
+        showStatusMessage(error.message());
+    } catch (const std::exception &error) {
+        logWarning(lcPopup(), "control_restart_failed", {{"error", error.what()}});
+        showStatusMessage(u"This control couldn\u2019t restart. Try again."_s);
+    }
+}
+
+void MenuBarPopupViewModel::deleteSelectedControl()
+{
+    if (selectedControl())
+        Q_EMIT deleteConfirmationRequested();
+}
+
+// The popup coming on and off screen.
+
+void MenuBarPopupViewModel::popupDidAppear()
+{
+    assertMainThread();
+    m_isPopupShown = true;
+    updateLiveStateVisibility();
+    if (m_environment.homeRefresh)
+        m_environment.homeRefresh->refreshSnapshot();
+    MenuBarPopupInteraction &interaction = m_environment.interaction;
+    QPointer self {this};
+    interaction.setRequestClose([self] { return !self || self->handleCloseRequest(); });
+    interaction.setHandleEscape([self] { return self && self->handleEscape(); });
+    interaction.setResetRoute([self] {
+        if (self)
+            self->resetRoute();
+    });
+    const auto &request = interaction.routeRequest();
+    if (request && request->id != m_requestIDSeenAtAppearance) {
+        m_requestIDSeenAtAppearance = request->id;
+        applyRouteRequest(*request);
+    } else {
+        if (m_environment.homeRefresh)
+            m_environment.homeRefresh->refreshIfShown([self] { return self && self->m_route.kind() == Kind::Home; });
+        presentDailyRecapIfDue();
+    }
+    handleQuitConfirmationRequest();
+    recordSurfaceView(m_route);
+}
+
+void MenuBarPopupViewModel::popupDidDisappear()
+{
+    assertMainThread();
+    m_isPopupShown = false;
+    updateLiveStateVisibility();
+    if (m_environment.homeRefresh)
+        m_environment.homeRefresh->popupDidDisappear();
+    m_lastTelemetrySurface.reset();
+    refreshHeader();
+}
+
+void MenuBarPopupViewModel::handleStatusChange()
+{
+    const UserSessionStatus old = m_lastStatus;
+    const UserSessionStatus status = m_environment.accountModel->status();
+    m_lastStatus = status;
+    // A toast and its undo never survive a change of account.
+    if (old.accountUserID() != status.accountUserID() && m_environment.statusBanner)
+        m_environment.statusBanner->clearStatusBanner();
+    if (m_environment.isSignedInPreviewLaunch)
+        return;
+    using StatusKind = UserSessionStatus::Kind;
+    const StatusKind kind = status.kind();
+    if (old.kind() == StatusKind::SigningIn
+        && (kind == StatusKind::SignedIn || kind == StatusKind::SigningOut || kind == StatusKind::Deleting
+            || kind == StatusKind::Linking)) {
+        navigate(MenuBarPopupRoute::home(), -1);
+        presentDailyRecapIfDue();
+        return;
+    }
+    if (kind == StatusKind::SigningIn || kind == StatusKind::Checking || kind == StatusKind::SignedOut)
+        navigate(MenuBarPopupRoute::home(), -1);
+}
+
+// Daily recap.
+
+std::optional<HomeDashboardSnapshot> MenuBarPopupViewModel::homeSnapshot() const
+{
+    if (m_environment.homeRefresh)
+        return m_environment.homeRefresh->snapshot();
+    if (m_environment.runtime)
+        return m_environment.runtime->homeDashboardSnapshot(now(), m_environment.runtime->calendar());
+    return std::nullopt;
+}
+
+qint64 MenuBarPopupViewModel::totalXP() const
+{
+    if (!m_environment.runtime)
+        return 0;
+    qint64 total = 0;
+    for (const QuorvaneDailyScoreRecord &record : m_environment.runtime->dailyScoreRecords()) {
+        if (isMacOS(record.input.formulaVersion))
+            total += record.result.score;
+    }
+    return total;
+}
+
+void MenuBarPopupViewModel::recordDailyRecapPresented(const QString &accountID, const QString &recordID)
+{
+    if (!m_environment.runtime)
+        return;
+    UserDefaults &defaults = m_environment.runtime->store().defaults();
+    const std::optional<QString> key = dailyRecapLatestPresentedIDKey(accountID, defaults);
+    if (!key)
+        return;
+    try {
+        defaults.set(*key, DefaultsValue::string(recordID));
+    } catch (const std::exception &error) {
+        logWarning(lcPopup(), "daily_recap_record_failed", {{"error", error.what()}});
+    }
+}
+
+void MenuBarPopupViewModel::presentDailyRecapIfDue()
+{
+    assertMainThread();
+    if (m_environment.isSignedInPreviewLaunch || !m_environment.accountModel || !m_environment.runtime
+        || !m_environment.latestRecapRecordID)
+        return;
+    if (!m_environment.accountModel->isSignedIn() || m_route.kind() != Kind::Home)
+        return;
+    // While a blocked site waits for an unlock decision, no recap interrupts.
+    if (m_environment.runtime->pendingUnlockRequest())
+        return;
+    const std::optional<QString> accountID = m_environment.accountModel->status().accountUserID();
+    const std::optional<HomeDashboardSnapshot> snapshot = homeSnapshot();
+    if (!accountID || !snapshot)
+        return;
+    const std::optional<QString> recordID = m_environment.latestRecapRecordID(*snapshot);
+    if (!recordID)
+        return;
+    UserDefaults &defaults = m_environment.runtime->store().defaults();
+    const std::optional<QString> key = dailyRecapLatestPresentedIDKey(*accountID, defaults);
+    if (!key || defaults.string(*key) == recordID)
+        return;
+    m_dailyRecapEntrySource = automaticRecapSource;
+    const MenuBarPopupRoute recap = MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak);
+    navigate(recap, 1);
+    // Recorded only once it is on screen, so a recap that did not open is offered again.
+    if (m_route == recap)
+        recordDailyRecapPresented(*accountID, *recordID);
+}
+
+void MenuBarPopupViewModel::openDailyRecap(MenuBarDailyRecapStep step)
+{
+    assertMainThread();
+    const QString &source = step == MenuBarDailyRecapStep::Streak ? streakRecapSource : xpRecapSource;
+    const std::optional<HomeDashboardSnapshot> snapshot = homeSnapshot();
+    const bool isEmpty = step == MenuBarDailyRecapStep::Xp ? totalXP() < 1 : (!snapshot || snapshot->currentStreak < 1);
+    if (isEmpty) {
+        openDailyRecapInfo(step, source);
+        return;
+    }
+    m_dailyRecapEntrySource = source;
+    const MenuBarPopupRoute recap = MenuBarPopupRoute::dailyRecap(step);
+    requestNavigation(recap, 1);
+    // Unsaved composer changes refuse the move; the recap then counts as unseen.
+    if (m_route != recap || !m_environment.accountModel || !m_environment.latestRecapRecordID || !snapshot)
+        return;
+    const std::optional<QString> accountID = m_environment.accountModel->status().accountUserID();
+    const std::optional<QString> recordID = m_environment.latestRecapRecordID(*snapshot);
+    if (accountID && recordID)
+        recordDailyRecapPresented(*accountID, *recordID);
+}
+
+void MenuBarPopupViewModel::openDailyRecapInfo(MenuBarDailyRecapStep step, const QString &source)
+{
+    m_environment.telemetry.get().capture(QuorvaneTelemetryEventName::DailyRecapInfoOpened,
+        QuorvaneTelemetrySurface::DailyRecap,
+        {{QuorvaneTelemetryPropertyKey::RecapSource, QuorvaneTelemetryPropertyValue::token(source)},
+            {QuorvaneTelemetryPropertyKey::Topic, QuorvaneTelemetryPropertyValue::token(rawValue(step))}});
+    presentTray(MenuBarPopupTrayRoute::dailyRecapInfo(step));
+}
+
+// Header.
+
+void MenuBarPopupViewModel::refreshHeader()
+{
+    const std::optional<Control> control = selectedControl();
+    MenuBarPopupHeaderState state;
+    state.route = m_route;
+    state.titleTransitionDirection = m_routeDirection;
+    if (control) {
+        state.titleOverride = control->name;
+        state.hasAddTargets = true;
+        state.hasRestart = control->duration != QuorvaneControlLifetime::FromNowOn && m_environment.runtime
+            && !QuorvaneControlLifetimePolicy::isActive(now(), control->duration, control->durationEndDate,
+                control->createdAt, control->fixedDuration, m_environment.runtime->calendar());
+    }
+    if (m_environment.homeRefresh)
+        state.currentStreak = m_environment.homeRefresh->snapshot().currentStreak;
+    state.totalXP = totalXP();
+    m_header->setState(std::move(state));
+}
+
+} // namespace quorvane

@@ -1,0 +1,526 @@
+#include "popup/menu-bar-popup-view-model.h"
+
+#include "popup/menu-bar-account-deletion-tray-model.h"
+#include "popup/menu-bar-calendar-day-watcher.h"
+#include "popup/menu-bar-live-state-view-model.h"
+#include "popup/menu-bar-popup-home-refresh.h"
+#include "popup/menu-bar-popup-interaction.h"
+#include "popup/menu-bar-popup-page-registry.h"
+#include "popup/popup-logging.h"
+
+#include "account/user-session-model.h"
+#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "control-model/record/control.h"
+#include "focus-runtime/runtime/focus-runtime.h"
+#include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
+#include "telemetry/hub/quorvane-telemetry.h"
+
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+using Kind = MenuBarPopupRoute::Kind;
+
+MenuBarPopupViewModel::MenuBarPopupViewModel(
+    MenuBarPopupViewModelEnvironment environment, MenuBarPopupPageRegistry &pages, QObject *parent)
+    : QObject(parent)
+    , m_environment(std::move(environment))
+    , m_pages(pages)
+    , m_header(new MenuBarPopupHeaderModel(this))
+    , m_liveState(new MenuBarLiveStateViewModel(
+          m_environment.runtime, m_environment.clock, m_environment.scheduler, this))
+{
+    QPointer self {this};
+    QPointer<UserSessionModel> accountModel = m_environment.accountModel;
+    m_accountDeletionTray = new MenuBarAccountDeletionTrayModel(
+        [accountModel](CancellationToken token) -> QCoro::Task<> {
+            if (!accountModel)
+                return []() -> QCoro::Task<> { co_return; }();
+            return accountModel->deleteAccount(std::move(token));
+        },
+        [self] {
+            if (self)
+                self->dismissTray();
+        },
+        [self] {
+            // The deletion may end while another tray (a quit confirmation) has taken this one's place.
+            if (self && self->isAccountDeletionTrayPresented())
+                self->dismissTray();
+        },
+        this);
+
+    connect(&m_pages, &MenuBarPopupPageRegistry::pagesChanged, this, &MenuBarPopupViewModel::pageChanged);
+    connect(m_liveState, &MenuBarLiveStateViewModel::openControlsRequested, this,
+        [this] { requestNavigation(MenuBarPopupRoute::controlsList(), 1); });
+    MenuBarPopupInteraction &interaction = m_environment.interaction;
+    connect(&interaction, &MenuBarPopupInteraction::routeRequestChanged, this, [this] {
+        const auto &request = m_environment.interaction.get().routeRequest();
+        if (!request)
+            return;
+        applyRouteRequest(*request);
+        handleQuitConfirmationRequest();
+    });
+    if (auto *coordinator = m_environment.quitCoordinator.data())
+        connect(coordinator, &MacAppQuitCoordinator::confirmationRequestIDChanged, this,
+            &MenuBarPopupViewModel::handleQuitConfirmationRequest);
+    if (auto *runtime = m_environment.runtime.data()) {
+        connect(runtime, &FocusRuntime::controlsChanged, this, [this] {
+            leaveRemovedControlRoute();
+            refreshHeader();
+        });
+        connect(runtime, &FocusRuntime::activeSessionChanged, this, [this] {
+            if (m_route.kind() == Kind::Home && m_environment.homeRefresh)
+                m_environment.homeRefresh->refreshSnapshot();
+        });
+        connect(runtime, &FocusRuntime::dailyScoreRecordsChanged, this, &MenuBarPopupViewModel::refreshHeader);
+    }
+    if (auto *calendarDay = m_environment.calendarDay.data()) {
+        connect(calendarDay, &MenuBarCalendarDayWatcher::calendarDayChanged, this, [this] {
+            if (m_environment.homeRefresh) {
+                QPointer self {this};
+                m_environment.homeRefresh->refreshIfShown(
+                    [self] { return self && self->m_route.kind() == Kind::Home; });
+            }
+            if (m_route.kind() == Kind::Social)
+                Q_EMIT socialRefreshRequested();
+        });
+    }
+    if (auto *homeRefresh = m_environment.homeRefresh.data())
+        connect(homeRefresh, &MenuBarPopupHomeRefresh::snapshotRefreshed, this, &MenuBarPopupViewModel::refreshHeader);
+    if (auto *model = m_environment.accountModel.data()) {
+        m_lastStatus = model->status();
+        connect(model, &UserSessionModel::statusChanged, this, &MenuBarPopupViewModel::handleStatusChange);
+    }
+    refreshHeader();
+}
+
+MenuBarPopupViewModel::~MenuBarPopupViewModel() = default;
+
+Date MenuBarPopupViewModel::now() const
+{
+    return m_environment.clock.get().now();
+}
+
+// Navigation.
+
+void MenuBarPopupViewModel::navigate(MenuBarPopupRoute route, int direction)
+{
+    assertMainThread();
+    const bool keepsQuitConfirmation = m_presentedTray
+        && m_presentedTray->kind() == MenuBarPopupTrayRoute::Kind::QuitConfirmation && m_environment.quitCoordinator
+        && m_environment.quitCoordinator->hasPendingConfirmation();
+    Q_EMIT composerTraysDismissed();
+    setRoute(std::move(route), direction);
+    recordSurfaceView(m_route);
+    if (!keepsQuitConfirmation) {
+        setPresentedTray(std::nullopt);
+        setPendingProtectedAction(false);
+    }
+    setDailyRecapInfoTopic(std::nullopt);
+    if (!m_route.isEditingRoute())
+        setComposerDirty(false);
+    if (m_environment.homeRefresh) {
+        QPointer self {this};
+        m_environment.homeRefresh->refreshIfShown(
+            [self] { return self && self->m_route.kind() == Kind::Home; });
+    }
+}
+
+void MenuBarPopupViewModel::requestNavigation(MenuBarPopupRoute route, int direction)
+{
+    assertMainThread();
+    if (route.kind() == Kind::CreateControl)
+        setImportedControlChallenge(nullptr);
+    if (m_route.isEditingRoute() && m_composerIsDirty)
+        return;
+    navigate(std::move(route), direction);
+}
+
+void MenuBarPopupViewModel::presentTray(MenuBarPopupTrayRoute tray)
+{
+    assertMainThread();
+    Q_EMIT composerTraysDismissed();
+    if (tray.kind() == MenuBarPopupTrayRoute::Kind::AccountDeletion)
+        m_accountDeletionTray->reset();
+    setPresentedTray(std::move(tray));
+}
+
+void MenuBarPopupViewModel::dismissTray()
+{
+    assertMainThread();
+    if (!m_presentedTray)
+        return;
+    if (m_presentedTray->kind() == MenuBarPopupTrayRoute::Kind::QuitConfirmation && m_environment.quitCoordinator)
+        m_environment.quitCoordinator->clearConfirmationRequest();
+    setPresentedTray(std::nullopt);
+}
+
+void MenuBarPopupViewModel::confirmQuit()
+{
+    assertMainThread();
+    setPresentedTray(std::nullopt);
+    MacAppQuitCoordinator *coordinator = m_environment.quitCoordinator;
+    // Only a quit that is still waiting for this confirmation ends the application.
+    if (!coordinator || !coordinator->hasPendingConfirmation())
+        return;
+    // A hardened control may have become protected again while the confirmation was shown: the quit then walks
+    // through its protection steps first, as a new attempt would.
+    if (coordinator->requiresProtectionSteps(now())) {
+        logInfo(lcPopup(), "quit_protection_required");
+        coordinator->beginConfirmation(now());
+        return;
+    }
+    coordinator->clearConfirmationRequest();
+    coordinator->setPermitsImmediateTermination(true);
+    coordinator->terminate();
+}
+
+void MenuBarPopupViewModel::goBack()
+{
+    assertMainThread();
+    if (m_hasPendingProtectedAction) {
+        setPendingProtectedAction(false);
+        return;
+    }
+    if (m_presentedTray) {
+        dismissTray();
+        return;
+    }
+    switch (m_route.kind()) {
+    case Kind::ControlDetails:
+        navigate(MenuBarPopupRoute::controlsList(), -1);
+        return;
+    case Kind::EditControl:
+        if (!m_composerIsDirty)
+            navigate(MenuBarPopupRoute::controlsList(), -1);
+        return;
+    case Kind::AddControlTargets:
+        navigate(MenuBarPopupRoute::controlDetails(*m_route.controlId()), -1);
+        return;
+    case Kind::DailyRecap:
+        navigate(MenuBarPopupRoute::home(), 0);
+        return;
+    case Kind::Home:
+        return;
+    case Kind::CreateControl:
+        // Leaving a new control's composer is the user's explicit choice; its discard confirmation is its own.
+        navigate(MenuBarPopupRoute::controlsList(), -1);
+        return;
+    case Kind::ControlsList:
+    case Kind::Social:
+    case Kind::Settings:
+        navigate(MenuBarPopupRoute::home(), -1);
+        return;
+    }
+}
+
+bool MenuBarPopupViewModel::handleEscape()
+{
+    assertMainThread();
+    if (m_environment.quitCoordinator && m_environment.quitCoordinator->hasPendingProtectionStep()) {
+        m_environment.quitCoordinator->clearProtectionSteps();
+        return true;
+    }
+    if (m_hasPendingProtectedAction) {
+        setPendingProtectedAction(false);
+        return true;
+    }
+    if (m_presentedTray) {
+        dismissTray();
+        return true;
+    }
+    if (m_dailyRecapInfoTopic) {
+        setDailyRecapInfoTopic(std::nullopt);
+        return true;
+    }
+    switch (m_route.kind()) {
+    case Kind::ControlDetails:
+        navigate(MenuBarPopupRoute::controlsList(), -1);
+        return true;
+    case Kind::EditControl:
+    case Kind::CreateControl:
+        // With unsaved changes the key is used and nothing moves, so the panel stays open over the composer.
+        if (!m_composerIsDirty)
+            navigate(MenuBarPopupRoute::controlsList(), -1);
+        return true;
+    case Kind::AddControlTargets:
+        navigate(MenuBarPopupRoute::controlDetails(*m_route.controlId()), -1);
+        return true;
+    case Kind::DailyRecap:
+        navigate(MenuBarPopupRoute::home(), 0);
+        return true;
+    case Kind::Home:
+        return false;
+    case Kind::ControlsList:
+    case Kind::Social:
+    case Kind::Settings:
+        navigate(MenuBarPopupRoute::home(), -1);
+        return true;
+    }
+    return false;
+}
+
+bool MenuBarPopupViewModel::handleCloseRequest()
+{
+    assertMainThread();
+    if (m_route.isEditingRoute() || m_composerIsDirty)
+        return false;
+    resetRoute();
+    return true;
+}
+
+void MenuBarPopupViewModel::resetRoute()
+{
+    assertMainThread();
+    navigate(MenuBarPopupRoute::home(), m_route.kind() == Kind::DailyRecap ? 0 : -1);
+    setComposerDirty(false);
+}
+
+void MenuBarPopupViewModel::applyRouteRequest(const MenuBarPopupRouteRequest &request)
+{
+    assertMainThread();
+    setImportedControlChallenge(request.importedChallenge);
+    navigate(request.route, request.direction);
+    if (request.challengeImportFailure)
+        presentTray(MenuBarPopupTrayRoute::controlChallengeImportError(*request.challengeImportFailure));
+}
+
+void MenuBarPopupViewModel::handleQuitConfirmationRequest()
+{
+    if (!m_environment.quitCoordinator || !m_environment.quitCoordinator->hasPendingConfirmation())
+        return;
+    navigate(MenuBarPopupRoute::settings(), 1);
+    presentTray(MenuBarPopupTrayRoute::quitConfirmation());
+}
+
+void MenuBarPopupViewModel::leaveRemovedControlRoute()
+{
+    assertMainThread();
+    const std::optional<QUuid> id = m_route.controlId();
+    if (!id || m_route.kind() == Kind::DailyRecap || !m_environment.runtime)
+        return;
+    const QList<Control> controls = m_environment.runtime->controls();
+    const bool exists = std::any_of(
+        controls.begin(), controls.end(), [&](const Control &control) { return control.id == *id; });
+    if (!exists)
+        navigate(MenuBarPopupRoute::controlsList(), -1);
+}
+
+void MenuBarPopupViewModel::setComposerDirty(bool isDirty)
+{
+    assertMainThread();
+    if (m_composerIsDirty == isDirty)
+        return;
+    m_composerIsDirty = isDirty;
+    Q_EMIT composerDirtyChanged();
+}
+
+void MenuBarPopupViewModel::setPendingProtectedAction(bool isPending)
+{
+    assertMainThread();
+    if (m_hasPendingProtectedAction == isPending)
+        return;
+    m_hasPendingProtectedAction = isPending;
+    Q_EMIT pendingProtectedActionChanged();
+}
+
+void MenuBarPopupViewModel::setDailyRecapInfoTopic(std::optional<MenuBarDailyRecapStep> topic)
+{
+    assertMainThread();
+    if (m_dailyRecapInfoTopic == topic)
+        return;
+    m_dailyRecapInfoTopic = topic;
+    Q_EMIT dailyRecapInfoTopicChanged();
+}
+
+void MenuBarPopupViewModel::handleSavedControl(const Control &control, bool isNew)
+{
+    assertMainThread();
+    setComposerDirty(false);
+    setImportedControlChallenge(nullptr);
+    showStatusMessage(isNew ? u"Control saved."_s : u"Control updated."_s);
+    navigate(MenuBarPopupRoute::controlsList(), -1);
+    m_savedControlFollowUp.cancel();
+    if (!isNew)
+        return;
+    // The challenge offer rises once the list has slid in, unless the user has moved on by then.
+    QPointer self {this};
+    m_savedControlFollowUp = m_environment.scheduler.get().runAfter(routeAnimationDuration, [self, control] {
+        if (self && self->m_route.kind() == Kind::ControlsList)
+            self->presentTray(MenuBarPopupTrayRoute::controlChallenge(control));
+    });
+}
+
+void MenuBarPopupViewModel::showStatusMessage(const QString &message)
+{
+    assertMainThread();
+    if (m_environment.statusBanner)
+        m_environment.statusBanner->showStatusBanner(MenuBarStatusBanner::make(message, false));
+}
+
+// State.
+
+void MenuBarPopupViewModel::setRoute(MenuBarPopupRoute route, int direction)
+{
+    if (m_route == route && m_routeDirection == direction)
+        return;
+    const QString previousPageKey = pageKey();
+    m_routeDirection = direction;
+    m_route = std::move(route);
+    Q_EMIT routeChanged();
+    if (pageKey() != previousPageKey)
+        Q_EMIT pageChanged();
+    refreshHeader();
+    updateLiveStateVisibility();
+}
+
+void MenuBarPopupViewModel::setPresentedTray(std::optional<MenuBarPopupTrayRoute> tray)
+{
+    if (m_presentedTray == tray)
+        return;
+    m_presentedTray = std::move(tray);
+    Q_EMIT presentedTrayChanged();
+}
+
+void MenuBarPopupViewModel::setImportedControlChallenge(std::shared_ptr<const QuorvaneControlChallengePreview> challenge)
+{
+    if (m_importedControlChallenge == challenge)
+        return;
+    m_importedControlChallenge = std::move(challenge);
+    Q_EMIT importedControlChallengeChanged();
+}
+
+std::optional<QuorvaneTelemetrySurface> MenuBarPopupViewModel::telemetrySurface(const MenuBarPopupRoute &route)
+{
+    switch (route.kind()) {
+    case Kind::ControlDetails:
+        return QuorvaneTelemetrySurface::ControlDetails;
+    case Kind::Home:
+        return QuorvaneTelemetrySurface::Home;
+    case Kind::ControlsList:
+        return QuorvaneTelemetrySurface::Controls;
+    case Kind::Social:
+        return QuorvaneTelemetrySurface::Social;
+    case Kind::Settings:
+        return QuorvaneTelemetrySurface::Settings;
+    case Kind::CreateControl:
+    case Kind::EditControl:
+    case Kind::AddControlTargets:
+    case Kind::DailyRecap:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void MenuBarPopupViewModel::recordSurfaceView(const MenuBarPopupRoute &route)
+{
+    const std::optional<QuorvaneTelemetrySurface> surface = telemetrySurface(route);
+    if (!surface || surface == m_lastTelemetrySurface)
+        return;
+    m_lastTelemetrySurface = surface;
+    m_environment.telemetry.get().surfaceViewed(*surface);
+}
+
+std::optional<Control> MenuBarPopupViewModel::selectedControl() const
+{
+    if (m_route.kind() != Kind::ControlDetails || !m_environment.runtime)
+        return std::nullopt;
+    const QList<Control> controls = m_environment.runtime->controls();
+    const auto found = std::find_if(
+        controls.begin(), controls.end(), [&](const Control &control) { return control.id == *m_route.controlId(); });
+    if (found == controls.end())
+        return std::nullopt;
+    return *found;
+}
+
+QString MenuBarPopupViewModel::pageKey() const
+{
+    QString key = QString::number(static_cast<int>(m_route.kind()));
+    if (const auto id = m_route.controlId())
+        key += u':' + id->toString(QUuid::WithoutBraces);
+    if (const auto step = m_route.recapStep())
+        key += u':' + rawValue(*step);
+    return key;
+}
+
+QUrl MenuBarPopupViewModel::pageUrl() const
+{
+    const auto page = m_pages.page(m_route.kind());
+    return page ? page->url : QUrl();
+}
+
+QObject *MenuBarPopupViewModel::pageViewModel() const
+{
+    const auto page = m_pages.page(m_route.kind());
+    return page ? page->viewModel.data() : nullptr;
+}
+
+bool MenuBarPopupViewModel::pageTakesInteraction() const
+{
+    const auto page = m_pages.page(m_route.kind());
+    return page && page->takesInteraction;
+}
+
+bool MenuBarPopupViewModel::usesScrollingContainer() const
+{
+    switch (m_route.kind()) {
+    case Kind::Home:
+    case Kind::ControlsList:
+    case Kind::Settings:
+    case Kind::AddControlTargets:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double MenuBarPopupViewModel::scrollMaskHeight() const
+{
+    if (!usesScrollingContainer())
+        return 0;
+    return m_route.kind() == Kind::Settings ? 104 : 80;
+}
+
+double MenuBarPopupViewModel::plainPagePadding() const
+{
+    return m_route.kind() == Kind::DailyRecap ? 0 : 16;
+}
+
+bool MenuBarPopupViewModel::showsChrome() const
+{
+    return m_route.kind() != Kind::DailyRecap;
+}
+
+void MenuBarPopupViewModel::updateLiveStateVisibility()
+{
+    m_liveState->setOnScreen(m_isPopupShown && showsLiveState());
+}
+
+bool MenuBarPopupViewModel::showsLiveState() const
+{
+    return m_route.kind() == Kind::Home;
+}
+
+bool MenuBarPopupViewModel::isExplainerTrayPresented() const
+{
+    return m_presentedTray && m_presentedTray->explainerRoute().has_value();
+}
+
+MenuBarPopupExplainer MenuBarPopupViewModel::explainer() const
+{
+    if (!m_presentedTray)
+        return {};
+    return m_presentedTray->explainer().value_or(MenuBarPopupExplainer {});
+}
+
+bool MenuBarPopupViewModel::isAccountDeletionTrayPresented() const
+{
+    return m_presentedTray && m_presentedTray->kind() == MenuBarPopupTrayRoute::Kind::AccountDeletion;
+}
+
+} // namespace quorvane

@@ -1,0 +1,266 @@
+#pragma once
+
+#include "popup/menu-bar-popup-header-model.h"
+#include "popup/menu-bar-popup-navigation.h"
+#include "popup/menu-bar-popup-route-request.h"
+
+#include "home/home-dashboard-snapshot.h"
+
+#include "account/user-session-status.h"
+#include "foundation/clock.h"
+#include "foundation/scheduler.h"
+#include "popup-chrome/trays/menu-bar-popup-explainer.h"
+#include "popup-chrome/trays/menu-bar-social-link-state.h"
+#include "telemetry/vocabulary/quorvane-telemetry-surface.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQmlIntegration>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvane {
+
+class FocusRuntime;
+class MacAppQuitCoordinator;
+class MenuBarAccountDeletionTrayModel;
+class MenuBarCalendarDayWatcher;
+class MenuBarLiveStateViewModel;
+class MenuBarPopupHomeRefresh;
+class MenuBarPopupInteraction;
+class MenuBarPopupPageRegistry;
+class MenuBarStatusBannerPresenter;
+class QuorvaneTelemetry;
+class UserSessionModel;
+
+/// What the popup's root view model works with. The quit coordinator, toasts, runtime, session model and home
+/// refresh are optional: without one, the steps that need it are skipped.
+struct MenuBarPopupViewModelEnvironment {
+    std::reference_wrapper<const Clock> clock;
+    std::reference_wrapper<Scheduler> scheduler;
+    std::reference_wrapper<MenuBarPopupInteraction> interaction;
+    std::reference_wrapper<QuorvaneTelemetry> telemetry;
+    QPointer<MacAppQuitCoordinator> quitCoordinator {};
+    QPointer<MenuBarStatusBannerPresenter> statusBanner {};
+    QPointer<FocusRuntime> runtime {};
+    QPointer<UserSessionModel> accountModel {};
+    QPointer<MenuBarPopupHomeRefresh> homeRefresh {};
+    /// A new local day refreshes home when it is shown, and the social data on the social page.
+    QPointer<MenuBarCalendarDayWatcher> calendarDay {};
+    /// The id of the finalized score record that the daily recap of the home snapshot would show; none when there
+    /// is no finished day to recap. Without it no recap opens by itself.
+    std::function<std::optional<QString>(const HomeDashboardSnapshot &)> latestRecapRecordID {};
+    /// The signed-in preview launch: status changes never move the popup, and no recap opens by itself.
+    bool isSignedInPreviewLaunch = false;
+};
+
+/// The popup's root: the page shown (its route) and the direction it slid in from, the one tray over it, the
+/// composer's unsaved-changes flag, a pending protected action, the recap explainer and the imported challenge. It
+/// answers the panel's close, Escape and reset questions, applies route requests and quit confirmations, follows the
+/// session's account, and tells the view which page file, header, card and tray to draw. Main thread only.
+class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigation {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the app shell")
+    Q_PROPERTY(int routeDirection READ routeDirection NOTIFY routeChanged FINAL)
+    /// Changes with the route and its payload, so the page is made afresh for another control.
+    Q_PROPERTY(QString pageKey READ pageKey NOTIFY pageChanged FINAL)
+    /// The route's page file; empty for a route without one, which shows an empty page.
+    Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QObject *pageViewModel READ pageViewModel NOTIFY pageChanged FINAL)
+    /// The page also takes the popup's `interaction` (it shows menus or pickers outside the panel).
+    Q_PROPERTY(bool pageTakesInteraction READ pageTakesInteraction NOTIFY pageChanged FINAL)
+    /// Home, the controls list, settings and quick add scroll inside the popup; the other pages scroll themselves.
+    Q_PROPERTY(bool usesScrollingContainer READ usesScrollingContainer NOTIFY routeChanged FINAL)
+    Q_PROPERTY(double scrollMaskHeight READ scrollMaskHeight NOTIFY routeChanged FINAL)
+    /// Side and bottom padding of a page that scrolls itself: 16, or 0 for the daily recap, which fills the popup.
+    Q_PROPERTY(double plainPagePadding READ plainPagePadding NOTIFY routeChanged FINAL)
+    /// False on the daily recap, which shows alone without header and trays.
+    Q_PROPERTY(bool showsChrome READ showsChrome NOTIFY routeChanged FINAL)
+    Q_PROPERTY(bool showsLiveState READ showsLiveState NOTIFY routeChanged FINAL)
+    Q_PROPERTY(bool isComposerDirty READ isComposerDirty NOTIFY composerDirtyChanged FINAL)
+    Q_PROPERTY(bool isExplainerTrayPresented READ isExplainerTrayPresented NOTIFY presentedTrayChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarPopupExplainer explainer READ explainer NOTIFY presentedTrayChanged FINAL)
+    Q_PROPERTY(bool isAccountDeletionTrayPresented READ isAccountDeletionTrayPresented NOTIFY presentedTrayChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarSocialLinkState socialLinkState READ socialLinkState NOTIFY socialLinkStateChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarPopupHeaderModel *header READ header CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MenuBarLiveStateViewModel *liveState READ liveState CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MenuBarAccountDeletionTrayModel *accountDeletionTray READ accountDeletionTray CONSTANT FINAL)
+public:
+    MenuBarPopupViewModel(MenuBarPopupViewModelEnvironment environment, MenuBarPopupPageRegistry &pages,
+        QObject *parent = nullptr);
+    ~MenuBarPopupViewModel() override;
+
+    // Navigation.
+    [[nodiscard]] const MenuBarPopupRoute &route() const override { return m_route; }
+    void requestNavigation(MenuBarPopupRoute route, int direction) override;
+    void navigate(MenuBarPopupRoute route, int direction) override;
+    void presentTray(MenuBarPopupTrayRoute tray) override;
+    void dismissTray() override;
+    void setComposerDirty(bool isDirty) override;
+    void handleSavedControl(const Control &control, bool isNew) override;
+    void showStatusMessage(const QString &message) override;
+
+    /// The header's back button.
+    Q_INVOKABLE void goBack();
+    /// The quit confirmation's "Quit Quorvane".
+    Q_INVOKABLE void confirmQuit();
+    /// Escape in the panel: true when the key was used.
+    [[nodiscard]] bool handleEscape();
+    /// A close that is not forced: true lets the panel close (and resets the page).
+    [[nodiscard]] bool handleCloseRequest();
+    /// How long a page change slides; a follow-up that waits for the slide runs after it.
+    static constexpr TimeInterval routeAnimationDuration = 0.24;
+
+    /// Back to home, as every close does.
+    void resetRoute();
+    void applyRouteRequest(const MenuBarPopupRouteRequest &request);
+    /// A control page whose control is gone goes back to the list of controls.
+    void leaveRemovedControlRoute();
+
+    /// A protected action waits on its protection checklist; every page change but one kept for the quit
+    /// confirmation drops it.
+    void setPendingProtectedAction(bool isPending);
+    [[nodiscard]] bool hasPendingProtectedAction() const { return m_hasPendingProtectedAction; }
+    /// The explainer opened inside the daily recap.
+    void setDailyRecapInfoTopic(std::optional<MenuBarDailyRecapStep> topic);
+
+    // The header's and pages' actions.
+    Q_INVOKABLE void activateHeaderAction(quorvane::MenuBarPopupHeaderAction::Action action);
+    Q_INVOKABLE void openControls();
+    Q_INVOKABLE void openSocial();
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void openNewControl();
+    Q_INVOKABLE void openControlsInfo();
+    Q_INVOKABLE void openControlDetails(const QString &controlId);
+    Q_INVOKABLE void openAddTargets();
+    Q_INVOKABLE void openAccountDeletion();
+    Q_INVOKABLE void openSocialLink();
+    Q_INVOKABLE void openStreakRecap();
+    Q_INVOKABLE void openXPRecap();
+    /// The action menu of a control's details.
+    Q_INVOKABLE void editSelectedControl();
+    Q_INVOKABLE void restartSelectedControl();
+    Q_INVOKABLE void deleteSelectedControl();
+    /// The invite tray's retry and the social page's refresh, which the social model carries out.
+    Q_INVOKABLE void retrySocialLink();
+    Q_INVOKABLE void refreshSocial();
+    /// The invite link as the social model has it.
+    void setSocialLinkState(MenuBarSocialLinkState state);
+    /// Leaving the daily recap: home, without a slide.
+    Q_INVOKABLE void leaveDailyRecap();
+
+    // The popup coming on and off screen.
+    /// Brings the popup up to date before the user sees it, installs the panel's close, Escape and reset answers,
+    /// and applies a waiting route request, or offers the daily recap.
+    void popupDidAppear();
+    void popupDidDisappear();
+    /// The automatic daily recap, once per finished day and account, on the home page only.
+    void presentDailyRecapIfDue();
+
+    [[nodiscard]] int routeDirection() const { return m_routeDirection; }
+    [[nodiscard]] QString pageKey() const;
+    [[nodiscard]] QUrl pageUrl() const;
+    [[nodiscard]] QObject *pageViewModel() const;
+    [[nodiscard]] bool pageTakesInteraction() const;
+    [[nodiscard]] bool usesScrollingContainer() const;
+    [[nodiscard]] double scrollMaskHeight() const;
+    [[nodiscard]] double plainPagePadding() const;
+    [[nodiscard]] bool showsChrome() const;
+    [[nodiscard]] bool showsLiveState() const;
+    [[nodiscard]] bool isComposerDirty() const { return m_composerIsDirty; }
+    [[nodiscard]] const MenuBarSocialLinkState &socialLinkState() const { return m_socialLinkState; }
+    [[nodiscard]] const std::optional<MenuBarPopupTrayRoute> &presentedTray() const { return m_presentedTray; }
+    [[nodiscard]] bool isExplainerTrayPresented() const;
+    [[nodiscard]] MenuBarPopupExplainer explainer() const;
+    [[nodiscard]] bool isAccountDeletionTrayPresented() const;
+    [[nodiscard]] const std::optional<MenuBarDailyRecapStep> &dailyRecapInfoTopic() const
+    {
+        return m_dailyRecapInfoTopic;
+    }
+    /// How the daily recap shown was opened, as its telemetry token: "automatic", "streak_metric" or "xp_metric".
+    [[nodiscard]] const QString &dailyRecapEntrySource() const { return m_dailyRecapEntrySource; }
+    [[nodiscard]] const std::shared_ptr<const QuorvaneControlChallengePreview> &importedControlChallenge() const
+    {
+        return m_importedControlChallenge;
+    }
+    [[nodiscard]] const std::optional<QuorvaneTelemetrySurface> &lastTelemetrySurface() const
+    {
+        return m_lastTelemetrySurface;
+    }
+    /// The control whose details are shown; none elsewhere or when it is gone.
+    [[nodiscard]] std::optional<Control> selectedControl() const;
+
+    [[nodiscard]] MenuBarPopupHeaderModel *header() const { return m_header; }
+    [[nodiscard]] MenuBarLiveStateViewModel *liveState() const { return m_liveState; }
+    [[nodiscard]] MenuBarAccountDeletionTrayModel *accountDeletionTray() const { return m_accountDeletionTray; }
+
+    /// The surface a route reports to telemetry; none for the composer pages and the recap.
+    [[nodiscard]] static std::optional<QuorvaneTelemetrySurface> telemetrySurface(const MenuBarPopupRoute &route);
+
+Q_SIGNALS:
+    void routeChanged();
+    /// The page to show changed: another route or control, or another page file for the route.
+    void pageChanged();
+    void presentedTrayChanged();
+    void composerDirtyChanged();
+    void pendingProtectedActionChanged();
+    void dailyRecapInfoTopicChanged();
+    void importedControlChallengeChanged();
+    /// Every page change and tray closes the composer's own trays (schedule picker, hardcore mode, reminder).
+    void composerTraysDismissed();
+    /// The edit of a control asks for its protected action, which may walk through the control's protection.
+    void protectedEditRequested(const QUuid &controlId);
+    /// The details page shows its delete confirmation.
+    void deleteConfirmationRequested();
+    void socialLinkStateChanged();
+    void socialLinkRetryRequested();
+    void socialRefreshRequested();
+
+private:
+    void setRoute(MenuBarPopupRoute route, int direction);
+    void setPresentedTray(std::optional<MenuBarPopupTrayRoute> tray);
+    void setImportedControlChallenge(std::shared_ptr<const QuorvaneControlChallengePreview> challenge);
+    void recordSurfaceView(const MenuBarPopupRoute &route);
+    void refreshHeader();
+    /// The live-state card's clock runs while the popup shows home.
+    void updateLiveStateVisibility();
+    void handleQuitConfirmationRequest();
+    void handleStatusChange();
+    void openDailyRecap(MenuBarDailyRecapStep step);
+    void openDailyRecapInfo(MenuBarDailyRecapStep step, const QString &source);
+    /// Stores `recordID` as the account's last presented recap.
+    void recordDailyRecapPresented(const QString &accountID, const QString &recordID);
+    /// The home snapshot the recap reads: the frozen one, else a live one.
+    [[nodiscard]] std::optional<HomeDashboardSnapshot> homeSnapshot() const;
+    [[nodiscard]] Date now() const;
+    [[nodiscard]] qint64 totalXP() const;
+
+    MenuBarPopupViewModelEnvironment m_environment;
+    MenuBarPopupPageRegistry &m_pages;
+    MenuBarPopupHeaderModel *m_header;
+    MenuBarLiveStateViewModel *m_liveState;
+    MenuBarAccountDeletionTrayModel *m_accountDeletionTray;
+
+    MenuBarPopupRoute m_route = MenuBarPopupRoute::home();
+    int m_routeDirection = 0;
+    std::optional<MenuBarPopupTrayRoute> m_presentedTray;
+    bool m_hasPendingProtectedAction = false;
+    bool m_composerIsDirty = false;
+    std::optional<MenuBarDailyRecapStep> m_dailyRecapInfoTopic;
+    QString m_dailyRecapEntrySource;
+    MenuBarSocialLinkState m_socialLinkState;
+    std::shared_ptr<const QuorvaneControlChallengePreview> m_importedControlChallenge;
+    std::optional<QuorvaneTelemetrySurface> m_lastTelemetrySurface;
+    UserSessionStatus m_lastStatus = UserSessionStatus::signedOut();
+    ScheduledCall m_savedControlFollowUp;
+    bool m_isPopupShown = false;
+    /// The request an appearance last found: an opening applies only a request that came since, so a popup opened
+    /// from the status item alone starts on home rather than on the page of an old request.
+    std::optional<QUuid> m_requestIDSeenAtAppearance;
+};
+
+} // namespace quorvane

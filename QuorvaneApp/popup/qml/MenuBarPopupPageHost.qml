@@ -1,0 +1,70 @@
+import QtQuick
+import Quorvane.UiKit
+import Quorvane.Popup
+
+// The page of the current route: home, the list of controls, settings and quick add scroll here under the header
+// (home with the live-state card above its page); the other pages take the whole area and scroll themselves. A
+// route without a page shows an empty page of the page size. Each page comes in sliding from the side of the
+// navigation.
+Item {
+    id: root
+
+    required property MenuBarPopupViewModel viewModel
+    required property ViewTheme theme
+    required property ViewClock clock
+    required property PopupExternalInteractions interaction
+    readonly property real pageWidth: width - 2 * MenuBarPopupChromeStyles.pageSidePadding
+
+    Flickable {
+        id: scroller
+        objectName: "scrollingContainer"
+        anchors.fill: parent
+        visible: root.viewModel.usesScrollingContainer
+        contentWidth: width
+        contentHeight: column.height + MenuBarPopupChromeStyles.pageTopInset + MenuBarPopupChromeStyles.pageBottomPadding
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Accessible.role: Accessible.Pane
+        Accessible.name: "Menu bar popup content"
+
+        Column {
+            id: column
+            x: MenuBarPopupChromeStyles.pageSidePadding
+            y: MenuBarPopupChromeStyles.pageTopInset
+            width: root.pageWidth
+            spacing: MenuBarPopupChromeStyles.pageSpacing
+
+            MenuBarLiveStateCard {
+                objectName: "liveStateCard"
+                width: parent.width
+                visible: root.viewModel.showsLiveState && model.isShown
+                model: root.viewModel.liveState
+                theme: root.theme
+            }
+
+            Item {
+                id: scrollingSlot
+                width: parent.width
+                height: Math.max(MenuBarPopupChromeStyles.pageMinimumHeight, scrollingPage.item ? scrollingPage.item.implicitHeight : 0)
+            }
+        }
+    }
+
+    Item {
+        id: plainSlot
+        x: root.viewModel.plainPagePadding
+        width: parent.width - 2 * root.viewModel.plainPagePadding
+        height: parent.height - root.viewModel.plainPagePadding
+        visible: !root.viewModel.usesScrollingContainer
+    }
+
+    MenuBarPopupPageLoader {
+        id: scrollingPage
+        parent: root.viewModel.usesScrollingContainer ? scrollingSlot : plainSlot
+        anchors.fill: parent
+        viewModel: root.viewModel
+        theme: root.theme
+        clock: root.clock
+        interaction: root.interaction
+    }
+}

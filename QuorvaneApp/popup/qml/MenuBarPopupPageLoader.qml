@@ -1,0 +1,74 @@
+import QtQuick
+import Quorvane.UiKit
+import Quorvane.Popup
+
+// Loads the route's page file with the page's inputs, afresh for every route (and every control), sliding it in
+// from the side of the navigation; and hands the page's requests to the popup's navigation.
+Item {
+    id: root
+
+    required property MenuBarPopupViewModel viewModel
+    required property ViewTheme theme
+    required property ViewClock clock
+    required property PopupExternalInteractions interaction
+    readonly property alias item: loader.item
+
+    clip: true
+
+    Loader {
+        id: loader
+        objectName: "pageLoader"
+        width: parent.width
+        height: parent.height
+        opacity: 1
+
+        NumberAnimation on x {
+            id: slide
+            running: false
+            to: 0
+            duration: root.theme.reducesMotion ? 0 : MenuBarPopupChromeStyles.pageTransitionDuration
+            easing.type: Easing.OutCubic
+        }
+        NumberAnimation on opacity {
+            id: fade
+            running: false
+            from: 0
+            to: 1
+            duration: root.theme.reducesMotion ? 0 : MenuBarPopupChromeStyles.pageTransitionDuration
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    Connections {
+        target: root.viewModel
+        function onPageChanged() { root.load() }
+    }
+
+    Connections {
+        target: loader.item
+        ignoreUnknownSignals: true
+        function onOpenDetails(controlId: string) { root.viewModel.openControlDetails(controlId) }
+        function onCreate() { root.viewModel.openNewControl() }
+        function onOpenInvite() { root.viewModel.openSocialLink() }
+        function onRequestAccountDeletion() { root.viewModel.openAccountDeletion() }
+        function onOpenControls() { root.viewModel.openControls() }
+        function onDismiss() { root.viewModel.leaveDailyRecap() }
+    }
+
+    function load() {
+        if (root.viewModel.pageUrl.toString() === "") {
+            loader.sourceComponent = undefined
+            loader.source = ""
+        } else {
+            const inputs = { "theme": root.theme, "clock": root.clock, "viewModel": root.viewModel.pageViewModel }
+            if (root.viewModel.pageTakesInteraction)
+                inputs.interaction = root.interaction
+            loader.setSource(root.viewModel.pageUrl, inputs)
+        }
+        loader.x = MenuBarPopupChromeStyles.pageOffset(root.viewModel.routeDirection, true)
+        slide.restart()
+        fade.restart()
+    }
+
+    Component.onCompleted: load()
+}

@@ -1,0 +1,44 @@
+#include "popup-chrome/menu-bar-popup-chrome-styles.h"
+
+#include "popup-chrome/popup-palette.h"
+
+namespace quorvane {
+
+using namespace PopupPalette;
+
+PopupSurfaceLook PopupSurfaceLook::card(bool isDark)
+{
+    if (isDark)
+        return {white(0.05), white(0.08)};
+    return {white(0.34), black(0.045)};
+}
+
+PopupSurfaceLook PopupSurfaceLook::background(bool isDark)
+{
+    return {white(isDark ? 0.04 : 0.24), white(0.16)};
+}
+
+MenuBarPopupChromeStyles::MenuBarPopupChromeStyles(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PopupSurfaceLook MenuBarPopupChromeStyles::card(bool isDark) const
+{
+    return PopupSurfaceLook::card(isDark);
+}
+
+PopupSurfaceLook MenuBarPopupChromeStyles::background(bool isDark) const
+{
+    return PopupSurfaceLook::background(isDark);
+}
+
+double MenuBarPopupChromeStyles::pageOffset(int direction, bool isEntering) const
+{
+    if (direction == 0)
+        return 0;
+    const double sign = direction > 0 ? 1 : -1;
+    return isEntering ? sign * pageEnterOffset() : -sign * pageLeaveOffset();
+}
+
+} // namespace quorvane

@@ -1,0 +1,171 @@
+#include "focus-runtime-fixture.h"
+#include "popup-test-support.h"
+#include "user-session-model-test-support.h"
+
+#include "popup/menu-bar-popup-home-refresh.h"
+
+#include "qt-printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+namespace {
+
+/// The runtime over a temporary home, as the runtime's own tests build it, for a test that also needs the fake web
+/// API server of the session model's tests.
+class RuntimeHost final : public testing_support::FocusRuntimeFixture {
+public:
+    using FocusRuntimeFixture::m_scheduler;
+    using FocusRuntimeFixture::runtime;
+    using FocusRuntimeFixture::signIn;
+
+    void TestBody() override { }
+};
+
+constexpr auto streakPath = "/api/v1/account/streak";
+
+/// The popup over a real runtime and a session model that talks to the fake web API server.
+class PopupHomeRefresh : public testing::UserSessionModelFixture {
+public:
+    PopupHomeRefresh()
+        : m_coordinator(nullptr, [] { })
+        , m_telemetryHub([] { return false; })
+    {
+    }
+
+    /// `runtimeAccount` is whose data the runtime holds live; `sessionAccount` who is signed in (none: signed out).
+    void build(std::optional<QString> sessionAccount, std::optional<QString> runtimeAccount, bool allowsNetworkSync)
+    {
+        m_popup.reset();
+        m_refresh.reset();
+        m_runtime = std::make_unique<RuntimeHost>();
+        if (runtimeAccount)
+            m_runtime->signIn(*runtimeAccount);
+        m_model = makeModel(sessionAccount ? UserSessionStatus::signedIn(storeSignedIn(sessionAccount->toStdString()))
+                                           : UserSessionStatus::signedOut());
+        m_refresh = std::make_unique<MenuBarPopupHomeRefresh>(
+            m_runtime->runtime(), m_model.get(), m_runtime->m_scheduler, allowsNetworkSync);
+        m_popup = std::make_unique<MenuBarPopupViewModel>(
+            MenuBarPopupViewModelEnvironment {.clock = m_runtime->m_scheduler,
+                .scheduler = m_runtime->m_scheduler,
+                .interaction = m_interaction,
+                .telemetry = m_telemetryHub,
+                .quitCoordinator = &m_coordinator,
+                .runtime = &m_runtime->runtime(),
+                .accountModel = m_model.get(),
+                .homeRefresh = m_refresh.get()},
+            m_pages);
+    }
+
+    /// Runs the event loop and virtual time until the refreshes started so far are over.
+    void drain()
+    {
+        for (int i = 0; i < 50; ++i) {
+            QCoreApplication::processEvents();
+            m_runtime->m_scheduler.advance(0.1);
+        }
+    }
+
+    std::unique_ptr<RuntimeHost> m_runtime;
+    MenuBarPopupInteraction m_interaction;
+    MacAppQuitCoordinator m_coordinator;
+    QuorvaneTelemetry m_telemetryHub;
+    MenuBarPopupPageRegistry m_pages;
+    std::unique_ptr<UserSessionModel> m_model;
+    std::unique_ptr<MenuBarPopupHomeRefresh> m_refresh;
+    std::unique_ptr<MenuBarPopupViewModel> m_popup;
+};
+
+TEST_F(PopupHomeRefresh, publishesTheStreakOnlyThroughEveryGate)
+{
+    struct Case {
+        const char *name;
+        std::optional<QString> sessionAccount;
+        std::optional<QString> runtimeAccount;
+        bool allowsNetworkSync;
+        bool publishes;
+    };
+    const Case cases[] = {
+        {"signed in, own data, sync on", u"account-1"_s, u"account-1"_s, true, true},
+        {"network sync off", u"account-1"_s, u"account-1"_s, false, false},
+        {"signed out", std::nullopt, u"account-1"_s, true, false},
+        {"runtime holds another account", u"account-1"_s, u"account-2"_s, true, false},
+        {"runtime holds no account", u"account-1"_s, std::nullopt, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = requestsTo("PUT", streakPath);
+        build(c.sessionAccount, c.runtimeAccount, c.allowsNetworkSync);
+        if (c.sessionAccount && c.runtimeAccount == c.sessionAccount) {
+            ASSERT_TRUE(m_model->currentAccount());
+            EXPECT_EQ(m_runtime->runtime().activeActivityUserID(), m_model->currentAccount()->user.id);
+        }
+        EXPECT_EQ(testing::awaitTask(m_refresh->publishStreak()), c.publishes);
+        EXPECT_EQ(requestsTo("PUT", streakPath) - before, c.publishes ? 1u : 0u);
+    }
+}
+
+TEST_F(PopupHomeRefresh, openingSequence)
+{
+    struct Case {
+        const char *name;
+        std::optional<MenuBarPopupRoute> request;
+        bool quitPending;
+        MenuBarPopupRoute route;
+        std::optional<MenuBarPopupTrayRoute::Kind> tray;
+        bool refreshesHome;
+    };
+    const Case cases[] = {
+        {"plain opening refreshes home", std::nullopt, false, MenuBarPopupRoute::home(), std::nullopt, true},
+        {"request to the composer", MenuBarPopupRoute::createControl(), false, MenuBarPopupRoute::createControl(),
+            std::nullopt, false},
+        {"pending quit wins over the request", MenuBarPopupRoute::createControl(), true, MenuBarPopupRoute::settings(),
+            MenuBarPopupTrayRoute::Kind::QuitConfirmation, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        build(u"account-1"_s, u"account-1"_s, true);
+        if (c.request)
+            m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(*c.request, 1));
+        if (c.quitPending)
+            m_coordinator.beginConfirmation(m_runtime->m_scheduler.now());
+        const quint64 tokenBefore = m_refresh->refreshToken();
+        const std::size_t publishedBefore = requestsTo("PUT", streakPath);
+        m_popup->popupDidAppear();
+        // Every opening freezes a fresh snapshot at once.
+        EXPECT_EQ(m_refresh->refreshToken(), tokenBefore + 1);
+        EXPECT_TRUE(m_refresh->frozenSnapshot());
+        drain();
+        EXPECT_EQ(m_popup->route(), c.route);
+        const auto tray = m_popup->presentedTray() ? std::optional(m_popup->presentedTray()->kind()) : std::nullopt;
+        EXPECT_EQ(tray, c.tray);
+        EXPECT_EQ(requestsTo("PUT", streakPath) - publishedBefore, c.refreshesHome ? 1u : 0u);
+        EXPECT_EQ(m_refresh->refreshToken(), tokenBefore + (c.refreshesHome ? 2 : 1));
+        EXPECT_TRUE(m_interaction.allowsClose() || c.route.isEditingRoute());
+        m_popup->popupDidDisappear();
+        EXPECT_FALSE(m_refresh->frozenSnapshot());
+        m_coordinator.clearConfirmationRequest();
+    }
+}
+
+TEST_F(PopupHomeRefresh, nothingRefreshesOffHome)
+{
+    build(u"account-1"_s, u"account-1"_s, true);
+    m_popup->navigate(MenuBarPopupRoute::settings(), 1);
+    const quint64 tokenBefore = m_refresh->refreshToken();
+    const std::size_t publishedBefore = requestsTo("PUT", streakPath);
+    m_refresh->refreshIfShown([this] { return m_popup->route().kind() == MenuBarPopupRoute::Kind::Home; });
+    drain();
+    EXPECT_EQ(m_refresh->refreshToken(), tokenBefore);
+    EXPECT_EQ(requestsTo("PUT", streakPath), publishedBefore);
+    // Coming back to home refreshes it.
+    m_popup->navigate(MenuBarPopupRoute::home(), -1);
+    drain();
+    EXPECT_EQ(m_refresh->refreshToken(), tokenBefore + 1);
+    EXPECT_EQ(requestsTo("PUT", streakPath), publishedBefore + 1);
+}
+
+} // namespace
+} // namespace quorvane

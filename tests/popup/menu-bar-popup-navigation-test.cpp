@@ -1,0 +1,393 @@
+#include "popup-test-support.h"
+
+#include "qt-printers.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+namespace {
+
+using testing::PopupViewModelFixture;
+using Kind = MenuBarPopupRoute::Kind;
+using TrayKind = MenuBarPopupTrayRoute::Kind;
+
+const QUuid controlA {u"{6D7C1B1E-6F43-4C8B-9B1F-1F0F6E0C2A11}"_s};
+
+enum class Operation { Navigate, Request, Back, Escape, Close, Reset, Dismiss };
+
+/// What is in front of the page before the operation.
+enum class Front { Nothing, ControlsInfoTray, QuitTrayWithPendingQuit, QuitTrayWithoutQuit, ProtectedAction,
+    RecapTopic, QuitProtectionStep };
+
+struct NavigationCase {
+    const char *name;
+    MenuBarPopupRoute start;
+    bool isDirty;
+    Front front;
+    Operation operation;
+    /// The target of Navigate and Request.
+    MenuBarPopupRoute target = MenuBarPopupRoute::home();
+    int targetDirection = 1;
+
+    MenuBarPopupRoute route;
+    int direction;
+    std::optional<TrayKind> tray;
+    bool dirtyAfter;
+    /// Escape's and Close's answer.
+    bool answer = true;
+    bool quitStillPending = false;
+};
+
+class PopupNavigation : public PopupViewModelFixture, public ::testing::WithParamInterface<NavigationCase> {
+protected:
+    /// Puts the popup on `start` with `front` in front of it; the start direction is 7 so that any move shows.
+    void arrange(const NavigationCase &c)
+    {
+        MenuBarPopupViewModel &popup = viewModel();
+        if (c.front == Front::QuitTrayWithPendingQuit)
+            m_coordinator.beginConfirmation(m_scheduler.now());
+        if (c.front == Front::QuitProtectionStep) {
+            m_protection.addWaitingControl();
+            m_coordinator.beginConfirmation(m_scheduler.now());
+        }
+        popup.navigate(c.start, 7);
+        popup.setComposerDirty(c.isDirty);
+        switch (c.front) {
+        case Front::ControlsInfoTray:
+            popup.presentTray(MenuBarPopupTrayRoute::controlsInfo());
+            break;
+        case Front::QuitTrayWithoutQuit:
+            popup.presentTray(MenuBarPopupTrayRoute::quitConfirmation());
+            break;
+        case Front::ProtectedAction:
+            popup.setPendingProtectedAction(true);
+            break;
+        case Front::RecapTopic:
+            popup.setDailyRecapInfoTopic(MenuBarDailyRecapStep::Xp);
+            break;
+        case Front::Nothing:
+        case Front::QuitTrayWithPendingQuit:
+        case Front::QuitProtectionStep:
+            break;
+        }
+        ASSERT_EQ(popup.route(), c.start);
+        ASSERT_EQ(popup.isComposerDirty(), c.isDirty);
+    }
+
+    bool act(const NavigationCase &c)
+    {
+        MenuBarPopupViewModel &popup = viewModel();
+        switch (c.operation) {
+        case Operation::Navigate:
+            popup.navigate(c.target, c.targetDirection);
+            return true;
+        case Operation::Request:
+            popup.requestNavigation(c.target, c.targetDirection);
+            return true;
+        case Operation::Back:
+            popup.goBack();
+            return true;
+        case Operation::Escape:
+            return popup.handleEscape();
+        case Operation::Close:
+            return popup.handleCloseRequest();
+        case Operation::Reset:
+            popup.resetRoute();
+            return true;
+        case Operation::Dismiss:
+            popup.dismissTray();
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(PopupNavigation, movesAsTheTableSays)
+{
+    const NavigationCase &c = GetParam();
+    arrange(c);
+    const bool answer = act(c);
+    const MenuBarPopupViewModel &popup = viewModel();
+    EXPECT_EQ(popup.route(), c.route);
+    EXPECT_EQ(popup.routeDirection(), c.direction);
+    const std::optional<TrayKind> tray
+        = popup.presentedTray() ? std::optional(popup.presentedTray()->kind()) : std::nullopt;
+    EXPECT_EQ(tray, c.tray);
+    EXPECT_EQ(popup.isComposerDirty(), c.dirtyAfter);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(m_coordinator.hasPendingConfirmation(), c.quitStillPending);
+    if (c.front == Front::ProtectedAction) {
+        EXPECT_FALSE(popup.hasPendingProtectedAction());
+    }
+    if (c.front == Front::RecapTopic) {
+        EXPECT_FALSE(popup.dailyRecapInfoTopic().has_value());
+    }
+    EXPECT_EQ(m_terminateCount, 0);
+}
+
+const MenuBarPopupRoute home = MenuBarPopupRoute::home();
+const MenuBarPopupRoute controlsList = MenuBarPopupRoute::controlsList();
+const MenuBarPopupRoute details = MenuBarPopupRoute::controlDetails(controlA);
+const MenuBarPopupRoute edit = MenuBarPopupRoute::editControl(controlA);
+const MenuBarPopupRoute create = MenuBarPopupRoute::createControl();
+const MenuBarPopupRoute quickAdd = MenuBarPopupRoute::addControlTargets(controlA);
+const MenuBarPopupRoute social = MenuBarPopupRoute::social();
+const MenuBarPopupRoute settings = MenuBarPopupRoute::settings();
+const MenuBarPopupRoute recap = MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak);
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, PopupNavigation, ::testing::Values(
+    // Back on every route.
+    NavigationCase {"back_home", home, false, Front::Nothing, Operation::Back, home, 1, home, 7, {}, false},
+    NavigationCase {"back_list", controlsList, false, Front::Nothing, Operation::Back, home, 1, home, -1, {}, false},
+    NavigationCase {"back_details", details, false, Front::Nothing, Operation::Back, home, 1, controlsList, -1, {}, false},
+    NavigationCase {"back_social", social, false, Front::Nothing, Operation::Back, home, 1, home, -1, {}, false},
+    NavigationCase {"back_settings", settings, false, Front::Nothing, Operation::Back, home, 1, home, -1, {}, false},
+    NavigationCase {"back_recap", recap, false, Front::Nothing, Operation::Back, home, 1, home, 0, {}, false},
+    NavigationCase {"back_quick_add", quickAdd, true, Front::Nothing, Operation::Back, home, 1, details, -1, {}, false},
+    NavigationCase {"back_create_dirty_leaves", create, true, Front::Nothing, Operation::Back, home, 1, controlsList, -1, {}, false},
+    NavigationCase {"back_edit_dirty_stays", edit, true, Front::Nothing, Operation::Back, home, 1, edit, 7, {}, true},
+    NavigationCase {"back_edit_clean_leaves", edit, false, Front::Nothing, Operation::Back, home, 1, controlsList, -1, {}, false},
+    NavigationCase {"back_closes_tray_first", social, false, Front::ControlsInfoTray, Operation::Back, home, 1, social, 7, {}, false},
+    NavigationCase {"back_drops_protected_action_first", details, false, Front::ProtectedAction, Operation::Back, home, 1, details, 7, {}, false},
+    // Escape on every route.
+    NavigationCase {"escape_home", home, false, Front::Nothing, Operation::Escape, home, 1, home, 7, {}, false, false},
+    NavigationCase {"escape_list", controlsList, false, Front::Nothing, Operation::Escape, home, 1, home, -1, {}, false},
+    NavigationCase {"escape_details", details, false, Front::Nothing, Operation::Escape, home, 1, controlsList, -1, {}, false},
+    NavigationCase {"escape_social", social, false, Front::Nothing, Operation::Escape, home, 1, home, -1, {}, false},
+    NavigationCase {"escape_settings", settings, false, Front::Nothing, Operation::Escape, home, 1, home, -1, {}, false},
+    NavigationCase {"escape_recap", recap, false, Front::Nothing, Operation::Escape, home, 1, home, 0, {}, false},
+    NavigationCase {"escape_quick_add", quickAdd, false, Front::Nothing, Operation::Escape, home, 1, details, -1, {}, false},
+    NavigationCase {"escape_create_dirty_used", create, true, Front::Nothing, Operation::Escape, home, 1, create, 7, {}, true},
+    NavigationCase {"escape_edit_dirty_used", edit, true, Front::Nothing, Operation::Escape, home, 1, edit, 7, {}, true},
+    NavigationCase {"escape_create_clean", create, false, Front::Nothing, Operation::Escape, home, 1, controlsList, -1, {}, false},
+    NavigationCase {"escape_tray", home, false, Front::ControlsInfoTray, Operation::Escape, home, 1, home, 7, {}, false},
+    NavigationCase {"escape_recap_topic", recap, false, Front::RecapTopic, Operation::Escape, home, 1, recap, 7, {}, false},
+    NavigationCase {"escape_protected_action", details, false, Front::ProtectedAction, Operation::Escape, home, 1, details, 7, {}, false},
+    NavigationCase {"escape_quit_protection_step", settings, false, Front::QuitProtectionStep, Operation::Escape, home, 1, settings, 7, {}, false},
+    NavigationCase {"escape_quit_tray_withdraws", settings, false, Front::QuitTrayWithPendingQuit, Operation::Escape, home, 1, settings, 7, {}, false, true, false},
+    // Close and reset.
+    NavigationCase {"close_settings", settings, false, Front::Nothing, Operation::Close, home, 1, home, -1, {}, false},
+    NavigationCase {"close_recap", recap, false, Front::Nothing, Operation::Close, home, 1, home, 0, {}, false},
+    NavigationCase {"close_create_refused", create, false, Front::Nothing, Operation::Close, home, 1, create, 7, {}, false, false},
+    NavigationCase {"close_quick_add_refused", quickAdd, false, Front::Nothing, Operation::Close, home, 1, quickAdd, 7, {}, false, false},
+    NavigationCase {"close_edit_dirty_refused", edit, true, Front::Nothing, Operation::Close, home, 1, edit, 7, {}, true, false},
+    NavigationCase {"reset_edit_dirty", edit, true, Front::Nothing, Operation::Reset, home, 1, home, -1, {}, false},
+    NavigationCase {"reset_recap", recap, false, Front::Nothing, Operation::Reset, home, 1, home, 0, {}, false},
+    // Navigation and requests.
+    NavigationCase {"navigate_closes_tray", home, false, Front::ControlsInfoTray, Operation::Navigate, settings, 1, settings, 1, {}, false},
+    NavigationCase {"navigate_keeps_pending_quit_tray", settings, false, Front::QuitTrayWithPendingQuit, Operation::Navigate, social, 1, social, 1, TrayKind::QuitConfirmation, false, true, true},
+    NavigationCase {"navigate_closes_quit_tray_without_quit", settings, false, Front::QuitTrayWithoutQuit, Operation::Navigate, social, 1, social, 1, {}, false},
+    NavigationCase {"navigate_clears_dirty_off_composer", edit, true, Front::Nothing, Operation::Navigate, home, -1, home, -1, {}, false},
+    NavigationCase {"navigate_keeps_dirty_between_composers", create, true, Front::Nothing, Operation::Navigate, quickAdd, 1, quickAdd, 1, {}, true},
+    NavigationCase {"request_refused_dirty_composer", edit, true, Front::Nothing, Operation::Request, settings, 1, edit, 7, {}, true},
+    NavigationCase {"request_from_clean_composer", create, false, Front::Nothing, Operation::Request, social, 1, social, 1, {}, false},
+    NavigationCase {"request_dirty_off_composer_is_no_guard", home, true, Front::Nothing, Operation::Request, social, 1, social, 1, {}, false},
+    NavigationCase {"dismiss_without_tray", home, false, Front::Nothing, Operation::Dismiss, home, 1, home, 7, {}, false},
+    NavigationCase {"dismiss_quit_tray_withdraws", settings, false, Front::QuitTrayWithPendingQuit, Operation::Dismiss, home, 1, settings, 7, {}, false, true, false}
+), [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
+
+using PopupViewModel = PopupViewModelFixture;
+
+TEST_F(PopupViewModel, composerDirtyBlocksHeaderActionsButNotTheQuitConfirmation)
+{
+    MenuBarPopupViewModel &popup = viewModel();
+    popup.navigate(MenuBarPopupRoute::editControl(controlA), 1);
+    popup.setComposerDirty(true);
+    for (const auto action : {MenuBarPopupHeaderAction::Action::Controls, MenuBarPopupHeaderAction::Action::Social,
+             MenuBarPopupHeaderAction::Action::Settings, MenuBarPopupHeaderAction::Action::NewControl}) {
+        popup.activateHeaderAction(action);
+        EXPECT_EQ(popup.route(), MenuBarPopupRoute::editControl(controlA));
+    }
+    // A quit that needs confirming wins over unsaved changes: it navigates, it does not ask.
+    m_coordinator.beginConfirmation(m_scheduler.now());
+    EXPECT_EQ(popup.route(), MenuBarPopupRoute::settings());
+    ASSERT_TRUE(popup.presentedTray());
+    EXPECT_EQ(popup.presentedTray()->kind(), TrayKind::QuitConfirmation);
+    EXPECT_FALSE(popup.isComposerDirty());
+}
+
+TEST_F(PopupViewModel, requestTowardsCreateForgetsTheChallengeEvenWhenRefused)
+{
+    MenuBarPopupViewModel &popup = viewModel();
+    // The preview is only ever passed along by the popup, never read: any stand-in object serves.
+    const auto owner = std::make_shared<int>(1);
+    const std::shared_ptr<const QuorvaneControlChallengePreview> preview {
+        owner, static_cast<const QuorvaneControlChallengePreview *>(static_cast<const void *>(owner.get()))};
+    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(MenuBarPopupRoute::createControl(), 1, preview));
+    ASSERT_EQ(popup.importedControlChallenge(), preview);
+    popup.setComposerDirty(true);
+    popup.requestNavigation(MenuBarPopupRoute::createControl(), 1);
+    EXPECT_EQ(popup.importedControlChallenge(), nullptr);
+    EXPECT_TRUE(popup.isComposerDirty());
+}
+
+TEST_F(PopupViewModel, routeRequestsApplyEveryTimeAndAPendingQuitWins)
+{
+    MenuBarPopupViewModel &popup = viewModel();
+    QSignalSpy routes(&popup, &MenuBarPopupViewModel::routeChanged);
+    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(MenuBarPopupRoute::social(), 1));
+    popup.navigate(MenuBarPopupRoute::home(), -1);
+    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(MenuBarPopupRoute::social(), 1));
+    EXPECT_EQ(popup.route(), MenuBarPopupRoute::social());
+    EXPECT_EQ(routes.count(), 3);
+
+    // A failed import shows its tray over the requested page...
+    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(
+        MenuBarPopupRoute::home(), -1, {}, MacControlChallengeImportFailure {u"Gone."_s, false}));
+    EXPECT_EQ(popup.route(), MenuBarPopupRoute::home());
+    ASSERT_TRUE(popup.presentedTray());
+    EXPECT_EQ(popup.presentedTray()->kind(), TrayKind::ControlChallengeImportError);
+    // ...unless a quit waits for its confirmation, which takes the popup to settings.
+    m_coordinator.beginConfirmation(m_scheduler.now());
+    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(
+        MenuBarPopupRoute::home(), -1, {}, MacControlChallengeImportFailure {u"Gone."_s, true}));
+    EXPECT_EQ(popup.route(), MenuBarPopupRoute::settings());
+    ASSERT_TRUE(popup.presentedTray());
+    EXPECT_EQ(popup.presentedTray()->kind(), TrayKind::QuitConfirmation);
+
+    // Withdrawing the confirmation moves nothing.
+    m_coordinator.clearConfirmationRequest();
+    EXPECT_EQ(popup.route(), MenuBarPopupRoute::settings());
+}
+
+TEST_F(PopupViewModel, confirmQuitTerminatesOnlyForAWaitingQuitThatIsStillUnprotected)
+{
+    MenuBarPopupViewModel &popup = viewModel();
+    // A tray presented without a waiting quit never ends the application.
+    popup.presentTray(MenuBarPopupTrayRoute::quitConfirmation());
+    popup.confirmQuit();
+    EXPECT_EQ(m_terminateCount, 0);
+    EXPECT_FALSE(popup.presentedTray());
+
+    // A hardened control that became protected while the tray was up sends the quit through its steps again.
+    m_coordinator.beginConfirmation(m_scheduler.now());
+    ASSERT_TRUE(m_coordinator.hasPendingConfirmation());
+    const QUuid hardened = m_protection.addWaitingControl();
+    popup.confirmQuit();
+    EXPECT_EQ(m_terminateCount, 0);
+    EXPECT_FALSE(m_coordinator.permitsImmediateTermination());
+    EXPECT_EQ(m_coordinator.pendingProtectionControlID(), hardened);
+    EXPECT_FALSE(m_coordinator.hasPendingConfirmation());
+
+    // Once its step is done the confirmation returns, and confirming quits without asking again.
+    m_coordinator.completeProtectionStep(hardened, m_scheduler.now());
+    ASSERT_TRUE(popup.presentedTray());
+    EXPECT_EQ(popup.presentedTray()->kind(), TrayKind::QuitConfirmation);
+    popup.confirmQuit();
+    EXPECT_EQ(m_terminateCount, 1);
+    EXPECT_TRUE(m_coordinator.permitsImmediateTermination());
+    EXPECT_FALSE(m_coordinator.hasPendingConfirmation());
+    EXPECT_FALSE(popup.presentedTray());
+}
+
+TEST_F(PopupViewModel, reportsEachSurfaceOnceAndNothingForComposerOrRecap)
+{
+    MenuBarPopupViewModel &popup = viewModel();
+    popup.navigate(MenuBarPopupRoute::home(), 0);
+    popup.navigate(MenuBarPopupRoute::createControl(), 1);
+    popup.navigate(MenuBarPopupRoute::home(), -1);
+    popup.navigate(MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Xp), 1);
+    popup.navigate(MenuBarPopupRoute::controlDetails(controlA), 1);
+    popup.navigate(MenuBarPopupRoute::controlsList(), -1);
+    popup.navigate(MenuBarPopupRoute::social(), 1);
+    popup.navigate(MenuBarPopupRoute::settings(), 1);
+    EXPECT_EQ(reportedSurfaces(),
+        (QList {QuorvaneTelemetrySurface::Home, QuorvaneTelemetrySurface::ControlDetails,
+            QuorvaneTelemetrySurface::Controls, QuorvaneTelemetrySurface::Social, QuorvaneTelemetrySurface::Settings}));
+    // A new appearance reports the current surface again.
+    popup.popupDidDisappear();
+    popup.popupDidAppear();
+    EXPECT_EQ(reportedSurfaces().size(), 6);
+    EXPECT_EQ(reportedSurfaces().last(), QuorvaneTelemetrySurface::Settings);
+}
+
+TEST_F(PopupViewModel, appearanceInstallsThePanelAnswers)
+{
+    MenuBarPopupViewModel &popup = viewModel();
+    EXPECT_TRUE(m_interaction.allowsClose());
+    EXPECT_FALSE(m_interaction.handlesEscape());
+    popup.popupDidAppear();
+    popup.navigate(MenuBarPopupRoute::social(), 1);
+    EXPECT_TRUE(m_interaction.handlesEscape());
+    EXPECT_EQ(popup.route(), MenuBarPopupRoute::home());
+    EXPECT_FALSE(m_interaction.handlesEscape());
+    popup.navigate(MenuBarPopupRoute::createControl(), 1);
+    EXPECT_FALSE(m_interaction.allowsClose());
+    popup.navigate(MenuBarPopupRoute::settings(), 1);
+    EXPECT_TRUE(m_interaction.allowsClose());
+    EXPECT_EQ(popup.route(), MenuBarPopupRoute::home());
+}
+
+TEST_F(PopupViewModel, savedControlShowsItsToastAndOffersANewOneAsAChallenge)
+{
+    struct Case {
+        const char *name;
+        bool isNew;
+        bool movesOnBeforeTheSlideEnds;
+        QString toast;
+        bool offersChallenge;
+    };
+    const Case cases[] = {
+        {"new", true, false, u"Control saved."_s, true},
+        {"edited", false, false, u"Control updated."_s, false},
+        {"new, user moved on", true, true, u"Control saved."_s, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuBarPopupViewModel &popup = viewModel();
+        popup.navigate(MenuBarPopupRoute::createControl(), 1);
+        popup.setComposerDirty(true);
+        Control control;
+        control.id = controlA;
+        popup.handleSavedControl(control, c.isNew);
+        EXPECT_EQ(popup.route(), MenuBarPopupRoute::controlsList());
+        EXPECT_EQ(popup.routeDirection(), -1);
+        EXPECT_FALSE(popup.isComposerDirty());
+        EXPECT_EQ(m_statusBanner.shownBanner().message, c.toast);
+        if (c.movesOnBeforeTheSlideEnds)
+            popup.navigate(MenuBarPopupRoute::home(), -1);
+        EXPECT_FALSE(popup.presentedTray());
+        m_scheduler.advance(MenuBarPopupViewModel::routeAnimationDuration);
+        EXPECT_EQ(popup.presentedTray().has_value(), c.offersChallenge);
+        if (c.offersChallenge) {
+            EXPECT_EQ(popup.presentedTray()->kind(), TrayKind::ControlChallenge);
+            EXPECT_EQ(popup.presentedTray()->control()->id, controlA);
+        }
+        popup.dismissTray();
+        // Lets the toast run out, so the next one shows at once.
+        m_scheduler.advance(10);
+    }
+}
+
+TEST_F(PopupViewModel, routeSignalsCarryOnlyRealChanges)
+{
+    MenuBarPopupViewModel &popup = viewModel();
+    QSignalSpy routes(&popup, &MenuBarPopupViewModel::routeChanged);
+    QSignalSpy pages(&popup, &MenuBarPopupViewModel::pageChanged);
+    QSignalSpy trays(&popup, &MenuBarPopupViewModel::presentedTrayChanged);
+    popup.navigate(MenuBarPopupRoute::home(), 0);
+    EXPECT_EQ(routes.count(), 0);
+    popup.navigate(MenuBarPopupRoute::controlDetails(controlA), 1);
+    popup.navigate(MenuBarPopupRoute::controlDetails(QUuid::createUuid()), 1);
+    popup.navigate(MenuBarPopupRoute::controlsList(), -1);
+    popup.navigate(MenuBarPopupRoute::controlsList(), 1);
+    EXPECT_EQ(routes.count(), 4);
+    EXPECT_EQ(pages.count(), 3);
+    popup.presentTray(MenuBarPopupTrayRoute::controlsInfo());
+    popup.presentTray(MenuBarPopupTrayRoute::controlsInfo());
+    EXPECT_EQ(trays.count(), 1);
+    EXPECT_TRUE(popup.isExplainerTrayPresented());
+    EXPECT_EQ(popup.explainer().title, MenuBarPopupTrayRoute::controlsInfo().title());
+    popup.presentTray(MenuBarPopupTrayRoute::accountDeletion());
+    EXPECT_FALSE(popup.isExplainerTrayPresented());
+    EXPECT_TRUE(popup.isAccountDeletionTrayPresented());
+}
+
+} // namespace
+} // namespace quorvane
