@@ -174,6 +174,28 @@ public:
             co_await self->handOverChallengeFailure(userID, failure);
         std::rethrow_exception(failure);
     }
+    /// The challenge behind a code, as shown before the user agrees to accept it.
+    template <class ChallengeData>
+    [[nodiscard]] QCoro::Task<decltype(ChallengeData::challenge)> previewChallenge(
+        QString slug, CancellationToken token = {})
+    {
+        assertMainThread();
+        QPointer self {this};
+        const std::optional<QString> userID = currentUserID();
+        const QuorvaneAccountService service = m_service;
+        std::optional<decltype(ChallengeData::challenge)> previewed;
+        std::exception_ptr failure;
+        try {
+            previewed = co_await service.previewControlChallenge<ChallengeData>(std::move(slug), token);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (previewed)
+            co_return std::move(*previewed);
+        if (self)
+            co_await self->handOverChallengeFailure(userID, failure);
+        std::rethrow_exception(failure);
+    }
     template <class ChallengeData, class Preset>
     [[nodiscard]] QCoro::Task<decltype(ChallengeData::challenge)> createChallenge(
         Preset preset, CancellationToken token = {})

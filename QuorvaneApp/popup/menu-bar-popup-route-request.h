@@ -1,5 +1,7 @@
 #pragma once
 
+#include "challenges/quorvane-control-challenge-preview.h"
+
 #include "popup/menu-bar-popup-route.h"
 
 #include "control-model/draft/mac-control-challenge-import-failure.h"
@@ -10,8 +12,6 @@
 #include <optional>
 
 namespace quorvane {
-
-struct QuorvaneControlChallengePreview;
 
 /// An order from outside the popup to show a page. Every request has a fresh id, so two requests for the same
 /// page differ and the popup acts on each.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "challenges/quorvane-control-challenge-preview.h"
+
 #include "popup/menu-bar-daily-recap-step.h"
 
 #include "control-model/draft/mac-control-challenge-import-failure.h"
@@ -14,8 +16,6 @@
 #include <optional>
 
 namespace quorvane {
-
-struct QuorvaneControlChallengePreview;
 
 /// Which tray rises over the popup, and what every explainer tray shows: its title, the symbol of its header and
 /// its paragraphs. Routes are equal when their case and payload are: the same recap step, an equal control with

@@ -46,6 +46,8 @@ const QHash<QString, QString> &symbolTable()
         {u"person.2.wave.2.fill"_s, u"system-users"_s},
         {u"person.2.slash"_s, u"user-group-delete"_s},
         {u"trash.fill"_s, u"edit-delete"_s},
+        {u"exclamationmark.arrow.triangle.2.circlepath"_s, u"dialog-warning"_s},
+        {u"person.badge.key.fill"_s, u"user-identity"_s},
     };
     return table;
 }

@@ -46,21 +46,21 @@ void ChallengeEndpoints::install(WebServiceRoutes &routes)
 
 WebServiceAnswer ChallengeEndpoints::create(const WebServiceRequest &request)
 {
-    const auto body = request.body<QuorvaneCreateControlChallengeRequest<StoredChallengePreset>>();
+    const auto body = request.body<QuorvaneCreateControlChallengeRequestOf<StoredChallengePreset>>();
     const Date now = m_context.clock.now();
     const WebChallengePreview challenge = m_context.database.transaction([&](WebServiceDatabase &database) {
         const WebSession session = WebAccounts::requireSession(database, request, now);
         return WebChallenges::create(database, m_context.origin, session.accountID, body.preset, now);
     });
     logInfo(lcWebService(), "challenge_created", {{"challenge", challenge.link.slug}});
-    return WebServiceAnswer::success(QuorvaneControlChallengeData<StoredChallengePreset> {challenge});
+    return WebServiceAnswer::success(QuorvaneControlChallengeDataOf<StoredChallengePreset> {challenge});
 }
 
 WebServiceAnswer ChallengeEndpoints::preview(const WebServiceRequest &request)
 {
     const QString slug = request.pathParameter(1);
     return WebServiceAnswer::success(m_context.database.transaction([&](WebServiceDatabase &database) {
-        return QuorvaneControlChallengeData<StoredChallengePreset> {existing(database, m_context.origin, slug)};
+        return QuorvaneControlChallengeDataOf<StoredChallengePreset> {existing(database, m_context.origin, slug)};
     }));
 }
 
@@ -77,7 +77,7 @@ WebServiceAnswer ChallengeEndpoints::accept(const WebServiceRequest &request)
         const auto [connection, wasConnected]
             = WebConnections::connect(database, challenge.challenger.id, session.accountID);
         WebChallenges::setPending(database, session.accountID, slug);
-        return QuorvaneAcceptControlChallengeData<StoredChallengePreset> {
+        return QuorvaneAcceptControlChallengeDataOf<StoredChallengePreset> {
             .challenge = std::move(challenge), .connection = connection, .alreadyConnected = wasConnected};
     }));
 }
@@ -87,7 +87,7 @@ WebServiceAnswer ChallengeEndpoints::claimPending(const WebServiceRequest &reque
     (void)request.body<EmptyBody>();
     return WebServiceAnswer::success(m_context.database.transaction([&](WebServiceDatabase &database) {
         const WebSession session = WebAccounts::requireSession(database, request, m_context.clock.now());
-        return QuorvanePendingControlChallengeData<StoredChallengePreset> {
+        return QuorvanePendingControlChallengeDataOf<StoredChallengePreset> {
             WebChallenges::claimPending(database, m_context.origin, session.accountID)};
     }));
 }

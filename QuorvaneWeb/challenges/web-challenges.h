@@ -10,7 +10,7 @@
 
 namespace quorvane {
 
-using WebChallengePreview = QuorvaneControlChallengePreview<StoredChallengePreset>;
+using WebChallengePreview = QuorvaneControlChallengePreviewOf<StoredChallengePreset>;
 
 /// The challenges accounts have shared, and the one each account has accepted and not yet claimed in the app. A
 /// challenge is found by its code; its web link is "<origin>/challenge/<code>". Every function runs inside one of

@@ -53,7 +53,7 @@ QByteArray preview(const char *preset = R"({"name":"Evenings","endsAt":"2026-03-
         + preset + (summary ? QByteArray(R"(,"summary":)") + summary : QByteArray()) + extra + '}';
 }
 
-using Preview = QuorvaneControlChallengePreview<StrictPreset>;
+using Preview = QuorvaneControlChallengePreviewOf<StrictPreset>;
 
 TEST(QuorvaneControlChallengeRecords, aPreviewFailsWholeWhenAnyPartFails)
 {
@@ -88,7 +88,7 @@ TEST(QuorvaneControlChallengeRecords, aPreviewFailsWholeWhenAnyPartFails)
 
 TEST(QuorvaneControlChallengeRecords, answersAroundThePreviewKeepTheirShape)
 {
-    using Pending = QuorvanePendingControlChallengeData<StrictPreset>;
+    using Pending = QuorvanePendingControlChallengeDataOf<StrictPreset>;
     EXPECT_EQ(coder().decode<Pending>("{}"), Pending {});
     EXPECT_EQ(coder().decode<Pending>(R"({"challenge":null})"), Pending {});
     EXPECT_EQ(coder().encode(Pending {}), QByteArray("{}"));
@@ -96,18 +96,18 @@ TEST(QuorvaneControlChallengeRecords, answersAroundThePreviewKeepTheirShape)
     ASSERT_TRUE(waiting.challenge);
     EXPECT_EQ(waiting.challenge->link.slug, u"ABCDEFGHJKLM"_s);
 
-    using Accepted = QuorvaneAcceptControlChallengeData<StrictPreset>;
+    using Accepted = QuorvaneAcceptControlChallengeDataOf<StrictPreset>;
     const QByteArray connection = R"({"id":"c","userAId":"a","userBId":"b","inviterUserId":"a",)"
                                   R"("acceptedByUserId":"b","status":"active"})";
     const QByteArray accepted = R"({"challenge":)" + preview() + R"(,"connection":)" + connection;
     EXPECT_FALSE(coder().decode<Accepted>(accepted + R"(,"alreadyConnected":false})").alreadyConnected);
     EXPECT_THROW((void)coder().decode<Accepted>(accepted + '}'), DecodingError);
 
-    using Data = QuorvaneControlChallengeData<StrictPreset>;
+    using Data = QuorvaneControlChallengeDataOf<StrictPreset>;
     EXPECT_THROW(
         (void)coder().decode<Data>(R"({"challenge":)" + preview(R"({"name":"E"})", nullptr) + '}'), DecodingError);
 
-    const QuorvaneCreateControlChallengeRequest<StrictPreset> create {StrictPreset {u"Evenings"_s, std::nullopt}};
+    const QuorvaneCreateControlChallengeRequestOf<StrictPreset> create {StrictPreset {u"Evenings"_s, std::nullopt}};
     EXPECT_EQ(coder().encode(create), QByteArray(R"({"preset":{"name":"Evenings"}})"));
 }
 

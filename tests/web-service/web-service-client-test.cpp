@@ -280,8 +280,8 @@ TEST_F(WebServiceClient, challengesAreCreatedPreviewedAcceptedAndClaimedOnce)
     const AppInstallation challenger = signedIn("Kiri", "kiri@example.com");
     const AppInstallation friendApp = signedIn("Ana", "ana@example.com");
 
-    const QuorvaneControlChallengePreview<Preset> created = awaitTask(
-        challenger.service.createControlChallenge<QuorvaneControlChallengeData<Preset>>(challengePreset(), {}));
+    const QuorvaneControlChallengePreviewOf<Preset> created = awaitTask(
+        challenger.service.createControlChallenge<QuorvaneControlChallengeDataOf<Preset>>(challengePreset(), {}));
     EXPECT_EQ(created.link.slug.size(), 12);
     EXPECT_EQ(created.link.url, m_web.origin() + u"/challenge/"_s + created.link.slug);
     EXPECT_EQ(created.challenger.name, u"Kiri"_s);
@@ -290,27 +290,27 @@ TEST_F(WebServiceClient, challengesAreCreatedPreviewedAcceptedAndClaimedOnce)
     EXPECT_EQ(created.summary.details,
         (QStringList {u"Limits video.example, news.example"_s, u"Mon, Tue, Wed, Thu, Fri, 18:00 to 22:00"_s}));
 
-    EXPECT_EQ(awaitTask(installation().service.previewControlChallenge<QuorvaneControlChallengeData<Preset>>(
+    EXPECT_EQ(awaitTask(installation().service.previewControlChallenge<QuorvaneControlChallengeDataOf<Preset>>(
                   created.link.slug, {})),
         created);
     EXPECT_EQ(
-        awaitTask(friendApp.service.claimPendingControlChallenge<QuorvanePendingControlChallengeData<Preset>>({})),
+        awaitTask(friendApp.service.claimPendingControlChallenge<QuorvanePendingControlChallengeDataOf<Preset>>({})),
         std::nullopt);
 
     const auto accepted = awaitTask(
-        friendApp.service.acceptControlChallenge<QuorvaneAcceptControlChallengeData<Preset>>(created.link.slug, {}));
+        friendApp.service.acceptControlChallenge<QuorvaneAcceptControlChallengeDataOf<Preset>>(created.link.slug, {}));
     EXPECT_EQ(accepted.challenge, created);
     EXPECT_FALSE(accepted.alreadyConnected);
     EXPECT_EQ(accepted.connection.inviterUserId, created.challenger.id);
     EXPECT_EQ(
-        awaitTask(friendApp.service.claimPendingControlChallenge<QuorvanePendingControlChallengeData<Preset>>({})),
+        awaitTask(friendApp.service.claimPendingControlChallenge<QuorvanePendingControlChallengeDataOf<Preset>>({})),
         created);
     EXPECT_EQ(
-        awaitTask(friendApp.service.claimPendingControlChallenge<QuorvanePendingControlChallengeData<Preset>>({})),
+        awaitTask(friendApp.service.claimPendingControlChallenge<QuorvanePendingControlChallengeDataOf<Preset>>({})),
         std::nullopt);
 
     const auto own = awaitFailure<QuorvaneAPIError>(
-        challenger.service.acceptControlChallenge<QuorvaneAcceptControlChallengeData<Preset>>(created.link.slug, {}));
+        challenger.service.acceptControlChallenge<QuorvaneAcceptControlChallengeDataOf<Preset>>(created.link.slug, {}));
     ASSERT_TRUE(own);
     EXPECT_EQ(own->code(), u"cannot_accept_own_challenge"_s);
 }
@@ -322,7 +322,7 @@ TEST_F(WebServiceClient, accountDeletionForgetsTheAccountEverywhere)
     const AppInstallation ana = signedIn("Ana", "ana@example.com");
     (void)connect(kiri, ana);
     const QString kiriID = *awaitTask(kiri.store->load()).accountID;
-    (void)awaitTask(kiri.service.createControlChallenge<QuorvaneControlChallengeData<Preset>>(challengePreset(), {}));
+    (void)awaitTask(kiri.service.createControlChallenge<QuorvaneControlChallengeDataOf<Preset>>(challengePreset(), {}));
 
     const QuorvaneAccountDeletionResult deleted = awaitTask(kiri.service.deleteAccount({}, std::nullopt, {}));
     EXPECT_TRUE(deleted.localSessionCleared);

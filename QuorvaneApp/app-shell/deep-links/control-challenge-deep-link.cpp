@@ -14,6 +14,12 @@ constexpr QStringView codeAlphabet = u"23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 
 } // namespace
 
+bool isChallengeCode(QStringView code)
+{
+    return code.size() == codeLength
+        && std::all_of(code.begin(), code.end(), [](QChar c) { return codeAlphabet.contains(c); });
+}
+
 std::optional<QString> slug(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -25,11 +31,7 @@ std::optional<QString> slug(const QUrl &url)
     if (!path.startsWith(u'/'))
         return std::nullopt;
     const QString component = path.mid(1).section(u'/', 0, 0);
-    if (component.size() != codeLength)
-        return std::nullopt;
-    const bool isCode
-        = std::all_of(component.begin(), component.end(), [](QChar c) { return codeAlphabet.contains(c); });
-    if (!isCode)
+    if (!isChallengeCode(component))
         return std::nullopt;
     return component;
 }

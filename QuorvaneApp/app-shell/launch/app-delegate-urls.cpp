@@ -2,38 +2,21 @@
 
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/deep-links/control-challenge-deep-link.h"
-#include "app-shell/deep-links/control-challenge-importing.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 
 #include "account/desktop-account-auth-service.h"
 #include "account/user-session-model-support.h"
 #include "account/user-session-model.h"
-#include "control-model/draft/mac-control-challenge-import-failure.h"
+#include "challenges/control-challenge-import.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "telemetry/hub/quorvane-telemetry.h"
-#include "web-api/client/quorvane-api-error.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 
-#include <exception>
-
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
-
-namespace {
-
-void removePendingChallenge(UserDefaults &defaults)
-{
-    try {
-        defaults.remove(pendingControlChallengeDefaultsKey.toString());
-    } catch (const UserDefaultsError &error) {
-        logWarning(lcAppShell(), "pending_challenge_not_removed", {{"code", error.code()}});
-    }
-}
-
-} // namespace
 
 void AppDelegate::openURLs(const QList<QUrl> &urls)
 {
@@ -82,73 +65,12 @@ QCoro::Task<> AppDelegate::importPendingControlChallenge()
     return runImportPendingControlChallenge(m_lifetime);
 }
 
-QCoro::Task<> AppDelegate::runImportPendingControlChallenge(CancellationToken token)
+QCoro::Task<> AppDelegate::runImportPendingControlChallenge(CancellationToken)
 {
     assertMainThread();
-    QPointer self {this};
-    if (!hasCompletedSetup() || !m_accountModel->isSignedIn())
-        co_return;
-
-    const QString key = pendingControlChallengeDefaultsKey.toString();
-    std::optional<QString> code;
-    try {
-        code = m_standardDefaults.string(key);
-    } catch (const UserDefaultsError &error) {
-        logWarning(lcAppShell(), "pending_challenge_unreadable", {{"code", error.code()}});
-        co_return;
-    }
-    const std::shared_ptr<ControlChallengeImporting> importer = m_challengeImporter;
-    if (!importer) {
-        logInfo(lcAppShell(), "challenge_import_unavailable", {{"has_code", code.has_value()}});
-        co_return;
-    }
-
-    std::shared_ptr<const QuorvaneControlChallengePreview> claimed;
-    std::exception_ptr failure;
-    try {
-        if (code)
-            co_await importer->acceptChallenge(*code, token);
-        token.throwIfCancelled();
-        claimed = co_await importer->claimPendingChallenge(token);
-    } catch (const CancelledError &) {
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || token.isCancelled())
-        co_return;
-
-    if (!failure) {
-        if (!claimed)
-            co_return;
-        removePendingChallenge(m_standardDefaults);
-        m_menuBarController->openImportedChallenge(std::move(claimed));
-        co_return;
-    }
-
-    try {
-        std::rethrow_exception(failure);
-    } catch (const QuorvaneAPIError &error) {
-        // An expired session keeps the code for the import after the next sign-in.
-        if (error.code() == u"unauthenticated"_s)
-            co_return;
-        if (code) {
-            const MacControlChallengeImportFailure importFailure
-                = MacControlChallengeImportFailure::initFromError(error);
-            logWarning(lcAppShell(), "challenge_import_failed",
-                {{"code", error.code()}, {"can_retry", importFailure.canRetry}});
-            if (!importFailure.canRetry)
-                removePendingChallenge(m_standardDefaults);
-            m_menuBarController->openChallengeImportFailure(importFailure.message, importFailure.canRetry);
-        }
-    } catch (const std::exception &error) {
-        if (code) {
-            const MacControlChallengeImportFailure importFailure
-                = MacControlChallengeImportFailure::initFromError(error);
-            logWarning(lcAppShell(), "challenge_import_failed", {{"code", "unexpected"}});
-            m_menuBarController->openChallengeImportFailure(importFailure.message, importFailure.canRetry);
-        }
-    }
+    if (hasCompletedSetup() && m_accountModel->isSignedIn())
+        m_challengeImport->importPending();
+    co_return;
 }
 
 } // namespace quorvane

@@ -2,6 +2,8 @@
 
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/deep-links/control-challenge-importing.h"
+#include "challenges/control-challenge-import.h"
+#include "challenges/session-control-challenge-account.h"
 #include "app-shell/launch/app-memory-watchdog.h"
 #include "app-shell/launch/window-visibility-guard.h"
 #include "app-shell/notifications/desktop-notification-center.h"
@@ -156,6 +158,21 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
         [&statusBanner, model = m_accountModel.get()] {
             statusBanner.setAccountUserID(model->status().accountUserID());
         });
+
+    m_challengeImport = new ControlChallengeImport(
+        m_standardDefaults, std::make_shared<SessionControlChallengeAccount>(*m_accountModel), this);
+    connect(m_challengeImport, &ControlChallengeImport::invitationChanged, this, [this] {
+        // The offer shows over the popup's home page, where the user answers it.
+        if (m_challengeImport->hasInvitation())
+            m_menuBarController->openHome();
+    });
+    connect(m_challengeImport, &ControlChallengeImport::imported, this,
+        [this](std::shared_ptr<const QuorvaneControlChallengePreview> challenge) {
+            m_menuBarController->openImportedChallenge(std::move(challenge));
+        });
+    connect(m_challengeImport, &ControlChallengeImport::failed, this, [this](MacControlChallengeImportFailure failure) {
+        m_menuBarController->openChallengeImportFailure(failure.message, failure.canRetry);
+    });
 
     QPointer self {this};
     // The tray menu's "Settings…" and "Quit Quorvane…" are the application's own commands.
@@ -323,7 +340,7 @@ MacAppUpdating &AppDelegate::appUpdater()
 
 void AppDelegate::setControlChallengeImporter(std::shared_ptr<ControlChallengeImporting> importer)
 {
-    m_challengeImporter = std::move(importer);
+    m_challengeImport->setAccount(std::move(importer));
 }
 
 QString AppDelegate::bundleIdentifier()

@@ -32,6 +32,7 @@ class ViewEngine;
 
 class AppMemoryWatchdog;
 class BlockedPageLocalServer;
+class ControlChallengeImport;
 class ControlChallengeImporting;
 class DesktopNotificationCenter;
 class DesktopUpdateOfferPresenter;
@@ -78,8 +79,10 @@ public:
     /// Created on first use: a working client only for the release bundle outside test hosts and scripted or
     /// preview launches.
     [[nodiscard]] MacAppUpdating &appUpdater();
-    /// The account work of challenge imports. Without one, pending challenges stay stored.
+    /// Replaces the account work of challenge imports, which is the session model's.
     void setControlChallengeImporter(std::shared_ptr<ControlChallengeImporting> importer);
+    /// The import of challenge links, which the popup's challenge trays answer.
+    [[nodiscard]] ControlChallengeImport &challengeImport() const { return *m_challengeImport; }
 
     /// The bundle identifier of this build.
     [[nodiscard]] static QString bundleIdentifier();
@@ -209,7 +212,7 @@ private:
     class SessionPushRegistrar;
     std::unique_ptr<SessionPushRegistrar> m_pushRegistrar;
     std::unique_ptr<PushNotificationRegistration> m_pushRegistration;
-    std::shared_ptr<ControlChallengeImporting> m_challengeImporter;
+    ControlChallengeImport *m_challengeImport = nullptr;
 
     /// Cancelled when the delegate goes, and with it every job it started.
     CancellationToken m_lifetime;

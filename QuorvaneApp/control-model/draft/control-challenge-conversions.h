@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control-model/draft/quorvane-control-challenge-preset-v1.h"
+#include "challenges/quorvane-control-challenge-preset-v1.h"
 #include "control-model/record/control.h"
 
 namespace quorvane {

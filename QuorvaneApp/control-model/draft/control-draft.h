@@ -2,7 +2,7 @@
 
 #include "control-model/draft/control-composer-step.h"
 #include "control-model/draft/control-validation-error.h"
-#include "control-model/draft/quorvane-control-challenge-preset-v1.h"
+#include "challenges/quorvane-control-challenge-preset-v1.h"
 
 #include "control-model/configuration/quorvane-control-configuration-draft.h"
 #include "control-model/summary/quorvane-control-summary-input.h"

@@ -8,6 +8,8 @@
 #include "control-model/quorvane-override-settings.h"
 #include "control-model/quorvane-platform-availability.h"
 
+#include "foundation/json-forward.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -50,8 +52,13 @@ private:
     std::variant<Macos, Ios> m_value;
 };
 
+void to_json(Json &json, const QuorvaneControlChallengeTargetsV1 &targets);
+/// Strict: "kind" first, then only that kind's keys; the values are checked with the preset's other rules.
+void from_json(const Json &json, QuorvaneControlChallengeTargetsV1 &targets);
+
 /// The version-1 preset of a control that a challenge carries: everything another user needs to make the same
-/// control on their own device.
+/// control on their own device. Writing checks nothing; reading is strict and refuses the whole preset, with a
+/// `QuorvaneControlChallengeContractError` or a `DecodingError`, at the first key or value outside the contract.
 struct QuorvaneControlChallengePresetV1 {
     qint64 version = 1;
     QuorvanePlatform sourcePlatform = QuorvanePlatform::Macos;
@@ -73,5 +80,9 @@ struct QuorvaneControlChallengePresetV1 {
     friend bool operator==(const QuorvaneControlChallengePresetV1 &, const QuorvaneControlChallengePresetV1 &)
         = default;
 };
+
+/// One object in the contract's key order; the end date and fixed duration are left out when absent.
+void encodeJson(Json &json, const QuorvaneControlChallengePresetV1 &preset, DateEncoding coding);
+void decodeJson(const Json &json, QuorvaneControlChallengePresetV1 &preset, DateEncoding coding);
 
 } // namespace quorvane

@@ -1,5 +1,7 @@
 #include "quorvane-control-challenge-preset-v1.h"
 
+#include "web-api/client/quorvane-json-date-coding.h"
+
 namespace quorvane {
 
 QuorvaneControlChallengeTargetsV1 QuorvaneControlChallengeTargetsV1::ios(QStringList appNames, qint64 appCount)
@@ -36,6 +38,34 @@ std::optional<Date> QuorvaneControlChallengePresetV1::draftEndDate() const
     if (duration == QuorvaneControlLifetime::Next30Days || duration == QuorvaneControlLifetime::CustomDuration)
         return durationEndDate;
     return std::nullopt;
+}
+
+void to_json(Json &json, const QuorvaneControlChallengeTargetsV1 &targets)
+{
+    json = Json::object();
+    encode(json, "kind", targets.platform());
+    if (const auto *ios = targets.iosTargets()) {
+        encode(json, "appNames", ios->appNames);
+        encode(json, "appCount", ios->appCount);
+    } else if (const auto *macos = targets.macosTargets()) {
+        encode(json, "domains", macos->domains);
+    }
+}
+
+void encodeJson(Json &json, const QuorvaneControlChallengePresetV1 &preset, DateEncoding coding)
+{
+    json = Json::object();
+    encode(json, "version", preset.version);
+    encode(json, "sourcePlatform", preset.sourcePlatform);
+    encode(json, "name", preset.name);
+    encode(json, "duration", preset.duration);
+    encodeOptional(json, "durationEndDate", preset.durationEndDate, coding);
+    encodeOptional(json, "fixedDuration", preset.fixedDuration);
+    encode(json, "schedule", preset.schedule);
+    encode(json, "targets", preset.targets);
+    encode(json, "openingRule", preset.openingRule);
+    encode(json, "overrideMethod", preset.overrideMethod);
+    encode(json, "overrideSettings", preset.overrideSettings);
 }
 
 } // namespace quorvane
