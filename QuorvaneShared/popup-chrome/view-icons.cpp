@@ -44,6 +44,8 @@ const QHash<QString, QString> &symbolTable()
         {u"person.2.wave.2.fill"_s, u"system-users"_s},
         {u"person.2.slash"_s, u"user-group-delete"_s},
         {u"trash.fill"_s, u"edit-delete"_s},
+        {u"calendar"_s, u"view-calendar"_s},
+        {u"chevron.right"_s, u"go-next"_s},
     };
     return table;
 }
