@@ -4,8 +4,9 @@ import Quorvane.UiKit
 import Quorvane.Composer
 
 // The composer's buttons: Edit schedule or Back, Discard and Delete while editing, and the primary button with
-// its step's title; on the partner invite step a line above it points back to the other overrides.
-RowLayout {
+// its step's title; on the partner invite step a line above it points back to the other overrides. When the
+// buttons do not fit in one row, the primary button moves to a row of its own under the others.
+GridLayout {
     id: root
 
     required property ViewTheme theme
@@ -14,71 +15,81 @@ RowLayout {
     readonly property menuBarControlComposerFooterState footer: viewModel.footer
 
     objectName: "composerFooter"
-    spacing: 12
+    columns: leading.implicitWidth + primaryColumn.implicitWidth + 2 * columnSpacing > width ? 1 : 3
+    columnSpacing: 12
+    rowSpacing: 10
 
-    PopupActionButton {
-        id: editSchedule
-        objectName: "composerEditSchedule"
-        Layout.alignment: Qt.AlignBottom
-        visible: root.footer.showsEditSchedule
-        theme: root.theme
-        text: MenuBarControlComposerCopy.editSchedule
-        secondaryForeground: root.look.ink
-        secondaryStroke: root.look.scheduleStroke
-        onClicked: root.viewModel.beginScheduleEdit()
+    RowLayout {
+        id: leading
+        Layout.alignment: Qt.AlignBottom | Qt.AlignLeft
+        spacing: 12
 
-        contentItem: Row {
-            spacing: 6
+        PopupActionButton {
+            id: editSchedule
+            objectName: "composerEditSchedule"
+            Layout.alignment: Qt.AlignBottom
+            visible: root.footer.showsEditSchedule
+            theme: root.theme
+            text: MenuBarControlComposerCopy.editSchedule
+            secondaryForeground: root.look.ink
+            secondaryStroke: root.look.scheduleStroke
+            onClicked: root.viewModel.beginScheduleEdit()
 
-            SymbolImage {
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: "calendar"
-                side: 14
-                tint: root.look.ink
-            }
-            Text {
-                text: editSchedule.text
-                font.family: root.theme.fontFamily
-                font.pixelSize: PopupButtonStyles.actionFontSize
-                font.weight: Font.DemiBold
-                color: root.look.ink
+            contentItem: Row {
+                spacing: 6
+
+                SymbolImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "calendar"
+                    side: 14
+                    tint: root.look.ink
+                }
+                Text {
+                    text: editSchedule.text
+                    font.family: root.theme.fontFamily
+                    font.pixelSize: PopupButtonStyles.actionFontSize
+                    font.weight: Font.DemiBold
+                    color: root.look.ink
+                }
             }
         }
-    }
-    PopupActionButton {
-        objectName: "composerBack"
-        Layout.alignment: Qt.AlignBottom
-        visible: root.footer.showsBack
-        theme: root.theme
-        text: MenuBarControlComposerCopy.back
-        onClicked: root.viewModel.performBackAction()
-    }
-    PopupActionButton {
-        objectName: "composerDiscard"
-        Layout.alignment: Qt.AlignBottom
-        visible: root.footer.showsDiscard
-        enabled: root.footer.isDiscardEnabled
-        opacity: root.footer.discardOpacity
-        theme: root.theme
-        text: MenuBarControlComposerCopy.discard
-        onClicked: root.viewModel.requestCancel()
-    }
-    PopupActionButton {
-        objectName: "composerDelete"
-        Layout.alignment: Qt.AlignBottom
-        visible: root.footer.showsDelete
-        enabled: root.footer.isDeleteEnabled
-        opacity: 1
-        theme: root.theme
-        text: MenuBarControlComposerCopy.deleteButton
-        secondaryForeground: root.look.ink
-        onClicked: root.viewModel.presentDeleteConfirmation()
+        PopupActionButton {
+            objectName: "composerBack"
+            Layout.alignment: Qt.AlignBottom
+            visible: root.footer.showsBack
+            theme: root.theme
+            text: MenuBarControlComposerCopy.back
+            onClicked: root.viewModel.performBackAction()
+        }
+        PopupActionButton {
+            objectName: "composerDiscard"
+            Layout.alignment: Qt.AlignBottom
+            visible: root.footer.showsDiscard
+            enabled: root.footer.isDiscardEnabled
+            opacity: root.footer.discardOpacity
+            theme: root.theme
+            text: MenuBarControlComposerCopy.discard
+            onClicked: root.viewModel.requestCancel()
+        }
+        PopupActionButton {
+            objectName: "composerDelete"
+            Layout.alignment: Qt.AlignBottom
+            visible: root.footer.showsDelete
+            enabled: root.footer.isDeleteEnabled
+            opacity: 1
+            theme: root.theme
+            text: MenuBarControlComposerCopy.deleteButton
+            secondaryForeground: root.look.ink
+            onClicked: root.viewModel.presentDeleteConfirmation()
+        }
     }
     Item {
         Layout.fillWidth: true
+        Layout.preferredHeight: 0
     }
     ColumnLayout {
-        Layout.alignment: Qt.AlignBottom
+        id: primaryColumn
+        Layout.alignment: Qt.AlignBottom | Qt.AlignRight
         Layout.maximumWidth: root.width / 2
         spacing: 6
 
