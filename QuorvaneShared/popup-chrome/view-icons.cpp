@@ -48,6 +48,8 @@ const QHash<QString, QString> &symbolTable()
         {u"trash.fill"_s, u"edit-delete"_s},
         {u"exclamationmark.arrow.triangle.2.circlepath"_s, u"dialog-warning"_s},
         {u"person.badge.key.fill"_s, u"user-identity"_s},
+        {u"calendar"_s, u"view-calendar"_s},
+        {u"chevron.right"_s, u"go-next"_s},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 #include "focus-runtime-logging.h"
 
 #include "control-model/draft/control-from-draft.h"
+#include "controls/mac-control-protection-error.h"
 
 #include "control-model/configuration/quorvane-control-configuration-draft.h"
 #include "control-model/configuration/quorvane-control-policy.h"
@@ -191,12 +192,17 @@ Control FocusRuntime::saveControl(const ControlDraft &draft, const std::optional
     assertMainThread();
     ensureReadyForChange();
     // Saving an edit of a control that was deleted meanwhile would report success while storing nothing.
-    if (editing && std::none_of(m_controls.cbegin(), m_controls.cend(), [&](const Control &control) {
-            return control.id == editing->id;
-        }))
+    const auto stored = editing ? std::find_if(m_controls.cbegin(), m_controls.cend(),
+                                      [&](const Control &control) { return control.id == editing->id; })
+                                : m_controls.cend();
+    if (editing && stored == m_controls.cend())
         throw ControlValidationError(ControlValidationError::Case::MissingStoredControl);
 
     const Date moment = now();
+    // Whatever path asked for the edit, a control whose editing is hardened changes only under a live grant.
+    if (editing && stored->hardcoreMode().hardenEditing
+        && !(stored->storedProtectionGrant && stored->storedProtectionGrant->isActive(moment)))
+        throw MacControlProtectionError(MacControlProtectionError::Case::ProtectionNotReady);
     const QString fallbackName
         = editing ? editing->name : QuorvaneControlConfigurationDraft::defaultName(m_controls.size());
     Control saved = controlFromDraft(draft, editing ? std::optional<QUuid>(editing->id) : std::nullopt,

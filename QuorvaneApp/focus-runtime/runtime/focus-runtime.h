@@ -180,6 +180,16 @@ public:
     [[nodiscard]] const QList<QuorvaneSocialProfile> &commitmentWitnesses() const { return m_commitmentWitnesses; }
     [[nodiscard]] const FocusRuntimeStore &store() const { return *m_store; }
     [[nodiscard]] const Calendar &calendar() const { return m_calendar; }
+    /// The user's last friction choice, which a new control starts from.
+    [[nodiscard]] const std::optional<QuorvaneFrictionPreference> &frictionPreference() const
+    {
+        return m_frictionPreference;
+    }
+    /// The accountability partner's name as the popup last copied it from the social dashboard.
+    [[nodiscard]] const std::optional<QString> &accountabilityPartnerDisplayName() const
+    {
+        return m_accountabilityPartnerDisplayName;
+    }
 
     /// A session is present and the current time is before its end.
     [[nodiscard]] bool isSessionLive() const;
@@ -309,18 +319,10 @@ private:
 
     [[nodiscard]] Date now() const;
     void setLaunchesAtLoginValue(bool launches);
-    [[nodiscard]] const std::optional<QuorvaneFrictionPreference> &frictionPreference() const
-    {
-        return m_frictionPreference;
-    }
     [[nodiscard]] bool isApplyingAccountActivity() const { return m_isApplyingAccountActivity; }
     [[nodiscard]] bool isDeferringUsagePersistence() const { return m_isDeferringUsagePersistence; }
     [[nodiscard]] const std::optional<QUrl> &lastActiveSessionUsageURL() const { return m_lastActiveSessionUsageURL; }
     [[nodiscard]] Date lastUsageSnapshotRefreshDate() const { return m_lastUsageSnapshotRefreshDate; }
-    [[nodiscard]] const std::optional<QString> &accountabilityPartnerDisplayName() const
-    {
-        return m_accountabilityPartnerDisplayName;
-    }
     [[nodiscard]] const QList<QString> &commitmentWitnessNames() const { return m_commitmentWitnessNames; }
     [[nodiscard]] const std::optional<QuorvaneTelemetryControlSnapshot> &publishedControlSnapshot() const
     {

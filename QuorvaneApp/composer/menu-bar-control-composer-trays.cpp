@@ -1,0 +1,145 @@
+#include "menu-bar-control-composer-trays.h"
+
+#include "control-model/prompts/quorvane-accountability-copy.h"
+
+#include "foundation/main-thread.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+QString overrideChoiceTitle(QuorvaneOverrideMethod method)
+{
+    switch (method) {
+    case QuorvaneOverrideMethod::PartnerCode:
+        return u"Accountability partner"_s;
+    case QuorvaneOverrideMethod::LongWait:
+        return u"Long wait"_s;
+    case QuorvaneOverrideMethod::MindfulPause:
+        return u"Unavailable"_s;
+    case QuorvaneOverrideMethod::NoWayOut:
+        return u"No way out"_s;
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+MenuBarControlComposerTrays::MenuBarControlComposerTrays(Scheduler &scheduler, Calendar calendar, QObject *parent)
+    : QObject(parent)
+    , m_scheduler(scheduler)
+    , m_calendar(std::move(calendar))
+{
+}
+
+QString MenuBarControlComposerTrays::hardcoreTitle()
+{
+    return u"Hardcore mode"_s;
+}
+
+QString MenuBarControlComposerTrays::doneTitle()
+{
+    return u"Done"_s;
+}
+
+QString MenuBarControlComposerTrays::reminderHeadline()
+{
+    return QuorvaneAccountabilityCopy::followThroughBoost();
+}
+
+QList<MenuBarAccountabilityReminderParagraph> MenuBarControlComposerTrays::reminderParagraphs()
+{
+    QList<MenuBarAccountabilityReminderParagraph> paragraphs;
+    for (const QuorvaneExplainerParagraph &paragraph :
+        QuorvaneAccountabilityCopy::explainerParagraphs(QuorvanePlatform::Macos))
+        paragraphs.append({paragraph.lead, paragraph.explanation,
+            u"<b>"_s + paragraph.lead.toHtmlEscaped() + u"</b> "_s + paragraph.explanation.toHtmlEscaped()});
+    return paragraphs;
+}
+
+QString MenuBarControlComposerTrays::reminderAcceptTitle()
+{
+    return u"Okay, use accountability partner"_s;
+}
+
+QString MenuBarControlComposerTrays::reminderKeepTitle() const
+{
+    if (!m_reminderMethod)
+        return {};
+    return u"No, keep "_s + overrideChoiceTitle(*m_reminderMethod);
+}
+
+void MenuBarControlComposerTrays::openHardcoreSettings(ControlDraftModel *draft)
+{
+    assertMainThread();
+    if (!draft)
+        return;
+    m_hardcoreDraft = draft;
+    if (m_hardcoreStepContent)
+        std::exchange(m_hardcoreStepContent, nullptr)->deleteLater();
+    // A step inside a tray opens no further tray, so its content hands nothing on.
+    m_hardcoreStepContent = new MenuBarControlStepContent(draft, m_scheduler, m_calendar, this);
+    m_hardcoreStepContent->show(ControlComposerStep::HardcoreMode);
+    connect(m_hardcoreStepContent, &MenuBarControlStepContent::summaryChanged, this,
+        &MenuBarControlComposerTrays::traysChanged);
+    // The tray closes with the composer whose draft it shows.
+    connect(draft, &QObject::destroyed, this, &MenuBarControlComposerTrays::dismiss, Qt::UniqueConnection);
+    Q_EMIT traysChanged();
+}
+
+void MenuBarControlComposerTrays::presentAccountabilityReminder(QuorvaneOverrideMethod method, ControlDraftModel *draft)
+{
+    assertMainThread();
+    const QPointer<ControlDraftModel> guarded(draft);
+    m_partnerContinuation = [guarded] {
+        if (guarded)
+            guarded->restorePartnerCode();
+    };
+    m_reminderMethod = method;
+    Q_EMIT traysChanged();
+}
+
+void MenuBarControlComposerTrays::presentAccountabilityReminder(int method, ControlDraftModel *draft)
+{
+    if (method < int(QuorvaneOverrideMethod::PartnerCode) || method > int(QuorvaneOverrideMethod::NoWayOut))
+        return;
+    presentAccountabilityReminder(static_cast<QuorvaneOverrideMethod>(method), draft);
+}
+
+void MenuBarControlComposerTrays::openSchedulePicker(int route, ControlDraftModel *draft)
+{
+    assertMainThread();
+    if (route < int(SchedulePickerRoute::Days) || route > int(SchedulePickerRoute::EndDate))
+        return;
+    m_scheduleDraft = draft;
+    m_schedulePickerRoute = static_cast<SchedulePickerRoute>(route);
+    Q_EMIT traysChanged();
+}
+
+void MenuBarControlComposerTrays::dismiss()
+{
+    assertMainThread();
+    const bool wasOpen = m_schedulePickerRoute || m_scheduleDraft || m_hardcoreDraft || m_hardcoreStepContent
+        || m_reminderMethod || m_partnerContinuation;
+    m_schedulePickerRoute.reset();
+    m_scheduleDraft.clear();
+    m_hardcoreDraft.clear();
+    if (m_hardcoreStepContent)
+        std::exchange(m_hardcoreStepContent, nullptr)->deleteLater();
+    m_reminderMethod.reset();
+    m_partnerContinuation = nullptr;
+    if (wasOpen)
+        Q_EMIT traysChanged();
+}
+
+void MenuBarControlComposerTrays::acceptAccountabilityReminder()
+{
+    const std::function<void()> continuation = std::exchange(m_partnerContinuation, nullptr);
+    dismiss();
+    if (continuation)
+        continuation();
+}
+
+} // namespace quorvane

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "control-draft-model.h"
+#include "menu-bar-control-step-content.h"
+
+#include "control-model/quorvane-override-method.h"
+
+#include "foundation/calendar.h"
+#include "foundation/scheduler.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QtQmlIntegration>
+
+#include <functional>
+#include <optional>
+
+namespace quorvane {
+
+/// One paragraph of the accountability reminder: its bold lead and what follows.
+struct MenuBarAccountabilityReminderParagraph {
+    Q_GADGET
+    QML_VALUE_TYPE(menuBarAccountabilityReminderParagraph)
+    Q_PROPERTY(QString lead MEMBER lead CONSTANT FINAL)
+    Q_PROPERTY(QString explanation MEMBER explanation CONSTANT FINAL)
+    /// The lead in bold, then the explanation, as escaped styled text.
+    Q_PROPERTY(QString styledText MEMBER styledText CONSTANT FINAL)
+public:
+    QString lead;
+    QString explanation;
+    QString styledText;
+
+    friend bool operator==(const MenuBarAccountabilityReminderParagraph &,
+        const MenuBarAccountabilityReminderParagraph &) = default;
+};
+
+/// The trays a composer opens over the whole popup: the hardcore mode settings, the accountability-partner
+/// reminder and the schedule picker. The popup owns them and closes them all before it navigates or opens a tray
+/// of its own. Each tray edits the composer's own draft through a guarded handle, so a change shows in the
+/// composer at once and nothing is written once the composer is gone.
+class MenuBarControlComposerTrays final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the app shell")
+    Q_PROPERTY(bool isHardcoreSettingsPresented READ isHardcoreSettingsPresented NOTIFY traysChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarControlStepContent *hardcoreStepContent READ hardcoreStepContent NOTIFY traysChanged
+            FINAL)
+    /// The hardcore step's setting in words, empty while the tray is closed.
+    Q_PROPERTY(QString hardcoreSummaryTitle READ hardcoreSummaryTitle NOTIFY traysChanged FINAL)
+    Q_PROPERTY(QStringList hardcoreSummaryLines READ hardcoreSummaryLines NOTIFY traysChanged FINAL)
+    Q_PROPERTY(QString hardcoreSummaryAccessibleName READ hardcoreSummaryAccessibleName NOTIFY traysChanged FINAL)
+    Q_PROPERTY(bool isSchedulePickerPresented READ isSchedulePickerPresented NOTIFY traysChanged FINAL)
+    Q_PROPERTY(QString hardcoreTitle READ hardcoreTitle CONSTANT FINAL)
+    Q_PROPERTY(QString doneTitle READ doneTitle CONSTANT FINAL)
+    Q_PROPERTY(bool isAccountabilityReminderPresented READ isAccountabilityReminderPresented NOTIFY traysChanged
+            FINAL)
+    Q_PROPERTY(QString reminderHeadline READ reminderHeadline CONSTANT FINAL)
+    Q_PROPERTY(QList<quorvane::MenuBarAccountabilityReminderParagraph> reminderParagraphs READ reminderParagraphs
+            CONSTANT FINAL)
+    Q_PROPERTY(QString reminderAcceptTitle READ reminderAcceptTitle CONSTANT FINAL)
+    Q_PROPERTY(QString reminderKeepTitle READ reminderKeepTitle NOTIFY traysChanged FINAL)
+    /// The schedule picker's page as a `MenuBarSchedulePickerRoute` value, -1 while it is closed.
+    Q_PROPERTY(int schedulePickerRoute READ schedulePickerRoute NOTIFY traysChanged FINAL)
+    Q_PROPERTY(quorvane::ControlDraftModel *scheduleDraft READ scheduleDraft NOTIFY traysChanged FINAL)
+public:
+    /// The pages of the schedule picker.
+    enum class SchedulePickerRoute { Days, Hours, Duration, EndDate };
+    Q_ENUM(SchedulePickerRoute)
+
+    MenuBarControlComposerTrays(Scheduler &scheduler, Calendar calendar, QObject *parent = nullptr);
+
+    [[nodiscard]] bool isHardcoreSettingsPresented() const { return !m_hardcoreDraft.isNull(); }
+    [[nodiscard]] MenuBarControlStepContent *hardcoreStepContent() const { return m_hardcoreStepContent; }
+    [[nodiscard]] QString hardcoreSummaryTitle() const
+    {
+        return m_hardcoreStepContent ? m_hardcoreStepContent->summaryTitle() : QString();
+    }
+    [[nodiscard]] QStringList hardcoreSummaryLines() const
+    {
+        return m_hardcoreStepContent ? m_hardcoreStepContent->summaryLines() : QStringList();
+    }
+    [[nodiscard]] QString hardcoreSummaryAccessibleName() const
+    {
+        return m_hardcoreStepContent ? m_hardcoreStepContent->summaryAccessibleName() : QString();
+    }
+    /// The picker shows a route only over a draft.
+    [[nodiscard]] bool isSchedulePickerPresented() const { return m_schedulePickerRoute && m_scheduleDraft; }
+    [[nodiscard]] static QString hardcoreTitle();
+    [[nodiscard]] static QString doneTitle();
+    [[nodiscard]] bool isAccountabilityReminderPresented() const { return m_reminderMethod.has_value(); }
+    [[nodiscard]] std::optional<QuorvaneOverrideMethod> reminderMethod() const { return m_reminderMethod; }
+    [[nodiscard]] bool hasPartnerContinuation() const { return bool(m_partnerContinuation); }
+    [[nodiscard]] static QString reminderHeadline();
+    [[nodiscard]] static QList<MenuBarAccountabilityReminderParagraph> reminderParagraphs();
+    [[nodiscard]] static QString reminderAcceptTitle();
+    [[nodiscard]] QString reminderKeepTitle() const;
+    [[nodiscard]] int schedulePickerRoute() const { return m_schedulePickerRoute ? int(*m_schedulePickerRoute) : -1; }
+    [[nodiscard]] ControlDraftModel *scheduleDraft() const { return m_scheduleDraft; }
+
+    /// The hardcore mode settings of `draft`.
+    Q_INVOKABLE void openHardcoreSettings(quorvane::ControlDraftModel *draft);
+    /// After the user left the partner code for `method`; accepting puts the partner code back into `draft`.
+    void presentAccountabilityReminder(QuorvaneOverrideMethod method, ControlDraftModel *draft);
+    Q_INVOKABLE void presentAccountabilityReminder(int method, quorvane::ControlDraftModel *draft);
+    Q_INVOKABLE void openSchedulePicker(int route, quorvane::ControlDraftModel *draft);
+    /// Closes every composer tray at once and drops a pending continuation.
+    Q_INVOKABLE void dismiss();
+    /// "Okay, use accountability partner": closes the trays, then puts the partner code back.
+    Q_INVOKABLE void acceptAccountabilityReminder();
+
+Q_SIGNALS:
+    void traysChanged();
+
+private:
+    Scheduler &m_scheduler;
+    Calendar m_calendar;
+    QPointer<ControlDraftModel> m_scheduleDraft;
+    std::optional<SchedulePickerRoute> m_schedulePickerRoute;
+    QPointer<ControlDraftModel> m_hardcoreDraft;
+    MenuBarControlStepContent *m_hardcoreStepContent = nullptr;
+    std::optional<QuorvaneOverrideMethod> m_reminderMethod;
+    std::function<void()> m_partnerContinuation;
+};
+
+} // namespace quorvane

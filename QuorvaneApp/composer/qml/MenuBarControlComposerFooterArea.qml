@@ -1,0 +1,51 @@
+import QtQuick
+import Quorvane.UiKit
+import Quorvane.Composer
+
+// Under the step: the discard confirmation, the delete confirmation, then the footer's buttons.
+Column {
+    id: root
+
+    required property ViewTheme theme
+    required property ViewClock clock
+    required property menuBarControlComposerLook look
+    required property MenuBarControlComposerViewModel viewModel
+
+    spacing: 12
+
+    MenuBarControlComposerConfirmationSlot {
+        width: parent.width
+        theme: root.theme
+        isShown: root.viewModel.isConfirmingDiscard
+
+        MenuBarControlComposerDiscardConfirmation {
+            width: parent.width
+            theme: root.theme
+            look: root.look
+            viewModel: root.viewModel
+        }
+    }
+
+    MenuBarControlComposerConfirmationSlot {
+        width: parent.width
+        theme: root.theme
+        isShown: root.viewModel.isConfirmingDelete
+
+        MenuBarDeleteConfirmation {
+            width: parent.width
+            theme: root.theme
+            clock: root.clock
+            look: root.look
+            message: MenuBarControlComposerCopy.deleteMessage
+            onDeleteConfirmed: root.viewModel.confirmDelete()
+            onCancelled: root.viewModel.cancelDelete()
+        }
+    }
+
+    MenuBarControlComposerFooter {
+        width: parent.width
+        theme: root.theme
+        look: root.look
+        viewModel: root.viewModel
+    }
+}

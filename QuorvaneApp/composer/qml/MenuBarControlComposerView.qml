@@ -1,0 +1,78 @@
+import QtQuick
+import Quorvane.UiKit
+import Quorvane.Composer
+
+// The composer page: the scrolling step area under the popup's chrome, with the header, the summary card, the
+// step and, pinned below, the confirmations and the footer. It reports every outcome to the popup.
+Item {
+    id: root
+
+    required property MenuBarControlComposerViewModel viewModel
+    required property ViewTheme theme
+    required property ViewClock clock
+    readonly property menuBarControlComposerLook look: MenuBarControlComposerStyles.look(theme.isDark)
+
+    implicitWidth: MenuBarControlComposerStyles.pageWidth
+    implicitHeight: MenuBarControlComposerStyles.pageHeight
+
+    signal cancel
+    signal discard
+    signal deleteControl
+    signal saved(string controlId)
+    signal dirtyChange(bool isDirty)
+    signal presentExplainer(int topic)
+    signal openHardcoreSettings(ControlDraftModel draft)
+
+    objectName: "controlComposer"
+    Component.onCompleted: viewModel.appear()
+
+    Connections {
+        target: root.viewModel
+        function onCancelRequested() { root.cancel() }
+        function onDiscardRequested() { root.discard() }
+        function onDeleteRequested() { root.deleteControl() }
+        function onSavedControlId(controlId: string) { root.saved(controlId) }
+        function onDirtyReported(isDirty: bool) { root.dirtyChange(isDirty) }
+        function onExplainerRequested(topic: int) { root.presentExplainer(topic) }
+        function onHardcoreSettingsRequested(draft: ControlDraftModel) { root.openHardcoreSettings(draft) }
+    }
+
+    MenuBarControlComposerLayout {
+        anchors.fill: parent
+        anchors.leftMargin: MenuBarControlComposerStyles.sidePadding
+        anchors.rightMargin: MenuBarControlComposerStyles.sidePadding
+        anchors.bottomMargin: MenuBarControlComposerStyles.bottomPadding
+        theme: root.theme
+        look: root.look
+        step: root.viewModel.currentStep
+        topContentInset: root.viewModel.topContentInset
+
+        MenuBarControlComposerHeader {
+            width: parent.width
+            theme: root.theme
+            clock: root.clock
+            look: root.look
+            viewModel: root.viewModel
+        }
+        MenuBarControlComposerSummaryCard {
+            width: parent.width
+            theme: root.theme
+            look: root.look
+            viewModel: root.viewModel
+        }
+        MenuBarControlComposerStepArea {
+            width: parent.width
+            theme: root.theme
+            clock: root.clock
+            look: root.look
+            viewModel: root.viewModel
+        }
+
+        footer: MenuBarControlComposerFooterArea {
+            theme: root.theme
+            clock: root.clock
+            look: root.look
+            viewModel: root.viewModel
+        }
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import Quorvane.UiKit
+import Quorvane.Composer
+
+// The editor of one step: the name fields, the hardcore mode row on the access step, and the step's setting in
+// words where the step's own editor is not on the page.
+Column {
+    id: root
+
+    required property ViewTheme theme
+    required property ViewClock clock
+    required property menuBarControlComposerLook look
+    required property MenuBarControlStepContent content
+    required property MenuBarControlHardcoreModeRow hardcoreRow
+    property string statusMessage
+
+    spacing: 10
+
+    MenuBarControlLargeNameField {
+        width: parent.width
+        visible: root.content.showsLargeNameField
+        theme: root.theme
+        look: root.look
+        content: root.content
+    }
+
+    MenuBarControlReviewNameField {
+        width: parent.width
+        visible: root.content.showsLabelledNameField
+        theme: root.theme
+        look: root.look
+        content: root.content
+    }
+
+    MenuBarControlHardcoreModeRowView {
+        width: parent.width
+        visible: root.content.showsHardcoreRow
+        theme: root.theme
+        look: root.look
+        row: root.hardcoreRow
+    }
+
+    MenuBarControlStepSummaryCard {
+        width: parent.width
+        visible: root.content.showsSummary
+        theme: root.theme
+        look: root.look
+        title: root.content.summaryTitle
+        lines: root.content.summaryLines
+        accessibleName: root.content.summaryAccessibleName
+    }
+
+    Text {
+        objectName: "composerStepStatus"
+        width: parent.width
+        visible: root.statusMessage.length > 0
+        text: root.statusMessage
+        font.family: root.theme.fontFamily
+        font.pixelSize: 13
+        font.weight: Font.Medium
+        color: root.look.secondaryInk
+        wrapMode: Text.WordWrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+}

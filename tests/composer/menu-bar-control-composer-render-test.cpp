@@ -1,0 +1,280 @@
+#include "composer-test-support.h"
+
+#include "composer/menu-bar-control-composer-trays.h"
+#include "view-render-harness.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+namespace {
+
+using namespace testing_support;
+using Step = ControlComposerStep;
+
+const QUrl pageUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerView.qml"_s);
+const QUrl traysUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerTrayContent.qml"_s);
+constexpr QSize popupSize {446, 640};
+
+QQuickItem *findItem(QQuickItem *item, const QString &objectName)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == objectName)
+        return item;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+/// The composer page alone in a window of the popup's size, dark and light (the parameter: dark).
+class ComposerRender : public ComposerFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    ViewRenderHarness harness {u"composer"_s, GetParam()};
+
+    /// The window goes before the owners it binds to.
+    void TearDown() override
+    {
+        harness.close();
+        m_composer.reset();
+    }
+
+    MenuBarControlComposerViewModel &compose(MenuBarControlComposerInputs inputs = {})
+    {
+        m_composer = std::make_unique<MenuBarControlComposerViewModel>(runtime(), m_telemetry,
+            harness.clock().clock(), harness.clock().scheduler(), harness.theme(), std::move(inputs));
+        return *m_composer;
+    }
+    QQuickItem *show()
+    {
+        QQuickItem *root = harness.show(pageUrl,
+            {{u"viewModel"_s, QVariant::fromValue(m_composer.get())}, {u"clock"_s, QVariant::fromValue(&harness.clock())}},
+            popupSize);
+        settle();
+        return root;
+    }
+    void settle()
+    {
+        harness.advance(0.5);
+        harness.finishAnimations();
+    }
+    void setSites(const QString &sites)
+    {
+        ControlDraft draft = m_composer->draft();
+        draft.siteInput = sites;
+        m_composer->draftModel()->setDraft(draft);
+    }
+    QQuickItem *item(const QString &objectName) const { return findItem(harness.root(), objectName); }
+    void click(const QString &objectName)
+    {
+        QQuickItem *target = item(objectName);
+        ASSERT_NE(target, nullptr) << objectName.toStdString();
+        ASSERT_TRUE(target->isVisible()) << objectName.toStdString();
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*target));
+        settle();
+    }
+    void grab(const QString &state) { (void)harness.grab(u"control-composer"_s, state); }
+
+    std::unique_ptr<MenuBarControlComposerViewModel> m_composer;
+};
+
+TEST_P(ComposerRender, everyStepOfANewControl)
+{
+    compose();
+    show();
+    EXPECT_EQ(qobject_cast<QQuickItem *>(item(u"composerTitle"_s))->property("text").toString(), u"Set up a control"_s);
+    grab(u"scope-empty"_s);
+    setSites(u"news.example\nvideo.example"_s);
+    settle();
+    grab(u"scope"_s);
+
+    const struct {
+        Step step;
+        const char *state;
+    } walk[] = {{Step::Access, "access"}, {Step::Friction, "friction"}, {Step::Unlock, "unlock"},
+        {Step::PartnerInvite, "partner-invite"}};
+    for (const auto &stop : walk) {
+        click(u"composerPrimary"_s);
+        ASSERT_EQ(m_composer->currentStep(), stop.step);
+        EXPECT_EQ(item(u"composerExplainerButton"_s)->isVisible(), stop.step != Step::PartnerInvite);
+        grab(QString::fromUtf8(stop.state));
+    }
+
+    m_composer->setSocialDashboard(dashboard(true));
+    click(u"composerBack"_s);
+    click(u"composerPrimary"_s);
+    ASSERT_EQ(m_composer->currentStep(), Step::Review);
+    grab(u"review"_s);
+    QQuickItem *capsules = item(u"composerProgress"_s);
+    ASSERT_NE(capsules, nullptr);
+
+    const struct {
+        Step step;
+        const char *state;
+    } edits[] = {{Step::Name, "name"}, {Step::Schedule, "schedule"}, {Step::FrictionSettings, "friction-settings"},
+        {Step::UnlockSettings, "unlock-settings"}};
+    for (const auto &edit : edits) {
+        m_composer->beginSummaryEdit(int(edit.step));
+        settle();
+        ASSERT_EQ(m_composer->currentStep(), edit.step);
+        grab(QString::fromUtf8(edit.state));
+        click(u"composerPrimary"_s);
+        ASSERT_EQ(m_composer->currentStep(), Step::Review);
+    }
+    EXPECT_TRUE(harness.qmlWarnings().isEmpty()) << harness.qmlWarnings().join(u'\n').toStdString();
+}
+
+TEST_P(ComposerRender, hardcoreModeRowAndStep)
+{
+    MenuBarControlComposerInputs inputs;
+    inputs.launchArguments = {u"--preview-menu-bar-pact-composer-hardening"_s};
+    compose(inputs);
+    show();
+    ASSERT_EQ(m_composer->currentStep(), Step::HardcoreMode);
+    grab(u"hardcore-mode"_s);
+    click(u"composerPrimary"_s);
+    ASSERT_EQ(m_composer->currentStep(), Step::Access);
+    grab(u"access-hardcore-off"_s);
+
+    m_composer->draftModel()->setHardenEditing(true);
+    m_composer->draftModel()->setHardenQuitting(true);
+    harness.advance(0.2);
+    grab(u"access-hardcore-revealing"_s);
+    harness.advance(0.45);
+    grab(u"access-hardcore-sweeping"_s);
+    settle();
+    const QImage settled = harness.grab(u"control-composer"_s, u"access-hardcore-on"_s);
+    QQuickItem *notice = item(u"hardcoreNotice"_s);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_GT(notice->height(), 30);
+}
+
+TEST_P(ComposerRender, discardAndDeleteConfirmationsOfAnEditedControl)
+{
+    MenuBarControlComposerInputs inputs;
+    inputs.editingControl = storeControl(u"news.example"_s);
+    compose(inputs);
+    show();
+    EXPECT_TRUE(item(u"composerDelete"_s)->isVisible());
+    EXPECT_FALSE(item(u"composerDiscard"_s)->isVisible());
+    setSites(u"news.example\nvideo.example"_s);
+    settle();
+    EXPECT_TRUE(item(u"composerDiscard"_s)->isVisible());
+
+    click(u"composerCloseButton"_s);
+    ASSERT_TRUE(m_composer->isConfirmingDiscard());
+    grab(u"discard-confirmation"_s);
+    click(u"composerKeepEditing"_s);
+    EXPECT_FALSE(m_composer->isConfirmingDiscard());
+
+    click(u"composerDelete"_s);
+    ASSERT_TRUE(m_composer->isConfirmingDelete());
+    QSignalSpy deletes(m_composer.get(), &MenuBarControlComposerViewModel::deleteRequested);
+    QQuickItem *hold = item(u"composerDeleteHold"_s);
+    ASSERT_NE(hold, nullptr);
+    const QPoint centre = harness.centreOf(*hold);
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, centre);
+    harness.advance(0.3);
+    QTest::mousePress(&harness.window(), Qt::LeftButton, {}, centre);
+    harness.advance(1.5);
+    grab(u"delete-hold"_s);
+    EXPECT_EQ(deletes.count(), 0);
+    harness.advance(1.8);
+    QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(deletes.count(), 1);
+}
+
+TEST_P(ComposerRender, traysOverThePopup)
+{
+    compose();
+    MenuBarControlComposerTrays trays(harness.clock().scheduler(), runtime().calendar());
+    harness.show(traysUrl,
+        {{u"trays"_s, QVariant::fromValue(&trays)}, {u"clock"_s, QVariant::fromValue(&harness.clock())}}, popupSize);
+    m_composer->draftModel()->setHardenEditing(true);
+    trays.openHardcoreSettings(m_composer->draftModel());
+    settle();
+    grab(u"hardcore-tray"_s);
+    trays.dismiss();
+    trays.presentAccountabilityReminder(QuorvaneOverrideMethod::NoWayOut, m_composer->draftModel());
+    settle();
+    grab(u"reminder-tray"_s);
+    QQuickItem *accept = findItem(harness.root(), u"reminderAccept"_s);
+    ASSERT_NE(accept, nullptr);
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*accept));
+    EXPECT_FALSE(trays.isAccountabilityReminderPresented());
+    EXPECT_EQ(m_composer->draft().unlockMethod, QuorvaneOverrideMethod::PartnerCode);
+    // The trays are this test's own; the window that binds to them goes first.
+    harness.close();
+}
+
+/// A whole new control made through the page with the mouse and the keyboard. The sites and the signature are
+/// handed over as their editors would hand them; every other step is driven on the window.
+TEST_P(ComposerRender, aNewControlIsCreatedThroughThePage)
+{
+    MenuBarControlComposerInputs inputs;
+    inputs.socialDashboard = dashboard(true);
+    compose(inputs);
+    QSignalSpy saved(m_composer.get(), &MenuBarControlComposerViewModel::saved);
+    show();
+    setSites(u"news.example"_s);
+    settle();
+
+    click(u"composerEditSchedule"_s);
+    ASSERT_EQ(m_composer->currentStep(), Step::Schedule);
+    click(u"composerPrimary"_s);
+    ASSERT_EQ(m_composer->currentStep(), Step::Scope);
+
+    click(u"composerPrimary"_s);
+    ASSERT_EQ(m_composer->currentStep(), Step::Access);
+    click(u"Control Hardcore mode settings"_s);
+    click(u"composerPrimary"_s);
+    ASSERT_EQ(m_composer->currentStep(), Step::Friction);
+    click(u"composerPrimary"_s);
+    ASSERT_EQ(m_composer->currentStep(), Step::Unlock);
+    click(u"composerPrimary"_s);
+    ASSERT_EQ(m_composer->currentStep(), Step::Review);
+    EXPECT_FALSE(item(u"composerPrimary"_s)->isEnabled());
+
+    harness.advance(0.2);
+    QQuickItem *field = item(u"Control optional name input"_s);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->hasActiveFocus());
+    for (const char letter : std::string_view("Evenings"))
+        QTest::keyClick(&harness.window(), letter);
+    settle();
+    EXPECT_EQ(m_composer->draft().name, u"Evenings"_s);
+
+    ControlDraft signed_ = m_composer->draft();
+    signed_.commitSignature = drawnSignature();
+    m_composer->draftModel()->setDraft(signed_);
+    settle();
+    EXPECT_TRUE(item(u"composerPrimary"_s)->isEnabled());
+    grab(u"review-signed"_s);
+    click(u"composerPrimary"_s);
+
+    ASSERT_EQ(saved.count(), 1);
+    ASSERT_EQ(runtime().controls().size(), 1);
+    const Control stored = runtime().controls().constFirst();
+    EXPECT_EQ(stored.name, u"Evenings"_s);
+    EXPECT_EQ(stored.sites.constFirst().domain, u"news.example"_s);
+    m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
+    const std::optional<FocusRuntimeSnapshot> snapshot = storedSnapshot();
+    ASSERT_TRUE(snapshot);
+    EXPECT_TRUE(std::any_of(snapshot->controls.cbegin(), snapshot->controls.cend(),
+        [&](const Control &control) { return control.id == stored.id; }));
+    EXPECT_EQ(composerEventNames().count(u"control_created"_s), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, ComposerRender, ::testing::Values(false, true),
+    [](const auto &info) { return info.param ? std::string("dark") : std::string("light"); });
+
+} // namespace
+} // namespace quorvane
