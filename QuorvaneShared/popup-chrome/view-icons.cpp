@@ -44,6 +44,12 @@ const QHash<QString, QString> &symbolTable()
         {u"person.2.wave.2.fill"_s, u"system-users"_s},
         {u"person.2.slash"_s, u"user-group-delete"_s},
         {u"trash.fill"_s, u"edit-delete"_s},
+        {u"globe"_s, u"globe"_s},
+        {u"chevron.down"_s, u"arrow-down"_s},
+        {u"paperplane.fill"_s, u"document-send"_s},
+        {u"person.crop.circle.badge.plus"_s, u"contact-new"_s},
+        {u"person.crop.circle.badge.checkmark"_s, u"list-add-user"_s},
+        {u"person.crop.circle.badge.xmark"_s, u"list-remove-user"_s},
     };
     return table;
 }

@@ -90,7 +90,7 @@ TEST(QuorvaneSocialLeaderboardPagination, buildsTheWindowAroundTheUser)
         {0, 0, 0, 0, ""},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rows << " rows, user " << c.userRank << ", " << c.leading << "/"
+        SCOPED_TRACE(::testing::Message() << c.rows << " rows, user " << c.userRank << ", " << c.leading << "/"
                                         << c.trailing);
         const QString user = c.userRank > 0 ? u"p%1"_s.arg(c.userRank) : u"someone-else"_s;
         EXPECT_EQ(describe(builtPage(rankedRows(c.rows), user, c.leading, c.trailing)), c.items);
