@@ -50,6 +50,12 @@ const QHash<QString, QString> &symbolTable()
         {u"person.badge.key.fill"_s, u"user-identity"_s},
         {u"calendar"_s, u"view-calendar"_s},
         {u"chevron.right"_s, u"go-next"_s},
+        {u"globe"_s, u"globe"_s},
+        {u"chevron.down"_s, u"arrow-down"_s},
+        {u"paperplane.fill"_s, u"document-send"_s},
+        {u"person.crop.circle.badge.plus"_s, u"contact-new"_s},
+        {u"person.crop.circle.badge.checkmark"_s, u"list-add-user"_s},
+        {u"person.crop.circle.badge.xmark"_s, u"list-remove-user"_s},
     };
     return table;
 }

@@ -44,16 +44,26 @@ TEST(QuorvaneSocialLeaderboardPage, readsRowsAndGapsByTheirType)
         const char *json;
     } refused[] = {
         {"a gap without its object", R"({"items":[{"type":"gap"}],"allRowsHaveZeroXP":true})"},
-        {"an unknown type", R"({"items":[{"type":"banner"}],"allRowsHaveZeroXP":true})"},
-        {"an unknown position",
-            R"({"items":[{"type":"gap","gap":{"position":"middle","firstRank":1,"lastRank":1,)"
-            R"("hiddenRowCount":1}}],"allRowsHaveZeroXP":true})"},
+        {"an item without a type", R"({"items":[{"gap":{}}],"allRowsHaveZeroXP":true})"},
+        {"a gap without a position",
+            R"({"items":[{"type":"gap","gap":{"firstRank":1,"lastRank":1,"hiddenRowCount":1}}],)"
+            R"("allRowsHaveZeroXP":true})"},
         {"no zero flag", R"({"items":[]})"},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW((void)pageCoder().decode<QuorvaneSocialLeaderboardPage>(QByteArray(c.json)), DecodingError);
     }
+}
+
+TEST(QuorvaneSocialLeaderboardPage, skipsItemsOfAKindThisVersionDoesNotKnow)
+{
+    const QByteArray text = R"({"items":[{"type":"banner","banner":{}},{"type":"gap","gap":{"position":"middle",)"
+                            R"("firstRank":1,"lastRank":1,"hiddenRowCount":1}},{"type":"gap","gap":{"position":)"
+                            R"("trailing","firstRank":2,"lastRank":3,"hiddenRowCount":2}}],"allRowsHaveZeroXP":true})";
+    const QuorvaneSocialLeaderboardPage page = pageCoder().decode<QuorvaneSocialLeaderboardPage>(text);
+    ASSERT_EQ(page.items.size(), 1);
+    EXPECT_EQ(page.items.front().id(), u"omitted-ranks-trailing-2-3-2"_s);
 }
 
 TEST(QuorvaneSocialLeaderboardPages, holdOnePagePerKind)

@@ -6,6 +6,7 @@
 #include "social/api/quorvane-social-dashboard-request.h"
 #include "social/api/quorvane-social-partner-data.h"
 #include "social/api/quorvane-social-partner-request.h"
+#include "social/records/quorvane-social-display-name.h"
 #include "web-api/client/quorvane-account-api-client.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,9 @@ TEST(QuorvaneSocialDashboard, decodesStrictlyWithTheLeaderboardDefaults)
     } refused[] = {
         {"no connections", dashboard("{}", nullptr)},
         {"null connections", dashboard("{}", "null")},
-        {"a capitalised status", dashboard("{}", R"([{"id":"c","status":"Active","profile":{"id":"p","name":""}}])")},
+        {"a connection without a status", dashboard("{}", R"([{"id":"c","profile":{"id":"p","name":""}}])")},
+        {"a status that is no text", dashboard("{}", R"([{"id":"c","status":1,"profile":{"id":"p","name":""}}])")},
+        {"a known status on a broken connection", dashboard("{}", R"([{"id":"c","status":"active"}])")},
         {"a profile without a name", dashboard("{}", R"([{"id":"c","status":"active","profile":{"id":"p"}}])")},
         {"a bare day",
             dashboard("{}", "[]",
@@ -78,6 +81,16 @@ TEST(QuorvaneSocialDashboard, decodesStrictlyWithTheLeaderboardDefaults)
         SCOPED_TRACE(c.name);
         EXPECT_THROW((void)coder().decode<QuorvaneSocialDashboard>(c.json), DecodingError);
     }
+}
+
+TEST(QuorvaneSocialDashboard, skipsConnectionsOfAStatusThisVersionDoesNotKnow)
+{
+    const QuorvaneSocialDashboard decoded = coder().decode<QuorvaneSocialDashboard>(dashboard("{}",
+        R"([{"id":"a","status":"Active","profile":{"id":"p","name":""}},)"
+        R"({"id":"b","status":"blocked","profile":{"id":"q","name":"Q"}},)"
+        R"({"id":"c","status":"active","profile":{"id":"r","name":"R"}}])"));
+    ASSERT_EQ(decoded.connections.size(), 1);
+    EXPECT_EQ(decoded.connections.front().id, u"c"_s);
 }
 
 TEST(QuorvaneSocialDashboard, survivesTheApiCoding)
@@ -116,6 +129,67 @@ TEST(QuorvaneSocialRecords, requestsAndAnswersKeepTheirShape)
     EXPECT_THROW((void)coder().decode<QuorvaneSocialAcceptResult>(
                      QByteArray(accepted).replace(R"("alreadyConnected":false,)", "")),
         DecodingError);
+}
+
+TEST(QuorvaneSocialDisplayName, shortensNamesAndMakesInitials)
+{
+    const struct {
+        const char *name;
+        const char *shortName;
+        const char *initials;
+    } cases[] = {
+        {"", "Unnamed profile", "QV"},
+        {" ", "Unnamed profile", "QV"},
+        {"alpha", "Alpha", "A"},
+        {"alpha beta", "Alpha B.", "AB"},
+        {"alpha  beta   gamma", "Alpha G.", "AB"},
+        {"alpha\tbeta", "Alpha\tbeta", "A"},
+        {"\u00dfa", "SSa", "SS"},
+        {"\u00e9lodie \u00fcber", "\u00c9lodie \u00dc.", "\u00c9\u00dc"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(QuorvaneSocialDisplayName::shortName(name), QString::fromUtf8(c.shortName));
+        EXPECT_EQ((QuorvaneSocialProfile {.id = u"x"_s, .name = name}).initials(), QString::fromUtf8(c.initials));
+    }
+
+    QuorvaneSocialNudgeCandidate candidate {.profile = {.id = u"p"_s, .name = u"alpha beta"_s}, .currentStreak = 12};
+    EXPECT_EQ(candidate.encouragementMessage(), u"Come on Alpha B. don't break your 12-day streak. You got this!"_s);
+    candidate.profile.name.clear();
+    candidate.currentStreak = 1;
+    EXPECT_EQ(
+        candidate.encouragementMessage(), u"Come on Unnamed profile don't break your 1-day streak. You got this!"_s);
+}
+
+TEST(QuorvanePartnerCode, countsDownOnTheServersClock)
+{
+    const Date t(1000.0);
+    const QuorvanePartnerCode code {.code = u"048213"_s,
+        .generatedAt = t,
+        .expiresAt = t.addingSeconds(300),
+        .serverNow = t.addingSeconds(60)};
+    const Date started(50'000.0);
+    const struct {
+        const char *name;
+        QuorvanePartnerCode code;
+        Date now;
+        double seconds;
+        double fraction;
+    } cases[] = {
+        {"30 s after it arrived", code, started.addingSeconds(30), 210, 0.7},
+        {"a local clock set back", code, started.addingSeconds(-500), 240, 0.8},
+        {"after expiry", code, started.addingSeconds(1000), 0, 0},
+        {"an empty lifetime", QuorvanePartnerCode {.generatedAt = t, .expiresAt = t, .serverNow = t}, started, 0, 0},
+        {"a server clock before issue", QuorvanePartnerCode {.generatedAt = t, .expiresAt = t.addingSeconds(300),
+            .serverNow = t.addingSeconds(-100)}, started, 400, 1},
+        {"a clock that is no number", code, Date(std::nan("")), 240, 0.8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(c.code.remainingSeconds(c.now, started), c.seconds);
+        EXPECT_DOUBLE_EQ(c.code.remainingFraction(c.now, started), c.fraction);
+    }
 }
 
 } // namespace

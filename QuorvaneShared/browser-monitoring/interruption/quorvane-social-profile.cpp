@@ -1,8 +1,14 @@
 #include "quorvane-social-profile.h"
 
 #include "foundation/json-coding.h"
+#include "social/records/quorvane-social-display-name.h"
 
 namespace quorvane {
+
+QString QuorvaneSocialProfile::initials() const
+{
+    return QuorvaneSocialDisplayName::initials(name);
+}
 
 void to_json(Json &json, const QuorvaneSocialProfile &profile)
 {

@@ -15,6 +15,10 @@ struct QuorvaneSocialProfile {
     /// The address of the person's picture.
     std::optional<QString> image {};
 
+    /// Up to two letters for the avatar: the first characters of the name's first two words, upper-cased; "QV"
+    /// for a name without words.
+    [[nodiscard]] QString initials() const;
+
     friend bool operator==(const QuorvaneSocialProfile &, const QuorvaneSocialProfile &) = default;
 };
 

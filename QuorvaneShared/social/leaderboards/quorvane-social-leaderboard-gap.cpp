@@ -13,6 +13,15 @@ QString QuorvaneSocialLeaderboardGap::id() const
     return u"omitted-ranks-%1-%2-%3-%4"_s.arg(rawValue(position)).arg(firstRank).arg(lastRank).arg(hiddenRowCount);
 }
 
+QString QuorvaneSocialLeaderboardGap::accessibilityLabel() const
+{
+    if (hiddenRowCount == 1)
+        return u"Rank %1 hidden"_s.arg(firstRank);
+    if (firstRank == lastRank)
+        return u"%1 more entries hidden, tied at rank %2"_s.arg(hiddenRowCount).arg(firstRank);
+    return u"Ranks %1 through %2, %3 more hidden"_s.arg(firstRank).arg(lastRank).arg(hiddenRowCount);
+}
+
 void to_json(Json &json, const QuorvaneSocialLeaderboardGap &gap)
 {
     json = Json::object();

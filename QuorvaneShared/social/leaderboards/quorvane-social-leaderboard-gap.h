@@ -32,6 +32,9 @@ struct QuorvaneSocialLeaderboardGap {
 
     /// The cursor itself, else "omitted-ranks-<position>-<first>-<last>-<count>".
     [[nodiscard]] QString id() const;
+    /// The spoken description: "Rank 4 hidden", "5 more entries hidden, tied at rank 12" or "Ranks 4 through 9,
+    /// 6 more hidden".
+    [[nodiscard]] QString accessibilityLabel() const;
 
     friend bool operator==(const QuorvaneSocialLeaderboardGap &, const QuorvaneSocialLeaderboardGap &) = default;
 };

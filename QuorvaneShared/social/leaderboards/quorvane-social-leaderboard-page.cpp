@@ -1,5 +1,9 @@
 #include "quorvane-social-leaderboard-page.h"
 
+#include "social/records/quorvane-social-unknown-records.h"
+
+#include <QSet>
+
 namespace quorvane {
 
 QList<QuorvaneSocialLeaderboardRow> QuorvaneSocialLeaderboardPage::rows() const
@@ -22,6 +26,40 @@ QList<QuorvaneSocialLeaderboardGap> QuorvaneSocialLeaderboardPage::gaps() const
     return gaps;
 }
 
+bool QuorvaneSocialLeaderboardPage::replaceGap(
+    const QuorvaneSocialLeaderboardGap &gap, const QuorvaneSocialLeaderboardPage &fetched)
+{
+    const QString gapID = gap.id();
+    const auto found = std::find_if(items.cbegin(), items.cend(), [&](const QuorvaneSocialLeaderboardItem &item) {
+        return item.gap() && item.id() == gapID;
+    });
+    if (found == items.cend())
+        return false;
+    QSet<QString> shown;
+    for (const QuorvaneSocialLeaderboardRow &row : rows())
+        shown.insert(row.profile.id);
+    QList<QuorvaneSocialLeaderboardItem> kept;
+    for (const QuorvaneSocialLeaderboardItem &item : fetched.items) {
+        if (const QuorvaneSocialLeaderboardRow *row = item.row()) {
+            if (shown.contains(row->profile.id))
+                continue;
+            shown.insert(row->profile.id);
+        }
+        kept.append(item);
+    }
+    const qsizetype index = std::distance(items.cbegin(), found);
+    items.remove(index);
+    for (qsizetype offset = 0; offset < kept.size(); ++offset)
+        items.insert(index + offset, kept.at(offset));
+    // The fetched page describes only its own slice of the board: a board with XP somewhere keeps saying so, and
+    // an older slice must not hide a newer report already shown.
+    allRowsHaveZeroXP = allRowsHaveZeroXP && fetched.allRowsHaveZeroXP;
+    if (fetched.latestClientUpdatedAt
+        && (!latestClientUpdatedAt || *fetched.latestClientUpdatedAt > *latestClientUpdatedAt))
+        latestClientUpdatedAt = fetched.latestClientUpdatedAt;
+    return true;
+}
+
 void encodeJson(Json &json, const QuorvaneSocialLeaderboardPage &page, DateEncoding coding)
 {
     json = Json::object();
@@ -33,7 +71,11 @@ void encodeJson(Json &json, const QuorvaneSocialLeaderboardPage &page, DateEncod
 void decodeJson(const Json &json, QuorvaneSocialLeaderboardPage &page, DateEncoding coding)
 {
     requireObject(json);
-    page = QuorvaneSocialLeaderboardPage {.items = decode<QList<QuorvaneSocialLeaderboardItem>>(json, "items", coding),
+    page = QuorvaneSocialLeaderboardPage {.items = QuorvaneSocialUnknownRecords::decodeKnown<QuorvaneSocialLeaderboardItem>(json,
+                                              "items", QuorvaneSocialUnknownRecords::isUnknownLeaderboardItem,
+                                              [coding](const Json &element) {
+                                                  return decodeValue<QuorvaneSocialLeaderboardItem>(element, coding);
+                                              }),
         .allRowsHaveZeroXP = decode<bool>(json, "allRowsHaveZeroXP"),
         .latestClientUpdatedAt = decodeOptional<Date>(json, "latestClientUpdatedAt", coding)};
 }

@@ -21,6 +21,12 @@ struct QuorvaneSocialLeaderboardPage {
     /// The gaps of `items`, in order.
     [[nodiscard]] QList<QuorvaneSocialLeaderboardGap> gaps() const;
 
+    /// Puts the items of `fetched` in place of `gap`: its gaps all stay (each can be fetched in turn), its rows only
+    /// when their person is not shown yet, the first occurrence winning. The board's flags become the fetched
+    /// page's, except that "all rows have zero XP" holds only when it held for both, and the later progress report
+    /// of the two is kept. False, with nothing changed, when the gap is not on this page.
+    bool replaceGap(const QuorvaneSocialLeaderboardGap &gap, const QuorvaneSocialLeaderboardPage &fetched);
+
     friend bool operator==(const QuorvaneSocialLeaderboardPage &, const QuorvaneSocialLeaderboardPage &) = default;
 };
 

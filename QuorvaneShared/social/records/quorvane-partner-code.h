@@ -15,6 +15,13 @@ struct QuorvanePartnerCode {
     /// The server's clock when it sent the record.
     Date serverNow {};
 
+    /// Seconds of validity left at `now`, for a code the screen received at the local moment `localStartedAt`: the
+    /// local time since then is added to `serverNow`, so an offset between the two clocks does not shift the
+    /// countdown, and a local clock set back stops it rather than extending it. Never negative.
+    [[nodiscard]] double remainingSeconds(Date now, Date localStartedAt) const;
+    /// `remainingSeconds` as a fraction of the code's lifetime, in 0...1; 0 for an empty or reversed lifetime.
+    [[nodiscard]] double remainingFraction(Date now, Date localStartedAt) const;
+
     friend bool operator==(const QuorvanePartnerCode &, const QuorvanePartnerCode &) = default;
 };
 

@@ -1,5 +1,7 @@
 #include "quorvane-social-dashboard.h"
 
+#include "social/records/quorvane-social-unknown-records.h"
+
 namespace quorvane {
 
 void encodeJson(Json &json, const QuorvaneSocialDashboard &dashboard, DateEncoding coding)
@@ -21,7 +23,9 @@ void decodeJson(const Json &json, QuorvaneSocialDashboard &dashboard, DateEncodi
         .socialLink = decode<QuorvaneSocialLink>(json, "socialLink"),
         .partnerCode = decodeOptional<QuorvanePartnerCode>(json, "partnerCode", coding),
         .accountabilityPartner = decodeOptional<QuorvaneSocialProfile>(json, "accountabilityPartner"),
-        .connections = decode<QList<QuorvaneSocialConnection>>(json, "connections"),
+        .connections = QuorvaneSocialUnknownRecords::decodeKnown<QuorvaneSocialConnection>(json, "connections",
+            QuorvaneSocialUnknownRecords::isUnknownConnection,
+            [](const Json &element) { return decodeValue<QuorvaneSocialConnection>(element); }),
         .nudgeCandidates = decode<QList<QuorvaneSocialNudgeCandidate>>(json, "nudgeCandidates", coding),
         .leaderboards = decode<QuorvaneSocialLeaderboards>(json, "leaderboards", coding)};
 }

@@ -1,6 +1,16 @@
 #include "quorvane-social-nudge-candidate.h"
 
+#include "social/records/quorvane-social-display-name.h"
+
+using namespace Qt::StringLiterals;
+
 namespace quorvane {
+
+QString QuorvaneSocialNudgeCandidate::encouragementMessage() const
+{
+    return u"Come on "_s + QuorvaneSocialDisplayName::shortName(profile.name) + u" don't break your "_s
+        + QString::number(currentStreak) + u"-day streak. You got this!"_s;
+}
 
 void encodeJson(Json &json, const QuorvaneSocialNudgeCandidate &candidate, DateEncoding coding)
 {

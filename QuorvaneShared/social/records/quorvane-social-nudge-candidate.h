@@ -13,6 +13,9 @@ struct QuorvaneSocialNudgeCandidate {
     /// When that person's app last reported progress.
     Date clientUpdatedAt {};
 
+    /// The text shared when the user encourages this person.
+    [[nodiscard]] QString encouragementMessage() const;
+
     friend bool operator==(const QuorvaneSocialNudgeCandidate &, const QuorvaneSocialNudgeCandidate &) = default;
 };
 

@@ -1,0 +1,191 @@
+#include "social-screens-test-support.h"
+#include "view-render-harness.h"
+
+#include "popup-chrome/menu-bar-share-presenter.h"
+#include "popup-chrome/popup-external-interactions.h"
+#include "social-screens/menu-bar-social-view-model.h"
+
+#include <QAccessible>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane::testing {
+namespace {
+
+const QUrl pageUrl(u"qrc:/Quorvane/Social/qml/MenuBarSocialView.qml"_s);
+/// The popup's width; tall enough to show every card of a loaded dashboard at once.
+constexpr QSize pageSize {446, 760};
+constexpr QSize tallPageSize {446, 1180};
+
+QQuickItem *findItem(QQuickItem *item, const QString &objectName)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+/// Texts of every visible text item under `item`, in item order.
+void collectTexts(QQuickItem *item, QStringList &texts)
+{
+    if (!item || !item->isVisible())
+        return;
+    const QVariant text = item->property("text");
+    if (text.isValid() && item->inherits("QQuickText"))
+        texts.append(text.toString());
+    for (QQuickItem *child : item->childItems())
+        collectTexts(child, texts);
+}
+
+/// The Social tab alone in a window of the popup's width, in the dark and the light scheme (the parameter: dark).
+class SocialRender : public SocialScreensFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    SocialRender() { harness.scheduler().setWallClock(socialSunday()); }
+
+    void TearDown() override
+    {
+        harness.close();
+        m_page.reset();
+        m_model.reset();
+    }
+
+    QQuickItem *showPage(QSize size = pageSize, QStringList launchArguments = {})
+    {
+        m_model = makeModel(harness.scheduler(), std::move(launchArguments));
+        m_page = std::make_unique<MenuBarSocialViewModel>(*m_model, harness.scheduler());
+        QQuickItem *root = harness.show(pageUrl,
+            {{u"viewModel"_s, QVariant::fromValue(m_page.get())}, {u"interaction"_s, QVariant::fromValue(&m_interaction)},
+                {u"sharePresenter"_s, QVariant::fromValue(&m_presenter)}},
+            size);
+        harness.finishAnimations();
+        return root;
+    }
+    void load()
+    {
+        awaitTask(m_model->refresh(socialSunday()));
+        harness.finishAnimations();
+    }
+    QQuickItem *item(const char *objectName) const
+    {
+        QQuickItem *found = findItem(harness.root(), QString::fromLatin1(objectName));
+        EXPECT_NE(found, nullptr) << objectName;
+        return found;
+    }
+    QStringList texts(const char *objectName) const
+    {
+        QStringList result;
+        collectTexts(item(objectName), result);
+        return result;
+    }
+    void click(QQuickItem *target)
+    {
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*target));
+        harness.finishAnimations();
+    }
+
+    ViewRenderHarness harness {u"social"_s, GetParam()};
+    PopupExternalInteractions m_interaction;
+    MenuBarSharePresenter m_presenter {harness.scheduler(), [](const QUrl &) { return true; }};
+    std::unique_ptr<MenuBarSocialModel> m_model;
+    std::unique_ptr<MenuBarSocialViewModel> m_page;
+};
+
+TEST_P(SocialRender, loadingThenFailed)
+{
+    m_server.holdRequests("GET", socialDashboardPath);
+    ASSERT_NE(showPage(), nullptr);
+    m_model->startRefresh();
+    harness.finishAnimations();
+    EXPECT_TRUE(texts("socialStatusCard").contains(u"Loading social"_s));
+    harness.grab(u"social-tab"_s, u"loading"_s);
+
+    m_server.setAnswer("GET", socialDashboardPath, FakeWebApiAnswer::errorEnvelope(500, "server_error", "boom"));
+    m_server.releaseHeldRequests();
+    runEventLoopUntil([&] { return m_page->phase() == MenuBarSocialViewModel::Phase::Failed; });
+    harness.finishAnimations();
+    EXPECT_EQ(texts("socialStatusCard"),
+        QStringList({u"Social couldn\u2019t load."_s, u"Social couldn\u2019t load. Try again."_s, u"Try again"_s}));
+    QSignalSpy retries(harness.root(), SIGNAL(refresh()));
+    click(item("socialRetryButton"));
+    EXPECT_EQ(retries.count(), 1);
+    harness.grab(u"social-tab"_s, u"failed"_s);
+}
+
+TEST_P(SocialRender, loadedWithEveryCard)
+{
+    ASSERT_NE(showPage(tallPageSize), nullptr);
+    load();
+    EXPECT_FALSE(item("socialStatusCard")->isVisible());
+    const QStringList hand = texts("socialCouldUseAHandCard");
+    EXPECT_TRUE(hand.contains(u"Could use a hand"_s));
+    EXPECT_TRUE(hand.contains(u"Jonah W."_s));
+    EXPECT_TRUE(hand.contains(u"12-day streak"_s));
+    const QStringList code = texts("socialCodeCard");
+    EXPECT_TRUE(code.contains(u"Partner code"_s));
+    EXPECT_EQ(item("partnerCodeDigits")->property("enabled"), true);
+    // Half the code's life is left: the fill spans half the track.
+    const QQuickItem *fill = item("partnerCodeBarFill");
+    EXPECT_NEAR(fill->width() / fill->parentItem()->width(), 0.5, 0.01);
+    const QStringList board = texts("socialLeaderboardCard");
+    for (const QString &expected : {u"Leaderboard"_s, u"Global"_s, u"Last 7 days"_s, u"All time"_s, u"Partner"_s,
+             u"Friend"_s, u"You"_s, u"#6"_s, u"1 more hidden"_s, u"3 more hidden"_s, u"898 XP"_s})
+        EXPECT_TRUE(board.contains(expected)) << expected.toStdString();
+    EXPECT_TRUE(texts("socialScroller").contains(u"Invite friends / family"_s) || item("socialInviteButton"));
+    harness.grab(u"social-tab"_s, u"loaded"_s);
+}
+
+TEST_P(SocialRender, actionsPanelHoldAndErrors)
+{
+    ASSERT_NE(showPage(tallPageSize), nullptr);
+    load();
+    m_model->setExpandedActionsProfileID(u"p3"_s);
+    m_model->setPendingRemoveConnectionID(u"c3"_s);
+    m_server.queueAnswer("PUT", "/api/v1/social/accountability-partner",
+        FakeWebApiAnswer::errorEnvelope(404, "not_found", "gone"));
+    awaitTask(m_model->setAccountabilityPartner(u"p4"_s));
+    m_model->setExpandedActionsProfileID(u"p3"_s);
+    harness.finishAnimations();
+    const QStringList board = texts("socialLeaderboardCard");
+    EXPECT_TRUE(board.contains(u"Set as partner"_s));
+    EXPECT_TRUE(board.contains(u"Remove"_s));
+    EXPECT_TRUE(board.contains(u"Remove connection"_s));
+    EXPECT_EQ(item("socialActionError")->property("text").toString(),
+        u"This person is no longer available. Choose another connection."_s);
+    harness.grab(u"leaderboard"_s, u"actions"_s);
+}
+
+TEST_P(SocialRender, audienceMenuOpen)
+{
+    ASSERT_NE(showPage(tallPageSize), nullptr);
+    load();
+    click(item("leaderboardAudienceMenu"));
+    EXPECT_EQ(m_interaction.externalInteractionCount(), 1);
+    harness.grab(u"leaderboard"_s, u"audience-menu"_s);
+}
+
+TEST_P(SocialRender, sampleDashboardAndARefreshThatFailed)
+{
+    m_server.setAnswer("GET", socialDashboardPath, FakeWebApiAnswer::errorEnvelope(429, "rate_limited", "slow"));
+    ASSERT_NE(showPage(pageSize, {u"--preview-menu-bar-social"_s}), nullptr);
+    awaitTask(m_model->refresh(socialSunday()));
+    harness.finishAnimations();
+    EXPECT_EQ(item("socialRefreshError")->property("text").toString(),
+        u"Too many attempts in a short time. Try again later."_s);
+    EXPECT_TRUE(item("socialCodeCard")->isVisible());
+    harness.grab(u"social-tab"_s, u"refresh-failed"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, SocialRender, ::testing::Values(true, false),
+    [](const auto &info) { return std::string(info.param ? "dark" : "light"); });
+
+} // namespace
+} // namespace quorvane::testing
