@@ -48,7 +48,7 @@ bool MenuBarControlChallengeInvitationTrayModel::isPresented() const
 
 QString MenuBarControlChallengeInvitationTrayModel::title() const
 {
-    return u"You\u2019ve been challenged"_s;
+    return u"A friend\u2019s challenge"_s;
 }
 
 QString MenuBarControlChallengeInvitationTrayModel::headerSymbol() const

@@ -82,7 +82,9 @@ MenuBarPopupTray {
                 Repeater {
                     model: root.viewModel.details
 
-                    Text {
+                    // qmllint disable unqualified
+                    // Qt 6.4's linter does not see that a delegate shares this file's ids.
+                    delegate: Text {
                         required property string modelData
                         width: parent.width
                         text: modelData
@@ -93,6 +95,7 @@ MenuBarPopupTray {
                         font.pixelSize: 13
                         font.weight: Font.Medium
                     }
+                    // qmllint enable unqualified
                 }
             }
         }

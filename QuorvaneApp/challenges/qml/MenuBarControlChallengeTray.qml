@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvane.Social
 import Quorvane.UiKit
 
@@ -41,7 +40,9 @@ MenuBarPopupTray {
             Repeater {
                 model: root.viewModel.explanationTexts(root.contentTheme.primary, root.contentTheme.secondary)
 
-                Text {
+                // qmllint disable unqualified
+                // Qt 6.4's linter does not see that a delegate shares this file's ids.
+                delegate: Text {
                     required property string modelData
                     width: parent.width
                     text: modelData
@@ -53,6 +54,7 @@ MenuBarPopupTray {
                     font.pixelSize: MenuBarPopupTrayStyles.paragraphFontSize
                     font.weight: Font.Medium
                 }
+                // qmllint enable unqualified
             }
         }
 
@@ -74,6 +76,9 @@ MenuBarPopupTray {
             item: root.viewModel.shareText
             opensPickerAbove: true
             focusPolicy: Qt.NoFocus
+            // The label keeps to the middle of the full-width capsule.
+            leftPadding: Math.max(PopupButtonStyles.primaryHorizontalPadding, (width - implicitContentWidth) / 2)
+            rightPadding: leftPadding
             topPadding: PopupButtonStyles.actionVerticalPadding
             bottomPadding: PopupButtonStyles.actionVerticalPadding
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
@@ -88,28 +93,22 @@ MenuBarPopupTray {
                 border.color: root.buttonLook.primaryOutline
             }
 
-            contentItem: Item {
-                implicitHeight: shareLabel.implicitHeight
+            contentItem: Row {
+                spacing: 7
 
-                Row {
-                    id: shareLabel
-                    anchors.centerIn: parent
-                    spacing: 7
+                SymbolImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: root.viewModel.shareSymbol
+                    side: PopupButtonStyles.actionFontSize
+                    tint: root.buttonLook.primaryText
+                }
 
-                    SymbolImage {
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: root.viewModel.shareSymbol
-                        side: PopupButtonStyles.actionFontSize
-                        tint: root.buttonLook.primaryText
-                    }
-
-                    Text {
-                        text: root.viewModel.shareTitle
-                        color: root.buttonLook.primaryText
-                        font.family: root.contentTheme.fontFamily
-                        font.pixelSize: PopupButtonStyles.actionFontSize
-                        font.weight: Font.DemiBold
-                    }
+                Text {
+                    text: root.viewModel.shareTitle
+                    color: root.buttonLook.primaryText
+                    font.family: root.contentTheme.fontFamily
+                    font.pixelSize: PopupButtonStyles.actionFontSize
+                    font.weight: Font.DemiBold
                 }
             }
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvane.Social
 import Quorvane.UiKit
 
@@ -120,6 +119,8 @@ Column {
                 presenter: root.sharePresenter
                 item: root.viewModel.link
                 focusPolicy: Qt.NoFocus
+                leftPadding: Math.max(PopupButtonStyles.secondaryHorizontalPadding, (width - implicitContentWidth) / 2)
+                rightPadding: leftPadding
                 topPadding: PopupButtonStyles.actionVerticalPadding
                 bottomPadding: PopupButtonStyles.actionVerticalPadding
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
@@ -134,28 +135,22 @@ Column {
                     border.color: share.look.secondaryOutline
                 }
 
-                contentItem: Item {
-                    implicitHeight: label.implicitHeight
+                contentItem: Row {
+                    spacing: 7
 
-                    Row {
-                        id: label
-                        anchors.centerIn: parent
-                        spacing: 7
+                    SymbolImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: root.viewModel.shareSymbol
+                        side: PopupButtonStyles.actionFontSize
+                        tint: share.look.secondaryText
+                    }
 
-                        SymbolImage {
-                            anchors.verticalCenter: parent.verticalCenter
-                            symbol: root.viewModel.shareSymbol
-                            side: PopupButtonStyles.actionFontSize
-                            tint: share.look.secondaryText
-                        }
-
-                        Text {
-                            text: root.viewModel.shareTitle
-                            color: share.look.secondaryText
-                            font.family: root.theme.fontFamily
-                            font.pixelSize: PopupButtonStyles.actionFontSize
-                            font.weight: Font.DemiBold
-                        }
+                    Text {
+                        text: root.viewModel.shareTitle
+                        color: share.look.secondaryText
+                        font.family: root.theme.fontFamily
+                        font.pixelSize: PopupButtonStyles.actionFontSize
+                        font.weight: Font.DemiBold
                     }
                 }
             }
