@@ -1,0 +1,192 @@
+#include "menu-bar-daily-recap-streak-page-model.h"
+
+#include "recap/menu-bar-daily-recap-palette.h"
+
+#include "foundation/main-thread.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+using Curve = MenuBarDailyRecapCurve;
+using Reveal = MenuBarDailyRecapReveal;
+using StreakElement = MenuBarDailyRecapStreakPageModel::Element;
+using Glyph = MenuBarDailyRecapGlyphs::Glyph;
+
+double dayGlyphSize(MenuBarDailyRecapDayState state)
+{
+    switch (state) {
+    case MenuBarDailyRecapDayState::Completed:
+        return 15;
+    case MenuBarDailyRecapDayState::Neutral:
+        return 14;
+    case MenuBarDailyRecapDayState::Grace:
+    case MenuBarDailyRecapDayState::Broken:
+        return 13;
+    case MenuBarDailyRecapDayState::Pending:
+        return 11;
+    case MenuBarDailyRecapDayState::Inactive:
+        return 9;
+    }
+    return 9;
+}
+
+QString stateName(MenuBarDailyRecapDayState state)
+{
+    switch (state) {
+    case MenuBarDailyRecapDayState::Completed:
+        return u"completed"_s;
+    case MenuBarDailyRecapDayState::Neutral:
+        return u"resting"_s;
+    case MenuBarDailyRecapDayState::Grace:
+        return u"in grace"_s;
+    case MenuBarDailyRecapDayState::Broken:
+        return u"missed"_s;
+    case MenuBarDailyRecapDayState::Pending:
+        return u"pending"_s;
+    case MenuBarDailyRecapDayState::Inactive:
+        return u"inactive"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+MenuBarDailyRecapWeekCell MenuBarDailyRecapWeekCell::make(
+    const MenuBarDailyRecapWeekDay &day, const Calendar &calendar, const QLocale &locale)
+{
+    const QDate date = calendar.localDate(day.date);
+    const MenuBarDailyRecapDayState state = day.state;
+    return {.letter = locale.dayName(date.dayOfWeek(), QLocale::NarrowFormat),
+        .accessibleName = locale.dayName(date.dayOfWeek(), QLocale::LongFormat) + u", "_s + stateName(state),
+        .isScoreDay = day.isScoreDay,
+        .glyph = MenuBarDailyRecapGlyphs::dayGlyph(state),
+        .glyphSize = dayGlyphSize(state),
+        .tint = MenuBarDailyRecapPalette::dayColour(state),
+        .glows = state == MenuBarDailyRecapDayState::Completed || state == MenuBarDailyRecapDayState::Neutral,
+        .showsRing = state == MenuBarDailyRecapDayState::Pending,
+        .showsDot = state == MenuBarDailyRecapDayState::Inactive,
+        .halo = MenuBarDailyRecapPalette::dayColour(state)};
+}
+
+MenuBarDailyRecapStreakPageModel::MenuBarDailyRecapStreakPageModel(const MenuBarDailyRecapSnapshot &snapshot,
+    const Calendar &calendar, Scheduler &scheduler, std::function<bool()> reducesMotion, QObject *parent)
+    : QObject(parent)
+    , m_headline(snapshot.streakHeadline)
+    , m_quote(snapshot.streakQuote)
+    , m_reducesMotion(std::move(reducesMotion))
+    , m_motion(scheduler)
+    , m_flame(new MenuBarDailyRecapFlameModel(snapshot.startingStreak, snapshot.currentStreak,
+          snapshot.streakOutcome, scheduler, m_reducesMotion, this))
+{
+    for (const MenuBarDailyRecapWeekDay &day : snapshot.weekDays)
+        m_weekCells.append(MenuBarDailyRecapWeekCell::make(day, calendar, QLocale()));
+}
+
+MenuBarDailyRecapReveal MenuBarDailyRecapStreakPageModel::reveal(StreakElement element) const
+{
+    return m_reveals.at(std::size_t(element));
+}
+
+QString MenuBarDailyRecapStreakPageModel::skipTitle() const
+{
+    return tr("Skip");
+}
+
+QString MenuBarDailyRecapStreakPageModel::continueTitle() const
+{
+    return tr("Continue");
+}
+
+QString MenuBarDailyRecapStreakPageModel::learnMoreTitle() const
+{
+    return tr("What's a streak?");
+}
+
+void MenuBarDailyRecapStreakPageModel::present(int motionRevision)
+{
+    assertMainThread();
+    m_motionRevision = motionRevision;
+    run();
+}
+
+void MenuBarDailyRecapStreakPageModel::stop()
+{
+    m_motion.stop();
+    m_flame->stop();
+}
+
+void MenuBarDailyRecapStreakPageModel::skip()
+{
+    if (!skipAction().isVisible() || isSkipped())
+        return;
+    m_skippedRevision = m_motionRevision;
+    run();
+}
+
+void MenuBarDailyRecapStreakPageModel::continueRecap()
+{
+    if (primaryAction().isVisible())
+        Q_EMIT continueRequested();
+}
+
+void MenuBarDailyRecapStreakPageModel::learnMore()
+{
+    if (secondaryAction().isVisible())
+        Q_EMIT learnMoreRequested();
+}
+
+void MenuBarDailyRecapStreakPageModel::run()
+{
+    m_motion.stop();
+    m_flame->play(isSkipped());
+    if (isSkipped()) {
+        const Reveal shown = Reveal::animated(true, 0.28, Curve::Settle);
+        const Reveal hidden = Reveal::animated(false, 0.28, Curve::Settle);
+        setReveal(StreakElement::Headline, shown);
+        setReveal(StreakElement::Quote, shown);
+        setReveal(StreakElement::Week, shown);
+        setReveal(StreakElement::Skip, hidden);
+        setReveal(StreakElement::PrimaryAction, hidden);
+        setReveal(StreakElement::SecondaryAction, hidden);
+        m_motion.play(revealActionStages());
+        return;
+    }
+    const bool reducesMotion = m_reducesMotion();
+    for (const StreakElement element : {StreakElement::Headline, StreakElement::Quote, StreakElement::Week, StreakElement::PrimaryAction,
+             StreakElement::SecondaryAction})
+        setReveal(element, Reveal::jump(reducesMotion));
+    setReveal(StreakElement::Skip, Reveal::jump(false));
+    if (reducesMotion)
+        return;
+    QList<MenuBarDailyRecapStagedMotion::Stage> stages {
+        {0.0, [this] { setReveal(StreakElement::Skip, Reveal::animated(true, 0.28, Curve::Settle)); }},
+        {1.26, [this] { setReveal(StreakElement::Headline, Reveal::animated(true, 0.38, Curve::Settle)); }},
+        {0.28, [this] { setReveal(StreakElement::Quote, Reveal::animated(true, 0.38, Curve::Settle)); }},
+        {0.44, [this] { setReveal(StreakElement::Week, Reveal::animated(true, 0.44, Curve::Settle)); }},
+        {0.56, [this] { setReveal(StreakElement::Skip, Reveal::animated(false, 0.24, Curve::Settle)); }},
+    };
+    stages.append(revealActionStages());
+    m_motion.play(std::move(stages));
+}
+
+QList<MenuBarDailyRecapStagedMotion::Stage> MenuBarDailyRecapStreakPageModel::revealActionStages()
+{
+    return {
+        {0.12, [this] { setReveal(StreakElement::PrimaryAction, Reveal::animated(true, 0.34, Curve::Settle)); }},
+        {0.12, [this] { setReveal(StreakElement::SecondaryAction, Reveal::animated(true, 0.30, Curve::Settle)); }},
+    };
+}
+
+void MenuBarDailyRecapStreakPageModel::setReveal(StreakElement element, MenuBarDailyRecapReveal reveal)
+{
+    MenuBarDailyRecapReveal &stored = m_reveals.at(std::size_t(element));
+    if (stored == reveal)
+        return;
+    stored = reveal;
+    Q_EMIT revealChanged();
+}
+
+} // namespace quorvane
