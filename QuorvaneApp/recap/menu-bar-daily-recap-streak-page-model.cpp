@@ -59,7 +59,11 @@ MenuBarDailyRecapWeekCell MenuBarDailyRecapWeekCell::make(
 {
     const QDate date = calendar.localDate(day.date);
     const MenuBarDailyRecapDayState state = day.state;
-    return {.letter = locale.dayName(date.dayOfWeek(), QLocale::NarrowFormat),
+    QString letter = locale.standaloneDayName(date.dayOfWeek(), QLocale::NarrowFormat);
+    // The C locale numbers the days instead of naming them; its short names start with the letter.
+    if (letter.isEmpty() || letter.front().isDigit())
+        letter = locale.dayName(date.dayOfWeek(), QLocale::ShortFormat).left(1);
+    return {.letter = letter,
         .accessibleName = locale.dayName(date.dayOfWeek(), QLocale::LongFormat) + u", "_s + stateName(state),
         .isScoreDay = day.isScoreDay,
         .glyph = MenuBarDailyRecapGlyphs::dayGlyph(state),

@@ -153,9 +153,15 @@ QString MenuBarDailyRecapXPPageModel::learnMoreTitle() const
 }
 
 MenuBarDailyRecapXPBarGeometry MenuBarDailyRecapXPPageModel::barGeometry(
-    double width, double gainProgress, qint64 displayedXP) const
+    double width, double gainProgress, double displayedXP) const
 {
-    return MenuBarDailyRecapXPBarGeometry::make(width, m_previousXP, displayedXP, m_currentXP, gainProgress);
+    return MenuBarDailyRecapXPBarGeometry::make(
+        width, m_previousXP, qint64(std::llround(displayedXP)), m_currentXP, gainProgress);
+}
+
+QQmlListProperty<MenuBarDailyRecapFirework> MenuBarDailyRecapXPPageModel::fireworkList()
+{
+    return {this, &m_fireworks};
 }
 
 void MenuBarDailyRecapXPPageModel::present(int motionRevision)

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QQmlListProperty>
 #include <QtQmlIntegration>
 
 #include <array>
@@ -54,7 +55,7 @@ class MenuBarDailyRecapXPPageModel final : public QObject {
     Q_PROPERTY(QString gainSuffix READ gainSuffix CONSTANT FINAL)
     Q_PROPERTY(QString scoreSuffix READ scoreSuffix CONSTANT FINAL)
     Q_PROPERTY(QList<quorvane::MenuBarDailyRecapScoreArc> arcs READ arcs CONSTANT FINAL)
-    Q_PROPERTY(QList<quorvane::MenuBarDailyRecapFirework *> fireworks READ fireworks CONSTANT FINAL)
+    Q_PROPERTY(QQmlListProperty<quorvane::MenuBarDailyRecapFirework> fireworkList READ fireworkList CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapReveal artwork READ artwork NOTIFY revealChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapReveal score READ score NOTIFY revealChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapReveal rings READ rings NOTIFY revealChanged FINAL)
@@ -69,7 +70,8 @@ class MenuBarDailyRecapXPPageModel final : public QObject {
     Q_PROPERTY(quorvane::MenuBarDailyRecapXPPageModel::TransferStage transferStage READ transferStage NOTIFY
             transferStageChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapReveal transferMotion READ transferMotion NOTIFY transferStageChanged FINAL)
-    Q_PROPERTY(qint64 displayedXP READ displayedXP NOTIFY displayedXPChanged FINAL)
+    /// The total shown while it counts; a double, which QML holds without loss for any realistic total.
+    Q_PROPERTY(double displayedXPAmount READ displayedXPAmount NOTIFY displayedXPChanged FINAL)
     Q_PROPERTY(QString displayedScoreText READ displayedScoreText NOTIFY displayedScoreChanged FINAL)
     Q_PROPERTY(bool fireworksAreActive READ fireworksAreActive NOTIFY fireworksAreActiveChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapXPBarTexts barTexts READ barTexts NOTIFY displayedXPChanged FINAL)
@@ -106,6 +108,7 @@ public:
     [[nodiscard]] QString scoreSuffix() const { return QStringLiteral("%"); }
     [[nodiscard]] QList<MenuBarDailyRecapScoreArc> arcs() const { return m_arcs; }
     [[nodiscard]] QList<MenuBarDailyRecapFirework *> fireworks() const { return m_fireworks; }
+    [[nodiscard]] QQmlListProperty<MenuBarDailyRecapFirework> fireworkList();
     [[nodiscard]] MenuBarDailyRecapReveal reveal(Element element) const;
     [[nodiscard]] MenuBarDailyRecapReveal artwork() const { return reveal(Element::Artwork); }
     [[nodiscard]] MenuBarDailyRecapReveal score() const { return reveal(Element::Score); }
@@ -123,6 +126,7 @@ public:
     [[nodiscard]] qint64 displayedScore() const { return m_displayedScore; }
     [[nodiscard]] QString displayedScoreText() const { return QString::number(m_displayedScore); }
     [[nodiscard]] qint64 displayedXP() const { return m_displayedXP; }
+    [[nodiscard]] double displayedXPAmount() const { return double(m_displayedXP); }
     [[nodiscard]] bool fireworksAreActive() const { return m_fireworksAreActive; }
     [[nodiscard]] MenuBarDailyRecapXPBarTexts barTexts() const;
     [[nodiscard]] QString skipTitle() const;
@@ -132,7 +136,7 @@ public:
     /// Where the bar's parts lie in a bar `width` points wide with the gain filled to `gainProgress` and the total
     /// shown at `displayedXP`.
     Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyRecapXPBarGeometry barGeometry(
-        double width, double gainProgress, qint64 displayedXP) const;
+        double width, double gainProgress, double displayedXP) const;
 
     void present(int motionRevision);
     void stop();

@@ -133,10 +133,11 @@ TEST_P(RecapRender, xpPageAnimating)
     EXPECT_EQ(opacityOf(u"xpBar"_s), 0.0);
     harness->advance(1.1);
     harness->grab(u"xp-page"_s, u"at-2.0s"_s);
-    harness->advance(1.4);
-    harness->grab(u"xp-page"_s, u"at-3.4s"_s);
+    // The first fireworks burst 0.5 s after they start at 3.02 s.
+    harness->advance(1.75);
+    harness->grab(u"xp-page"_s, u"at-3.75s"_s);
     EXPECT_TRUE(flow->xpPage()->fireworksAreActive());
-    harness->advance(2.0);
+    harness->advance(1.65);
     harness->grab(u"xp-page"_s, u"played"_s);
     EXPECT_EQ(opacityOf(u"continueButton"_s), 1.0);
 }

@@ -52,6 +52,8 @@ Item {
     Repeater {
         model: 8
 
+        // qmllint disable unqualified
+        // Qt 6.4's linter does not see that a delegate shares this file's ids.
         delegate: Item {
             id: ray
 
@@ -81,5 +83,6 @@ Item {
                 Behavior on width { NumberAnimation { duration: root.firework.sparkMotion.duration; easing: root.firework.sparkMotion.easing } }
             }
         }
+        // qmllint enable unqualified
     }
 }

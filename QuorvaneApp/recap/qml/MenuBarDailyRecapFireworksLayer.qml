@@ -12,8 +12,10 @@ Item {
     Accessible.ignored: true
 
     Repeater {
-        model: root.page.fireworks
+        model: root.page.fireworkList
 
+        // qmllint disable unqualified
+        // Qt 6.4's linter does not see that a delegate shares this file's ids.
         delegate: Item {
             id: place
 
@@ -29,5 +31,6 @@ Item {
                 firework: place.modelData
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -11,7 +11,7 @@ Item {
     required property ViewTheme theme
     required property MenuBarDailyRecapFlameModel flame
     // From 0 at rest to 1 risen, back and forth while the flame breathes.
-    property real rise: 0
+    property real rise
 
     implicitWidth: 300
     implicitHeight: 250
@@ -67,6 +67,8 @@ Item {
         Repeater {
             model: root.flame.layers
 
+            // qmllint disable unqualified
+            // Qt 6.4's linter does not see that a delegate shares this file's ids.
             delegate: MenuBarDailyRecapFlameCopy {
                 required property menuBarDailyRecapFlameLayer modelData
 
@@ -78,6 +80,7 @@ Item {
                 motion: root.flame.phaseMotion
                 rise: root.rise
             }
+            // qmllint enable unqualified
         }
     }
 

@@ -54,6 +54,8 @@ Item {
         Repeater {
             model: root.viewModel.indicatorOpacities
 
+            // qmllint disable unqualified
+            // Qt 6.4's linter does not see that a delegate shares this file's ids.
             delegate: Rectangle {
                 required property real modelData
 
@@ -65,6 +67,7 @@ Item {
 
                 Behavior on opacity { NumberAnimation { duration: root.viewModel.indicatorMotion.duration; easing: root.viewModel.indicatorMotion.easing } }
             }
+            // qmllint enable unqualified
         }
     }
 }

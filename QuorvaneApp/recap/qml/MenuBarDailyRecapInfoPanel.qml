@@ -80,6 +80,8 @@ Column {
         Repeater {
             model: root.viewModel.infoParagraphs
 
+            // qmllint disable unqualified
+            // Qt 6.4's linter does not see that a delegate shares this file's ids.
             delegate: Text {
                 required property menuBarDailyRecapInfoParagraph modelData
 
@@ -94,6 +96,7 @@ Column {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: modelData.plainText
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -10,8 +10,8 @@ AbstractButton {
     property real fontSize: 14
     property real minimumHeight: 34
 
-    implicitWidth: label.implicitWidth + 16
-    implicitHeight: Math.max(minimumHeight, label.implicitHeight)
+    implicitWidth: implicitContentWidth + 16
+    implicitHeight: Math.max(minimumHeight, implicitContentHeight)
     focusPolicy: Qt.StrongFocus
     opacity: down ? 0.6 : 1
     Accessible.role: Accessible.Button
@@ -20,7 +20,6 @@ AbstractButton {
     Keys.onReturnPressed: root.clicked()
 
     contentItem: Text {
-        id: label
         text: root.text
         font.family: root.theme.fontFamily
         font.pixelSize: root.fontSize

@@ -10,7 +10,9 @@ Item {
     required property bool isBreathing
     // Half a breath; 0 shows the breathing look at once.
     required property int breathingDuration
-    property real breath: 0
+    // From 0 at rest to 1 at the height of a breath; at once when the breathing does not animate.
+    readonly property real breath: breathingDuration > 0 ? animatedBreath : isBreathing ? 1 : 0
+    property real animatedBreath
 
     width: 300
     height: 570
@@ -18,21 +20,18 @@ Item {
     opacity: 0.72 + 0.2 * breath
     Accessible.ignored: true
 
-    SequentialAnimation on breath {
+    SequentialAnimation on animatedBreath {
         running: root.isBreathing && root.breathingDuration > 0
         loops: Animation.Infinite
         NumberAnimation { to: 1; duration: root.breathingDuration; easing.type: Easing.InOutQuad }
         NumberAnimation { to: 0; duration: root.breathingDuration; easing.type: Easing.InOutQuad }
     }
 
-    Binding on breath {
-        when: root.isBreathing && root.breathingDuration === 0
-        value: 1
-    }
-
     Repeater {
         model: MenuBarDailyRecapStyles.topLightBeams
 
+        // qmllint disable unqualified
+        // Qt 6.4's linter does not see that a delegate shares this file's ids.
         delegate: Shape {
             id: beam
 
@@ -62,5 +61,6 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -25,6 +25,8 @@ Rectangle {
         Repeater {
             model: root.page.weekCells
 
+            // qmllint disable unqualified
+            // Qt 6.4's linter does not see that a delegate shares this file's ids.
             delegate: Column {
                 id: cell
 
@@ -86,6 +88,7 @@ Rectangle {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

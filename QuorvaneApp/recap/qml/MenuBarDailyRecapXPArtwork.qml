@@ -55,6 +55,8 @@ MenuBarDailyRecapRevealItem {
         Repeater {
             model: root.page.arcs
 
+            // qmllint disable unqualified
+            // Qt 6.4's linter does not see that a delegate shares this file's ids.
             delegate: MenuBarDailyRecapScoreRing {
                 required property menuBarDailyRecapScoreArc modelData
 
@@ -63,6 +65,7 @@ MenuBarDailyRecapRevealItem {
                 arc: modelData
                 progress: rings.progress
             }
+            // qmllint enable unqualified
         }
     }
 

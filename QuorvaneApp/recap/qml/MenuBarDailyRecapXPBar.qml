@@ -10,7 +10,7 @@ Rectangle {
     required property ViewTheme theme
     required property MenuBarDailyRecapXPPageModel page
     property real gainProgress: page.gainProgress.level
-    readonly property menuBarDailyRecapXPBarGeometry geometry: page.barGeometry(area.width, gainProgress, page.displayedXP)
+    readonly property menuBarDailyRecapXPBarGeometry geometry: page.barGeometry(area.width, gainProgress, page.displayedXPAmount)
     readonly property menuBarDailyRecapXPBarTexts texts: page.barTexts
 
     implicitHeight: column.implicitHeight + 26
