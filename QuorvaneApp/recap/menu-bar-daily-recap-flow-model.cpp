@@ -40,13 +40,14 @@ MenuBarDailyRecapFlowModel::MenuBarDailyRecapFlowModel(const MenuBarDailyRecapSn
     , m_streakPage(new MenuBarDailyRecapStreakPageModel(snapshot, calendar, scheduler, m_reducesMotion, this))
     , m_xpPage(new MenuBarDailyRecapXPPageModel(snapshot, scheduler, m_reducesMotion, this))
 {
-    connect(m_streakPage, &MenuBarDailyRecapStreakPageModel::continueRequested, this,
+    connect(m_streakPage->actions(), &MenuBarDailyRecapPageActions::continueRequested, this,
         &MenuBarDailyRecapFlowModel::continueFromStreak);
-    connect(m_streakPage, &MenuBarDailyRecapStreakPageModel::learnMoreRequested, this,
+    connect(m_streakPage->actions(), &MenuBarDailyRecapPageActions::learnMoreRequested, this,
         [this] { openInfo(Step::Streak); });
-    connect(m_xpPage, &MenuBarDailyRecapXPPageModel::continueRequested, this,
+    connect(m_xpPage->actions(), &MenuBarDailyRecapPageActions::continueRequested, this,
         &MenuBarDailyRecapFlowModel::completeRecap);
-    connect(m_xpPage, &MenuBarDailyRecapXPPageModel::learnMoreRequested, this, [this] { openInfo(Step::Xp); });
+    connect(m_xpPage->actions(), &MenuBarDailyRecapPageActions::learnMoreRequested, this,
+        [this] { openInfo(Step::Xp); });
 }
 
 MenuBarDailyRecapFlowModel *MenuBarDailyRecapFlowModel::make(const FocusRuntime &runtime,

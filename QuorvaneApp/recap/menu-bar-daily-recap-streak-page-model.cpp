@@ -14,6 +14,7 @@ using Curve = MenuBarDailyRecapCurve;
 using Reveal = MenuBarDailyRecapReveal;
 using StreakElement = MenuBarDailyRecapStreakPageModel::Element;
 using Glyph = MenuBarDailyRecapGlyphs::Glyph;
+using Action = MenuBarDailyRecapPageActions::Action;
 
 double dayGlyphSize(MenuBarDailyRecapDayState state)
 {
@@ -84,7 +85,9 @@ MenuBarDailyRecapStreakPageModel::MenuBarDailyRecapStreakPageModel(const MenuBar
     , m_motion(scheduler)
     , m_flame(new MenuBarDailyRecapFlameModel(snapshot.startingStreak, snapshot.currentStreak,
           snapshot.streakOutcome, scheduler, m_reducesMotion, this))
+    , m_actions(new MenuBarDailyRecapPageActions(tr("What's a streak?"), this))
 {
+    connect(m_actions, &MenuBarDailyRecapPageActions::skipRequested, this, &MenuBarDailyRecapStreakPageModel::skip);
     for (const MenuBarDailyRecapWeekDay &day : snapshot.weekDays)
         m_weekCells.append(MenuBarDailyRecapWeekCell::make(day, calendar, QLocale()));
 }
@@ -92,21 +95,6 @@ MenuBarDailyRecapStreakPageModel::MenuBarDailyRecapStreakPageModel(const MenuBar
 MenuBarDailyRecapReveal MenuBarDailyRecapStreakPageModel::reveal(StreakElement element) const
 {
     return m_reveals.at(std::size_t(element));
-}
-
-QString MenuBarDailyRecapStreakPageModel::skipTitle() const
-{
-    return tr("Skip");
-}
-
-QString MenuBarDailyRecapStreakPageModel::continueTitle() const
-{
-    return tr("Continue");
-}
-
-QString MenuBarDailyRecapStreakPageModel::learnMoreTitle() const
-{
-    return tr("What's a streak?");
 }
 
 void MenuBarDailyRecapStreakPageModel::present(int motionRevision)
@@ -124,22 +112,10 @@ void MenuBarDailyRecapStreakPageModel::stop()
 
 void MenuBarDailyRecapStreakPageModel::skip()
 {
-    if (!skipAction().isVisible() || isSkipped())
+    if (isSkipped())
         return;
     m_skippedRevision = m_motionRevision;
     run();
-}
-
-void MenuBarDailyRecapStreakPageModel::continueRecap()
-{
-    if (primaryAction().isVisible())
-        Q_EMIT continueRequested();
-}
-
-void MenuBarDailyRecapStreakPageModel::learnMore()
-{
-    if (secondaryAction().isVisible())
-        Q_EMIT learnMoreRequested();
 }
 
 void MenuBarDailyRecapStreakPageModel::run()
@@ -152,36 +128,29 @@ void MenuBarDailyRecapStreakPageModel::run()
         setReveal(StreakElement::Headline, shown);
         setReveal(StreakElement::Quote, shown);
         setReveal(StreakElement::Week, shown);
-        setReveal(StreakElement::Skip, hidden);
-        setReveal(StreakElement::PrimaryAction, hidden);
-        setReveal(StreakElement::SecondaryAction, hidden);
-        m_motion.play(revealActionStages());
+        m_actions->setReveal(Action::Skip, hidden);
+        m_actions->setReveal(Action::Primary, hidden);
+        m_actions->setReveal(Action::Secondary, hidden);
+        m_motion.play(m_actions->revealStages());
         return;
     }
     const bool reducesMotion = m_reducesMotion();
-    for (const StreakElement element : {StreakElement::Headline, StreakElement::Quote, StreakElement::Week, StreakElement::PrimaryAction,
-             StreakElement::SecondaryAction})
+    for (const StreakElement element : {StreakElement::Headline, StreakElement::Quote, StreakElement::Week})
         setReveal(element, Reveal::jump(reducesMotion));
-    setReveal(StreakElement::Skip, Reveal::jump(false));
+    m_actions->setReveal(Action::Primary, Reveal::jump(reducesMotion));
+    m_actions->setReveal(Action::Secondary, Reveal::jump(reducesMotion));
+    m_actions->setReveal(Action::Skip, Reveal::jump(false));
     if (reducesMotion)
         return;
     QList<MenuBarDailyRecapStagedMotion::Stage> stages {
-        {0.0, [this] { setReveal(StreakElement::Skip, Reveal::animated(true, 0.28, Curve::Settle)); }},
+        {0.0, [this] { m_actions->setReveal(Action::Skip, Reveal::animated(true, 0.28, Curve::Settle)); }},
         {1.26, [this] { setReveal(StreakElement::Headline, Reveal::animated(true, 0.38, Curve::Settle)); }},
         {0.28, [this] { setReveal(StreakElement::Quote, Reveal::animated(true, 0.38, Curve::Settle)); }},
         {0.44, [this] { setReveal(StreakElement::Week, Reveal::animated(true, 0.44, Curve::Settle)); }},
-        {0.56, [this] { setReveal(StreakElement::Skip, Reveal::animated(false, 0.24, Curve::Settle)); }},
+        {0.56, [this] { m_actions->setReveal(Action::Skip, Reveal::animated(false, 0.24, Curve::Settle)); }},
     };
-    stages.append(revealActionStages());
+    stages.append(m_actions->revealStages());
     m_motion.play(std::move(stages));
-}
-
-QList<MenuBarDailyRecapStagedMotion::Stage> MenuBarDailyRecapStreakPageModel::revealActionStages()
-{
-    return {
-        {0.12, [this] { setReveal(StreakElement::PrimaryAction, Reveal::animated(true, 0.34, Curve::Settle)); }},
-        {0.12, [this] { setReveal(StreakElement::SecondaryAction, Reveal::animated(true, 0.30, Curve::Settle)); }},
-    };
 }
 
 void MenuBarDailyRecapStreakPageModel::setReveal(StreakElement element, MenuBarDailyRecapReveal reveal)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recap/menu-bar-daily-recap-flame-model.h"
+#include "recap/menu-bar-daily-recap-page-actions.h"
 #include "recap/menu-bar-daily-recap-snapshot.h"
 
 #include <QColor>
@@ -64,14 +65,9 @@ class MenuBarDailyRecapStreakPageModel final : public QObject {
     Q_PROPERTY(quorvane::MenuBarDailyRecapReveal headline READ headline NOTIFY revealChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapReveal quote READ quote NOTIFY revealChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapReveal week READ week NOTIFY revealChanged FINAL)
-    Q_PROPERTY(quorvane::MenuBarDailyRecapReveal primaryAction READ primaryAction NOTIFY revealChanged FINAL)
-    Q_PROPERTY(quorvane::MenuBarDailyRecapReveal secondaryAction READ secondaryAction NOTIFY revealChanged FINAL)
-    Q_PROPERTY(quorvane::MenuBarDailyRecapReveal skipAction READ skipAction NOTIFY revealChanged FINAL)
-    Q_PROPERTY(QString skipTitle READ skipTitle CONSTANT FINAL)
-    Q_PROPERTY(QString continueTitle READ continueTitle CONSTANT FINAL)
-    Q_PROPERTY(QString learnMoreTitle READ learnMoreTitle CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MenuBarDailyRecapPageActions *actions READ actions CONSTANT FINAL)
 public:
-    enum class Element { Headline, Quote, Week, PrimaryAction, SecondaryAction, Skip };
+    enum class Element { Headline, Quote, Week };
 
     MenuBarDailyRecapStreakPageModel(const MenuBarDailyRecapSnapshot &snapshot, const Calendar &calendar,
         Scheduler &scheduler, std::function<bool()> reducesMotion, QObject *parent = nullptr);
@@ -84,12 +80,7 @@ public:
     [[nodiscard]] MenuBarDailyRecapReveal headline() const { return reveal(Element::Headline); }
     [[nodiscard]] MenuBarDailyRecapReveal quote() const { return reveal(Element::Quote); }
     [[nodiscard]] MenuBarDailyRecapReveal week() const { return reveal(Element::Week); }
-    [[nodiscard]] MenuBarDailyRecapReveal primaryAction() const { return reveal(Element::PrimaryAction); }
-    [[nodiscard]] MenuBarDailyRecapReveal secondaryAction() const { return reveal(Element::SecondaryAction); }
-    [[nodiscard]] MenuBarDailyRecapReveal skipAction() const { return reveal(Element::Skip); }
-    [[nodiscard]] QString skipTitle() const;
-    [[nodiscard]] QString continueTitle() const;
-    [[nodiscard]] QString learnMoreTitle() const;
+    [[nodiscard]] MenuBarDailyRecapPageActions *actions() const { return m_actions; }
     /// The user skipped the reveal of the current motion revision.
     [[nodiscard]] bool isSkipped() const { return m_skippedRevision == m_motionRevision; }
 
@@ -98,22 +89,13 @@ public:
     /// The page left the screen.
     void stop();
 
-    /// Only while "Skip" is shown.
-    Q_INVOKABLE void skip();
-    /// Only while "Continue" is shown.
-    Q_INVOKABLE void continueRecap();
-    /// Only while "What's a streak?" is shown.
-    Q_INVOKABLE void learnMore();
-
 Q_SIGNALS:
     void revealChanged();
-    void continueRequested();
-    void learnMoreRequested();
 
 private:
+    void skip();
     void run();
     void setReveal(Element element, MenuBarDailyRecapReveal reveal);
-    [[nodiscard]] QList<MenuBarDailyRecapStagedMotion::Stage> revealActionStages();
 
     QString m_headline {};
     QString m_quote {};
@@ -121,7 +103,8 @@ private:
     std::function<bool()> m_reducesMotion;
     MenuBarDailyRecapStagedMotion m_motion;
     MenuBarDailyRecapFlameModel *m_flame;
-    std::array<MenuBarDailyRecapReveal, 6> m_reveals {};
+    MenuBarDailyRecapPageActions *m_actions;
+    std::array<MenuBarDailyRecapReveal, 3> m_reveals {};
     int m_motionRevision = 0;
     std::optional<int> m_skippedRevision {};
 };

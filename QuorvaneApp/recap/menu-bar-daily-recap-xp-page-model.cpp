@@ -18,6 +18,7 @@ using Reveal = MenuBarDailyRecapReveal;
 using XPElement = MenuBarDailyRecapXPPageModel::Element;
 using Stage = MenuBarDailyRecapStagedMotion::Stage;
 using TransferStage = MenuBarDailyRecapXPPageModel::TransferStage;
+using Action = MenuBarDailyRecapPageActions::Action;
 
 constexpr double scoreCountSeconds = 1.08;
 constexpr double xpCountSeconds = 0.9;
@@ -93,7 +94,9 @@ MenuBarDailyRecapXPPageModel::MenuBarDailyRecapXPPageModel(const MenuBarDailyRec
     , m_reducesMotion(std::move(reducesMotion))
     , m_motion(scheduler)
     , m_scoreCount(scheduler)
+    , m_actions(new MenuBarDailyRecapPageActions(tr("What's XP?"), this))
 {
+    connect(m_actions, &MenuBarDailyRecapPageActions::skipRequested, this, &MenuBarDailyRecapXPPageModel::skip);
     for (qsizetype index = 0; index < snapshot.scoreBuckets.size(); ++index)
         m_arcs.append(MenuBarDailyRecapScoreArc::make(snapshot.scoreBuckets.at(index), int(index)));
     for (const auto &configuration : fireworkConfigurations)
@@ -137,21 +140,6 @@ MenuBarDailyRecapXPBarTexts MenuBarDailyRecapXPPageModel::barTexts() const
     return MenuBarDailyRecapXPBarTexts::make(m_previousXP, m_displayedXP, m_score.value_or(0), m_reasonTitle);
 }
 
-QString MenuBarDailyRecapXPPageModel::skipTitle() const
-{
-    return tr("Skip");
-}
-
-QString MenuBarDailyRecapXPPageModel::continueTitle() const
-{
-    return tr("Continue");
-}
-
-QString MenuBarDailyRecapXPPageModel::learnMoreTitle() const
-{
-    return tr("What's XP?");
-}
-
 MenuBarDailyRecapXPBarGeometry MenuBarDailyRecapXPPageModel::barGeometry(
     double width, double gainProgress, double displayedXP) const
 {
@@ -182,7 +170,7 @@ void MenuBarDailyRecapXPPageModel::stop()
 
 void MenuBarDailyRecapXPPageModel::skip()
 {
-    if (!skipAction().isVisible() || m_skippedRevision == m_motionRevision)
+    if (m_skippedRevision == m_motionRevision)
         return;
     m_skippedRevision = m_motionRevision;
     if (!m_scoreCountOutlivesRun)
@@ -190,33 +178,22 @@ void MenuBarDailyRecapXPPageModel::skip()
     run();
 }
 
-void MenuBarDailyRecapXPPageModel::continueRecap()
-{
-    if (primaryAction().isVisible())
-        Q_EMIT continueRequested();
-}
-
-void MenuBarDailyRecapXPPageModel::learnMore()
-{
-    if (secondaryAction().isVisible())
-        Q_EMIT learnMoreRequested();
-}
-
 void MenuBarDailyRecapXPPageModel::run()
 {
     m_motion.stop();
     if (m_skippedRevision == m_motionRevision) {
         showFinalState();
-        m_motion.play(revealActionStages());
+        m_motion.play(m_actions->revealStages());
         return;
     }
     const bool reducesMotion = m_reducesMotion();
     const Reveal shown = Reveal::jump(reducesMotion);
     for (const XPElement element : {XPElement::RingProgress, XPElement::GainProgress, XPElement::Rings, XPElement::Artwork,
-             XPElement::Score, XPElement::Headline, XPElement::Detail, XPElement::Bar, XPElement::PrimaryAction,
-             XPElement::SecondaryAction})
+             XPElement::Score, XPElement::Headline, XPElement::Detail, XPElement::Bar})
         setReveal(element, shown);
-    setReveal(XPElement::Skip, Reveal::jump(false));
+    m_actions->setReveal(Action::Primary, shown);
+    m_actions->setReveal(Action::Secondary, shown);
+    m_actions->setReveal(Action::Skip, Reveal::jump(false));
     setDisplayedScore(reducesMotion && m_score ? *m_score : 0);
     setDisplayedXP(reducesMotion ? m_currentXP : m_previousXP);
     setTransferStage(!m_score || reducesMotion ? TransferStage::Landed : TransferStage::Score, Reveal::jump(true));
@@ -235,7 +212,7 @@ QList<Stage> MenuBarDailyRecapXPPageModel::scorePath()
         {0.0,
             [this] {
                 setReveal(XPElement::Artwork, Reveal::animated(true, 0.48, Curve::Entrance));
-                setReveal(XPElement::Skip, Reveal::animated(true, 0.48, Curve::Entrance));
+                m_actions->setReveal(Action::Skip, Reveal::animated(true, 0.48, Curve::Entrance));
             }},
         {0.28,
             [this, score] {
@@ -267,8 +244,8 @@ QList<Stage> MenuBarDailyRecapXPPageModel::scorePath()
     stages.append(countStages(m_previousXP, m_currentXP, xpCountSeconds, [this](qint64 value) {
         setDisplayedXP(value);
     }));
-    stages.append({0.34, [this] { setReveal(XPElement::Skip, Reveal::animated(false, 0.26, Curve::Settle)); }});
-    stages.append(revealActionStages());
+    stages.append({0.34, [this] { m_actions->setReveal(Action::Skip, Reveal::animated(false, 0.26, Curve::Settle)); }});
+    stages.append(m_actions->revealStages());
     return stages;
 }
 
@@ -278,7 +255,7 @@ QList<Stage> MenuBarDailyRecapXPPageModel::noScorePath()
         {0.0,
             [this] {
                 setReveal(XPElement::Artwork, Reveal::animated(true, 0.48, Curve::Entrance));
-                setReveal(XPElement::Skip, Reveal::animated(true, 0.48, Curve::Entrance));
+                m_actions->setReveal(Action::Skip, Reveal::animated(true, 0.48, Curve::Entrance));
             }},
         {0.42,
             [this] {
@@ -286,18 +263,10 @@ QList<Stage> MenuBarDailyRecapXPPageModel::noScorePath()
                 setReveal(XPElement::Detail, Reveal::animated(true, 0.38, Curve::Reveal));
             }},
         {0.22, [this] { setReveal(XPElement::Bar, Reveal::animated(true, 0.4, Curve::Settle)); }},
-        {0.26, [this] { setReveal(XPElement::Skip, Reveal::animated(false, 0.26, Curve::Settle)); }},
+        {0.26, [this] { m_actions->setReveal(Action::Skip, Reveal::animated(false, 0.26, Curve::Settle)); }},
     };
-    stages.append(revealActionStages());
+    stages.append(m_actions->revealStages());
     return stages;
-}
-
-QList<Stage> MenuBarDailyRecapXPPageModel::revealActionStages()
-{
-    return {
-        {0.12, [this] { setReveal(XPElement::PrimaryAction, Reveal::animated(true, 0.34, Curve::Settle)); }},
-        {0.12, [this] { setReveal(XPElement::SecondaryAction, Reveal::animated(true, 0.30, Curve::Settle)); }},
-    };
 }
 
 void MenuBarDailyRecapXPPageModel::showFinalState()
@@ -306,7 +275,7 @@ void MenuBarDailyRecapXPPageModel::showFinalState()
     for (const XPElement element : {XPElement::RingProgress, XPElement::Rings, XPElement::Artwork, XPElement::Score,
              XPElement::Headline, XPElement::Detail, XPElement::Bar, XPElement::GainProgress})
         setReveal(element, shown);
-    setReveal(XPElement::Skip, Reveal::animated(false, 0.28, Curve::Settle));
+    m_actions->setReveal(Action::Skip, Reveal::animated(false, 0.28, Curve::Settle));
     setDisplayedScore(m_score.value_or(0));
     setDisplayedXP(m_currentXP);
     setTransferStage(TransferStage::Landed, shown);

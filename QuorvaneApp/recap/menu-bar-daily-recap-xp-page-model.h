@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recap/menu-bar-daily-recap-firework.h"
+#include "recap/menu-bar-daily-recap-page-actions.h"
 #include "recap/menu-bar-daily-recap-snapshot.h"
 #include "recap/menu-bar-daily-recap-xp-bar.h"
 
@@ -64,9 +65,7 @@ class MenuBarDailyRecapXPPageModel final : public QObject {
     Q_PROPERTY(quorvane::MenuBarDailyRecapReveal detail READ detail NOTIFY revealChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapReveal bar READ bar NOTIFY revealChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapReveal gainProgress READ gainProgress NOTIFY revealChanged FINAL)
-    Q_PROPERTY(quorvane::MenuBarDailyRecapReveal primaryAction READ primaryAction NOTIFY revealChanged FINAL)
-    Q_PROPERTY(quorvane::MenuBarDailyRecapReveal secondaryAction READ secondaryAction NOTIFY revealChanged FINAL)
-    Q_PROPERTY(quorvane::MenuBarDailyRecapReveal skipAction READ skipAction NOTIFY revealChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarDailyRecapPageActions *actions READ actions CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapXPPageModel::TransferStage transferStage READ transferStage NOTIFY
             transferStageChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapReveal transferMotion READ transferMotion NOTIFY transferStageChanged FINAL)
@@ -75,9 +74,6 @@ class MenuBarDailyRecapXPPageModel final : public QObject {
     Q_PROPERTY(QString displayedScoreText READ displayedScoreText NOTIFY displayedScoreChanged FINAL)
     Q_PROPERTY(bool fireworksAreActive READ fireworksAreActive NOTIFY fireworksAreActiveChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapXPBarTexts barTexts READ barTexts NOTIFY displayedXPChanged FINAL)
-    Q_PROPERTY(QString skipTitle READ skipTitle CONSTANT FINAL)
-    Q_PROPERTY(QString continueTitle READ continueTitle CONSTANT FINAL)
-    Q_PROPERTY(QString learnMoreTitle READ learnMoreTitle CONSTANT FINAL)
 public:
     enum class TransferStage { Score, Ready, Landed };
     Q_ENUM(TransferStage)
@@ -89,10 +85,7 @@ public:
         Headline,
         Detail,
         Bar,
-        GainProgress,
-        PrimaryAction,
-        SecondaryAction,
-        Skip
+        GainProgress
     };
 
     MenuBarDailyRecapXPPageModel(const MenuBarDailyRecapSnapshot &snapshot, Scheduler &scheduler,
@@ -118,9 +111,7 @@ public:
     [[nodiscard]] MenuBarDailyRecapReveal detail() const { return reveal(Element::Detail); }
     [[nodiscard]] MenuBarDailyRecapReveal bar() const { return reveal(Element::Bar); }
     [[nodiscard]] MenuBarDailyRecapReveal gainProgress() const { return reveal(Element::GainProgress); }
-    [[nodiscard]] MenuBarDailyRecapReveal primaryAction() const { return reveal(Element::PrimaryAction); }
-    [[nodiscard]] MenuBarDailyRecapReveal secondaryAction() const { return reveal(Element::SecondaryAction); }
-    [[nodiscard]] MenuBarDailyRecapReveal skipAction() const { return reveal(Element::Skip); }
+    [[nodiscard]] MenuBarDailyRecapPageActions *actions() const { return m_actions; }
     [[nodiscard]] TransferStage transferStage() const { return m_transferStage; }
     [[nodiscard]] MenuBarDailyRecapReveal transferMotion() const { return m_transferMotion; }
     [[nodiscard]] qint64 displayedScore() const { return m_displayedScore; }
@@ -129,9 +120,6 @@ public:
     [[nodiscard]] double displayedXPAmount() const { return double(m_displayedXP); }
     [[nodiscard]] bool fireworksAreActive() const { return m_fireworksAreActive; }
     [[nodiscard]] MenuBarDailyRecapXPBarTexts barTexts() const;
-    [[nodiscard]] QString skipTitle() const;
-    [[nodiscard]] QString continueTitle() const;
-    [[nodiscard]] QString learnMoreTitle() const;
 
     /// Where the bar's parts lie in a bar `width` points wide with the gain filled to `gainProgress` and the total
     /// shown at `displayedXP`.
@@ -141,24 +129,18 @@ public:
     void present(int motionRevision);
     void stop();
 
-    Q_INVOKABLE void skip();
-    Q_INVOKABLE void continueRecap();
-    Q_INVOKABLE void learnMore();
-
 Q_SIGNALS:
     void revealChanged();
     void transferStageChanged();
     void displayedScoreChanged();
     void displayedXPChanged();
     void fireworksAreActiveChanged();
-    void continueRequested();
-    void learnMoreRequested();
 
 private:
+    void skip();
     void run();
     [[nodiscard]] QList<MenuBarDailyRecapStagedMotion::Stage> scorePath();
     [[nodiscard]] QList<MenuBarDailyRecapStagedMotion::Stage> noScorePath();
-    [[nodiscard]] QList<MenuBarDailyRecapStagedMotion::Stage> revealActionStages();
     void showFinalState();
     void setReveal(Element element, MenuBarDailyRecapReveal reveal);
     void setTransferStage(TransferStage stage, MenuBarDailyRecapReveal motion);
@@ -177,7 +159,8 @@ private:
     /// The score count has passed the point where a new run would stop it: it then runs to its end.
     bool m_scoreCountOutlivesRun = false;
     QList<MenuBarDailyRecapFirework *> m_fireworks {};
-    std::array<MenuBarDailyRecapReveal, 11> m_reveals {};
+    MenuBarDailyRecapPageActions *m_actions;
+    std::array<MenuBarDailyRecapReveal, 8> m_reveals {};
     TransferStage m_transferStage = TransferStage::Score;
     MenuBarDailyRecapReveal m_transferMotion;
     qint64 m_displayedScore = 0;

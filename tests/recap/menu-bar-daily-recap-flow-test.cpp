@@ -90,7 +90,7 @@ TEST_F(RecapFlow, automaticRecapMovesFromStreakToXPAndCompletes)
             R"(daily_recap_streak_presented current_streak=17 outcome="continued" recap_source="automatic")"}));
 
     scheduler.advance(3.0);
-    recap.streakPage()->continueRecap();
+    recap.streakPage()->actions()->continueRecap();
     EXPECT_EQ(recap.step(), Step::Xp);
     EXPECT_EQ(recap.motionRevision(), 2);
     EXPECT_EQ(stepChanged.count(), 1);
@@ -99,10 +99,10 @@ TEST_F(RecapFlow, automaticRecapMovesFromStreakToXPAndCompletes)
         (std::vector<std::string> {
             R"(daily_recap_xp_presented all_time_xp=1541 current_xp=1541 outcome="earned" recap_source="automatic")"}));
     // The XP page plays from its start: nothing to continue with before its actions are shown.
-    recap.xpPage()->continueRecap();
+    recap.xpPage()->actions()->continueRecap();
     EXPECT_EQ(dismissed.count(), 0);
     scheduler.advance(5.0);
-    recap.xpPage()->continueRecap();
+    recap.xpPage()->actions()->continueRecap();
     EXPECT_EQ(dismissed.count(), 1);
     EXPECT_EQ(takeEvents(), (std::vector<std::string> {R"(daily_recap_completed recap_source="automatic")"}));
 }
@@ -130,9 +130,9 @@ TEST_F(RecapFlow, stepsAndIndicatorFollowWhatTheSnapshotHolds)
         EXPECT_EQ(recap.indicatorOpacities().size(), c.capsules);
         scheduler.advance(6.0);
         if (c.initialStep == Step::Xp)
-            recap.xpPage()->continueRecap();
+            recap.xpPage()->actions()->continueRecap();
         else
-            recap.streakPage()->continueRecap();
+            recap.streakPage()->actions()->continueRecap();
         EXPECT_EQ(recap.isXPStep(), c.continuesToXP || c.initialStep == Step::Xp);
         EXPECT_EQ(dismissed.count(), c.continuesToXP ? 0 : 1);
         const auto events = takeEvents();
@@ -160,7 +160,7 @@ TEST_F(RecapFlow, escapeClosesTheInfoTrayFirstThenTheRecap)
     recap.appear();
     scheduler.advance(3.0);
     takeEvents();
-    recap.streakPage()->learnMore();
+    recap.streakPage()->actions()->learnMore();
     EXPECT_TRUE(recap.isInfoOpen());
     EXPECT_EQ(recap.infoTitle(), u"Keep your promise"_s);
     EXPECT_EQ(recap.infoParagraphs().size(), 3);
@@ -189,7 +189,7 @@ TEST_F(RecapFlow, restingStyleBelongsToTheNeutralStreakStep)
     EXPECT_EQ(recap.baseColour(), QColor(2, 10, 20));
     recap.appear();
     scheduler.advance(3.0);
-    recap.streakPage()->continueRecap();
+    recap.streakPage()->actions()->continueRecap();
     EXPECT_FALSE(recap.showsRestingStyle());
     EXPECT_EQ(recap.accent(), QColor(205, 221, 235));
     EXPECT_EQ(recap.baseColour(), QColor(5, 8, 11));

@@ -55,6 +55,17 @@ TEST(MenuBarDailyRecapStagedMotion, playingAgainOrStoppingDropsTheRest)
     EXPECT_FALSE(motion.isPlaying());
 }
 
+/// The first 0.8 s of every streak reveal: the flame rises, the number fades in and turns into the new streak.
+const Changes flameEntrance {
+    {0, "number", "hidden 16"},
+    {0, "flame", "Settled"},
+    {0, "skip", "shown"},
+    {0.44, "number", "shown 16"},
+    {0.68, "breathing", "yes"},
+    {0.8, "number", "shown 17"},
+    {0.8, "flame", "Celebrating"},
+};
+
 class StreakPageMotion : public ::testing::Test {
 protected:
     ManualScheduler scheduler;
@@ -68,9 +79,9 @@ protected:
         timeline.watch("headline", [this] { return shown(page.headline()); });
         timeline.watch("quote", [this] { return shown(page.quote()); });
         timeline.watch("week", [this] { return shown(page.week()); });
-        timeline.watch("skip", [this] { return shown(page.skipAction()); });
-        timeline.watch("continue", [this] { return shown(page.primaryAction()); });
-        timeline.watch("learnMore", [this] { return shown(page.secondaryAction()); });
+        timeline.watch("skip", [this] { return shown(page.actions()->skipReveal()); });
+        timeline.watch("continue", [this] { return shown(page.actions()->primary()); });
+        timeline.watch("learnMore", [this] { return shown(page.actions()->secondary()); });
         MenuBarDailyRecapFlameModel *flame = page.flame();
         timeline.watch("flame", [flame] { return std::string(QMetaEnum::fromType<MenuBarDailyRecapFlameModel::Phase>()
                                                      .valueToKey(int(flame->phase()))); });
@@ -79,6 +90,7 @@ protected:
         });
         timeline.watch("breathing", [flame] { return flame->isBreathing() ? "yes" : "no"; });
         QObject::connect(&page, &MenuBarDailyRecapStreakPageModel::revealChanged, [this] { timeline.sample(); });
+        QObject::connect(page.actions(), &MenuBarDailyRecapPageActions::revealChanged, [this] { timeline.sample(); });
         for (auto signal : {&MenuBarDailyRecapFlameModel::phaseChanged, &MenuBarDailyRecapFlameModel::numberChanged,
                  &MenuBarDailyRecapFlameModel::isBreathingChanged})
             QObject::connect(flame, signal, [this] { timeline.sample(); });
@@ -89,14 +101,8 @@ TEST_F(StreakPageMotion, revealsTextsStripAndActionsOnTheClock)
 {
     page.present(1);
     scheduler.advance(5.0);
-    const Changes expected {
-        {0, "number", "hidden 16"},
-        {0, "flame", "Settled"},
-        {0, "skip", "shown"},
-        {0.44, "number", "shown 16"},
-        {0.68, "breathing", "yes"},
-        {0.8, "number", "shown 17"},
-        {0.8, "flame", "Celebrating"},
+    Changes expected = flameEntrance;
+    expected.insert(expected.end(), {
         {1.22, "flame", "Settled"},
         {1.26, "headline", "shown"},
         {1.54, "quote", "shown"},
@@ -104,7 +110,7 @@ TEST_F(StreakPageMotion, revealsTextsStripAndActionsOnTheClock)
         {2.54, "skip", "hidden"},
         {2.66, "continue", "shown"},
         {2.78, "learnMore", "shown"},
-    };
+    });
     printTimeline("streak page, full reveal", timeline.changes());
     EXPECT_EQ(timeline.changes(), expected);
 }
@@ -113,18 +119,12 @@ TEST_F(StreakPageMotion, skipShowsTheEndAndTheActionsFollow)
 {
     page.present(1);
     scheduler.advance(1.0);
-    page.continueRecap();
-    page.skip();
+    page.actions()->continueRecap();
+    page.actions()->skip();
     EXPECT_TRUE(page.isSkipped());
     scheduler.advance(1.0);
-    const Changes expected {
-        {0, "number", "hidden 16"},
-        {0, "flame", "Settled"},
-        {0, "skip", "shown"},
-        {0.44, "number", "shown 16"},
-        {0.68, "breathing", "yes"},
-        {0.8, "number", "shown 17"},
-        {0.8, "flame", "Celebrating"},
+    Changes expected = flameEntrance;
+    expected.insert(expected.end(), {
         {1, "flame", "Settled"},
         {1, "headline", "shown"},
         {1, "quote", "shown"},
@@ -132,7 +132,7 @@ TEST_F(StreakPageMotion, skipShowsTheEndAndTheActionsFollow)
         {1, "skip", "hidden"},
         {1.12, "continue", "shown"},
         {1.24, "learnMore", "shown"},
-    };
+    });
     printTimeline("streak page, skipped at 1 s", timeline.changes());
     EXPECT_EQ(timeline.changes(), expected);
 
@@ -140,30 +140,30 @@ TEST_F(StreakPageMotion, skipShowsTheEndAndTheActionsFollow)
     page.present(2);
     EXPECT_FALSE(page.isSkipped());
     EXPECT_FALSE(page.headline().isVisible());
-    EXPECT_TRUE(page.skipAction().isVisible());
+    EXPECT_TRUE(page.actions()->skipReveal().isVisible());
     EXPECT_EQ(page.flame()->phase(), MenuBarDailyRecapFlameModel::Phase::Settled);
     EXPECT_EQ(page.flame()->numberText(), u"16"_s);
 }
 
 TEST_F(StreakPageMotion, actionsTakeInputOnlyWhileShown)
 {
-    QSignalSpy continued(&page, &MenuBarDailyRecapStreakPageModel::continueRequested);
-    QSignalSpy learned(&page, &MenuBarDailyRecapStreakPageModel::learnMoreRequested);
+    QSignalSpy continued(page.actions(), &MenuBarDailyRecapPageActions::continueRequested);
+    QSignalSpy learned(page.actions(), &MenuBarDailyRecapPageActions::learnMoreRequested);
     page.present(1);
     scheduler.advance(2.65);
-    page.continueRecap();
-    page.learnMore();
+    page.actions()->continueRecap();
+    page.actions()->learnMore();
     EXPECT_EQ(continued.count(), 0);
     scheduler.advance(0.02);
-    page.continueRecap();
-    page.learnMore();
+    page.actions()->continueRecap();
+    page.actions()->learnMore();
     EXPECT_EQ(continued.count(), 1);
     EXPECT_EQ(learned.count(), 0);
     scheduler.advance(0.12);
-    page.learnMore();
+    page.actions()->learnMore();
     EXPECT_EQ(learned.count(), 1);
     // "Skip" has gone by then.
-    page.skip();
+    page.actions()->skip();
     EXPECT_FALSE(page.isSkipped());
 }
 
@@ -207,10 +207,14 @@ protected:
         using Element = MenuBarDailyRecapXPPageModel::Element;
         const std::pair<const char *, Element> elements[] = {{"artwork", Element::Artwork}, {"score", Element::Score},
             {"rings", Element::Rings}, {"headline", Element::Headline}, {"detail", Element::Detail},
-            {"bar", Element::Bar}, {"gain", Element::GainProgress}, {"skip", Element::Skip},
-            {"continue", Element::PrimaryAction}, {"learnMore", Element::SecondaryAction}};
+            {"bar", Element::Bar}, {"gain", Element::GainProgress}};
         for (const auto &[name, element] : elements)
             timeline->watch(name, [this, element] { return shown(page->reveal(element)); });
+        MenuBarDailyRecapPageActions *actions = page->actions();
+        timeline->watch("skip", [actions] { return shown(actions->skipReveal()); });
+        timeline->watch("continue", [actions] { return shown(actions->primary()); });
+        timeline->watch("learnMore", [actions] { return shown(actions->secondary()); });
+        QObject::connect(actions, &MenuBarDailyRecapPageActions::revealChanged, [this] { timeline->sample(); });
         timeline->watch("pill", [this] {
             return std::string(QMetaEnum::fromType<MenuBarDailyRecapXPPageModel::TransferStage>().valueToKey(
                 int(page->transferStage())));
@@ -302,18 +306,18 @@ TEST_F(XPPageMotion, skipJumpsToTheEndAndAnEarlySkipStopsTheScoreCount)
         make(scoredSnapshot(95));
         page->present(1);
         scheduler.advance(c.skipAt);
-        page->skip();
+        page->actions()->skip();
         EXPECT_EQ(page->displayedScore(), 95);
         EXPECT_EQ(page->displayedXP(), 1541);
         EXPECT_EQ(page->transferStage(), MenuBarDailyRecapXPPageModel::TransferStage::Landed);
         EXPECT_TRUE(page->fireworksAreActive());
-        EXPECT_FALSE(page->skipAction().isVisible());
-        EXPECT_FALSE(page->primaryAction().isVisible());
+        EXPECT_FALSE(page->actions()->skipReveal().isVisible());
+        EXPECT_FALSE(page->actions()->primary().isVisible());
         scheduler.advance(0.12);
-        EXPECT_TRUE(page->primaryAction().isVisible());
+        EXPECT_TRUE(page->actions()->primary().isVisible());
         EXPECT_EQ(page->displayedScore() == 95, c.countStops) << page->displayedScore();
         scheduler.advance(0.12);
-        EXPECT_TRUE(page->secondaryAction().isVisible());
+        EXPECT_TRUE(page->actions()->secondary().isVisible());
         scheduler.advance(2.0);
         EXPECT_EQ(page->displayedScore(), 95);
     }
@@ -324,9 +328,9 @@ TEST_F(XPPageMotion, reducedMotionShowsTheEndWithoutFireworks)
     reducesMotion = true;
     make(scoredSnapshot(95));
     page->present(1);
-    EXPECT_TRUE(page->primaryAction().isVisible());
-    EXPECT_TRUE(page->secondaryAction().isVisible());
-    EXPECT_FALSE(page->skipAction().isVisible());
+    EXPECT_TRUE(page->actions()->primary().isVisible());
+    EXPECT_TRUE(page->actions()->secondary().isVisible());
+    EXPECT_FALSE(page->actions()->skipReveal().isVisible());
     EXPECT_EQ(page->displayedScore(), 95);
     EXPECT_EQ(page->displayedXP(), 1541);
     EXPECT_EQ(page->transferStage(), MenuBarDailyRecapXPPageModel::TransferStage::Landed);

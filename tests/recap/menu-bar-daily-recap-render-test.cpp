@@ -97,7 +97,7 @@ TEST_P(RecapRender, streakPageRevealing)
 TEST_P(RecapRender, infoTray)
 {
     ASSERT_NE(show(scoredSnapshot(), Step::Streak), nullptr);
-    flow->streakPage()->learnMore();
+    flow->streakPage()->actions()->learnMore();
     harness->finishAnimations();
     harness->grab(u"info-tray"_s, u"streak"_s);
     EXPECT_EQ(item(u"infoTitle"_s)->property("text").toString(), u"Keep your promise"_s);

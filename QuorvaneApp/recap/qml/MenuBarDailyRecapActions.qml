@@ -8,31 +8,22 @@ Item {
     id: root
 
     required property ViewTheme theme
-    required property menuBarDailyRecapReveal skipReveal
-    required property menuBarDailyRecapReveal secondaryReveal
-    required property menuBarDailyRecapReveal primaryReveal
-    required property string skipTitle
-    required property string learnMoreTitle
-    required property string continueTitle
-
-    signal skipClicked
-    signal learnMoreClicked
-    signal continueClicked
+    required property MenuBarDailyRecapPageActions actions
 
     implicitHeight: actions.implicitHeight
 
     MenuBarDailyRecapRevealItem {
         anchors.centerIn: parent
-        reveal: root.skipReveal
+        reveal: root.actions.skipReveal
         hiddenOffset: 8
 
         MenuBarDailyRecapTextButton {
             objectName: "skipButton"
             theme: root.theme
-            text: root.skipTitle
+            text: root.actions.skipTitle
             fontSize: 13
             minimumHeight: 38
-            onClicked: root.skipClicked()
+            onClicked: root.actions.skip()
         }
     }
 
@@ -43,28 +34,28 @@ Item {
 
         MenuBarDailyRecapRevealItem {
             anchors.horizontalCenter: parent.horizontalCenter
-            reveal: root.secondaryReveal
+            reveal: root.actions.secondary
             hiddenOffset: 8
 
             MenuBarDailyRecapTextButton {
                 objectName: "learnMoreButton"
                 theme: root.theme
-                text: root.learnMoreTitle
-                onClicked: root.learnMoreClicked()
+                text: root.actions.learnMoreTitle
+                onClicked: root.actions.learnMore()
             }
         }
 
         MenuBarDailyRecapRevealItem {
             width: parent.width
-            reveal: root.primaryReveal
+            reveal: root.actions.primary
             hiddenOffset: 10
 
             MenuBarDailyRecapPrimaryButton {
                 objectName: "continueButton"
                 width: parent.width
                 theme: root.theme
-                text: root.continueTitle
-                onClicked: root.continueClicked()
+                text: root.actions.continueTitle
+                onClicked: root.actions.continueRecap()
             }
         }
     }

@@ -97,15 +97,7 @@ Item {
         MenuBarDailyRecapActions {
             Layout.fillWidth: true
             theme: root.theme
-            skipReveal: root.page.skipAction
-            secondaryReveal: root.page.secondaryAction
-            primaryReveal: root.page.primaryAction
-            skipTitle: root.page.skipTitle
-            learnMoreTitle: root.page.learnMoreTitle
-            continueTitle: root.page.continueTitle
-            onSkipClicked: root.page.skip()
-            onLearnMoreClicked: root.page.learnMore()
-            onContinueClicked: root.page.continueRecap()
+            actions: root.page.actions
         }
     }
 }
