@@ -60,10 +60,10 @@ protected:
     }
 };
 
-TEST_P(RecapRender, streakPageSettled)
+TEST_P(RecapRender, streakPageWithReducedMotionShowsTheEndAtOnce)
 {
     ASSERT_NE(show(scoredSnapshot(), Step::Streak), nullptr);
-    const QImage image = harness->grab(u"streak-page"_s, u"settled"_s);
+    const QImage image = harness->grab(u"streak-page"_s, u"reduced-motion"_s);
     EXPECT_EQ(item(u"streakHeadline"_s)->property("text").toString(), u"Still going strong"_s);
     EXPECT_EQ(item(u"streakNumber"_s)->property("text").toString(), u"17"_s);
     EXPECT_EQ(opacityOf(u"streakHeadline"_s), 1.0);
@@ -90,7 +90,7 @@ TEST_P(RecapRender, streakPageRevealing)
     EXPECT_GT(opacityOf(u"streakQuote"_s), 0.5);
     EXPECT_EQ(opacityOf(u"continueButton"_s), 0.0);
     harness->advance(2.0);
-    harness->grab(u"streak-page"_s, u"played"_s);
+    harness->grab(u"streak-page"_s, u"settled"_s);
     EXPECT_EQ(opacityOf(u"continueButton"_s), 1.0);
 }
 
@@ -113,10 +113,10 @@ TEST_P(RecapRender, neutralStreakRests)
     EXPECT_TRUE(item(u"restingTint"_s)->isVisible());
 }
 
-TEST_P(RecapRender, xpPageSettled)
+TEST_P(RecapRender, xpPageWithReducedMotionShowsTheEndAtOnce)
 {
     ASSERT_NE(show(scoredSnapshot(), Step::Xp), nullptr);
-    harness->grab(u"xp-page"_s, u"settled"_s);
+    harness->grab(u"xp-page"_s, u"reduced-motion"_s);
     EXPECT_EQ(item(u"xpHeadline"_s)->property("text").toString(), u"Your last Daily Score"_s);
     EXPECT_EQ(item(u"xpDetail"_s)->property("text").toString(),
         u"95 XP from your Daily Score on Sunday, 19 Jul."_s);
@@ -138,7 +138,7 @@ TEST_P(RecapRender, xpPageAnimating)
     harness->grab(u"xp-page"_s, u"at-3.75s"_s);
     EXPECT_TRUE(flow->xpPage()->fireworksAreActive());
     harness->advance(1.65);
-    harness->grab(u"xp-page"_s, u"played"_s);
+    harness->grab(u"xp-page"_s, u"settled"_s);
     EXPECT_EQ(opacityOf(u"continueButton"_s), 1.0);
 }
 
