@@ -1,0 +1,19 @@
+#include "menu-bar-daily-recap-domain.h"
+
+#include "home/home-dashboard-snapshot.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+QString telemetryToken(MenuBarDailyRecapStreakOutcome outcome)
+{
+    return outcome == MenuBarDailyRecapStreakOutcome::NotStarted ? u"not_started"_s : rawValue(outcome);
+}
+
+MenuBarDailyRecapDashboard MenuBarDailyRecapDashboard::fromHome(const HomeDashboardSnapshot &home)
+{
+    return {.streakPhase = home.runtimeSummary.streakPhase, .currentStreak = home.currentStreak};
+}
+
+} // namespace quorvane

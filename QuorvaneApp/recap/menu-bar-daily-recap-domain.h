@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ledger/runtime/quorvane-runtime-streak-phase.h"
+
+#include "foundation/date.h"
+#include "foundation/raw-value-enum.h"
+
+#include <QHash>
+#include <QString>
+
+namespace quorvane {
+
+struct HomeDashboardSnapshot;
+
+/// What opened the daily recap; the raw values are also the telemetry tokens.
+enum class MenuBarDailyRecapEntrySource { Automatic, StreakMetric, XpMetric };
+
+template <> struct RawValueTable<MenuBarDailyRecapEntrySource> {
+    static constexpr std::array entries {
+        std::pair {MenuBarDailyRecapEntrySource::Automatic, std::u16string_view(u"automatic")},
+        std::pair {MenuBarDailyRecapEntrySource::StreakMetric, std::u16string_view(u"streak_metric")},
+        std::pair {MenuBarDailyRecapEntrySource::XpMetric, std::u16string_view(u"xp_metric")}};
+};
+
+/// What the recap's day did to the streak.
+enum class MenuBarDailyRecapStreakOutcome { Continued, Neutral, Grace, Reset, NotStarted };
+
+template <> struct RawValueTable<MenuBarDailyRecapStreakOutcome> {
+    static constexpr std::array entries {
+        std::pair {MenuBarDailyRecapStreakOutcome::Continued, std::u16string_view(u"continued")},
+        std::pair {MenuBarDailyRecapStreakOutcome::Neutral, std::u16string_view(u"neutral")},
+        std::pair {MenuBarDailyRecapStreakOutcome::Grace, std::u16string_view(u"grace")},
+        std::pair {MenuBarDailyRecapStreakOutcome::Reset, std::u16string_view(u"reset")},
+        std::pair {MenuBarDailyRecapStreakOutcome::NotStarted, std::u16string_view(u"notStarted")}};
+};
+
+/// The outcome as telemetry names it: the raw value, except "not_started".
+[[nodiscard]] QString telemetryToken(MenuBarDailyRecapStreakOutcome outcome);
+
+/// The streak state of one day of the recap's week strip, as the home calendar reports it.
+enum class MenuBarDailyRecapDayState { Completed, Neutral, Grace, Broken, Pending, Inactive };
+
+/// One cell of the recap's week strip.
+struct MenuBarDailyRecapWeekDay {
+    /// The start of the day.
+    Date date;
+    MenuBarDailyRecapDayState state = MenuBarDailyRecapDayState::Inactive;
+    /// Only the recap's own day, the last cell.
+    bool isScoreDay = false;
+
+    friend bool operator==(const MenuBarDailyRecapWeekDay &, const MenuBarDailyRecapWeekDay &) = default;
+};
+
+/// One deduction bucket of the recap day's score: points taken off of at most `maximumDeduction`.
+struct MenuBarDailyRecapScoreBucket {
+    QString id {};
+    QString title {};
+    double deduction = 0.0;
+    double maximumDeduction = 0.0;
+
+    friend bool operator==(const MenuBarDailyRecapScoreBucket &, const MenuBarDailyRecapScoreBucket &) = default;
+};
+
+/// What the recap reads of the home dashboard: the streak phase and count, the streak sentence and the calendar's
+/// state of each day by day key.
+struct MenuBarDailyRecapDashboard {
+    QuorvaneRuntimeStreakPhase streakPhase = QuorvaneRuntimeStreakPhase::None;
+    qint64 currentStreak = 0;
+    QString streakDetail {};
+    QHash<QString, MenuBarDailyRecapDayState> dayStates {};
+
+    /// The streak phase and count of the home snapshot; its sentence and calendar come with `streakDetail` and
+    /// `dayStates` from the dashboard that shows them.
+    [[nodiscard]] static MenuBarDailyRecapDashboard fromHome(const HomeDashboardSnapshot &home);
+
+    friend bool operator==(const MenuBarDailyRecapDashboard &, const MenuBarDailyRecapDashboard &) = default;
+};
+
+} // namespace quorvane

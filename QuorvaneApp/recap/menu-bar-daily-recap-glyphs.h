@@ -1,0 +1,40 @@
+#pragma once
+
+#include "recap/menu-bar-daily-recap-domain.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQmlIntegration>
+
+namespace quorvane {
+
+/// The recap's symbols, drawn as shapes so that the flame can be scaled, tilted and layered freely: SVG path data
+/// in a 32 × 32 box, either filled or stroked with round caps.
+class MenuBarDailyRecapGlyphs final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    enum class Glyph { Blank, Flame, Snowflake, Exclamation, Cross, Sparkles };
+    Q_ENUM(Glyph)
+
+    /// The side of the box the paths are drawn in.
+    static constexpr double box = 32.0;
+
+    explicit MenuBarDailyRecapGlyphs(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+
+    /// QML hands glyphs over as the enumeration's integers.
+    [[nodiscard]] Q_INVOKABLE static QString path(int glyph);
+    [[nodiscard]] Q_INVOKABLE static bool isStroked(int glyph);
+    /// Stroke width in box units, for stroked glyphs.
+    [[nodiscard]] Q_INVOKABLE static double strokeWidth(int glyph);
+
+    [[nodiscard]] static Glyph flameGlyph(MenuBarDailyRecapStreakOutcome outcome);
+    /// Blank for the pending and inactive days, which show a ring or a dot.
+    [[nodiscard]] static Glyph dayGlyph(MenuBarDailyRecapDayState state);
+};
+
+} // namespace quorvane

@@ -1,0 +1,165 @@
+#include "menu-bar-daily-recap-streak-page-model.h"
+
+#include "recap/menu-bar-daily-recap-palette.h"
+
+#include "foundation/main-thread.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+using Curve = MenuBarDailyRecapCurve;
+using Reveal = MenuBarDailyRecapReveal;
+using StreakElement = MenuBarDailyRecapStreakPageModel::Element;
+using Glyph = MenuBarDailyRecapGlyphs::Glyph;
+using Action = MenuBarDailyRecapPageActions::Action;
+
+double dayGlyphSize(MenuBarDailyRecapDayState state)
+{
+    switch (state) {
+    case MenuBarDailyRecapDayState::Completed:
+        return 15;
+    case MenuBarDailyRecapDayState::Neutral:
+        return 14;
+    case MenuBarDailyRecapDayState::Grace:
+    case MenuBarDailyRecapDayState::Broken:
+        return 13;
+    case MenuBarDailyRecapDayState::Pending:
+        return 11;
+    case MenuBarDailyRecapDayState::Inactive:
+        return 9;
+    }
+    return 9;
+}
+
+QString stateName(MenuBarDailyRecapDayState state)
+{
+    switch (state) {
+    case MenuBarDailyRecapDayState::Completed:
+        return u"completed"_s;
+    case MenuBarDailyRecapDayState::Neutral:
+        return u"resting"_s;
+    case MenuBarDailyRecapDayState::Grace:
+        return u"in grace"_s;
+    case MenuBarDailyRecapDayState::Broken:
+        return u"missed"_s;
+    case MenuBarDailyRecapDayState::Pending:
+        return u"pending"_s;
+    case MenuBarDailyRecapDayState::Inactive:
+        return u"inactive"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+MenuBarDailyRecapWeekCell MenuBarDailyRecapWeekCell::make(
+    const MenuBarDailyRecapWeekDay &day, const Calendar &calendar, const QLocale &locale)
+{
+    const QDate date = calendar.localDate(day.date);
+    const MenuBarDailyRecapDayState state = day.state;
+    QString letter = locale.standaloneDayName(date.dayOfWeek(), QLocale::NarrowFormat);
+    // The C locale numbers the days instead of naming them; its short names start with the letter.
+    if (letter.isEmpty() || letter.front().isDigit())
+        letter = locale.dayName(date.dayOfWeek(), QLocale::ShortFormat).left(1);
+    return {.letter = letter,
+        .accessibleName = locale.dayName(date.dayOfWeek(), QLocale::LongFormat) + u", "_s + stateName(state),
+        .isScoreDay = day.isScoreDay,
+        .glyph = MenuBarDailyRecapGlyphs::dayGlyph(state),
+        .glyphSize = dayGlyphSize(state),
+        .tint = MenuBarDailyRecapPalette::dayColour(state),
+        .glows = state == MenuBarDailyRecapDayState::Completed || state == MenuBarDailyRecapDayState::Neutral,
+        .showsRing = state == MenuBarDailyRecapDayState::Pending,
+        .showsDot = state == MenuBarDailyRecapDayState::Inactive,
+        .halo = MenuBarDailyRecapPalette::dayColour(state)};
+}
+
+MenuBarDailyRecapStreakPageModel::MenuBarDailyRecapStreakPageModel(const MenuBarDailyRecapSnapshot &snapshot,
+    const Calendar &calendar, Scheduler &scheduler, std::function<bool()> reducesMotion, QObject *parent)
+    : QObject(parent)
+    , m_headline(snapshot.streakHeadline)
+    , m_quote(snapshot.streakQuote)
+    , m_reducesMotion(std::move(reducesMotion))
+    , m_motion(scheduler)
+    , m_flame(new MenuBarDailyRecapFlameModel(snapshot.startingStreak, snapshot.currentStreak,
+          snapshot.streakOutcome, scheduler, m_reducesMotion, this))
+    , m_actions(new MenuBarDailyRecapPageActions(tr("What's a streak?"), this))
+{
+    connect(m_actions, &MenuBarDailyRecapPageActions::skipRequested, this, &MenuBarDailyRecapStreakPageModel::skip);
+    for (const MenuBarDailyRecapWeekDay &day : snapshot.weekDays)
+        m_weekCells.append(MenuBarDailyRecapWeekCell::make(day, calendar, QLocale()));
+}
+
+MenuBarDailyRecapReveal MenuBarDailyRecapStreakPageModel::reveal(StreakElement element) const
+{
+    return m_reveals.at(std::size_t(element));
+}
+
+void MenuBarDailyRecapStreakPageModel::present(int motionRevision)
+{
+    assertMainThread();
+    m_motionRevision = motionRevision;
+    run();
+}
+
+void MenuBarDailyRecapStreakPageModel::stop()
+{
+    m_motion.stop();
+    m_flame->stop();
+}
+
+void MenuBarDailyRecapStreakPageModel::skip()
+{
+    if (isSkipped())
+        return;
+    m_skippedRevision = m_motionRevision;
+    run();
+}
+
+void MenuBarDailyRecapStreakPageModel::run()
+{
+    m_motion.stop();
+    m_flame->play(isSkipped());
+    if (isSkipped()) {
+        const Reveal shown = Reveal::animated(true, 0.28, Curve::Settle);
+        const Reveal hidden = Reveal::animated(false, 0.28, Curve::Settle);
+        setReveal(StreakElement::Headline, shown);
+        setReveal(StreakElement::Quote, shown);
+        setReveal(StreakElement::Week, shown);
+        m_actions->setReveal(Action::Skip, hidden);
+        m_actions->setReveal(Action::Primary, hidden);
+        m_actions->setReveal(Action::Secondary, hidden);
+        m_motion.play(m_actions->revealStages());
+        return;
+    }
+    const bool reducesMotion = m_reducesMotion();
+    for (const StreakElement element : {StreakElement::Headline, StreakElement::Quote, StreakElement::Week})
+        setReveal(element, Reveal::jump(reducesMotion));
+    m_actions->setReveal(Action::Primary, Reveal::jump(reducesMotion));
+    m_actions->setReveal(Action::Secondary, Reveal::jump(reducesMotion));
+    m_actions->setReveal(Action::Skip, Reveal::jump(false));
+    if (reducesMotion)
+        return;
+    QList<MenuBarDailyRecapStagedMotion::Stage> stages {
+        {0.0, [this] { m_actions->setReveal(Action::Skip, Reveal::animated(true, 0.28, Curve::Settle)); }},
+        {1.26, [this] { setReveal(StreakElement::Headline, Reveal::animated(true, 0.38, Curve::Settle)); }},
+        {0.28, [this] { setReveal(StreakElement::Quote, Reveal::animated(true, 0.38, Curve::Settle)); }},
+        {0.44, [this] { setReveal(StreakElement::Week, Reveal::animated(true, 0.44, Curve::Settle)); }},
+        {0.56, [this] { m_actions->setReveal(Action::Skip, Reveal::animated(false, 0.24, Curve::Settle)); }},
+    };
+    stages.append(m_actions->revealStages());
+    m_motion.play(std::move(stages));
+}
+
+void MenuBarDailyRecapStreakPageModel::setReveal(StreakElement element, MenuBarDailyRecapReveal reveal)
+{
+    MenuBarDailyRecapReveal &stored = m_reveals.at(std::size_t(element));
+    if (stored == reveal)
+        return;
+    stored = reveal;
+    Q_EMIT revealChanged();
+}
+
+} // namespace quorvane

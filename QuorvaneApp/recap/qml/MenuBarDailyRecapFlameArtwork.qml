@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Shapes
+import Quorvane.UiKit
+import Quorvane.Recap
+
+// The streak page's flame: a soft glow, three layered copies of the outcome's symbol that sway while the flame
+// breathes, and the streak number across the base.
+Item {
+    id: root
+
+    required property ViewTheme theme
+    required property MenuBarDailyRecapFlameModel flame
+    // From 0 at rest to 1 risen, back and forth while the flame breathes.
+    property real rise
+
+    implicitWidth: 300
+    implicitHeight: 250
+    Accessible.role: Accessible.StaticText
+    Accessible.name: flame.numberText
+
+    SequentialAnimation on rise {
+        running: root.flame.isBreathing
+        loops: Animation.Infinite
+        NumberAnimation { to: 1; duration: root.flame.breathingDuration; easing: root.flame.breathingEasing }
+        NumberAnimation { to: 0; duration: root.flame.breathingDuration; easing: root.flame.breathingEasing }
+    }
+
+    Shape {
+        objectName: "flameGlow"
+        width: 180
+        height: 280
+        anchors.horizontalCenter: parent.horizontalCenter
+        opacity: root.flame.glowOpacity
+        transform: [
+            Scale {
+                origin.x: 90
+                xScale: root.flame.glowScaleX
+                yScale: root.flame.glowScaleY
+
+                Behavior on xScale { NumberAnimation { duration: root.flame.phaseMotion.duration; easing: root.flame.phaseMotion.easing } }
+                Behavior on yScale { NumberAnimation { duration: root.flame.phaseMotion.duration; easing: root.flame.phaseMotion.easing } }
+            },
+            Translate { x: -2 + 5 * root.rise }
+        ]
+
+        Behavior on opacity { NumberAnimation { duration: root.flame.phaseMotion.duration; easing: root.flame.phaseMotion.easing } }
+
+        ShapePath {
+            strokeColor: "transparent"
+            fillGradient: RadialGradient {
+                centerX: 90; centerY: 140; centerRadius: 110
+                focalX: 90; focalY: 140
+                GradientStop { position: 0; color: MenuBarDailyRecapStyles.withOpacity(root.flame.accent, 0.2) }
+                GradientStop { position: 1; color: "transparent" }
+            }
+            PathAngleArc { centerX: 90; centerY: 140; radiusX: 90; radiusY: 140; startAngle: 0; sweepAngle: 360 }
+        }
+    }
+
+    Item {
+        objectName: "flameLayers"
+        width: 250
+        height: 224
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: parent.height - height - 36 - 25
+
+        Repeater {
+            model: root.flame.layers
+
+            // qmllint disable unqualified
+            // Qt 6.4's linter does not see that a delegate shares this file's ids.
+            delegate: MenuBarDailyRecapFlameCopy {
+                required property menuBarDailyRecapFlameLayer modelData
+
+                anchors.bottom: parent.bottom
+                anchors.horizontalCenter: parent.horizontalCenter
+                flameLayer: modelData
+                glyph: root.flame.glyph
+                tint: root.flame.accent
+                motion: root.flame.phaseMotion
+                rise: root.rise
+            }
+            // qmllint enable unqualified
+        }
+    }
+
+    Text {
+        objectName: "streakNumber"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: parent.height / 2 - height / 2 + 58
+        text: root.flame.numberText
+        font.family: root.theme.fontFamily
+        font.pixelSize: 72
+        font.weight: Font.Black
+        font.letterSpacing: -4
+        color: "#FFFDF2"
+        style: Text.Raised
+        styleColor: MenuBarDailyRecapStyles.withOpacity(root.flame.accent, 0.42)
+        opacity: root.flame.number.level
+        scale: root.flame.numberScale
+        transform: Translate {
+            y: root.flame.number.isVisible ? 0 : 8
+
+            Behavior on y { NumberAnimation { duration: root.flame.number.duration; easing: root.flame.number.easing } }
+        }
+
+        Behavior on opacity { NumberAnimation { duration: root.flame.number.duration; easing: root.flame.number.easing } }
+        Behavior on scale { NumberAnimation { duration: root.flame.phaseMotion.duration; easing: root.flame.phaseMotion.easing } }
+    }
+}

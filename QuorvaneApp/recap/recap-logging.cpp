@@ -1,0 +1,7 @@
+#include "recap-logging.h"
+
+namespace quorvane {
+
+Q_LOGGING_CATEGORY(lcRecap, "quorvane.recap")
+
+} // namespace quorvane
