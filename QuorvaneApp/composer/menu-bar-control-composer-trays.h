@@ -48,7 +48,7 @@ class MenuBarControlComposerTrays final : public QObject {
             FINAL)
     /// The hardcore step's setting in words, empty while the tray is closed.
     Q_PROPERTY(QString hardcoreSummaryTitle READ hardcoreSummaryTitle NOTIFY traysChanged FINAL)
-    Q_PROPERTY(QStringList hardcoreSummaryLines READ hardcoreSummaryLines NOTIFY traysChanged FINAL)
+    Q_PROPERTY(QList<QString> hardcoreSummaryLines READ hardcoreSummaryLines NOTIFY traysChanged FINAL)
     Q_PROPERTY(QString hardcoreSummaryAccessibleName READ hardcoreSummaryAccessibleName NOTIFY traysChanged FINAL)
     Q_PROPERTY(bool isSchedulePickerPresented READ isSchedulePickerPresented NOTIFY traysChanged FINAL)
     Q_PROPERTY(QString hardcoreTitle READ hardcoreTitle CONSTANT FINAL)

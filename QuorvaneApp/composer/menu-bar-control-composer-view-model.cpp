@@ -336,36 +336,17 @@ std::optional<QuorvaneExplainerTopic> MenuBarControlComposerViewModel::explainer
     }
 }
 
-namespace {
-
-QString explainerName(std::optional<QuorvaneExplainerTopic> topic)
-{
-    if (!topic)
-        return {};
-    switch (*topic) {
-    case QuorvaneExplainerTopic::Access:
-        return u"How strict?"_s;
-    case QuorvaneExplainerTopic::Friction:
-        return u"Friction"_s;
-    case QuorvaneExplainerTopic::Override:
-        return u"Override"_s;
-    case QuorvaneExplainerTopic::Hardcore:
-        return u"Hardcore mode"_s;
-    default:
-        return {};
-    }
-}
-
-} // namespace
 
 QString MenuBarControlComposerViewModel::explainerAccessibleName() const
 {
-    return hasExplainer() ? u"About "_s + explainerName(explainerTopic()) : QString();
+    const std::optional<QuorvaneExplainerTopic> topic = explainerTopic();
+    return topic ? u"About "_s + QuorvaneExplainerCopy::title(*topic) : QString();
 }
 
 QString MenuBarControlComposerViewModel::explainerIdentifier() const
 {
-    return hasExplainer() ? explainerName(explainerTopic()) + u" info"_s : QString();
+    const std::optional<QuorvaneExplainerTopic> topic = explainerTopic();
+    return topic ? QuorvaneExplainerCopy::title(*topic) + u" info"_s : QString();
 }
 
 MenuBarControlComposerFooterState MenuBarControlComposerViewModel::footer() const

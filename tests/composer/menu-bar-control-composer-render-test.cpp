@@ -20,20 +20,6 @@ const QUrl pageUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerView.qml"_
 const QUrl traysUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerTrayContent.qml"_s);
 constexpr QSize popupSize {446, 640};
 
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 /// The composer page alone in a window of the popup's size, dark and light (the parameter: dark).
 class ComposerRender : public ComposerFixture, public ::testing::WithParamInterface<bool> {
 protected:
@@ -71,7 +57,7 @@ protected:
         draft.siteInput = sites;
         m_composer->draftModel()->setDraft(draft);
     }
-    QQuickItem *item(const QString &objectName) const { return findItem(harness.root(), objectName); }
+    QQuickItem *item(const QString &objectName) const { return harness.find(objectName); }
     void click(const QString &objectName)
     {
         QQuickItem *target = item(objectName);
@@ -206,7 +192,7 @@ TEST_P(ComposerRender, traysOverThePopup)
     trays.presentAccountabilityReminder(QuorvaneOverrideMethod::NoWayOut, m_composer->draftModel());
     settle();
     grab(u"reminder-tray"_s);
-    QQuickItem *accept = findItem(harness.root(), u"reminderAccept"_s);
+    QQuickItem *accept = harness.find(u"reminderAccept"_s);
     ASSERT_NE(accept, nullptr);
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*accept));
     EXPECT_FALSE(trays.isAccountabilityReminderPresented());
