@@ -244,7 +244,7 @@ TEST_P(ComposerRender, aNewControlIsCreatedThroughThePage)
     settle();
     EXPECT_TRUE(item(u"composerPrimary"_s)->isEnabled());
     grab(u"review-signed"_s);
-    click(u"composerPrimary"_s);
+    QTest::keyClick(&harness.window(), Qt::Key_Return);
 
     ASSERT_EQ(saved.count(), 1);
     ASSERT_EQ(runtime().controls().size(), 1);
