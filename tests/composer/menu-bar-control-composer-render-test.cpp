@@ -76,9 +76,28 @@ TEST_P(ComposerRender, everyStepOfANewControl)
     compose();
     show();
     EXPECT_EQ(qobject_cast<QQuickItem *>(item(u"composerTitle"_s))->property("text").toString(), u"Set up a control"_s);
-    grab(u"scope-empty"_s);
+    const QImage empty = harness.grab(u"control-composer"_s, u"scope-empty"_s);
+    // The first capsule is filled with the ink, the last one is the faint track.
+    QQuickItem *progress = item(u"composerProgress"_s);
+    ASSERT_NE(progress, nullptr);
+    const QColor reached = harness.pixel(empty, progress->mapToScene(QPointF(8, progress->height() / 2)));
+    const QColor ahead
+        = harness.pixel(empty, progress->mapToScene(QPointF(progress->width() - 8, progress->height() / 2)));
+    EXPECT_GT(std::abs(reached.lightness() - ahead.lightness()), 60);
+    EXPECT_EQ(reached.lightness() < ahead.lightness(), !GetParam());
+
+    // The button waits for a site; Return asks anyway and is told why.
+    EXPECT_FALSE(item(u"composerPrimary"_s)->isEnabled());
+    QTest::keyClick(&harness.window(), Qt::Key_Return);
+    settle();
+    QQuickItem *error = item(u"composerError"_s);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_FALSE(error->property("text").toString().isEmpty());
+    grab(u"scope-error"_s);
     setSites(u"news.example\nvideo.example"_s);
     settle();
+    EXPECT_FALSE(error->isVisible());
     grab(u"scope"_s);
 
     const struct {
