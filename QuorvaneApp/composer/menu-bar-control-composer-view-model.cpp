@@ -49,20 +49,34 @@ QuorvaneTelemetryControlComposerStep telemetryStep(Step step)
 {
     using T = QuorvaneTelemetryControlComposerStep;
     switch (step) {
-    case Step::Name: return T::Name;
-    case Step::Duration: return T::Duration;
-    case Step::Schedule: return T::Schedule;
-    case Step::Scope: return T::Scope;
-    case Step::Access: return T::Access;
-    case Step::Friction: return T::Friction;
-    case Step::FrictionSettings: return T::FrictionSettings;
-    case Step::SessionLimit: return T::SessionLimit;
-    case Step::DayLimit: return T::DayLimit;
-    case Step::Unlock: return T::Override;
-    case Step::UnlockSettings: return T::OverrideSettings;
-    case Step::PartnerInvite: return T::PartnerInvite;
-    case Step::HardcoreMode: return T::HardcoreMode;
-    case Step::Review: return T::Review;
+    case Step::Name:
+        return T::Name;
+    case Step::Duration:
+        return T::Duration;
+    case Step::Schedule:
+        return T::Schedule;
+    case Step::Scope:
+        return T::Scope;
+    case Step::Access:
+        return T::Access;
+    case Step::Friction:
+        return T::Friction;
+    case Step::FrictionSettings:
+        return T::FrictionSettings;
+    case Step::SessionLimit:
+        return T::SessionLimit;
+    case Step::DayLimit:
+        return T::DayLimit;
+    case Step::Unlock:
+        return T::Override;
+    case Step::UnlockSettings:
+        return T::OverrideSettings;
+    case Step::PartnerInvite:
+        return T::PartnerInvite;
+    case Step::HardcoreMode:
+        return T::HardcoreMode;
+    case Step::Review:
+        return T::Review;
     }
     Q_UNREACHABLE();
 }
@@ -161,9 +175,9 @@ QString composerValidationRule(const QString &code)
     return rule;
 }
 
-MenuBarControlComposerViewModel::MenuBarControlComposerViewModel(FocusRuntime &runtime,
-    QuorvaneTelemetry &telemetry, const Clock &clock, Scheduler &scheduler, const ViewTheme &theme,
-    MenuBarControlComposerInputs inputs, QObject *parent)
+MenuBarControlComposerViewModel::MenuBarControlComposerViewModel(FocusRuntime &runtime, QuorvaneTelemetry &telemetry,
+    const Clock &clock, Scheduler &scheduler, const ViewTheme &theme, MenuBarControlComposerInputs inputs,
+    QObject *parent)
     : QObject(parent)
     , m_runtime(runtime)
     , m_telemetry(telemetry)
@@ -208,7 +222,8 @@ void MenuBarControlComposerViewModel::applyPreviewArguments(ControlDraft &draft)
     const QStringList &arguments = m_inputs.launchArguments;
     if (arguments.contains(previewReviewHardcore)) {
         draft.name = u"Evening focus"_s;
-        draft.hardcoreMode = QuorvaneHardcoreMode {.hardenEditing = true, .hardenUninstall = false, .hardenQuitting = true};
+        draft.hardcoreMode
+            = QuorvaneHardcoreMode {.hardenEditing = true, .hardenUninstall = false, .hardenQuitting = true};
         draft.unlockMethod = QuorvaneOverrideMethod::NoWayOut;
         draft.unlockSettings = QuorvaneOverrideSettings::noWayOut();
     }
@@ -335,7 +350,6 @@ std::optional<QuorvaneExplainerTopic> MenuBarControlComposerViewModel::explainer
         return std::nullopt;
     }
 }
-
 
 QString MenuBarControlComposerViewModel::explainerAccessibleName() const
 {

@@ -56,8 +56,8 @@ class MenuBarControlStepContent final : public QObject {
 public:
     static constexpr TimeInterval nameFocusDelay = 0.15;
 
-    MenuBarControlStepContent(ControlDraftModel *draft, Scheduler &scheduler, Calendar calendar,
-        QObject *parent = nullptr);
+    MenuBarControlStepContent(
+        ControlDraftModel *draft, Scheduler &scheduler, Calendar calendar, QObject *parent = nullptr);
 
     [[nodiscard]] ControlDraftModel *draftModel() const { return m_draft; }
     [[nodiscard]] ControlComposerStep step() const { return m_step; }

@@ -34,14 +34,15 @@ protected:
 
     MenuBarControlComposerViewModel &compose(MenuBarControlComposerInputs inputs = {})
     {
-        m_composer = std::make_unique<MenuBarControlComposerViewModel>(runtime(), m_telemetry,
-            harness.clock().clock(), harness.clock().scheduler(), harness.theme(), std::move(inputs));
+        m_composer = std::make_unique<MenuBarControlComposerViewModel>(runtime(), m_telemetry, harness.clock().clock(),
+            harness.clock().scheduler(), harness.theme(), std::move(inputs));
         return *m_composer;
     }
     QQuickItem *show()
     {
         QQuickItem *root = harness.show(pageUrl,
-            {{u"viewModel"_s, QVariant::fromValue(m_composer.get())}, {u"clock"_s, QVariant::fromValue(&harness.clock())}},
+            {{u"viewModel"_s, QVariant::fromValue(m_composer.get())},
+                {u"clock"_s, QVariant::fromValue(&harness.clock())}},
             popupSize);
         settle();
         return root;
