@@ -92,8 +92,8 @@ QList<QRectF> hardcoreNoticeStrokes(const QTextLayout &layout, const QList<Hardc
             const double left = line.cursorToX(from);
             const double right = line.cursorToX(to);
             const QRectF run(line.x() + left, line.y(), right - left, line.ascent() + line.descent());
-            strokes.append(run.adjusted(-strokeHorizontalPadding, -strokeVerticalPadding, strokeHorizontalPadding,
-                strokeVerticalPadding));
+            strokes.append(run.adjusted(
+                -strokeHorizontalPadding, -strokeVerticalPadding, strokeHorizontalPadding, strokeVerticalPadding));
         }
     }
     return strokes;

@@ -18,8 +18,8 @@ namespace quorvane {
 [[nodiscard]] std::unique_ptr<QTextLayout> layOutHardcoreNotice(
     const QList<HardcoreModeNoticeFragment> &fragments, const QFont &font, double width);
 /// The highlighter's full-size strokes: one per line a highlighted run touches, padded around its text.
-[[nodiscard]] QList<QRectF> hardcoreNoticeStrokes(const QTextLayout &layout,
-    const QList<HardcoreModeNoticeFragment> &fragments);
+[[nodiscard]] QList<QRectF> hardcoreNoticeStrokes(
+    const QTextLayout &layout, const QList<HardcoreModeNoticeFragment> &fragments);
 
 /// Draws the hardcore notice with its highlighter inside a margin of the strokes' padding (5 points left and right,
 /// 2 above and below): each stroke grows rightwards from the run's left edge and

@@ -8,25 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-namespace {
-
-QString overrideChoiceTitle(QuorvaneOverrideMethod method)
-{
-    switch (method) {
-    case QuorvaneOverrideMethod::PartnerCode:
-        return u"Accountability partner"_s;
-    case QuorvaneOverrideMethod::LongWait:
-        return u"Long wait"_s;
-    case QuorvaneOverrideMethod::MindfulPause:
-        return u"Unavailable"_s;
-    case QuorvaneOverrideMethod::NoWayOut:
-        return u"No way out"_s;
-    }
-    Q_UNREACHABLE();
-}
-
-} // namespace
-
 MenuBarControlComposerTrays::MenuBarControlComposerTrays(Scheduler &scheduler, Calendar calendar, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)

@@ -31,8 +31,9 @@ public:
     QString explanation;
     QString styledText;
 
-    friend bool operator==(const MenuBarAccountabilityReminderParagraph &,
-        const MenuBarAccountabilityReminderParagraph &) = default;
+    friend bool operator==(
+        const MenuBarAccountabilityReminderParagraph &, const MenuBarAccountabilityReminderParagraph &)
+        = default;
 };
 
 /// The trays a composer opens over the whole popup: the hardcore mode settings, the accountability-partner
@@ -44,17 +45,16 @@ class MenuBarControlComposerTrays final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("created by the app shell")
     Q_PROPERTY(bool isHardcoreSettingsPresented READ isHardcoreSettingsPresented NOTIFY traysChanged FINAL)
-    Q_PROPERTY(quorvane::MenuBarControlStepContent *hardcoreStepContent READ hardcoreStepContent NOTIFY traysChanged
-            FINAL)
+    Q_PROPERTY(
+        quorvane::MenuBarControlStepContent *hardcoreStepContent READ hardcoreStepContent NOTIFY traysChanged FINAL)
     /// The hardcore step's setting in words, empty while the tray is closed.
     Q_PROPERTY(QString hardcoreSummaryTitle READ hardcoreSummaryTitle NOTIFY traysChanged FINAL)
-    Q_PROPERTY(QStringList hardcoreSummaryLines READ hardcoreSummaryLines NOTIFY traysChanged FINAL)
+    Q_PROPERTY(QList<QString> hardcoreSummaryLines READ hardcoreSummaryLines NOTIFY traysChanged FINAL)
     Q_PROPERTY(QString hardcoreSummaryAccessibleName READ hardcoreSummaryAccessibleName NOTIFY traysChanged FINAL)
     Q_PROPERTY(bool isSchedulePickerPresented READ isSchedulePickerPresented NOTIFY traysChanged FINAL)
     Q_PROPERTY(QString hardcoreTitle READ hardcoreTitle CONSTANT FINAL)
     Q_PROPERTY(QString doneTitle READ doneTitle CONSTANT FINAL)
-    Q_PROPERTY(bool isAccountabilityReminderPresented READ isAccountabilityReminderPresented NOTIFY traysChanged
-            FINAL)
+    Q_PROPERTY(bool isAccountabilityReminderPresented READ isAccountabilityReminderPresented NOTIFY traysChanged FINAL)
     Q_PROPERTY(QString reminderHeadline READ reminderHeadline CONSTANT FINAL)
     Q_PROPERTY(QList<quorvane::MenuBarAccountabilityReminderParagraph> reminderParagraphs READ reminderParagraphs
             CONSTANT FINAL)

@@ -49,20 +49,34 @@ QuorvaneTelemetryControlComposerStep telemetryStep(Step step)
 {
     using T = QuorvaneTelemetryControlComposerStep;
     switch (step) {
-    case Step::Name: return T::Name;
-    case Step::Duration: return T::Duration;
-    case Step::Schedule: return T::Schedule;
-    case Step::Scope: return T::Scope;
-    case Step::Access: return T::Access;
-    case Step::Friction: return T::Friction;
-    case Step::FrictionSettings: return T::FrictionSettings;
-    case Step::SessionLimit: return T::SessionLimit;
-    case Step::DayLimit: return T::DayLimit;
-    case Step::Unlock: return T::Override;
-    case Step::UnlockSettings: return T::OverrideSettings;
-    case Step::PartnerInvite: return T::PartnerInvite;
-    case Step::HardcoreMode: return T::HardcoreMode;
-    case Step::Review: return T::Review;
+    case Step::Name:
+        return T::Name;
+    case Step::Duration:
+        return T::Duration;
+    case Step::Schedule:
+        return T::Schedule;
+    case Step::Scope:
+        return T::Scope;
+    case Step::Access:
+        return T::Access;
+    case Step::Friction:
+        return T::Friction;
+    case Step::FrictionSettings:
+        return T::FrictionSettings;
+    case Step::SessionLimit:
+        return T::SessionLimit;
+    case Step::DayLimit:
+        return T::DayLimit;
+    case Step::Unlock:
+        return T::Override;
+    case Step::UnlockSettings:
+        return T::OverrideSettings;
+    case Step::PartnerInvite:
+        return T::PartnerInvite;
+    case Step::HardcoreMode:
+        return T::HardcoreMode;
+    case Step::Review:
+        return T::Review;
     }
     Q_UNREACHABLE();
 }
@@ -161,9 +175,9 @@ QString composerValidationRule(const QString &code)
     return rule;
 }
 
-MenuBarControlComposerViewModel::MenuBarControlComposerViewModel(FocusRuntime &runtime,
-    QuorvaneTelemetry &telemetry, const Clock &clock, Scheduler &scheduler, const ViewTheme &theme,
-    MenuBarControlComposerInputs inputs, QObject *parent)
+MenuBarControlComposerViewModel::MenuBarControlComposerViewModel(FocusRuntime &runtime, QuorvaneTelemetry &telemetry,
+    const Clock &clock, Scheduler &scheduler, const ViewTheme &theme, MenuBarControlComposerInputs inputs,
+    QObject *parent)
     : QObject(parent)
     , m_runtime(runtime)
     , m_telemetry(telemetry)
@@ -208,7 +222,8 @@ void MenuBarControlComposerViewModel::applyPreviewArguments(ControlDraft &draft)
     const QStringList &arguments = m_inputs.launchArguments;
     if (arguments.contains(previewReviewHardcore)) {
         draft.name = u"Evening focus"_s;
-        draft.hardcoreMode = QuorvaneHardcoreMode {.hardenEditing = true, .hardenUninstall = false, .hardenQuitting = true};
+        draft.hardcoreMode
+            = QuorvaneHardcoreMode {.hardenEditing = true, .hardenUninstall = false, .hardenQuitting = true};
         draft.unlockMethod = QuorvaneOverrideMethod::NoWayOut;
         draft.unlockSettings = QuorvaneOverrideSettings::noWayOut();
     }
@@ -336,36 +351,16 @@ std::optional<QuorvaneExplainerTopic> MenuBarControlComposerViewModel::explainer
     }
 }
 
-namespace {
-
-QString explainerName(std::optional<QuorvaneExplainerTopic> topic)
-{
-    if (!topic)
-        return {};
-    switch (*topic) {
-    case QuorvaneExplainerTopic::Access:
-        return u"How strict?"_s;
-    case QuorvaneExplainerTopic::Friction:
-        return u"Friction"_s;
-    case QuorvaneExplainerTopic::Override:
-        return u"Override"_s;
-    case QuorvaneExplainerTopic::Hardcore:
-        return u"Hardcore mode"_s;
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 QString MenuBarControlComposerViewModel::explainerAccessibleName() const
 {
-    return hasExplainer() ? u"About "_s + explainerName(explainerTopic()) : QString();
+    const std::optional<QuorvaneExplainerTopic> topic = explainerTopic();
+    return topic ? u"About "_s + QuorvaneExplainerCopy::title(*topic) : QString();
 }
 
 QString MenuBarControlComposerViewModel::explainerIdentifier() const
 {
-    return hasExplainer() ? explainerName(explainerTopic()) + u" info"_s : QString();
+    const std::optional<QuorvaneExplainerTopic> topic = explainerTopic();
+    return topic ? QuorvaneExplainerCopy::title(*topic) + u" info"_s : QString();
 }
 
 MenuBarControlComposerFooterState MenuBarControlComposerViewModel::footer() const

@@ -36,8 +36,8 @@ class MenuBarControlHardcoreModeRow final : public QObject {
     Q_PROPERTY(bool isOn READ isOn NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString title READ title NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString offText READ offText CONSTANT FINAL)
-    Q_PROPERTY(QList<quorvane::HardcoreModeNoticeFragment> noticeFragments READ noticeFragments NOTIFY
-            contentChanged FINAL)
+    Q_PROPERTY(
+        QList<quorvane::HardcoreModeNoticeFragment> noticeFragments READ noticeFragments NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY contentChanged FINAL)
     /// 0 or 1: the notice's reveal and the highlighter's sweep, eased by the view while `is…Animated`.
     Q_PROPERTY(double noticeProgress READ noticeProgress NOTIFY progressChanged FINAL)
@@ -54,8 +54,8 @@ public:
     /// The notice rises in, then the highlighter waits this long before it sweeps.
     static constexpr TimeInterval sweepDelay = 0.42;
 
-    MenuBarControlHardcoreModeRow(ControlDraftModel *draft, const ViewTheme &theme, Scheduler &scheduler,
-        QObject *parent = nullptr);
+    MenuBarControlHardcoreModeRow(
+        ControlDraftModel *draft, const ViewTheme &theme, Scheduler &scheduler, QObject *parent = nullptr);
 
     void setPartnerDisplayName(std::optional<QString> name);
 

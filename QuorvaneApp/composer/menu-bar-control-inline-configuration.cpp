@@ -78,8 +78,8 @@ bool increasesOverTime(const QuorvaneControlFrictionConfiguration &configuration
 
 QuorvaneControlFrictionConfiguration withWait(const QuorvaneControlFrictionConfiguration &configuration, qint64 seconds)
 {
-    return {configuration.option, QuorvaneControlFrictionSettings::resolved(
-                                      configuration.option, seconds, increasesOverTime(configuration))};
+    return {configuration.option,
+        QuorvaneControlFrictionSettings::resolved(configuration.option, seconds, increasesOverTime(configuration))};
 }
 
 QuorvaneControlFrictionConfiguration withBreaths(qint64 count)

@@ -65,7 +65,9 @@ QStringList overrideSettingLines(const ControlDraft &draft)
     return lines;
 }
 
-QString overrideTitle(QuorvaneOverrideMethod method)
+} // namespace
+
+QString overrideChoiceTitle(QuorvaneOverrideMethod method)
 {
     switch (method) {
     case QuorvaneOverrideMethod::PartnerCode:
@@ -79,8 +81,6 @@ QString overrideTitle(QuorvaneOverrideMethod method)
     }
     Q_UNREACHABLE();
 }
-
-} // namespace
 
 MenuBarControlStepSummary stepSummary(ControlComposerStep step, const ControlDraft &draft,
     const std::optional<QString> &partnerDisplayName, const Calendar &calendar)
@@ -140,7 +140,7 @@ MenuBarControlStepSummary stepSummary(ControlComposerStep step, const ControlDra
     case Step::UnlockSettings:
         if (!draft.unlockMethod)
             return {};
-        return {overrideTitle(*draft.unlockMethod), overrideSettingLines(draft)};
+        return {overrideChoiceTitle(*draft.unlockMethod), overrideSettingLines(draft)};
     case Step::PartnerInvite:
         return {u"Accountability partner"_s,
             {partnerDisplayName ? *partnerDisplayName + u" accepted your invite."_s

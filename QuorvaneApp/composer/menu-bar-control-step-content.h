@@ -3,6 +3,7 @@
 #include "control-draft-model.h"
 
 #include "control-model/draft/control-composer-step.h"
+#include "control-model/quorvane-override-method.h"
 
 #include "foundation/calendar.h"
 #include "foundation/scheduler.h"
@@ -24,6 +25,9 @@ struct MenuBarControlStepSummary {
     friend bool operator==(const MenuBarControlStepSummary &, const MenuBarControlStepSummary &) = default;
 };
 
+/// An override's title as the override choices name it.
+[[nodiscard]] QString overrideChoiceTitle(QuorvaneOverrideMethod method);
+
 /// The step's setting in words, for `draft` as it is now; empty for the name step, whose field is the whole editor.
 [[nodiscard]] MenuBarControlStepSummary stepSummary(ControlComposerStep step, const ControlDraft &draft,
     const std::optional<QString> &partnerDisplayName, const Calendar &calendar);
@@ -41,7 +45,7 @@ class MenuBarControlStepContent final : public QObject {
     Q_PROPERTY(bool showsHardcoreRow READ showsHardcoreRow NOTIFY stepChanged FINAL)
     Q_PROPERTY(bool showsSummary READ showsSummary NOTIFY summaryChanged FINAL)
     Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY summaryChanged FINAL)
-    Q_PROPERTY(QStringList summaryLines READ summaryLines NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QList<QString> summaryLines READ summaryLines NOTIFY summaryChanged FINAL)
     Q_PROPERTY(QString summaryAccessibleName READ summaryAccessibleName NOTIFY summaryChanged FINAL)
     /// Raised 0.15 s after a step with a name field is shown, so the cursor lands there once the step has settled.
     Q_PROPERTY(bool isNameFocused READ isNameFocused NOTIFY isNameFocusedChanged FINAL)
@@ -52,8 +56,8 @@ class MenuBarControlStepContent final : public QObject {
 public:
     static constexpr TimeInterval nameFocusDelay = 0.15;
 
-    MenuBarControlStepContent(ControlDraftModel *draft, Scheduler &scheduler, Calendar calendar,
-        QObject *parent = nullptr);
+    MenuBarControlStepContent(
+        ControlDraftModel *draft, Scheduler &scheduler, Calendar calendar, QObject *parent = nullptr);
 
     [[nodiscard]] ControlDraftModel *draftModel() const { return m_draft; }
     [[nodiscard]] ControlComposerStep step() const { return m_step; }

@@ -29,7 +29,8 @@ inline QuorvaneSocialDashboard dashboard(bool hasPartner)
     result.currentUser.id = QStringLiteral("me");
     result.currentUser.name = QStringLiteral("Me");
     if (hasPartner)
-        result.accountabilityPartner = QuorvaneSocialProfile {.id = QStringLiteral("p"), .name = QStringLiteral("jane doe")};
+        result.accountabilityPartner
+            = QuorvaneSocialProfile {.id = QStringLiteral("p"), .name = QStringLiteral("jane doe")};
     return result;
 }
 

@@ -191,8 +191,7 @@ TEST_F(ComposerFlow, theFirstStepIsPreparedAndReportedOnce)
     EXPECT_FALSE(composer->isConfirmingDiscard());
     ASSERT_EQ(dirty.count(), 2);
     EXPECT_EQ(dirty.at(0).at(0).toBool(), false);
-    EXPECT_EQ(composerEventNames(),
-        (QStringList {u"control_composer_started"_s, u"control_composer_step_viewed"_s}));
+    EXPECT_EQ(composerEventNames(), (QStringList {u"control_composer_started"_s, u"control_composer_step_viewed"_s}));
     const QuorvaneTelemetryEvent started = capturedEvents().constFirst();
     EXPECT_EQ(started.surface, QuorvaneTelemetrySurface::ControlComposer);
     EXPECT_EQ(started.properties.values.count(QuorvaneTelemetryPropertyKey::Step), 0u);

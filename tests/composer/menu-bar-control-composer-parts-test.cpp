@@ -80,7 +80,7 @@ TEST(ControlDraftModel, anUnchangedDraftEmitsNothing)
     ASSERT_EQ(changes.count(), 1);
 }
 
-class ComposerParts : public ComposerFixture {};
+class ComposerParts : public ComposerFixture { };
 
 TEST_F(ComposerParts, theNameFieldTakesFocusOnceTheStepHasSettled)
 {
@@ -324,8 +324,9 @@ TEST(MenuBarInlineFrictionSettings, writesGiveTheWholeNewConfiguration)
     EXPECT_EQ(breathCount(wait), 1);
     EXPECT_EQ(withWait(breath, 20).settings, QuorvaneControlFrictionSettings::wait(20, false));
     EXPECT_EQ(withWait(wait, 30).settings, QuorvaneControlFrictionSettings::wait(30, true));
-    EXPECT_EQ(withBreaths(5), (QuorvaneControlFrictionConfiguration {QuorvaneControlFrictionPreset::MindfulBreath,
-                                  QuorvaneControlFrictionSettings::mindfulBreath(5)}));
+    EXPECT_EQ(withBreaths(5),
+        (QuorvaneControlFrictionConfiguration {
+            QuorvaneControlFrictionPreset::MindfulBreath, QuorvaneControlFrictionSettings::mindfulBreath(5)}));
     EXPECT_FALSE(increasesOverTime(withIncrease(none, true)));
     EXPECT_TRUE(increasesOverTime(withIncrease(breath, true)));
 }

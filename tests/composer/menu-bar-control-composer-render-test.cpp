@@ -20,20 +20,6 @@ const QUrl pageUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerView.qml"_
 const QUrl traysUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerTrayContent.qml"_s);
 constexpr QSize popupSize {446, 640};
 
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 /// The composer page alone in a window of the popup's size, dark and light (the parameter: dark).
 class ComposerRender : public ComposerFixture, public ::testing::WithParamInterface<bool> {
 protected:
@@ -48,14 +34,15 @@ protected:
 
     MenuBarControlComposerViewModel &compose(MenuBarControlComposerInputs inputs = {})
     {
-        m_composer = std::make_unique<MenuBarControlComposerViewModel>(runtime(), m_telemetry,
-            harness.clock().clock(), harness.clock().scheduler(), harness.theme(), std::move(inputs));
+        m_composer = std::make_unique<MenuBarControlComposerViewModel>(runtime(), m_telemetry, harness.clock().clock(),
+            harness.clock().scheduler(), harness.theme(), std::move(inputs));
         return *m_composer;
     }
     QQuickItem *show()
     {
         QQuickItem *root = harness.show(pageUrl,
-            {{u"viewModel"_s, QVariant::fromValue(m_composer.get())}, {u"clock"_s, QVariant::fromValue(&harness.clock())}},
+            {{u"viewModel"_s, QVariant::fromValue(m_composer.get())},
+                {u"clock"_s, QVariant::fromValue(&harness.clock())}},
             popupSize);
         settle();
         return root;
@@ -71,7 +58,7 @@ protected:
         draft.siteInput = sites;
         m_composer->draftModel()->setDraft(draft);
     }
-    QQuickItem *item(const QString &objectName) const { return findItem(harness.root(), objectName); }
+    QQuickItem *item(const QString &objectName) const { return harness.find(objectName); }
     void click(const QString &objectName)
     {
         QQuickItem *target = item(objectName);
@@ -90,9 +77,28 @@ TEST_P(ComposerRender, everyStepOfANewControl)
     compose();
     show();
     EXPECT_EQ(qobject_cast<QQuickItem *>(item(u"composerTitle"_s))->property("text").toString(), u"Set up a control"_s);
-    grab(u"scope-empty"_s);
+    const QImage empty = harness.grab(u"control-composer"_s, u"scope-empty"_s);
+    // The first capsule is filled with the ink, the last one is the faint track.
+    QQuickItem *progress = item(u"composerProgress"_s);
+    ASSERT_NE(progress, nullptr);
+    const QColor reached = harness.pixel(empty, progress->mapToScene(QPointF(8, progress->height() / 2)));
+    const QColor ahead
+        = harness.pixel(empty, progress->mapToScene(QPointF(progress->width() - 8, progress->height() / 2)));
+    EXPECT_GT(std::abs(reached.lightness() - ahead.lightness()), 60);
+    EXPECT_EQ(reached.lightness() < ahead.lightness(), !GetParam());
+
+    // The button waits for a site; Return asks anyway and is told why.
+    EXPECT_FALSE(item(u"composerPrimary"_s)->isEnabled());
+    QTest::keyClick(&harness.window(), Qt::Key_Return);
+    settle();
+    QQuickItem *error = item(u"composerError"_s);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_FALSE(error->property("text").toString().isEmpty());
+    grab(u"scope-error"_s);
     setSites(u"news.example\nvideo.example"_s);
     settle();
+    EXPECT_FALSE(error->isVisible());
     grab(u"scope"_s);
 
     const struct {
@@ -206,7 +212,7 @@ TEST_P(ComposerRender, traysOverThePopup)
     trays.presentAccountabilityReminder(QuorvaneOverrideMethod::NoWayOut, m_composer->draftModel());
     settle();
     grab(u"reminder-tray"_s);
-    QQuickItem *accept = findItem(harness.root(), u"reminderAccept"_s);
+    QQuickItem *accept = harness.find(u"reminderAccept"_s);
     ASSERT_NE(accept, nullptr);
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*accept));
     EXPECT_FALSE(trays.isAccountabilityReminderPresented());
@@ -258,7 +264,7 @@ TEST_P(ComposerRender, aNewControlIsCreatedThroughThePage)
     settle();
     EXPECT_TRUE(item(u"composerPrimary"_s)->isEnabled());
     grab(u"review-signed"_s);
-    click(u"composerPrimary"_s);
+    QTest::keyClick(&harness.window(), Qt::Key_Return);
 
     ASSERT_EQ(saved.count(), 1);
     ASSERT_EQ(runtime().controls().size(), 1);

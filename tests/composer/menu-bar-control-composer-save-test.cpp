@@ -146,9 +146,8 @@ TEST_F(ComposerSave, eachSaveFailureKeepsTheComposerOpenWithItsMessage)
 
 TEST_F(ComposerSave, aHardenedControlIsEditedOnlyUnderALiveGrant)
 {
-    const Control hardened
-        = storeControl(u"news.example"_s, QuorvaneHardcoreMode {.hardenEditing = true, .hardenUninstall = false,
-                                              .hardenQuitting = false});
+    const Control hardened = storeControl(u"news.example"_s,
+        QuorvaneHardcoreMode {.hardenEditing = true, .hardenUninstall = false, .hardenQuitting = false});
     MenuBarControlComposerInputs inputs;
     inputs.editingControl = hardened;
     auto refused = reviewComposer(inputs, [](ControlDraft &draft) { draft.siteInput = u"video.example"_s; });

@@ -4,6 +4,9 @@ import QtQuick.Layouts
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is created in
+// this file's context; the pragma that settles it arrived only with Qt 6.5.
+
 // A labelled row of value chips that picks one integer; chips that do not fit beside the label scroll sideways.
 RowLayout {
     id: root
@@ -55,6 +58,8 @@ RowLayout {
                 AbstractButton {
                     id: chip
                     required property menuBarConfigurationPresetChip modelData
+                    // See the file's note on the linter.
+                    // qmllint disable unqualified
                     anchors.verticalCenter: parent.verticalCenter
                     implicitWidth: Math.max(40, implicitContentWidth + 18)
                     implicitHeight: 40

@@ -3,6 +3,9 @@ import QtQuick.Layouts
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is created in
+// this file's context; the pragma that settles it arrived only with Qt 6.5.
+
 // Shown when the user leaves the accountability partner for another override: why a partner helps, with the
 // choice to go back to the partner or keep the new override.
 ColumnLayout {
@@ -45,6 +48,8 @@ ColumnLayout {
 
         Text {
             required property menuBarAccountabilityReminderParagraph modelData
+            // See the file's note on the linter.
+            // qmllint disable unqualified
             Layout.fillWidth: true
             text: modelData.styledText
             textFormat: Text.StyledText

@@ -3,6 +3,9 @@ import QtQuick.Layouts
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is created in
+// this file's context; the pragma that settles it arrived only with Qt 6.5.
+
 // The title with the close button, and one capsule per step of the sequence, filled up to the step reached.
 ColumnLayout {
     id: root
@@ -55,6 +58,8 @@ ColumnLayout {
 
             Rectangle {
                 required property bool modelData
+                // See the file's note on the linter.
+                // qmllint disable unqualified
                 Layout.fillWidth: true
                 Layout.preferredHeight: 4
                 radius: 2

@@ -24,7 +24,12 @@ Item {
     signal openHardcoreSettings(ControlDraftModel draft)
 
     objectName: "controlComposer"
+    focus: true
     Component.onCompleted: viewModel.appear()
+    // Return and Escape reach the page from wherever the keyboard is, a name field included.
+    Keys.onReturnPressed: viewModel.performPrimaryAction()
+    Keys.onEnterPressed: viewModel.performPrimaryAction()
+    Keys.onEscapePressed: viewModel.requestCancel()
 
     Connections {
         target: root.viewModel

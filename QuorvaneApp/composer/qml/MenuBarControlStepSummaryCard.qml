@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is created in
+// this file's context; the pragma that settles it arrived only with Qt 6.5.
+
 // A step's setting in words: what it sets, then the draft's value, a line each.
 Rectangle {
     id: root
@@ -43,6 +46,8 @@ Rectangle {
 
             Text {
                 required property string modelData
+                // See the file's note on the linter.
+                // qmllint disable unqualified
                 width: body.width
                 text: modelData
                 font.family: root.theme.fontFamily

@@ -193,7 +193,7 @@ Control FocusRuntime::saveControl(const ControlDraft &draft, const std::optional
     ensureReadyForChange();
     // Saving an edit of a control that was deleted meanwhile would report success while storing nothing.
     const auto stored = editing ? std::find_if(m_controls.cbegin(), m_controls.cend(),
-                                      [&](const Control &control) { return control.id == editing->id; })
+                            [&](const Control &control) { return control.id == editing->id; })
                                 : m_controls.cend();
     if (editing && stored == m_controls.cend())
         throw ControlValidationError(ControlValidationError::Case::MissingStoredControl);
