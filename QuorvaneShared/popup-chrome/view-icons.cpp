@@ -44,6 +44,12 @@ const QHash<QString, QString> &symbolTable()
         {u"person.2.wave.2.fill"_s, u"system-users"_s},
         {u"person.2.slash"_s, u"user-group-delete"_s},
         {u"trash.fill"_s, u"edit-delete"_s},
+        {u"lock"_s, u"object-locked"_s},
+        {u"lock.open"_s, u"object-unlocked"_s},
+        {u"icloud.and.arrow.up"_s, u"cloud-upload"_s},
+        {u"arrow.triangle.2.circlepath"_s, u"view-refresh"_s},
+        {u"chevron.right"_s, u"go-next"_s},
+        {u"folder"_s, u"document-open-folder"_s},
     };
     return table;
 }
