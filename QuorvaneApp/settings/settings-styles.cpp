@@ -24,7 +24,6 @@ SettingsLook SettingsLook::make(bool isDark)
         .sheetFill = isDark ? QColor(44, 44, 46) : QColor(246, 246, 247),
         .fieldFill = isDark ? white(0.06) : white(1.0),
         .fieldBorder = isDark ? white(0.16) : black(0.16),
-        .scrim = black(isDark ? 0.4 : 0.18),
     };
 }
 

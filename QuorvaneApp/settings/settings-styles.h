@@ -25,7 +25,6 @@ struct SettingsLook {
     Q_PROPERTY(QColor sheetFill MEMBER sheetFill CONSTANT FINAL)
     Q_PROPERTY(QColor fieldFill MEMBER fieldFill CONSTANT FINAL)
     Q_PROPERTY(QColor fieldBorder MEMBER fieldBorder CONSTANT FINAL)
-    Q_PROPERTY(QColor scrim MEMBER scrim CONSTANT FINAL)
 public:
     QColor primary;
     QColor secondary;
@@ -41,7 +40,6 @@ public:
     QColor sheetFill;
     QColor fieldFill;
     QColor fieldBorder;
-    QColor scrim;
 
     [[nodiscard]] static SettingsLook make(bool isDark);
     friend bool operator==(const SettingsLook &, const SettingsLook &) = default;

@@ -5,6 +5,7 @@
 #include "settings/settings-beta-updates-model.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QQuickItem>
 
@@ -169,6 +170,33 @@ TEST_P(SettingsRender, protectedPageAndRequestsFromTheSwitches)
     click(u"browser-com.google.ChromeSwitch"_s);
     ASSERT_EQ(disables.count(), 1);
     EXPECT_EQ(disables.at(0).at(0).toString(), u"com.google.Chrome"_s);
+}
+
+TEST_P(SettingsRender, theSwitchesWorkFromTheKeyboard)
+{
+    MenuBarSettingsViewModel &settings = page();
+    QQuickItem *root = harness.show(pageUrl, pageInputs(settings), popupSize);
+    ASSERT_NE(root, nullptr);
+    harness.finishAnimations();
+    QQuickItem *toggle = item(u"launchAtLoginRowSwitch"_s);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->property("text").toString(), u"Launch at login"_s) << "its accessible name";
+    QQuickWindow &window = harness.window();
+    for (int tab = 0; tab < 30 && !toggle->hasActiveFocus(); ++tab) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &release);
+    }
+    ASSERT_TRUE(toggle->hasActiveFocus());
+    const bool before = runtime().launchesAtLogin();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s);
+    QCoreApplication::sendEvent(&window, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, u" "_s);
+    QCoreApplication::sendEvent(&window, &release);
+    EXPECT_NE(runtime().launchesAtLogin(), before);
+    EXPECT_EQ(toggle->property("checked").toBool(), runtime().launchesAtLogin()) << "the switch shows the login item";
+    runtime().setLaunchesAtLogin(false);
 }
 
 TEST_P(SettingsRender, betaEnrollmentSheet)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Quorvane.UiKit
 import Quorvane.Popup
 
 // The "Updates" card: automatic updates, and a check on request with a spinner while it runs.

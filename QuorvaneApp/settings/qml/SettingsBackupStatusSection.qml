@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvane.UiKit
 import Quorvane.Popup
 
 // The "Backup" card: where the backup stands, the streak's sync with the server when there is news of it, and the

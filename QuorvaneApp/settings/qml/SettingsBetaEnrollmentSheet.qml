@@ -16,7 +16,8 @@ Popup {
     parent: Overlay.overlay
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
-    width: 440
+    // 440 points, narrower in a popup that has less room.
+    width: parent ? Math.min(440, parent.width - 24) : 440
     padding: 24
     modal: true
     focus: true
@@ -29,10 +30,6 @@ Popup {
         color: root.look.sheetFill
         border.width: 1
         border.color: root.look.cardBorder
-    }
-
-    Overlay.modal: Rectangle {
-        color: root.look.scrim
     }
 
     contentItem: Column {
@@ -52,6 +49,17 @@ Popup {
             focus: true
             echoMode: TextInput.Password
             placeholderText: "Beta access word"
+            color: root.look.primary
+            placeholderTextColor: root.look.secondary
+            font.family: root.theme.fontFamily
+            font.pixelSize: 13
+            background: Rectangle {
+                implicitHeight: 28
+                radius: 6
+                color: root.look.fieldFill
+                border.width: 1
+                border.color: root.look.fieldBorder
+            }
             text: root.viewModel.accessWord
             Accessible.name: placeholderText
             onTextEdited: root.viewModel.accessWord = text
@@ -78,7 +86,7 @@ Popup {
             PopupActionButton {
                 objectName: "betaCancel"
                 theme: root.theme
-                fixedWidth: 190
+                width: Math.max(150, implicitWidth)
                 text: "Cancel"
                 onClicked: root.viewModel.dismissSheet()
             }
@@ -86,7 +94,7 @@ Popup {
                 objectName: "betaEnable"
                 theme: root.theme
                 isPrimary: true
-                fixedWidth: 190
+                width: Math.max(150, implicitWidth)
                 text: "Enable Beta Updates"
                 enabled: root.viewModel.canSubmit
                 onClicked: root.viewModel.submit()

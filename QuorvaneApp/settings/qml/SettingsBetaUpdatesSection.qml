@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvane.UiKit
 import Quorvane.Popup
 
 // The "Beta Updates" card: one switch; turning it on asks for the access word first.

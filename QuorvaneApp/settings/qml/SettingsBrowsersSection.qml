@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvane.UiKit
 import Quorvane.Popup
 
 // The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is created in this

@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvane.UiKit
 import Quorvane.Popup
 
 // The "General" card: the login item, and pausing monitoring, which the popup may guard with protection.

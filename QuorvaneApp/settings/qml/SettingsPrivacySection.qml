@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvane.UiKit
 import Quorvane.Popup
 
 // The "Privacy" card: sharing anonymous analytics, and the promise that usage data stays on the device.

@@ -34,7 +34,14 @@ Column {
             border.color: root.look.focusRing
         }
 
-        contentItem: Row {
+        implicitHeight: content.implicitHeight + topPadding + bottomPadding
+        contentItem: null
+
+        Row {
+            id: content
+            x: button.leftPadding
+            y: button.topPadding
+            width: button.availableWidth
             spacing: 10
 
             Item {

@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvane.UiKit
 import Quorvane.Popup
 
 // The "App" card of an unprotected app: quitting starts the popup's confirmation.

@@ -31,7 +31,14 @@ AbstractButton {
         border.color: root.look.focusRing
     }
 
-    contentItem: Row {
+    implicitHeight: content.implicitHeight + topPadding + bottomPadding
+    contentItem: null
+
+    Row {
+        id: content
+        x: root.leftPadding
+        y: root.topPadding
+        width: root.availableWidth
         spacing: root.spacing
 
         Item {
