@@ -100,6 +100,15 @@ TEST_P(SettingsRender, signInScreen)
     EXPECT_FALSE(findItem(item(u"providerButton1"_s), u"lastUsedBadge"_s)->isVisible());
     const QColor fill = harness.pixel(image, first->mapToScene(QPointF(24, first->height() / 2)));
     EXPECT_TRUE(GetParam() ? fill.lightness() > 200 : fill.lightness() < 60) << fill.name().toStdString();
+
+    // A click starts the sign-in with that provider; this session has no way to finish it, so it fails visibly.
+    QSignalSpy statuses(signedOut.get(), &UserSessionModel::statusChanged);
+    click(u"providerButton0"_s);
+    ASSERT_GE(statuses.count(), 1);
+    ASSERT_TRUE(runEventLoopUntil([&] { return signedOut->status().kind() == UserSessionStatus::Kind::SignedOut; }));
+    harness.finishAnimations();
+    EXPECT_EQ(item(u"signInError"_s)->isVisible(), !signedOut->errorMessageText().isEmpty());
+    EXPECT_TRUE(item(u"providerButton0"_s)->isEnabled()) << "the buttons work again";
     harness.close();
 }
 
