@@ -112,6 +112,37 @@ TEST_P(SettingsRender, signInScreen)
     harness.close();
 }
 
+TEST_P(SettingsRender, theSplashReportsItsEndAndFadesIntoTheSignInScreen)
+{
+    // A session still being checked: nothing settles it until the test does.
+    const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
+    QuorvaneAccountService service(QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions,
+                                       [] { return false; }),
+        sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
+    UserSessionModel checking(UserSessionStatus::checking(), std::move(service), m_standard, nullptr, true);
+    AccountGateModel gate(checking, harness.scheduler());
+    ASSERT_NE(harness.show(gateUrl, {{u"viewModel"_s, QVariant::fromValue(&gate)}, {u"width"_s, popupSize.width()},
+                                        {u"height"_s, popupSize.height()}},
+                  popupSize),
+        nullptr);
+    harness.advance(1.0);
+    harness.grab(u"account-gate"_s, u"splash"_s);
+    EXPECT_NE(item(u"accountSplash"_s)->property("item").value<QObject *>(), nullptr);
+
+    // The splash's own animation reports its end; the check is still running, so it holds.
+    harness.advance(2.0);
+    EXPECT_EQ(gate.content(), AccountGateModel::Content::Splash);
+    EXPECT_FALSE(gate.isFadingSplash());
+
+    resultOf(checking.handleExpiredSession(std::nullopt));
+    ASSERT_EQ(checking.status().kind(), UserSessionStatus::Kind::SignedOut);
+    EXPECT_TRUE(gate.isFadingSplash()) << "the animation had ended, so the fade starts with the settled status";
+    harness.advance(AccountGateModel::splashFadeDuration);
+    EXPECT_EQ(gate.content(), AccountGateModel::Content::SignIn);
+    EXPECT_NE(item(u"accountLoginView"_s), nullptr);
+    harness.close();
+}
+
 TEST_P(SettingsRender, wholePageScrolledThrough)
 {
     RecordingUpdater updater;
