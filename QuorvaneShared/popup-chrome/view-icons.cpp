@@ -56,6 +56,11 @@ const QHash<QString, QString> &symbolTable()
         {u"person.crop.circle.badge.plus"_s, u"contact-new"_s},
         {u"person.crop.circle.badge.checkmark"_s, u"list-add-user"_s},
         {u"person.crop.circle.badge.xmark"_s, u"list-remove-user"_s},
+        {u"lock"_s, u"object-locked"_s},
+        {u"lock.open"_s, u"object-unlocked"_s},
+        {u"icloud.and.arrow.up"_s, u"cloud-upload"_s},
+        {u"arrow.triangle.2.circlepath"_s, u"view-refresh"_s},
+        {u"folder"_s, u"document-open-folder"_s},
     };
     return table;
 }

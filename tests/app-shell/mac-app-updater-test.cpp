@@ -132,7 +132,7 @@ TEST_F(MacAppUpdaterTest, betaEnrolmentNeedsTheExactWord)
     EXPECT_EQ(flags.calls, (QStringList {u"reschedule"_s, u"reschedule"_s}));
 }
 
-TEST_F(MacAppUpdaterTest, manualCheckCompletesOnceWithTheNextFinishedCycle)
+TEST_F(MacAppUpdaterTest, everyPendingManualCheckCompletesOnceWithTheNextFinishedCycle)
 {
     auto updater = launch();
     auto &engine = updater->engineDelegate();
@@ -141,11 +141,19 @@ TEST_F(MacAppUpdaterTest, manualCheckCompletesOnceWithTheNextFinishedCycle)
     updater->checkForUpdates([&] { ++first; });
     updater->checkForUpdates([&] { ++second; });
     EXPECT_EQ(flags.calls.count(u"interactive"_s), 2);
-    // A background check that finishes first still completes the pending manual check.
+    // A background check that finishes first still completes the pending manual checks, the earlier one too: a
+    // dropped completion would leave its caller's spinner turning for ever.
     engine.updaterDidFinishUpdateCycle();
-    engine.updaterDidFinishUpdateCycle();
-    EXPECT_EQ(first, 0);
+    EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
+    engine.updaterDidFinishUpdateCycle();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+
+    int third = 0;
+    updater->checkForUpdates([&] { ++third; });
+    engine.updaterDidFinishUpdateCycle();
+    EXPECT_EQ(third, 1) << "a later check gets its own completion";
 }
 
 TEST_F(MacAppUpdaterTest, engineEventsReachTheHooks)

@@ -138,14 +138,16 @@ void MacAppUpdater::checkForUpdatesIfDue()
 void MacAppUpdater::checkForUpdates(std::function<void()> completion)
 {
     assertMainThread();
-    m_updateCompletion = std::move(completion);
+    // A dropped completion would leave its caller's progress showing for ever.
+    if (completion)
+        m_updateCompletions.append(std::move(completion));
     updater().checkInteractively();
 }
 
 void MacAppUpdater::updaterDidFinishUpdateCycle()
 {
-    auto completion = std::exchange(m_updateCompletion, nullptr);
-    if (completion)
+    const QList<std::function<void()>> completions = std::exchange(m_updateCompletions, {});
+    for (const std::function<void()> &completion : completions)
         completion();
 }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/clock.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -47,7 +48,8 @@ public:
     void leaveBetaUpdates() override;
     void checkForUpdatesAtLaunch() override;
     void checkForUpdatesIfDue() override;
-    /// Replaces an earlier pending completion, which then never runs.
+    /// A check asked for while another is pending joins it: every caller's completion runs, once, when the cycle
+    /// ends.
     void checkForUpdates(std::function<void()> completion) override;
 
     /// The engine's events, public for the engine and for tests.
@@ -70,7 +72,7 @@ private:
     QString m_betaAccessWord;
     std::function<void()> m_prepareImmediateTermination;
     std::function<void()> m_prepareUpdatePresentation;
-    std::function<void()> m_updateCompletion;
+    QList<std::function<void()>> m_updateCompletions;
     std::unique_ptr<SoftwareUpdater> m_updater;
 };
 

@@ -120,6 +120,17 @@ QuorvaneTelemetryControlSnapshot FocusRuntime::telemetryControlSnapshot() const
     return QuorvaneTelemetryControlSnapshot::fromControls(controls);
 }
 
+void FocusRuntime::republishTelemetryReports(Date now)
+{
+    assertMainThread();
+    m_publishedControlSnapshot.reset();
+    m_publishedControlSnapshotUserID.reset();
+    m_publishedPlatformMetrics.reset();
+    m_publishedPlatformMetricsUserID.reset();
+    publishTelemetryControlReport(now);
+    publishTelemetryPlatformMetrics(now);
+}
+
 void FocusRuntime::publishTelemetryControlReport(Date now)
 {
     assertMainThread();

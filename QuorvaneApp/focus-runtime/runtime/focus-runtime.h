@@ -266,6 +266,9 @@ public:
 
     /// Rebuilds today's usage summary and republishes the telemetry reports.
     void refreshUsageSnapshot();
+    /// Sends the control report and the platform metrics again for the active account, even when they equal what
+    /// was sent last: analytics sharing was just switched back on.
+    void republishTelemetryReports(Date now);
     [[nodiscard]] HomeDashboardSnapshot homeDashboardSnapshot(Date date, const Calendar &calendar) const;
 
     /// Hands the usage counted since the last hand-over to the debounced save.

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import Quorvane.UiKit
+import Quorvane.Popup
+
+// The sheet that asks for the beta access word. Return submits, Escape cancels; a refused word keeps the sheet up
+// with a message under the field.
+Popup {
+    id: root
+
+    required property ViewTheme theme
+    required property SettingsBetaUpdatesModel viewModel
+    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
+
+    objectName: "betaEnrollmentSheet"
+    parent: Overlay.overlay
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
+    // 440 points, narrower in a popup that has less room.
+    width: parent ? Math.min(440, parent.width - 24) : 440
+    padding: 24
+    modal: true
+    focus: true
+    visible: viewModel.presentsEnrollmentSheet
+    // The model alone opens and closes the sheet; Escape asks it to.
+    closePolicy: Popup.NoAutoClose
+
+    background: Rectangle {
+        radius: 14
+        color: root.look.sheetFill
+        border.width: 1
+        border.color: root.look.cardBorder
+    }
+
+    contentItem: Column {
+        spacing: 18
+
+        Text {
+            text: "Enable beta updates"
+            font.family: root.theme.fontFamily
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+            color: root.look.primary
+        }
+
+        TextField {
+            objectName: "betaAccessWord"
+            width: parent.width
+            focus: true
+            echoMode: TextInput.Password
+            placeholderText: "Beta access word"
+            color: root.look.primary
+            placeholderTextColor: root.look.secondary
+            font.family: root.theme.fontFamily
+            font.pixelSize: 13
+            background: Rectangle {
+                implicitHeight: 28
+                radius: 6
+                color: root.look.fieldFill
+                border.width: 1
+                border.color: root.look.fieldBorder
+            }
+            text: root.viewModel.accessWord
+            Accessible.name: placeholderText
+            onTextEdited: root.viewModel.accessWord = text
+            onAccepted: root.viewModel.submit()
+            Keys.onEscapePressed: root.viewModel.dismissSheet()
+        }
+
+        Text {
+            objectName: "settings-beta-updates-error"
+            visible: root.viewModel.hasValidationMessage
+            width: parent.width
+            text: root.viewModel.validationMessage
+            font.family: root.theme.fontFamily
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: root.look.destructive
+            wrapMode: Text.Wrap
+        }
+
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+
+            PopupActionButton {
+                objectName: "betaCancel"
+                theme: root.theme
+                width: Math.max(150, implicitWidth)
+                text: "Cancel"
+                onClicked: root.viewModel.dismissSheet()
+            }
+            PopupActionButton {
+                objectName: "betaEnable"
+                theme: root.theme
+                isPrimary: true
+                width: Math.max(150, implicitWidth)
+                text: "Enable Beta Updates"
+                enabled: root.viewModel.canSubmit
+                onClicked: root.viewModel.submit()
+            }
+        }
+    }
+}

@@ -1,0 +1,7 @@
+#include "settings/settings-logging.h"
+
+namespace quorvane {
+
+Q_LOGGING_CATEGORY(lcSettings, "quorvane.settings", QtInfoMsg)
+
+} // namespace quorvane

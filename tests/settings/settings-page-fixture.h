@@ -1,0 +1,151 @@
+#pragma once
+
+#include "browser-runtime-fixture.h"
+
+#include "settings/menu-bar-settings-view-model.h"
+
+#include "account/user-session-model.h"
+#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "app-shell/updates/mac-app-updating.h"
+#include "popup-chrome/popup-external-interactions.h"
+
+#include "login-item/xdg-autostart-login-item.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace quorvane::testing {
+
+/// An update client that records what it is asked and finishes checks when the test says so.
+class RecordingUpdater final : public MacAppUpdating {
+public:
+    [[nodiscard]] bool automaticallyChecksForUpdates() const override { return automatic; }
+    [[nodiscard]] bool isAvailable() const override { return available; }
+    [[nodiscard]] bool isEnrolledInBetaUpdates() const override { return enrolled; }
+    void setAutomaticallyChecksForUpdates(bool enabled) override
+    {
+        automatic = enabled;
+        calls.append(enabled ? QStringLiteral("automatic on") : QStringLiteral("automatic off"));
+    }
+    bool enrollInBetaUpdates(const QString &word) override
+    {
+        calls.append(QStringLiteral("enroll ") + word);
+        if (word.trimmed() != QStringLiteral("open-sesame"))
+            return false;
+        enrolled = true;
+        return true;
+    }
+    void leaveBetaUpdates() override
+    {
+        calls.append(QStringLiteral("leave"));
+        enrolled = false;
+    }
+    void checkForUpdatesAtLaunch() override { }
+    void checkForUpdatesIfDue() override { }
+    void checkForUpdates(std::function<void()> completion) override
+    {
+        calls.append(QStringLiteral("check"));
+        if (completesAtOnce)
+            completion();
+        else
+            pending.append(std::move(completion));
+    }
+    void finishCycle()
+    {
+        const auto completions = std::exchange(pending, {});
+        for (const auto &completion : completions)
+            completion();
+    }
+
+    bool automatic = true;
+    bool available = true;
+    bool enrolled = false;
+    bool completesAtOnce = false;
+    QStringList calls;
+    QList<std::function<void()>> pending;
+};
+
+/// A signed-in runtime over simulated browsers and a temporary home, a signed-in preview session, a quit coordinator
+/// over the runtime, and the settings page's view model over them.
+class SettingsPageFixture : public BrowserRuntimeFixture {
+protected:
+    SettingsPageFixture()
+        : m_standard(QStringLiteral("settings-standard"), m_home.dataPath() + QStringLiteral("/standard"))
+    {
+        m_loginItemService = std::make_shared<XdgAutostartLoginItem>(QCoreApplication::applicationFilePath());
+        QDir().mkpath(m_home.path() + QStringLiteral("/cloud"));
+    }
+
+    ~SettingsPageFixture() override
+    {
+        m_page.reset();
+        m_quit.reset();
+        m_account.reset();
+    }
+
+    UserSessionModel &account()
+    {
+        if (!m_account)
+            m_account = UserSessionModel::previewInit(m_standard);
+        return *m_account;
+    }
+
+    MacAppQuitCoordinator &quitCoordinator()
+    {
+        if (!m_quit)
+            m_quit = std::make_unique<MacAppQuitCoordinator>(nullptr, [this] { ++m_terminations; });
+        return *m_quit;
+    }
+
+    /// Made once, over the updater given (none: no client).
+    MenuBarSettingsViewModel &page(MacAppUpdating *updater = nullptr)
+    {
+        if (!m_page) {
+            m_page = std::make_unique<MenuBarSettingsViewModel>(MenuBarSettingsOwners {.model = runtime(),
+                .accountModel = account(),
+                .quitCoordinator = quitCoordinator(),
+                .standardDefaults = m_standard,
+                .telemetry = m_telemetry,
+                .clock = m_scheduler,
+                .updater = updater,
+                .interaction = &m_interaction,
+                .network = nullptr,
+                .build = QuorvaneBuildPresentation {.version = QStringLiteral("1.4.2"), .build = QStringLiteral("317")},
+                .protectionAt = [this](Date) { return m_protection; },
+                .backupFolder = [this] { return std::optional<QString>(m_home.path() + QStringLiteral("/cloud")); },
+                .openURL = [this](const QUrl &url) { m_opened.append(url); }});
+        }
+        return *m_page;
+    }
+
+    void setSampleSurfaces()
+    {
+        runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+        runtime().setBrowserSurfaces({
+            {.browser = SupportedBrowser::GoogleChrome,
+                .status = BrowserAutomationStatus::Authorized,
+                .isInstalled = true,
+                .isIncludedInBlocking = true},
+            {.browser = SupportedBrowser::Safari, .status = BrowserAutomationStatus::BrowserNotInstalled},
+            {.browser = SupportedBrowser::MicrosoftEdge,
+                .status = BrowserAutomationStatus::NeedsConsent,
+                .isInstalled = true},
+            {.browser = SupportedBrowser::Brave, .status = BrowserAutomationStatus::Authorized, .isInstalled = true},
+            {.browser = SupportedBrowser::Opera, .status = BrowserAutomationStatus::Denied, .isInstalled = true},
+        });
+    }
+
+    UserDefaults m_standard;
+    std::unique_ptr<UserSessionModel> m_account;
+    std::unique_ptr<MacAppQuitCoordinator> m_quit;
+    PopupExternalInteractions m_interaction;
+    SettingsProtection m_protection;
+    QList<QUrl> m_opened;
+    int m_terminations = 0;
+    std::unique_ptr<MenuBarSettingsViewModel> m_page;
+};
+
+} // namespace quorvane::testing
