@@ -44,6 +44,12 @@ const QHash<QString, QString> &symbolTable()
         {u"person.2.wave.2.fill"_s, u"system-users"_s},
         {u"person.2.slash"_s, u"user-group-delete"_s},
         {u"trash.fill"_s, u"edit-delete"_s},
+        {u"lock"_s, u"object-locked"_s},
+        {u"lock.fill"_s, u"object-locked"_s},
+        {u"lock.open"_s, u"object-unlocked"_s},
+        {u"exclamationmark.shield.fill"_s, u"security-low"_s},
+        {u"chevron.right"_s, u"go-next"_s},
+        {u"plus.circle.fill"_s, u"list-add"_s},
     };
     return table;
 }

@@ -3,6 +3,8 @@
 #include "focus-runtime-account-activity-scope.h"
 #include "focus-runtime-logging.h"
 
+#include "controls/focus-runtime-control-protection.h"
+#include "controls/mac-control-protection-error.h"
 #include "control-model/draft/control-from-draft.h"
 
 #include "control-model/configuration/quorvane-control-configuration-draft.h"
@@ -197,6 +199,16 @@ Control FocusRuntime::saveControl(const ControlDraft &draft, const std::optional
         throw ControlValidationError(ControlValidationError::Case::MissingStoredControl);
 
     const Date moment = now();
+    // A hardened control's edit is refused here too, not only by the popup that asks first: a caller that skips
+    // the protection flow must not be able to weaken the control.
+    if (editing) {
+        const auto stored = std::find_if(
+            m_controls.cbegin(), m_controls.cend(), [&](const Control &control) { return control.id == editing->id; });
+        const std::optional<QuorvaneControlProtectionRequirement> required
+            = FocusRuntimeControlProtection::editRequirement(*stored, moment, m_calendar);
+        if (required && required->kind() != QuorvaneControlProtectionRequirement::Kind::Authorized)
+            throw MacControlProtectionError(MacControlProtectionError::Case::ProtectionNotReady);
+    }
     const QString fallbackName
         = editing ? editing->name : QuorvaneControlConfigurationDraft::defaultName(m_controls.size());
     Control saved = controlFromDraft(draft, editing ? std::optional<QUuid>(editing->id) : std::nullopt,
