@@ -12,6 +12,19 @@
 
 namespace quorvane::testing_support {
 
+/// A control in force every day, on one site, hardened as `mode` says and overridden by `method`.
+inline Control hardenedControl(const QUuid &id, const QString &name, Date createdAt, QuorvaneOverrideMethod method,
+    QuorvaneHardcoreMode mode = QuorvaneHardcoreMode {.hardenEditing = true, .hardenQuitting = true},
+    std::optional<QuorvaneOverrideSettings> settings = std::nullopt)
+{
+    Control made = control(id, {QStringLiteral("news.example")}, someTime(30, 5), createdAt);
+    made.name = name;
+    made.unlockMethod = method;
+    made.unlockSettings = std::move(settings);
+    made.storedHardcoreMode = mode;
+    return made;
+}
+
 /// The focus runtime of a signed-in user with its protection rules, whose partner codes are checked by the fake
 /// web API server over a real loopback connection.
 class ControlProtectionFixture : public FocusRuntimeFixture {

@@ -1,5 +1,6 @@
 #include "control-protection-fixture.h"
 
+#include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "controls/mac-control-protection-error.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-error.h"
 
@@ -18,18 +19,6 @@ using Requirement = QuorvaneControlProtectionRequirement;
 const QUuid firstHardenedID = uuid(u"1a1a1a1a-1111-4111-8111-111111111111");
 const QUuid secondHardenedID = uuid(u"2b2b2b2b-2222-4222-8222-222222222222");
 const QUuid thirdHardenedID = uuid(u"3c3c3c3c-3333-4333-8333-333333333333");
-
-Control hardenedControl(const QUuid &id, const QString &name, Date createdAt, QuorvaneOverrideMethod method,
-    QuorvaneHardcoreMode mode = QuorvaneHardcoreMode {.hardenEditing = true, .hardenQuitting = true},
-    std::optional<QuorvaneOverrideSettings> settings = std::nullopt)
-{
-    Control made = control(id, {u"news.example"_s}, someTime(30, 5), createdAt);
-    made.name = name;
-    made.unlockMethod = method;
-    made.unlockSettings = std::move(settings);
-    made.storedHardcoreMode = mode;
-    return made;
-}
 
 class ControlProtection : public ControlProtectionFixture {
 protected:
@@ -212,6 +201,29 @@ TEST_F(ControlProtection, aWalkOverTwoHourLongWaitsFinishes)
     const std::optional<MacControlProtectionChecklistItem> after = protection().nextPendingQuitProtectionItem(now());
     ASSERT_TRUE(after);
     EXPECT_EQ(after->id(), firstHardenedID);
+}
+
+TEST_F(ControlProtection, aQuitAttemptOverTwoHourLongWaitsReachesItsConfirmation)
+{
+    const auto hourWait = QuorvaneOverrideSettings::timedSession(60);
+    store({hardenedControl(firstHardenedID, u"Work"_s, secondsAgo(9000), QuorvaneOverrideMethod::LongWait,
+               {.hardenQuitting = true}, hourWait),
+        hardenedControl(secondHardenedID, u"Evenings"_s, secondsAgo(8000), QuorvaneOverrideMethod::LongWait,
+            {.hardenQuitting = true}, hourWait)});
+    MacAppQuitCoordinator coordinator(&protection(), [] {});
+
+    coordinator.beginConfirmation(now());
+    EXPECT_EQ(coordinator.protectionStepCount(), 2);
+    for (const QUuid &id : {firstHardenedID, secondHardenedID}) {
+        ASSERT_EQ(coordinator.pendingProtectionControlID(), id);
+        (void)protection().beginProtectionWait(id, 3600, now());
+        advance(3600);
+        coordinator.completeProtectionStep(id, now());
+    }
+    EXPECT_EQ(coordinator.pendingProtectionControlID(), std::nullopt);
+    EXPECT_TRUE(coordinator.hasPendingConfirmation());
+    // The attempt's walk ended with its last step.
+    EXPECT_EQ(protection().nextPendingQuitProtectionItem(now())->id(), firstHardenedID);
 }
 
 TEST_F(ControlProtection, theBrowserGuardRefusesWhileAStepIsPendingAndSaysSoOnce)

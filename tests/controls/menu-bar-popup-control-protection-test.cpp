@@ -20,16 +20,6 @@ const QUuid workID = uuid(u"1a000000-0000-4000-8000-000000000001");
 const QUuid eveningsID = uuid(u"2b000000-0000-4000-8000-000000000002");
 const QUuid lateID = uuid(u"3c000000-0000-4000-8000-000000000003");
 
-Control guardingControl(const QUuid &id, const QString &name, Date createdAt, QuorvaneOverrideMethod method,
-    QuorvaneHardcoreMode mode = QuorvaneHardcoreMode {.hardenEditing = true, .hardenQuitting = true})
-{
-    Control made = control(id, {u"news.example"_s}, someTime(30, 5), createdAt);
-    made.name = name;
-    made.unlockMethod = method;
-    made.storedHardcoreMode = mode;
-    return made;
-}
-
 /// The popup's protection flow over the real runtime, rules and banner presenter; the popup around it is a
 /// record of the pages it was asked for.
 class PopupProtection : public ControlProtectionFixture {
@@ -79,9 +69,9 @@ protected:
 
 TEST_F(PopupProtection, anUnguardedActionRunsAtOnce)
 {
-    Control plain = guardingControl(workID, u"Work"_s, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode);
+    Control plain = hardenedControl(workID, u"Work"_s, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode);
     plain.storedHardcoreMode.reset();
-    Control granted = guardingControl(eveningsID, u"Evenings"_s, secondsAgo(100), QuorvaneOverrideMethod::NoWayOut);
+    Control granted = hardenedControl(eveningsID, u"Evenings"_s, secondsAgo(100), QuorvaneOverrideMethod::NoWayOut);
     granted.storedProtectionGrant = QuorvaneControlProtectionGrant::startingAt(secondsAgo(10));
     store({plain, granted});
 
@@ -95,8 +85,8 @@ TEST_F(PopupProtection, anUnguardedActionRunsAtOnce)
 
 TEST_F(PopupProtection, aProtectedDeleteWaitsThenDeletesWithUndo)
 {
-    store({guardingControl(workID, u"Work"_s, secondsAgo(9000), QuorvaneOverrideMethod::LongWait),
-        guardingControl(eveningsID, u"Evenings"_s, secondsAgo(8000), QuorvaneOverrideMethod::PartnerCode)});
+    store({hardenedControl(workID, u"Work"_s, secondsAgo(9000), QuorvaneOverrideMethod::LongWait),
+        hardenedControl(eveningsID, u"Evenings"_s, secondsAgo(8000), QuorvaneOverrideMethod::PartnerCode)});
     route = MenuBarPopupRoute::controlDetails(workID);
 
     flow().requestProtectedAction(MacControlProtectedAction::remove(workID));
@@ -138,10 +128,10 @@ TEST_F(PopupProtection, aProtectedDeleteWaitsThenDeletesWithUndo)
 TEST_F(PopupProtection, signingOutWalksThePendingControlsInOrder)
 {
     Control evenings
-        = guardingControl(eveningsID, u"Evenings"_s, secondsAgo(8000), QuorvaneOverrideMethod::PartnerCode);
+        = hardenedControl(eveningsID, u"Evenings"_s, secondsAgo(8000), QuorvaneOverrideMethod::PartnerCode);
     evenings.storedProtectionGrant = QuorvaneControlProtectionGrant::startingAt(secondsAgo(10));
-    store({guardingControl(workID, u"Work"_s, secondsAgo(9000), QuorvaneOverrideMethod::LongWait), evenings,
-        guardingControl(lateID, u"Late"_s, secondsAgo(7000), QuorvaneOverrideMethod::LongWait)});
+    store({hardenedControl(workID, u"Work"_s, secondsAgo(9000), QuorvaneOverrideMethod::LongWait), evenings,
+        hardenedControl(lateID, u"Late"_s, secondsAgo(7000), QuorvaneOverrideMethod::LongWait)});
 
     flow().requestSignOut();
     ASSERT_NE(flow().protectedActionTray(), nullptr);
@@ -160,9 +150,9 @@ TEST_F(PopupProtection, signingOutWalksThePendingControlsInOrder)
 TEST_F(PopupProtection, aWalkOfHourLongWaitsReachesItsAction)
 {
     const auto hourWait = QuorvaneOverrideSettings::timedSession(60);
-    Control work = guardingControl(workID, u"Work"_s, secondsAgo(9000), QuorvaneOverrideMethod::LongWait);
+    Control work = hardenedControl(workID, u"Work"_s, secondsAgo(9000), QuorvaneOverrideMethod::LongWait);
     work.unlockSettings = hourWait;
-    Control evenings = guardingControl(eveningsID, u"Evenings"_s, secondsAgo(8000), QuorvaneOverrideMethod::LongWait);
+    Control evenings = hardenedControl(eveningsID, u"Evenings"_s, secondsAgo(8000), QuorvaneOverrideMethod::LongWait);
     evenings.unlockSettings = hourWait;
     store({work, evenings});
     runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, now());
@@ -188,7 +178,7 @@ TEST_F(PopupProtection, browserChangesGoThroughAtOnceWhenNothingIsPending)
     EXPECT_FALSE(runtime().includedBrowserIds().contains(u"com.google.Chrome"_s));
     EXPECT_FALSE(flow().hasPendingProtectedAction());
 
-    store({guardingControl(workID, u"Work"_s, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode)});
+    store({hardenedControl(workID, u"Work"_s, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode)});
     runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, now());
     flow().requestBrowserProtectionChange(MacBrowserProtectionAction::disableBrowser(SupportedBrowser::GoogleChrome));
     EXPECT_TRUE(runtime().includedBrowserIds().contains(u"com.google.Chrome"_s));
@@ -198,7 +188,7 @@ TEST_F(PopupProtection, browserChangesGoThroughAtOnceWhenNothingIsPending)
 
 TEST_F(PopupProtection, aFailedAuthorisationDropsTheActionWithABanner)
 {
-    store({guardingControl(workID, u"Work"_s, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode)});
+    store({hardenedControl(workID, u"Work"_s, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode)});
     flow().requestProtectedAction(MacControlProtectedAction::remove(workID));
     const MacControlProtectedAction pending = *flow().pendingProtectedAction();
 
@@ -218,8 +208,8 @@ TEST_F(PopupProtection, aFailedAuthorisationDropsTheActionWithABanner)
 
 TEST_F(PopupProtection, aControlThatGoesAwayEmptiesItsTray)
 {
-    store({guardingControl(workID, u"Work"_s, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode),
-        guardingControl(eveningsID, u"Evenings"_s, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode)});
+    store({hardenedControl(workID, u"Work"_s, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode),
+        hardenedControl(eveningsID, u"Evenings"_s, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode)});
     flow().requestProtectedAction(MacControlProtectedAction::edit(workID));
     ASSERT_NE(flow().protectedActionTray(), nullptr);
     ASSERT_TRUE(runtime().deleteControl(workID));

@@ -20,6 +20,8 @@ Item {
         isPresented: root.protection.hasPendingProtectedAction
         onCloseRequested: root.protection.closeProtectedActionTray()
 
+        // qmllint disable unqualified
+        // Qt 6.4's linter does not see that an inline component shares this file's ids.
         Loader {
             width: parent.width
             active: root.protection.protectedActionTray !== null
@@ -49,5 +51,6 @@ Item {
                 viewModel: root.protection.quitStepTray
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -33,6 +33,7 @@ Column {
             y: zone.height / 2 + 13
             spacing: 3.2
 
+            // qmllint disable unqualified
             Repeater {
                 model: Math.floor(zone.width / 4.6)
 
@@ -43,6 +44,7 @@ Column {
                     color: MenuBarControlsStyles.faded(root.theme.secondary, 0.64)
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

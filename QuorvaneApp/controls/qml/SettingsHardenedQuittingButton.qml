@@ -23,7 +23,7 @@ AbstractButton {
     Keys.onSpacePressed: root.clicked()
 
     contentItem: Item {
-        implicitHeight: label.implicitHeight
+        implicitHeight: MenuBarControlsStyles.settingsFontSize + 5
 
         SymbolImage {
             x: (18 - width) / 2
@@ -34,7 +34,6 @@ AbstractButton {
         }
 
         Text {
-            id: label
             x: 28
             anchors.verticalCenter: parent.verticalCenter
             text: root.viewModel.quitTitle
