@@ -4,8 +4,11 @@
 #include "controls/menu-bar-control-details-view-model.h"
 #include "controls/menu-bar-control-protection-tray-model.h"
 #include "controls/menu-bar-controls-list-view-model.h"
+#include "controls/menu-bar-popup-control-protection.h"
 #include "controls/settings-hardened-quitting-model.h"
 
+#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "popup-chrome/popup-external-interactions.h"
 
 #include <QQuickItem>
@@ -143,6 +146,50 @@ TEST_P(ControlsRender, protectionTrayInEachState)
     EXPECT_EQ(ready->buttonKind(), MenuBarControlProtectionTrayModel::ButtonKind::Ready);
     const QImage readyImage = showTray(*ready, "wait-ready");
     EXPECT_FALSE(readyImage.isNull());
+}
+
+TEST_P(ControlsRender, protectionTraysOverThePopup)
+{
+    Control work = sampleControl("00000000-0000-4000-8000-000000000001", u"Deep work"_s, secondsAgo(9000));
+    work.unlockMethod = QuorvaneOverrideMethod::PartnerCode;
+    work.storedHardcoreMode = QuorvaneHardcoreMode {.hardenEditing = true, .hardenQuitting = true};
+    Control evenings = sampleControl("00000000-0000-4000-8000-000000000002", u"Evenings"_s, secondsAgo(8000));
+    evenings.unlockMethod = QuorvaneOverrideMethod::LongWait;
+    evenings.storedHardcoreMode = work.storedHardcoreMode;
+    store({work, evenings});
+    MenuBarStatusBannerPresenter banners(harness.clock(), harness.theme());
+    MacAppQuitCoordinator coordinator(&protection(), [] {});
+    MenuBarPopupControlProtection flow(runtime(), protection(), &coordinator, banners,
+        MenuBarPopupControlProtectionHost {
+            .route = [] { return MenuBarPopupRoute::controlsList(); },
+            .requestRoute = [](MenuBarPopupRoute, int) {},
+            .navigate = [](MenuBarPopupRoute, int) {},
+            .clearComposerChanges = [] {},
+            .signOut = [] {},
+            .partnerDisplayName = [] { return std::optional<QString>(u"Jane Doe"_s); },
+        },
+        m_scheduler, m_scheduler, english);
+
+    flow.requestProtectedAction(MacControlProtectedAction::remove(evenings.id));
+    QQuickItem *root = harness.show(popupView("MenuBarControlProtectionTrays"),
+        {{u"protection"_s, QVariant::fromValue(&flow)}, {u"width"_s, 446}, {u"height"_s, 560},
+            {u"cornerRadius"_s, 18}},
+        QSize(446, 560));
+    ASSERT_NE(root, nullptr);
+    harness.grab(u"protection-trays"_s, u"protected-action"_s);
+
+    // The quit confirmation's step lies above the protected action's tray.
+    coordinator.beginConfirmation(now());
+    harness.finishAnimations();
+    QQuickItem *quitTray = findItem(root, u"quitStepTray"_s);
+    QQuickItem *actionTray = findItem(root, u"protectedActionTray"_s);
+    ASSERT_NE(quitTray, nullptr);
+    ASSERT_NE(actionTray, nullptr);
+    EXPECT_GT(quitTray->z(), actionTray->z());
+    EXPECT_TRUE(flow.hasPendingQuitStep());
+    EXPECT_EQ(flow.quitStepTray()->progressLabel(), u"CONTROL 1 OF 2"_s);
+    harness.grab(u"protection-trays"_s, u"quit-step"_s);
+    harness.close();
 }
 
 TEST_P(ControlsRender, hardenedQuittingSection)

@@ -19,7 +19,7 @@ Item {
     implicitHeight: MenuBarControlsStyles.actionAreaHeight - 12
     height: implicitHeight
 
-    PopupActionButton {
+    MenuBarControlsSymbolButton {
         objectName: "restartButton"
         visible: root.viewModel.actionArea === MenuBarControlDetailsViewModel.Restart
         anchors.bottom: parent.bottom
@@ -28,10 +28,11 @@ Item {
         theme: root.theme
         isPrimary: true
         text: root.viewModel.restartTitle
+        symbol: root.viewModel.restartSymbol
         onClicked: root.restart()
     }
 
-    PopupActionButton {
+    MenuBarControlsSymbolButton {
         objectName: "challengeButton"
         visible: root.viewModel.actionArea === MenuBarControlDetailsViewModel.Challenge
         anchors.bottom: parent.bottom
@@ -40,6 +41,7 @@ Item {
         theme: root.theme
         isPrimary: true
         text: root.viewModel.challengeTitle
+        symbol: root.viewModel.challengeSymbol
         onClicked: root.challenge()
     }
 
@@ -49,16 +51,17 @@ Item {
         width: parent.width
         spacing: 8
 
-        PopupActionButton {
+        MenuBarControlsSymbolButton {
             objectName: "sessionChallengeButton"
             width: parent.width
             height: MenuBarControlsStyles.floatingButtonHeight
             theme: root.theme
+            isPrimary: false
             text: root.viewModel.challengeTitle
             onClicked: root.challenge()
         }
 
-        PopupActionButton {
+        MenuBarControlsSymbolButton {
             objectName: "stopSessionButton"
             width: parent.width
             height: MenuBarControlsStyles.floatingButtonHeight

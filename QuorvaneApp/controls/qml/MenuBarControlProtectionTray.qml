@@ -13,6 +13,7 @@ Column {
     spacing: MenuBarControlsStyles.traySpacing
     Accessible.role: Accessible.Grouping
     Accessible.name: viewModel.title
+    Keys.onEscapePressed: root.viewModel.close()
 
     Text {
         objectName: "protectionProgress"

@@ -58,12 +58,13 @@ Rectangle {
             }
         }
 
-        PopupActionButton {
+        MenuBarControlsSymbolButton {
             objectName: "newControl"
             width: parent.width
+            implicitHeight: 36
             theme: root.theme
-            isPrimary: true
             text: root.viewModel.newControlTitle
+            symbol: root.viewModel.newControlSymbol
             onClicked: root.create()
         }
     }
