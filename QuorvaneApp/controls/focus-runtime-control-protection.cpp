@@ -13,8 +13,7 @@ namespace {
 
 bool isPartnerCodeText(const QString &code)
 {
-    return code.size() == 6
-        && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return code.size() == 6 && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -25,9 +24,8 @@ FocusRuntimeControlProtection::FocusRuntimeControlProtection(
     , m_runtime(&runtime)
     , m_partnerCodeService(std::move(partnerCodeService))
 {
-    runtime.browserEnforcement().setHardenedQuittingGuard([self = QPointer(this)](Date date) {
-        return self && self->nextPendingQuitProtectionItem(date).has_value();
-    });
+    runtime.browserEnforcement().setHardenedQuittingGuard(
+        [self = QPointer(this)](Date date) { return self && self->nextPendingQuitProtectionItem(date).has_value(); });
 }
 
 FocusRuntimeControlProtection::~FocusRuntimeControlProtection()
@@ -114,8 +112,7 @@ std::optional<QuorvaneControlProtectionRequirement> FocusRuntimeControlProtectio
     return editRequirement(*found, date, m_runtime->calendar());
 }
 
-std::optional<MacQuitProtectionPresentation> FocusRuntimeControlProtection::quitProtectionPresentation(
-    Date date) const
+std::optional<MacQuitProtectionPresentation> FocusRuntimeControlProtection::quitProtectionPresentation(Date date) const
 {
     const QList<MacControlProtectionChecklistItem> checklist = quitProtectionChecklist(date);
     if (checklist.isEmpty())
@@ -197,8 +194,7 @@ Control FocusRuntimeControlProtection::authorizeProtection(const QUuid &controlI
     return granted;
 }
 
-QCoro::Task<> FocusRuntimeControlProtection::verifyPartnerCode(
-    QUuid controlId, QString code, CancellationToken token)
+QCoro::Task<> FocusRuntimeControlProtection::verifyPartnerCode(QUuid controlId, QString code, CancellationToken token)
 {
     assertMainThread();
     if (!isPartnerCodeText(code))

@@ -9,11 +9,11 @@
 #include "foundation/calendar.h"
 #include "foundation/cancellation-token.h"
 
-#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 

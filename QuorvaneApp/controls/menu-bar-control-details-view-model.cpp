@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-MenuBarControlDetailsViewModel::MenuBarControlDetailsViewModel(FocusRuntime &runtime, QUuid controlId,
-    const Clock &clock, Scheduler &scheduler, QLocale locale, QObject *parent)
+MenuBarControlDetailsViewModel::MenuBarControlDetailsViewModel(
+    FocusRuntime &runtime, QUuid controlId, const Clock &clock, Scheduler &scheduler, QLocale locale, QObject *parent)
     : QObject(parent)
     , m_runtime(&runtime)
     , m_controlId(controlId)

@@ -7,7 +7,8 @@
 
 namespace quorvane {
 
-QList<QString> MenuBarControlHistorySummary::scheduledDayKeys(const Control &control, Date now, const Calendar &calendar)
+QList<QString> MenuBarControlHistorySummary::scheduledDayKeys(
+    const Control &control, Date now, const Calendar &calendar)
 {
     const Date today = calendar.startOfDay(now);
     const Date last = calendar.adding(CalendarUnit::Day, -1, today).value_or(today);
@@ -40,8 +41,7 @@ MenuBarControlHistorySummary MenuBarControlHistorySummary::make(
     for (const QString &key : scheduled)
         summary.daysMet += brokenDays.contains(key) ? 0 : 1;
     summary.scheduledDays = scheduled.size();
-    summary.completionRate
-        = summary.scheduledDays == 0 ? 0.0 : double(summary.daysMet) / double(summary.scheduledDays);
+    summary.completionRate = summary.scheduledDays == 0 ? 0.0 : double(summary.daysMet) / double(summary.scheduledDays);
     return summary;
 }
 

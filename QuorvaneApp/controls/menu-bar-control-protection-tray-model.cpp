@@ -28,11 +28,10 @@ constexpr qsizetype partnerCodeLength = 6;
 
 } // namespace
 
-MenuBarControlProtectionTrayModel::MenuBarControlProtectionTrayModel(Control control,
-    MacControlProtectedAction action, QuorvaneControlProtectionRequirement requirement,
-    std::optional<QString> partnerDisplayName, std::optional<QString> progressLabel,
-    MenuBarControlProtectionTrayActions actions, const Clock &clock, Scheduler &scheduler, QLocale locale,
-    Calendar calendar, QObject *parent)
+MenuBarControlProtectionTrayModel::MenuBarControlProtectionTrayModel(Control control, MacControlProtectedAction action,
+    QuorvaneControlProtectionRequirement requirement, std::optional<QString> partnerDisplayName,
+    std::optional<QString> progressLabel, MenuBarControlProtectionTrayActions actions, const Clock &clock,
+    Scheduler &scheduler, QLocale locale, Calendar calendar, QObject *parent)
     : QObject(parent)
     , m_control(std::move(control))
     , m_action(std::move(action))
@@ -86,7 +85,7 @@ MenuBarControlProtectionTrayModel::State MenuBarControlProtectionTrayModel::stat
         return State::Immutable;
     case Kind::RequiresProof:
         return requirement.proof()->kind() == QuorvaneControlProtectionProof::Kind::PartnerCode ? State::PartnerCode
-                                                                                                 : State::Wait;
+                                                                                                : State::Wait;
     case Kind::Unavailable:
         return State::Unavailable;
     }
@@ -144,8 +143,8 @@ QString MenuBarControlProtectionTrayModel::detailAccessibleText() const
         return u"Authorized until "_s + shortTimeText(*requirement.date(), m_locale, m_calendar) + u"."_s;
     case State::Immutable: {
         const QDateTime local = requirement.date()->toDateTime().toTimeZone(m_calendar.timeZone());
-        return u"No Way Out keeps this locked until "_s + m_locale.toString(local.date(), u"MMM d, yyyy"_s)
-            + u" at "_s + m_locale.toString(local.time(), QLocale::ShortFormat) + u"."_s;
+        return u"No Way Out keeps this locked until "_s + m_locale.toString(local.date(), u"MMM d, yyyy"_s) + u" at "_s
+            + m_locale.toString(local.time(), QLocale::ShortFormat) + u"."_s;
     }
     case State::Wait:
         return u"You must "_s + waitDurationText(*requirement.proof()->waitSeconds())

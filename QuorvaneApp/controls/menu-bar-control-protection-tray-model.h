@@ -3,21 +3,21 @@
 #include "controls/mac-control-protected-action.h"
 #include "controls/menu-bar-control-protection-countdown.h"
 
-#include "control-model/record/control.h"
 #include "control-model/quorvane-control-protection-requirement.h"
 #include "control-model/quorvane-control-protection-wait.h"
+#include "control-model/record/control.h"
 
 #include "foundation/calendar.h"
 #include "foundation/cancellation-token.h"
 #include "foundation/clock.h"
 #include "foundation/scheduler.h"
 
-#include <qcoro/qcorotask.h>
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQmlIntegration>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>

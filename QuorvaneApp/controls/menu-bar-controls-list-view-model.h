@@ -30,8 +30,8 @@ class MenuBarControlsListViewModel final : public QObject {
     Q_PROPERTY(QString openControlName READ openControlName CONSTANT FINAL)
     Q_PROPERTY(QString restartSymbol READ restartSymbol CONSTANT FINAL)
 public:
-    MenuBarControlsListViewModel(FocusRuntime &runtime, const Clock &clock, Scheduler &scheduler, QLocale locale,
-        QObject *parent = nullptr);
+    MenuBarControlsListViewModel(
+        FocusRuntime &runtime, const Clock &clock, Scheduler &scheduler, QLocale locale, QObject *parent = nullptr);
 
     [[nodiscard]] MenuBarControlsListRows *rows() const { return m_rows; }
     [[nodiscard]] bool isEmpty() const { return m_rows->rowCount() == 0; }

@@ -58,7 +58,8 @@ MenuBarPopupControlProtection::MenuBarPopupControlProtection(FocusRuntime &runti
 {
     // A control that disappears (or stops needing protection) empties the tray that shows it.
     connect(&runtime, &FocusRuntime::controlsChanged, this, [this] {
-        if (m_pendingProtectedAction && (!controlWithID(m_pendingProtectedAction->controlId())
+        if (m_pendingProtectedAction
+            && (!controlWithID(m_pendingProtectedAction->controlId())
                 || !protectionRequirement(*m_pendingProtectedAction))) {
             if (m_protectedActionTray) {
                 m_protectedActionTray->deleteLater();
@@ -282,11 +283,12 @@ MenuBarControlProtectionTrayModel *MenuBarPopupControlProtection::makeTray(const
                 throw MacControlProtectionError(MacControlProtectionError::Case::ControlNotFound);
             return protection->verifyPartnerCode(controlId, std::move(code), std::move(token));
         },
-        .beginWait = [protection, controlId, this](qint64 seconds) {
-            if (!protection)
-                throw MacControlProtectionError(MacControlProtectionError::Case::ControlNotFound);
-            return protection->beginProtectionWait(controlId, seconds, m_clock.now());
-        },
+        .beginWait =
+            [protection, controlId, this](qint64 seconds) {
+                if (!protection)
+                    throw MacControlProtectionError(MacControlProtectionError::Case::ControlNotFound);
+                return protection->beginProtectionWait(controlId, seconds, m_clock.now());
+            },
         .onClose = std::move(onClose),
         .onAuthorized = std::move(onAuthorized),
     };
@@ -302,8 +304,8 @@ void MenuBarPopupControlProtection::setPendingProtectedAction(std::optional<MacC
 {
     if (m_pendingProtectedAction == action)
         return;
-    const bool movesToAnotherControl = !m_pendingProtectedAction || !action
-        || m_pendingProtectedAction->controlId() != action->controlId();
+    const bool movesToAnotherControl
+        = !m_pendingProtectedAction || !action || m_pendingProtectedAction->controlId() != action->controlId();
     m_pendingProtectedAction = std::move(action);
     if (movesToAnotherControl || !m_protectedActionTray)
         rebuildProtectedActionTray();
@@ -323,8 +325,8 @@ void MenuBarPopupControlProtection::rebuildProtectedActionTray()
         const std::optional<QuorvaneControlProtectionRequirement> requirement = protectionRequirement(action);
         if (control && requirement) {
             m_protectedActionTray = makeTray(
-                *control, action, *requirement, protectionProgressLabel(action),
-                [this] { closeProtectedActionTray(); }, [this, action] { completeProtectedAction(action); });
+                *control, action, *requirement, protectionProgressLabel(action), [this] { closeProtectedActionTray(); },
+                [this, action] { completeProtectedAction(action); });
         }
     }
     Q_EMIT protectedActionTrayChanged();
@@ -345,7 +347,8 @@ void MenuBarPopupControlProtection::rebuildQuitStepTray()
         if (control && item != checklist.end()) {
             const QString progress = m_quitCoordinator->protectionProgressText();
             const QUuid id = *pending;
-            m_quitStepTray = makeTray(*control, MacControlProtectedAction::quit(id), item->requirement,
+            m_quitStepTray = makeTray(
+                *control, MacControlProtectedAction::quit(id), item->requirement,
                 progress.isEmpty() ? std::nullopt : std::optional(progress), [this] { closeQuitStepTray(); },
                 [this, id] { completeQuitProtectionStep(id); });
         }

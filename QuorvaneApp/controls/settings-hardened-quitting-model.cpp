@@ -87,8 +87,8 @@ QString SettingsHardenedQuittingModel::instructionText() const
 
 QStringList SettingsHardenedQuittingModel::bulletTexts() const
 {
-    return {u"<b>Quit Quorvane</b> or <b>sign out</b>"_s,
-        u"<b>Turn off browser blocking</b> or <b>pause monitoring</b>"_s};
+    return {
+        u"<b>Quit Quorvane</b> or <b>sign out</b>"_s, u"<b>Turn off browser blocking</b> or <b>pause monitoring</b>"_s};
 }
 
 QStringList SettingsHardenedQuittingModel::bulletAccessibleTexts() const

@@ -43,8 +43,8 @@ class SettingsHardenedQuittingModel final : public QObject {
     Q_PROPERTY(QString summary READ summary NOTIFY presentationChanged FINAL)
     Q_PROPERTY(QString indicatorSymbol READ indicatorSymbol NOTIFY presentationChanged FINAL)
 public:
-    SettingsHardenedQuittingModel(FocusRuntime &runtime, FocusRuntimeControlProtection &protection,
-        const Clock &clock, Scheduler &scheduler, QLocale locale, QObject *parent = nullptr);
+    SettingsHardenedQuittingModel(FocusRuntime &runtime, FocusRuntimeControlProtection &protection, const Clock &clock,
+        Scheduler &scheduler, QLocale locale, QObject *parent = nullptr);
 
     [[nodiscard]] const std::optional<MacQuitProtectionPresentation> &presentation() const { return m_presentation; }
     [[nodiscard]] bool isProtected() const { return m_presentation.has_value(); }

@@ -50,8 +50,8 @@ TEST_F(ControlProtection, editRequirementFollowsHardenedEditingActivityAndOverri
     Control deselected = hardenedControl(uuid(u"00000000-0000-4000-8000-000000000006"), u"Off"_s, secondsAgo(60),
         QuorvaneOverrideMethod::PartnerCode, editing);
     deselected.storedIsSelectedForEnforcement = false;
-    Control noMode = hardenedControl(uuid(u"00000000-0000-4000-8000-000000000007"), u"Plain"_s, secondsAgo(60),
-        QuorvaneOverrideMethod::PartnerCode);
+    Control noMode = hardenedControl(
+        uuid(u"00000000-0000-4000-8000-000000000007"), u"Plain"_s, secondsAgo(60), QuorvaneOverrideMethod::PartnerCode);
     noMode.storedHardcoreMode.reset();
     Control granted = hardenedControl(uuid(u"00000000-0000-4000-8000-000000000008"), u"Granted"_s, secondsAgo(60),
         QuorvaneOverrideMethod::NoWayOut, editing);
@@ -61,15 +61,17 @@ TEST_F(ControlProtection, editRequirementFollowsHardenedEditingActivityAndOverri
         Control control;
         std::optional<Requirement> expected;
     } cases[] = {
-        {"partner code", hardenedControl(uuid(u"00000000-0000-4000-8000-000000000001"), u"P"_s, secondsAgo(60),
-                             QuorvaneOverrideMethod::PartnerCode, editing),
+        {"partner code",
+            hardenedControl(uuid(u"00000000-0000-4000-8000-000000000001"), u"P"_s, secondsAgo(60),
+                QuorvaneOverrideMethod::PartnerCode, editing),
             Requirement::requiresProof(QuorvaneControlProtectionProof::partnerCode())},
         {"long wait of 30 minutes",
             hardenedControl(uuid(u"00000000-0000-4000-8000-000000000002"), u"L"_s, secondsAgo(60),
                 QuorvaneOverrideMethod::LongWait, editing, QuorvaneOverrideSettings::timedSession(30)),
             Requirement::requiresProof(QuorvaneControlProtectionProof::wait(1800))},
-        {"no way out in its first day", hardenedControl(uuid(u"00000000-0000-4000-8000-000000000003"), u"N"_s,
-                                            secondsAgo(60), QuorvaneOverrideMethod::NoWayOut, editing),
+        {"no way out in its first day",
+            hardenedControl(uuid(u"00000000-0000-4000-8000-000000000003"), u"N"_s, secondsAgo(60),
+                QuorvaneOverrideMethod::NoWayOut, editing),
             Requirement::immutable(secondsAgo(60).addingSeconds(86400))},
         {"retired mindful pause asks for the long wait",
             hardenedControl(uuid(u"00000000-0000-4000-8000-000000000004"), u"M"_s, secondsAgo(60),
@@ -92,8 +94,8 @@ TEST_F(ControlProtection, editRequirementFollowsHardenedEditingActivityAndOverri
         SCOPED_TRACE(c.name);
         EXPECT_EQ(protection().editProtectionRequirement(c.control.id, now()), c.expected);
     }
-    EXPECT_EQ(protection().editProtectionRequirement(uuid(u"ffffffff-0000-4000-8000-000000000000"), now()),
-        std::nullopt);
+    EXPECT_EQ(
+        protection().editProtectionRequirement(uuid(u"ffffffff-0000-4000-8000-000000000000"), now()), std::nullopt);
 }
 
 TEST_F(ControlProtection, waitsStartOnceAndAreReusedUntilStale)
@@ -123,7 +125,8 @@ TEST_F(ControlProtection, waitsStartOnceAndAreReusedUntilStale)
         waiting.storedProtectionWait = c.stored;
         store({waiting});
         const int writesBefore = m_store->writeCount;
-        const QuorvaneControlProtectionWait wait = protection().beginProtectionWait(firstHardenedID, c.requested, now());
+        const QuorvaneControlProtectionWait wait
+            = protection().beginProtectionWait(firstHardenedID, c.requested, now());
         EXPECT_EQ(wait, c.expected);
         EXPECT_EQ(live(firstHardenedID).storedProtectionWait, c.expected);
         EXPECT_EQ(m_store->writeCount > writesBefore, c.saves);
@@ -158,8 +161,8 @@ TEST_F(ControlProtection, aWaitAuthorisesFromItsEndUntilThreeLengthsAndTheGrantL
     const Date grantedAt = now();
     for (const auto &c : grantWindow) {
         SCOPED_TRACE(c.offset);
-        EXPECT_EQ(protection().editProtectionRequirement(firstHardenedID, grantedAt.addingSeconds(c.offset)),
-            c.expected);
+        EXPECT_EQ(
+            protection().editProtectionRequirement(firstHardenedID, grantedAt.addingSeconds(c.offset)), c.expected);
     }
 
     // Once the grant has run out, a wait left three lengths after its start no longer counts.
@@ -267,8 +270,7 @@ TEST_F(ControlProtection, partnerCodesAreVerifiedByTheServerAndAuthoriseOnce)
     EXPECT_FALSE(protection().hasVerifiedPartnerCode(firstHardenedID));
     EXPECT_EQ(authorizeError(firstHardenedID), MacControlProtectionError::Case::ProtectionNotReady);
 
-    testing::awaitTask(
-        protection().verifyPartnerCode(firstHardenedID, QString::fromLatin1(m_server.partnerCode), {}));
+    testing::awaitTask(protection().verifyPartnerCode(firstHardenedID, QString::fromLatin1(m_server.partnerCode), {}));
     const std::vector<testing::FakeWebApiRequest> requests = m_server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests.back().path, "/api/v1/social/partner-code/validate");
@@ -328,8 +330,7 @@ TEST_F(ControlProtection, theRuntimeRefusesToSaveAnEditOfAProtectedControl)
     EXPECT_EQ(refused->errorCase(), MacControlProtectionError::Case::ProtectionNotReady);
     EXPECT_EQ(runtime().controls(), QList<Control> {protectedControl});
 
-    testing::awaitTask(
-        protection().verifyPartnerCode(firstHardenedID, QString::fromLatin1(m_server.partnerCode), {}));
+    testing::awaitTask(protection().verifyPartnerCode(firstHardenedID, QString::fromLatin1(m_server.partnerCode), {}));
     (void)protection().authorizeProtection(firstHardenedID, now());
     EXPECT_NO_THROW((void)runtime().saveControl(draft, live(firstHardenedID)));
 }

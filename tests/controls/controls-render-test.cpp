@@ -47,8 +47,8 @@ constexpr int pageWidth = 446 - 2 * 16;
 Control sampleControl(const char *id, const QString &name, Date createdAt,
     QuorvaneControlLifetime lifetime = QuorvaneControlLifetime::FromNowOn)
 {
-    Control made = control(uuid(QString::fromLatin1(id)), {u"youtube.com"_s, u"reddit.com"_s}, someTime(30, 5),
-        createdAt);
+    Control made
+        = control(uuid(QString::fromLatin1(id)), {u"youtube.com"_s, u"reddit.com"_s}, someTime(30, 5), createdAt);
     made.name = name;
     made.duration = lifetime;
     made.sites = {WebsiteTarget::fromDomain(u"youtube.com"_s), WebsiteTarget::fromDomain(u"reddit.com"_s),
@@ -77,17 +77,16 @@ protected:
     PopupExternalInteractions interaction;
     const QLocale english {QLocale::English, QLocale::UnitedStates};
 
-    std::unique_ptr<MenuBarControlProtectionTrayModel> makeTray(
-        const Control &shown, const MacControlProtectedAction &action, const Requirement &requirement,
+    std::unique_ptr<MenuBarControlProtectionTrayModel> makeTray(const Control &shown,
+        const MacControlProtectedAction &action, const Requirement &requirement,
         std::optional<QString> progress = std::nullopt)
     {
         auto tray = std::make_unique<MenuBarControlProtectionTrayModel>(shown, action, requirement, u"Jane Doe"_s,
             std::move(progress),
             MenuBarControlProtectionTrayActions {
                 .validatePartnerCode = [](QString, CancellationToken) -> QCoro::Task<> { co_return; },
-                .beginWait = [this, id = shown.id](qint64 seconds) {
-                    return protection().beginProtectionWait(id, seconds, now());
-                },
+                .beginWait = [this, id = shown.id](
+                                 qint64 seconds) { return protection().beginProtectionWait(id, seconds, now()); },
                 .onClose = [] {},
                 .onAuthorized = [] {},
             },
@@ -123,8 +122,9 @@ TEST_P(ControlsRender, protectionTrayInEachState)
             nullptr},
         {"wait", MacControlProtectedAction::signOut(shown.id), Requirement::requiresProof(Proof::wait(600)),
             "control 2 of 3"},
-        {"partner-code", MacControlProtectedAction::browserBlocking(shown.id,
-                             MacBrowserProtectionAction::disableBrowser(SupportedBrowser::Safari)),
+        {"partner-code",
+            MacControlProtectedAction::browserBlocking(
+                shown.id, MacBrowserProtectionAction::disableBrowser(SupportedBrowser::Safari)),
             Requirement::requiresProof(Proof::partnerCode()), nullptr},
         {"no-way-out", MacControlProtectedAction::quit(shown.id),
             Requirement::immutable(now().addingSeconds(5 * 3600 + 12 * 60)), "control 1 of 2"},
@@ -132,16 +132,16 @@ TEST_P(ControlsRender, protectionTrayInEachState)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.state);
-        std::unique_ptr<MenuBarControlProtectionTrayModel> tray = makeTray(shown, c.action, c.requirement,
-            c.progress ? std::optional(QString::fromLatin1(c.progress)) : std::nullopt);
+        std::unique_ptr<MenuBarControlProtectionTrayModel> tray = makeTray(
+            shown, c.action, c.requirement, c.progress ? std::optional(QString::fromLatin1(c.progress)) : std::nullopt);
         if (std::string(c.state) == "wait")
             advance(150);
         showTray(*tray, c.state);
     }
 
     // The ready button, and a partner code with an error.
-    std::unique_ptr<MenuBarControlProtectionTrayModel> ready = makeTray(
-        shown, MacControlProtectedAction::remove(shown.id), Requirement::requiresProof(Proof::wait(600)));
+    std::unique_ptr<MenuBarControlProtectionTrayModel> ready
+        = makeTray(shown, MacControlProtectedAction::remove(shown.id), Requirement::requiresProof(Proof::wait(600)));
     advance(600);
     EXPECT_EQ(ready->buttonKind(), MenuBarControlProtectionTrayModel::ButtonKind::Ready);
     const QImage readyImage = showTray(*ready, "wait-ready");
@@ -172,8 +172,7 @@ TEST_P(ControlsRender, protectionTraysOverThePopup)
 
     flow.requestProtectedAction(MacControlProtectedAction::remove(evenings.id));
     QQuickItem *root = harness.show(popupView("MenuBarControlProtectionTrays"),
-        {{u"protection"_s, QVariant::fromValue(&flow)}, {u"width"_s, 446}, {u"height"_s, 560},
-            {u"cornerRadius"_s, 18}},
+        {{u"protection"_s, QVariant::fromValue(&flow)}, {u"width"_s, 446}, {u"height"_s, 560}, {u"cornerRadius"_s, 18}},
         QSize(446, 560));
     ASSERT_NE(root, nullptr);
     harness.grab(u"protection-trays"_s, u"protected-action"_s);
@@ -253,7 +252,8 @@ TEST_P(ControlsRender, controlsList)
 
 TEST_P(ControlsRender, controlDetails)
 {
-    Control signedControl = sampleControl("00000000-0000-4000-8000-000000000001", u"Deep work"_s, secondsAgo(86400 * 4));
+    Control signedControl
+        = sampleControl("00000000-0000-4000-8000-000000000001", u"Deep work"_s, secondsAgo(86400 * 4));
     signedControl.signature = sampleSignature();
     store({signedControl});
     MenuBarControlDetailsViewModel details(runtime(), signedControl.id, m_scheduler, m_scheduler, english);

@@ -40,12 +40,13 @@ protected:
             .validatePartnerCode = [this](QString code, CancellationToken token) -> QCoro::Task<> {
                 return protection().verifyPartnerCode(trayControlID, std::move(code), std::move(token));
             },
-            .beginWait = [this](qint64 seconds) {
-                ++waitRequests;
-                if (failsWaits)
-                    throw MacControlProtectionError(MacControlProtectionError::Case::ControlNotFound);
-                return protection().beginProtectionWait(trayControlID, seconds, now());
-            },
+            .beginWait =
+                [this](qint64 seconds) {
+                    ++waitRequests;
+                    if (failsWaits)
+                        throw MacControlProtectionError(MacControlProtectionError::Case::ControlNotFound);
+                    return protection().beginProtectionWait(trayControlID, seconds, now());
+                },
             .onClose = [this] { ++closes; },
             .onAuthorized = [this] { ++authorizations; },
         };
@@ -88,14 +89,14 @@ TEST_F(ProtectionTray, showsEachStateWithItsDetailAndButton)
         {"no way out", Requirement::immutable(now().addingSeconds(5 * 3600 + 12 * 60)), State::Immutable,
             u"No Way Out keeps this locked until Jan 31, 2025 at 1:18 PM."_s, false, true, ButtonKind::Countdown,
             u"Locked for …"_s, false},
-        {"partner code", Requirement::requiresProof(Proof::partnerCode()), State::PartnerCode, QString(), false,
-            false, ButtonKind::Text, u"Verify partner code"_s, false},
+        {"partner code", Requirement::requiresProof(Proof::partnerCode()), State::PartnerCode, QString(), false, false,
+            ButtonKind::Text, u"Verify partner code"_s, false},
         {"wait", Requirement::requiresProof(Proof::wait(600)), State::Wait,
             u"You must wait 10 minutes before you can authorize this action for one hour."_s, false, true,
             ButtonKind::Countdown, u"Locked for …"_s, false},
         {"unavailable", Requirement::unavailable(), State::Unavailable,
-            u"This Override can't authorize this action. The control stays protected."_s, true, false,
-            ButtonKind::Text, u"Keep control protected"_s, true},
+            u"This Override can't authorize this action. The control stays protected."_s, true, false, ButtonKind::Text,
+            u"Keep control protected"_s, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,19 +144,20 @@ TEST_F(ProtectionTray, countsDownEachSecondBelowAnHourAndEachMinuteAbove)
         qint64 seconds;
         std::vector<std::pair<double, std::string>> readings;
     } cases[] = {
-        {"ten minutes", 600, {{0, "Locked for 10:00"}, {1, "Locked for 9:59"}, {59.5, "Locked for 9:01"},
-                                 {60, "Locked for 9:00"}, {599, "Locked for 0:01"}}},
-        {"one hour", 3600, {{0, "Locked for 60m"}, {1, "Locked for 60m"}, {60, "Locked for 59m"},
-                               {3540, "Locked for 1m"}}},
-        {"two hours", 7200, {{0, "Locked for 2h 0m"}, {59, "Locked for 2h 0m"}, {60, "Locked for 1h 59m"},
-                                {3600, "Locked for 60m"}}},
+        {"ten minutes", 600,
+            {{0, "Locked for 10:00"}, {1, "Locked for 9:59"}, {59.5, "Locked for 9:01"}, {60, "Locked for 9:00"},
+                {599, "Locked for 0:01"}}},
+        {"one hour", 3600,
+            {{0, "Locked for 60m"}, {1, "Locked for 60m"}, {60, "Locked for 59m"}, {3540, "Locked for 1m"}}},
+        {"two hours", 7200,
+            {{0, "Locked for 2h 0m"}, {59, "Locked for 2h 0m"}, {60, "Locked for 1h 59m"}, {3600, "Locked for 60m"}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Control shown = trayControl(secondsAgo(100), QuorvaneOverrideMethod::LongWait);
         store({shown});
-        MenuBarControlProtectionTrayModel &model = makeTray(
-            shown, MacControlProtectedAction::remove(trayControlID), Requirement::requiresProof(Proof::wait(c.seconds)));
+        MenuBarControlProtectionTrayModel &model = makeTray(shown, MacControlProtectedAction::remove(trayControlID),
+            Requirement::requiresProof(Proof::wait(c.seconds)));
         model.appear();
         ASSERT_NE(model.countdown(), nullptr);
         const Date start = now();
@@ -301,8 +303,8 @@ TEST_F(ProtectionTray, verifiesThePartnerCodeWithTheServer)
             u"Couldn’t verify the partner code. Try again."_s, 0},
         {"rate limited", testing::FakeWebApiAnswer::errorEnvelope(429, "rate_limited", "slow down"), u"111111"_s,
             u"Too many attempts in a short time. Try again later."_s, 0},
-        {"no partner", testing::FakeWebApiAnswer::errorEnvelope(409, "conflict", "no", "partner_required"),
-            u"111111"_s, u"Choose an accountability partner in Social first."_s, 0},
+        {"no partner", testing::FakeWebApiAnswer::errorEnvelope(409, "conflict", "no", "partner_required"), u"111111"_s,
+            u"Choose an accountability partner in Social first."_s, 0},
         {"accepted", std::nullopt, QString::fromLatin1(m_server.partnerCode), QString(), 1},
     };
     for (const auto &c : cases) {
@@ -310,8 +312,8 @@ TEST_F(ProtectionTray, verifiesThePartnerCodeWithTheServer)
         if (c.answer)
             m_server.queueAnswer("POST", "/api/v1/social/partner-code/validate", *c.answer);
         authorizations = 0;
-        MenuBarControlProtectionTrayModel &model = makeTray(shown, MacControlProtectedAction::remove(trayControlID),
-            Requirement::requiresProof(Proof::partnerCode()));
+        MenuBarControlProtectionTrayModel &model = makeTray(
+            shown, MacControlProtectedAction::remove(trayControlID), Requirement::requiresProof(Proof::partnerCode()));
         model.appear();
         model.setPartnerCodeText(c.code);
         model.activate();

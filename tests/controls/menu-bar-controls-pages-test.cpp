@@ -44,8 +44,8 @@ TEST_F(ControlsPages, listsCompletedControlsFirstThenActiveNewestFirst)
     Control deselected = namedControl("00000000-0000-4000-8000-000000000005", u"Paused"_s, secondsAgo(50));
     deselected.storedIsSelectedForEnforcement = false;
     Control futureOngoing = namedControl("00000000-0000-4000-8000-000000000006", u"Future"_s, now().addingSeconds(60));
-    Control outOfRange = namedControl("00000000-0000-4000-8000-000000000007", u"Broken"_s, secondsAgo(30),
-        QuorvaneControlLifetime::CustomDuration);
+    Control outOfRange = namedControl(
+        "00000000-0000-4000-8000-000000000007", u"Broken"_s, secondsAgo(30), QuorvaneControlLifetime::CustomDuration);
     outOfRange.fixedDuration = QuorvaneFixedDuration {.count = 99, .unit = QuorvaneFixedDuration::Unit::Hours};
     store({namedControl("00000000-0000-4000-8000-000000000001", u"Old done"_s, secondsAgo(9000),
                QuorvaneControlLifetime::Next1Hour),
@@ -60,9 +60,8 @@ TEST_F(ControlsPages, listsCompletedControlsFirstThenActiveNewestFirst)
     MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, english);
     QAbstractItemModelTester tester(list.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(names(*list.rows()),
-        (QStringList {u"Broken:Completed"_s, u"New done:Completed"_s, u"Old done:Completed"_s,
-            u"Future:Active"_s, u"Paused:Active"_s, u"New active:Active"_s, u"Tied:Active"_s,
-            u"Old active:Active"_s}));
+        (QStringList {u"Broken:Completed"_s, u"New done:Completed"_s, u"Old done:Completed"_s, u"Future:Active"_s,
+            u"Paused:Active"_s, u"New active:Active"_s, u"Tied:Active"_s, u"Old active:Active"_s}));
     const MenuBarControlsListRow &completed = list.rows()->rows()[1];
     EXPECT_EQ(completed.statusSymbol, u"checkmark.circle.fill"_s);
     EXPECT_EQ(completed.restartTitle, u"Restart control (for 1 hour)"_s);
@@ -75,8 +74,8 @@ TEST_F(ControlsPages, listsCompletedControlsFirstThenActiveNewestFirst)
 TEST_F(ControlsPages, aTimedGoalTurnsCompletedByTheClockAndARestartBringsItBack)
 {
     const QUuid hourID = uuid(u"00000000-0000-4000-8000-0000000000aa");
-    store({namedControl("00000000-0000-4000-8000-0000000000aa", u"Hour"_s, secondsAgo(600),
-               QuorvaneControlLifetime::Next1Hour),
+    store({namedControl(
+               "00000000-0000-4000-8000-0000000000aa", u"Hour"_s, secondsAgo(600), QuorvaneControlLifetime::Next1Hour),
         namedControl("00000000-0000-4000-8000-0000000000bb", u"Ongoing"_s, secondsAgo(100))});
     MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, english);
     QAbstractItemModelTester tester(list.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -133,8 +132,7 @@ TEST_F(ControlsPages, historyCountsScheduledDaysBeforeTodayWithoutAnOverLimitUnl
             namedControl("00000000-0000-4000-8000-000000000005", u"Y"_s, daysAgo(1).addingSeconds(14 * 3600)), {},
             {0, 0, 0, 0}},
         {"three whole days", threeDays, {}, {3, 1.0, 0, 3}},
-        {"an over-limit unlock breaks a day, sessions alone do not",
-            threeDays,
+        {"an over-limit unlock breaks a day, sessions alone do not", threeDays,
             {record(threeDays.id, 1, 2, 1), record(threeDays.id, 2, 3, 0), record(threeDays.id, 0, 4, 0),
                 record(weekends.id, 3, 1, 5)},
             {2, 2.0 / 3.0, 9, 3}},
@@ -184,8 +182,8 @@ TEST_F(ControlsPages, detailsChooseTheirActionRowAndTellTheSites)
     advance(300);
     EXPECT_EQ(details.actionArea(), Area::Challenge);
 
-    Control timed = namedControl("00000000-0000-4000-8000-000000000002", u"Timed"_s, now().addingSeconds(60),
-        QuorvaneControlLifetime::Next1Day);
+    Control timed = namedControl(
+        "00000000-0000-4000-8000-000000000002", u"Timed"_s, now().addingSeconds(60), QuorvaneControlLifetime::Next1Day);
     store({ongoing, timed});
     MenuBarControlDetailsViewModel future(runtime(), timed.id, m_scheduler, m_scheduler, english);
     EXPECT_TRUE(future.isCompleted());
@@ -215,8 +213,8 @@ TEST_F(ControlsPages, theHardenedQuittingSectionFollowsTheChecklistAndItsSharedG
     EXPECT_FALSE(section.isAuthorized());
     EXPECT_EQ(section.indicatorSymbol(), u"lock"_s);
     EXPECT_EQ(section.protectedByText(), u"Protected by <b>Deep work +1 more control</b>"_s);
-    EXPECT_EQ(section.summary(),
-        u"Protected by Deep work +1 more control. Your Override is required for each control."_s);
+    EXPECT_EQ(
+        section.summary(), u"Protected by Deep work +1 more control. Your Override is required for each control."_s);
 
     for (const Control &c : {work, evenings}) {
         (void)protection().beginProtectionWait(c.id, 600, now());

@@ -30,7 +30,10 @@ protected:
             m_flow = std::make_unique<MenuBarPopupControlProtection>(runtime(), protection(), nullptr, banners,
                 MenuBarPopupControlProtectionHost {
                     .route = [this] { return route; },
-                    .requestRoute = [this](MenuBarPopupRoute r, int direction) { requests.push_back({r, direction}); },
+                    .requestRoute =
+                        [this](MenuBarPopupRoute r, int direction) {
+                            requests.push_back({r, direction});
+                        },
                     .navigate =
                         [this](MenuBarPopupRoute r, int direction) {
                             route = r;
@@ -158,8 +161,8 @@ TEST_F(PopupProtection, aWalkOfHourLongWaitsReachesItsAction)
     runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, now());
 
     flow().requestBrowserProtectionChange(MacBrowserProtectionAction::disableBrowser(SupportedBrowser::GoogleChrome));
-    EXPECT_EQ(flow().protectedActionTray()->reasonAccessibleText(),
-        u"Work is preventing turning off blocking in Chrome."_s);
+    EXPECT_EQ(
+        flow().protectedActionTray()->reasonAccessibleText(), u"Work is preventing turning off blocking in Chrome."_s);
     passWait();
     EXPECT_EQ(flow().pendingProtectedAction(),
         MacControlProtectedAction::browserBlocking(

@@ -3,9 +3,9 @@
 #include "focus-runtime-account-activity-scope.h"
 #include "focus-runtime-logging.h"
 
+#include "control-model/draft/control-from-draft.h"
 #include "controls/focus-runtime-control-protection.h"
 #include "controls/mac-control-protection-error.h"
-#include "control-model/draft/control-from-draft.h"
 
 #include "control-model/configuration/quorvane-control-configuration-draft.h"
 #include "control-model/configuration/quorvane-control-policy.h"
