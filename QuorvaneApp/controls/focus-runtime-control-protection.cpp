@@ -213,6 +213,11 @@ bool FocusRuntimeControlProtection::hasVerifiedPartnerCode(const QUuid &controlI
     return m_verifiedPartnerCodes.contains(controlId);
 }
 
+void FocusRuntimeControlProtection::discardPartnerCodeVerification(const QUuid &controlId)
+{
+    m_verifiedPartnerCodes.remove(controlId);
+}
+
 QUuid FocusRuntimeControlProtection::beginProtectionWalk()
 {
     const QUuid walkId = QUuid::createUuid();

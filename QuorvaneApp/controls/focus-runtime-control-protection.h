@@ -63,6 +63,8 @@ public:
     /// API's and the load's errors, or `CancelledError`.
     [[nodiscard]] QCoro::Task<> verifyPartnerCode(QUuid controlId, QString code, CancellationToken token);
     [[nodiscard]] bool hasVerifiedPartnerCode(const QUuid &controlId) const;
+    /// Forgets a verification nobody used, as when its tray closes, so it cannot authorise a later request.
+    void discardPartnerCodeVerification(const QUuid &controlId);
 
     [[nodiscard]] QUuid beginProtectionWalk() override;
     void endProtectionWalk(const QUuid &walkId) override;

@@ -250,6 +250,8 @@ void MenuBarPopupControlProtection::requestEdit(const QString &controlId)
 void MenuBarPopupControlProtection::closeProtectedActionTray()
 {
     assertMainThread();
+    if (m_pendingProtectedAction)
+        m_protection.discardPartnerCodeVerification(m_pendingProtectedAction->controlId());
     endWalk();
     setPendingProtectedAction(std::nullopt);
 }
@@ -257,8 +259,11 @@ void MenuBarPopupControlProtection::closeProtectedActionTray()
 void MenuBarPopupControlProtection::closeQuitStepTray()
 {
     assertMainThread();
-    if (m_quitCoordinator)
-        m_quitCoordinator->clearProtectionSteps();
+    if (!m_quitCoordinator)
+        return;
+    if (const std::optional<QUuid> pending = m_quitCoordinator->pendingProtectionControlID())
+        m_protection.discardPartnerCodeVerification(*pending);
+    m_quitCoordinator->clearProtectionSteps();
 }
 
 void MenuBarPopupControlProtection::clearPendingProtectedAction()

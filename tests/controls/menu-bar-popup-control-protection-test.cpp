@@ -200,6 +200,13 @@ TEST_F(PopupProtection, aFailedAuthorisationDropsTheActionWithABanner)
     EXPECT_TRUE(flow().hasPendingProtectedAction());
     EXPECT_FALSE(banners.statusBanner());
 
+    // A code verified in a tray that then closed cannot authorise the next request.
+    testing::awaitTask(protection().verifyPartnerCode(workID, QString::fromLatin1(m_server.partnerCode), {}));
+    flow().closeProtectedActionTray();
+    EXPECT_FALSE(protection().hasVerifiedPartnerCode(workID));
+    flow().requestProtectedAction(MacControlProtectedAction::remove(workID));
+    ASSERT_EQ(flow().pendingProtectedAction(), pending);
+
     // Without a verified code the runtime refuses: the action is dropped and nothing is deleted.
     flow().completeProtectedAction(pending);
     EXPECT_FALSE(flow().hasPendingProtectedAction());
