@@ -12,6 +12,8 @@ public:
         ControlNotFound,
         /// The control's requirement is not satisfied yet (a wait still running, or no way out at all).
         ProtectionNotReady,
+        /// A partner code that is not six ASCII digits; it is never sent.
+        MalformedPartnerCode,
     };
 
     explicit MacControlProtectionError(Case errorCase)

@@ -61,6 +61,8 @@ const QHash<QString, QString> &symbolTable()
         {u"icloud.and.arrow.up"_s, u"cloud-upload"_s},
         {u"arrow.triangle.2.circlepath"_s, u"view-refresh"_s},
         {u"folder"_s, u"document-open-folder"_s},
+        {u"lock.fill"_s, u"object-locked"_s},
+        {u"exclamationmark.shield.fill"_s, u"security-low"_s},
     };
     return table;
 }

@@ -8,7 +8,6 @@
 #include "app-shell/launch/window-visibility-guard.h"
 #include "app-shell/notifications/desktop-notification-center.h"
 #include "app-shell/notifications/push-notification-registration.h"
-#include "app-shell/quit/focus-runtime-quit-protection.h"
 #include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "app-shell/status-item/focus-runtime-menu-bar-status.h"
 #include "app-shell/status-item/menu-bar-controller.h"
@@ -17,6 +16,7 @@
 #include "app-shell/updates/disabled-mac-app-updater.h"
 #include "app-shell/updates/mac-app-updater.h"
 #include "app-shell/updates/release-feed-updater.h"
+#include "controls/focus-runtime-control-protection.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 #include "popup/menu-bar-popup-controller.h"
@@ -268,7 +268,7 @@ void AppDelegate::makeFocusRuntime()
             .blockedPageServer = m_blockedPageServer,
             .blockedPageURLSources = blockedPageURLSources});
     m_menuBarStatus = new FocusRuntimeMenuBarStatus(*m_model, this);
-    m_quitProtection = new FocusRuntimeQuitProtection(*m_model, this);
+    m_quitProtection = new FocusRuntimeControlProtection(*m_model, makeSharedAccountService(m_standardDefaults), this);
 }
 
 void AppDelegate::makeUserSessionModel()

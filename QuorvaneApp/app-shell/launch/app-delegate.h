@@ -38,7 +38,7 @@ class DesktopNotificationCenter;
 class DesktopUpdateOfferPresenter;
 class FocusRuntime;
 class FocusRuntimeMenuBarStatus;
-class FocusRuntimeQuitProtection;
+class FocusRuntimeControlProtection;
 class MacAppQuitCoordinator;
 class MacAppUpdater;
 class MacAppUpdating;
@@ -189,7 +189,7 @@ private:
     std::unique_ptr<FocusRuntime> m_model;
     std::unique_ptr<UserSessionModel> m_accountModel;
     FocusRuntimeMenuBarStatus *m_menuBarStatus = nullptr;
-    FocusRuntimeQuitProtection *m_quitProtection = nullptr;
+    FocusRuntimeControlProtection *m_quitProtection = nullptr;
     ViewEngine *m_viewEngine = nullptr;
     MenuBarController *m_menuBarController = nullptr;
     AppMemoryWatchdog *m_memoryWatchdog = nullptr;

@@ -23,6 +23,11 @@ MacAppQuitCoordinator::MacAppQuitCoordinator(
     }
 }
 
+MacAppQuitCoordinator::~MacAppQuitCoordinator()
+{
+    endProtectionWalk();
+}
+
 MacControlProtectionModel *MacAppQuitCoordinator::liveProtectionModel() const
 {
     if (m_protectionModelIsObject && m_protectionModelLifetime.isNull())
@@ -59,6 +64,9 @@ bool MacAppQuitCoordinator::requiresProtectionSteps(Date date) const
 void MacAppQuitCoordinator::beginConfirmation(Date date)
 {
     assertMainThread();
+    endProtectionWalk();
+    if (auto *model = liveProtectionModel())
+        m_protectionWalkID = model->beginProtectionWalk();
     updateProgress([&] {
         setConfirmationRequestID(std::nullopt);
         setProtectionStepCount(static_cast<int>(unauthorizedItems(date).size()));
@@ -82,6 +90,7 @@ void MacAppQuitCoordinator::advanceProtectionSteps(Date date)
         setCompletedProtectionStepCount(std::max(0, m_protectionStepCount - static_cast<int>(remaining.size())));
         return;
     }
+    endProtectionWalk();
     setPendingProtectionControlID(std::nullopt);
     setCompletedProtectionStepCount(m_protectionStepCount);
     setConfirmationRequestID(QUuid::createUuid());
@@ -102,6 +111,7 @@ void MacAppQuitCoordinator::completeProtectionStep(const QUuid &controlId, Date 
 void MacAppQuitCoordinator::clearProtectionSteps()
 {
     assertMainThread();
+    endProtectionWalk();
     updateProgress([&] {
         setPendingProtectionControlID(std::nullopt);
         setProtectionStepCount(0);
@@ -126,6 +136,15 @@ void MacAppQuitCoordinator::terminate()
     assertMainThread();
     if (m_terminate)
         m_terminate();
+}
+
+void MacAppQuitCoordinator::endProtectionWalk()
+{
+    const std::optional<QUuid> walk = std::exchange(m_protectionWalkID, std::nullopt);
+    if (!walk)
+        return;
+    if (auto *model = liveProtectionModel())
+        model->endProtectionWalk(*walk);
 }
 
 void MacAppQuitCoordinator::setConfirmationRequestID(std::optional<QUuid> id)

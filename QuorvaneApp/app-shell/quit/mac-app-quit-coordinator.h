@@ -31,6 +31,7 @@ public:
     /// gone behaves like an empty checklist. `terminate` asks the application to end.
     MacAppQuitCoordinator(
         MacControlProtectionModel *protectionModel, std::function<void()> terminate, QObject *parent = nullptr);
+    ~MacAppQuitCoordinator() override;
 
     /// Identifies a confirmation that is ready to be shown; fresh each time one becomes ready.
     [[nodiscard]] std::optional<QUuid> confirmationRequestID() const { return m_confirmationRequestID; }
@@ -81,6 +82,8 @@ private:
     void setCompletedProtectionStepCount(int count);
     /// Runs `change` and announces the progress text when it differs afterwards.
     void updateProgress(const std::function<void()> &change);
+    /// Ends the attempt's walk over the checklist, if one is open.
+    void endProtectionWalk();
 
     MacControlProtectionModel *m_protectionModel = nullptr;
     QPointer<QObject> m_protectionModelLifetime;
@@ -91,6 +94,8 @@ private:
     int m_protectionStepCount = 0;
     int m_completedProtectionStepCount = 0;
     bool m_permitsImmediateTermination = false;
+    /// Open while the attempt has steps left, so that the grants won in it hold until its last step.
+    std::optional<QUuid> m_protectionWalkID;
 };
 
 } // namespace quorvane

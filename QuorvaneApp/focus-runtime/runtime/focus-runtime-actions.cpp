@@ -4,6 +4,7 @@
 #include "focus-runtime-logging.h"
 
 #include "control-model/draft/control-from-draft.h"
+#include "controls/focus-runtime-control-protection.h"
 #include "controls/mac-control-protection-error.h"
 
 #include "control-model/configuration/quorvane-control-configuration-draft.h"
@@ -199,10 +200,14 @@ Control FocusRuntime::saveControl(const ControlDraft &draft, const std::optional
         throw ControlValidationError(ControlValidationError::Case::MissingStoredControl);
 
     const Date moment = now();
-    // Whatever path asked for the edit, a control whose editing is hardened changes only under a live grant.
-    if (editing && stored->hardcoreMode().hardenEditing
-        && !(stored->storedProtectionGrant && stored->storedProtectionGrant->isActive(moment)))
-        throw MacControlProtectionError(MacControlProtectionError::Case::ProtectionNotReady);
+    // A hardened control's edit is refused here too, not only by the popup that asks first: a caller that skips
+    // the protection flow must not be able to weaken the control.
+    if (editing) {
+        const std::optional<QuorvaneControlProtectionRequirement> required
+            = FocusRuntimeControlProtection::editRequirement(*stored, moment, m_calendar);
+        if (required && required->kind() != QuorvaneControlProtectionRequirement::Kind::Authorized)
+            throw MacControlProtectionError(MacControlProtectionError::Case::ProtectionNotReady);
+    }
     const QString fallbackName
         = editing ? editing->name : QuorvaneControlConfigurationDraft::defaultName(m_controls.size());
     Control saved = controlFromDraft(draft, editing ? std::optional<QUuid>(editing->id) : std::nullopt,

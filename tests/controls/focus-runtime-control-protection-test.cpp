@@ -1,6 +1,5 @@
-#include "focus-runtime-fixture.h"
+#include "control-protection-fixture.h"
 
-#include "app-shell/quit/focus-runtime-quit-protection.h"
 #include "controls/mac-control-protection-error.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-error.h"
 
@@ -61,26 +60,16 @@ std::string authorizedUntil(Date date)
     return describe(QuorvaneControlProtectionRequirement::authorized(date));
 }
 
-class QuitProtection : public FocusRuntimeFixture {
+class QuitProtection : public ControlProtectionFixture {
 protected:
-    void SetUp() override { signIn(u"user-a"_s); }
+    /// Saves `controls` with `otherID` as the active control.
+    void store(const QList<Control> &controls) { ControlProtectionFixture::store(controls, otherID); }
 
-    /// Saves `controls` as the live list with `otherID` as the active control, as the user's own edits would.
-    void store(const QList<Control> &controls)
+    /// Has the fake server accept the partner's code for `id`, as the protection tray's verification does.
+    void verifyPartnerCode(const QUuid &id)
     {
-        runtime().applyControlMutation(controls, otherID, std::nullopt, std::nullopt, now());
+        testing::awaitTask(protection().verifyPartnerCode(id, QString::fromLatin1(m_server.partnerCode), {}));
     }
-
-    FocusRuntimeQuitProtection &protection()
-    {
-        if (!m_protection)
-            m_protection = std::make_unique<FocusRuntimeQuitProtection>(runtime());
-        return *m_protection;
-    }
-
-    [[nodiscard]] Date secondsAgo(double seconds) const { return now().addingSeconds(-seconds); }
-
-    std::unique_ptr<FocusRuntimeQuitProtection> m_protection;
 };
 
 TEST_F(QuitProtection, checklistHoldsActiveQuittingControlsByCreationThenIdText)
@@ -154,6 +143,8 @@ class QuitProtectionGrant : public QuitProtection, public ::testing::WithParamIn
 TEST_P(QuitProtectionGrant, storesOneHourGrantAndClearsTheStep)
 {
     Control protecting = GetParam().make(now());
+    if (protecting.unlockMethod == QuorvaneOverrideMethod::PartnerCode)
+        verifyPartnerCode(protecting.id);
     // Created before every case's control, so it stays first in the checklist, still pending.
     const Control bystander = hardened(otherID, now().addingSeconds(-200000), QuorvaneOverrideMethod::PartnerCode);
     store({bystander, protecting});
@@ -231,9 +222,13 @@ TEST_F(QuitProtection, refusesWhatIsNotSatisfiedAndSavesNothing)
     unavailable.storedProtectionGrant = QuorvaneControlProtectionGrant::startingAt(secondsAgo(3600));
     const Control noWait
         = hardened(uuid(u"e4000000-0000-4000-8000-000000000004"), secondsAgo(5000), QuorvaneOverrideMethod::LongWait);
+    // Its code was never verified: the caller's word is not enough.
+    const Control unverifiedPartner = hardened(
+        uuid(u"e7000000-0000-4000-8000-000000000007"), secondsAgo(5000), QuorvaneOverrideMethod::PartnerCode);
     const QList<Control> controls {withWait(uuid(u"e1000000-0000-4000-8000-000000000001"), 599, 600),
         withWait(uuid(u"e2000000-0000-4000-8000-000000000002"), 1800, 600),
-        withWait(uuid(u"e3000000-0000-4000-8000-000000000003"), 60, 60), noWait, immutable, unavailable};
+        withWait(uuid(u"e3000000-0000-4000-8000-000000000003"), 60, 60), noWait, immutable, unavailable,
+        unverifiedPartner};
     store(controls);
     const std::optional<FocusRuntimeSnapshot> storedBefore = storedSnapshot();
     ASSERT_TRUE(storedBefore);
@@ -252,6 +247,7 @@ TEST_F(QuitProtection, refusesWhatIsNotSatisfiedAndSavesNothing)
         {"no_wait_started", controls[3].id, MacControlProtectionError::Case::ProtectionNotReady},
         {"no_way_out_still_locked", controls[4].id, MacControlProtectionError::Case::ProtectionNotReady},
         {"mindful_pause_after_grant_ended", controls[5].id, MacControlProtectionError::Case::ProtectionNotReady},
+        {"partner_code_not_verified", controls[6].id, MacControlProtectionError::Case::ProtectionNotReady},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,6 +267,7 @@ TEST_F(QuitProtection, failedSaveLeavesTheStepPending)
 {
     const Control protecting = hardened(latestID, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode);
     store({protecting});
+    verifyPartnerCode(latestID);
     m_store->failsWrites = true;
 
     const std::optional<FocusRuntimePersistenceError> error

@@ -1,0 +1,7 @@
+#include "controls/controls-logging.h"
+
+namespace quorvane {
+
+Q_LOGGING_CATEGORY(lcControls, "quorvane.controls", QtInfoMsg)
+
+} // namespace quorvane

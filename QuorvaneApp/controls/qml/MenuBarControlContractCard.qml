@@ -1,0 +1,46 @@
+import QtQuick
+import Quorvane.UiKit
+import Quorvane.Popup
+
+// The control told as a sentence, and the signature that committed it.
+Rectangle {
+    id: root
+
+    required property ViewTheme theme
+    required property MenuBarControlDetailsViewModel viewModel
+
+    implicitHeight: column.implicitHeight + 2 * MenuBarControlsStyles.popupCardPadding
+    radius: MenuBarControlsStyles.detailsCardRadius
+    color: MenuBarControlsStyles.faded(theme.primary, 0.035)
+    border.width: 1
+    border.color: theme.materialEdge
+
+    Column {
+        id: column
+        x: MenuBarControlsStyles.popupCardPadding
+        y: MenuBarControlsStyles.popupCardPadding
+        width: parent.width - 2 * MenuBarControlsStyles.popupCardPadding
+        spacing: 12
+
+        Text {
+            objectName: "detailsSummary"
+            width: parent.width
+            text: root.viewModel.summaryText
+            wrapMode: Text.WordWrap
+            lineHeight: 1.25
+            font.family: root.theme.fontFamily
+            font.pixelSize: MenuBarControlsStyles.summaryFullSize
+            font.weight: Font.Medium
+            color: MenuBarControlsStyles.faded(root.theme.primary, 0.9)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        MenuBarControlContractSignatureFooter {
+            visible: root.viewModel.hasSignature
+            width: parent.width
+            theme: root.theme
+            viewModel: root.viewModel
+        }
+    }
+}

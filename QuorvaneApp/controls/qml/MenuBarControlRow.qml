@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Controls
+import Quorvane.UiKit
+import Quorvane.Popup
+
+// One control's card: its name and status, its summary sentence, and the way into its details (or, once its
+// timed goal has run out, the restart menu). The row's fields come from the list's roles.
+Rectangle {
+    id: root
+
+    required property ViewTheme theme
+    required property ViewClock clock
+    required property PopupExternalInteractions interaction
+    required property string openControlName
+    required property string restartSymbol
+    required property string controlId
+    required property string name
+    required property bool isCompleted
+    required property string statusText
+    required property string statusSymbol
+    required property string summaryText
+    required property string restartTitle
+    required property string openAccessibleName
+
+    signal openDetails
+    signal restart
+
+    objectName: "controlRow-" + name
+    implicitHeight: column.implicitHeight + 2 * MenuBarControlsStyles.popupCardPadding
+    radius: MenuBarControlsStyles.listCardRadius
+    color: MenuBarControlsStyles.faded(theme.primary, 0.035)
+    border.width: 1
+    border.color: theme.materialEdge
+
+    Column {
+        id: column
+        x: MenuBarControlsStyles.popupCardPadding
+        y: MenuBarControlsStyles.popupCardPadding
+        width: parent.width - 2 * MenuBarControlsStyles.popupCardPadding
+        spacing: MenuBarControlsStyles.rowSpacing
+
+        Item {
+            width: parent.width
+            height: Math.max(title.implicitHeight, pill.height)
+            Accessible.role: Accessible.Button
+            Accessible.name: root.openAccessibleName
+            Accessible.onPressAction: root.openDetails()
+
+            Text {
+                id: title
+                width: parent.width - pill.width - 8
+                text: root.name
+                maximumLineCount: 2
+                wrapMode: Text.WordWrap
+                elide: Text.ElideRight
+                font.family: root.theme.fontFamily
+                font.pixelSize: MenuBarControlsStyles.titleFontSize
+                font.weight: Font.DemiBold
+                color: root.theme.primary
+                Accessible.ignored: true
+            }
+
+            MenuBarControlStatusPill {
+                id: pill
+                anchors.right: parent.right
+                y: title.baselineOffset - textBaseline
+                theme: root.theme
+                isCompleted: root.isCompleted
+                statusText: root.statusText
+                statusSymbol: root.statusSymbol
+            }
+
+            TapHandler {
+                onTapped: root.openDetails()
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: Math.max(summary.implicitHeight, trailing.height)
+
+            Text {
+                id: summary
+                objectName: "controlSummary"
+                width: parent.width - trailing.width - 12
+                anchors.bottom: parent.bottom
+                text: root.summaryText
+                wrapMode: Text.WordWrap
+                lineHeight: 1.15
+                font.family: root.theme.fontFamily
+                font.pixelSize: MenuBarControlsStyles.summaryCompactSize
+                font.weight: Font.Medium
+                color: MenuBarControlsStyles.faded(root.theme.primary, 0.68)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+
+                TapHandler {
+                    onTapped: root.openDetails()
+                }
+            }
+
+            Item {
+                id: trailing
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                width: MenuBarControlsStyles.trailingButtonSize
+                height: MenuBarControlsStyles.trailingButtonSize
+
+                MenuBarControlOpenButton {
+                    anchors.fill: parent
+                    visible: !root.isCompleted
+                    theme: root.theme
+                    accessibleName: root.openControlName
+                    onClicked: root.openDetails()
+                }
+
+                MenuBarNativeActionMenuButton {
+                    objectName: "restartMenu"
+                    anchors.fill: parent
+                    visible: root.isCompleted
+                    theme: root.theme
+                    clock: root.clock
+                    interaction: root.interaction
+                    primarySymbol: root.restartSymbol
+                    canRestart: true
+                    restartTitle: root.restartTitle
+                    onRestartChosen: root.restart()
+                }
+            }
+        }
+    }
+}

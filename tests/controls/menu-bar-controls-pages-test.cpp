@@ -1,0 +1,235 @@
+#include "control-protection-fixture.h"
+
+#include "controls/menu-bar-control-details-view-model.h"
+#include "controls/menu-bar-control-history-summary.h"
+#include "controls/menu-bar-controls-list-view-model.h"
+#include "controls/settings-hardened-quitting-model.h"
+#include "ledger/calendar/quorvane-day-key.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+namespace {
+
+using namespace testing_support;
+
+Control namedControl(const char *id, const QString &name, Date createdAt,
+    QuorvaneControlLifetime lifetime = QuorvaneControlLifetime::FromNowOn)
+{
+    Control made = control(uuid(QString::fromLatin1(id)), {u"news.example"_s}, someTime(30, 5), createdAt);
+    made.name = name;
+    made.duration = lifetime;
+    return made;
+}
+
+class ControlsPages : public ControlProtectionFixture {
+protected:
+    [[nodiscard]] QStringList names(const MenuBarControlsListRows &rows) const
+    {
+        QStringList result;
+        for (const MenuBarControlsListRow &row : rows.rows())
+            result.append(row.name + u':' + row.statusText);
+        return result;
+    }
+    const QLocale english {QLocale::English, QLocale::UnitedStates};
+};
+
+TEST_F(ControlsPages, listsCompletedControlsFirstThenActiveNewestFirst)
+{
+    Control deselected = namedControl("00000000-0000-4000-8000-000000000005", u"Paused"_s, secondsAgo(50));
+    deselected.storedIsSelectedForEnforcement = false;
+    Control futureOngoing = namedControl("00000000-0000-4000-8000-000000000006", u"Future"_s, now().addingSeconds(60));
+    Control outOfRange = namedControl(
+        "00000000-0000-4000-8000-000000000007", u"Broken"_s, secondsAgo(30), QuorvaneControlLifetime::CustomDuration);
+    outOfRange.fixedDuration = QuorvaneFixedDuration {.count = 99, .unit = QuorvaneFixedDuration::Unit::Hours};
+    store({namedControl("00000000-0000-4000-8000-000000000001", u"Old done"_s, secondsAgo(9000),
+               QuorvaneControlLifetime::Next1Hour),
+        namedControl("00000000-0000-4000-8000-000000000002", u"Old active"_s, secondsAgo(9000)),
+        namedControl("00000000-0000-4000-8000-000000000003", u"New done"_s, secondsAgo(4000),
+            QuorvaneControlLifetime::Next1Hour),
+        namedControl("00000000-0000-4000-8000-000000000004", u"New active"_s, secondsAgo(100),
+            QuorvaneControlLifetime::Next1Week),
+        deselected, futureOngoing, outOfRange,
+        namedControl("00000000-0000-4000-8000-000000000008", u"Tied"_s, secondsAgo(100))});
+
+    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, english);
+    QAbstractItemModelTester tester(list.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(names(*list.rows()),
+        (QStringList {u"Broken:Completed"_s, u"New done:Completed"_s, u"Old done:Completed"_s, u"Future:Active"_s,
+            u"Paused:Active"_s, u"New active:Active"_s, u"Tied:Active"_s, u"Old active:Active"_s}));
+    const MenuBarControlsListRow &completed = list.rows()->rows()[1];
+    EXPECT_EQ(completed.statusSymbol, u"checkmark.circle.fill"_s);
+    EXPECT_EQ(completed.restartTitle, u"Restart control (for 1 hour)"_s);
+    EXPECT_EQ(completed.openAccessibleName, u"Open New done"_s);
+    EXPECT_EQ(list.rows()->rows()[5].restartTitle, u"Restart control (for 1 week)"_s);
+    EXPECT_EQ(list.rows()->rows()[5].statusSymbol, QString());
+    EXPECT_FALSE(list.isEmpty());
+}
+
+TEST_F(ControlsPages, aTimedGoalTurnsCompletedByTheClockAndARestartBringsItBack)
+{
+    const QUuid hourID = uuid(u"00000000-0000-4000-8000-0000000000aa");
+    store({namedControl(
+               "00000000-0000-4000-8000-0000000000aa", u"Hour"_s, secondsAgo(600), QuorvaneControlLifetime::Next1Hour),
+        namedControl("00000000-0000-4000-8000-0000000000bb", u"Ongoing"_s, secondsAgo(100))});
+    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, english);
+    QAbstractItemModelTester tester(list.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(names(*list.rows()), (QStringList {u"Ongoing:Active"_s, u"Hour:Active"_s}));
+
+    QSignalSpy resets(list.rows(), &QAbstractItemModel::modelReset);
+    advance(3000);
+    EXPECT_EQ(names(*list.rows()), (QStringList {u"Hour:Completed"_s, u"Ongoing:Active"_s}));
+    EXPECT_EQ(resets.count(), 1);
+
+    (void)runtime().restartTimedGoal(hourID, now());
+    EXPECT_EQ(names(*list.rows()), (QStringList {u"Hour:Active"_s, u"Ongoing:Active"_s}));
+}
+
+TEST_F(ControlsPages, anEmptyListOffersTheFirstControl)
+{
+    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, english);
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(list.emptyTitle(), u"Create your first control"_s);
+    QSignalSpy emptiness(&list, &MenuBarControlsListViewModel::isEmptyChanged);
+    store({namedControl("00000000-0000-4000-8000-000000000001", u"First"_s, secondsAgo(10))});
+    EXPECT_FALSE(list.isEmpty());
+    EXPECT_EQ(emptiness.count(), 1);
+}
+
+TEST_F(ControlsPages, historyCountsScheduledDaysBeforeTodayWithoutAnOverLimitUnlock)
+{
+    const Calendar &calendar = runtime().calendar();
+    const Date today = calendar.startOfDay(now());
+    const auto daysAgo = [&](int days) { return *calendar.adding(CalendarUnit::Day, -days, today); };
+    const auto record = [&](const QUuid &id, int daysBack, qint64 granted, qint64 overLimit) {
+        DayRecord made;
+        made.controlID = id;
+        made.dayKey = QuorvaneDayKey::string(daysAgo(daysBack), calendar);
+        made.grantedSessionCount = granted;
+        made.overLimitUnlockCount = overLimit;
+        return made;
+    };
+    Control weekends = namedControl("00000000-0000-4000-8000-000000000001", u"W"_s, daysAgo(20));
+    weekends.schedule.days = {QuorvaneWeekday::Saturday, QuorvaneWeekday::Sunday};
+    Control threeDays = namedControl("00000000-0000-4000-8000-000000000002", u"T"_s, daysAgo(3));
+    Control ended = namedControl("00000000-0000-4000-8000-000000000003", u"E"_s, daysAgo(8).addingSeconds(15 * 3600),
+        QuorvaneControlLifetime::CustomDuration);
+    ended.fixedDuration = QuorvaneFixedDuration {.count = 3, .unit = QuorvaneFixedDuration::Unit::Days};
+    const struct {
+        const char *name;
+        Control control;
+        QList<DayRecord> records;
+        MenuBarControlHistorySummary expected;
+    } cases[] = {
+        {"created today", namedControl("00000000-0000-4000-8000-000000000004", u"N"_s, today.addingSeconds(60)), {},
+            {0, 0, 0, 0}},
+        {"created yesterday afternoon",
+            namedControl("00000000-0000-4000-8000-000000000005", u"Y"_s, daysAgo(1).addingSeconds(14 * 3600)), {},
+            {0, 0, 0, 0}},
+        {"three whole days", threeDays, {}, {3, 1.0, 0, 3}},
+        {"an over-limit unlock breaks a day, sessions alone do not", threeDays,
+            {record(threeDays.id, 1, 2, 1), record(threeDays.id, 2, 3, 0), record(threeDays.id, 0, 4, 0),
+                record(weekends.id, 3, 1, 5)},
+            {2, 2.0 / 3.0, 9, 3}},
+        {"weekends of the last twenty days", weekends, {}, {6, 1.0, 0, 6}},
+        {"a goal that ended five days ago at 15:00", ended, {}, {3, 1.0, 0, 3}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MenuBarControlHistorySummary::make(c.control, c.records, now(), calendar), c.expected);
+    }
+}
+
+TEST_F(ControlsPages, detailsChooseTheirActionRowAndTellTheSites)
+{
+    Control ongoing = namedControl("00000000-0000-4000-8000-000000000001", u"Work"_s, secondsAgo(100));
+    ongoing.sites = {WebsiteTarget::fromDomain(u"news.example"_s)};
+    ongoing.signature = QuorvaneControlSignature::initFromStrokes(
+        QList<QList<QuorvaneControlSignaturePoint>> {{{10, 10}, {20, 30}, {40, 12}}}, 200, 80);
+    ongoing.storedLastCommittedAt = secondsAgo(50);
+    store({ongoing});
+    MenuBarControlDetailsViewModel details(runtime(), ongoing.id, m_scheduler, m_scheduler, english);
+    using Area = MenuBarControlDetailsViewModel::ActionArea;
+    EXPECT_EQ(details.actionArea(), Area::Challenge);
+    EXPECT_EQ(details.sitesCountText(), u"1 website selected"_s);
+    EXPECT_EQ(MenuBarControlDetailsViewModel::sitesCountText(0), u"0 websites selected"_s);
+    EXPECT_EQ(MenuBarControlDetailsViewModel::sitesCountText(3), u"3 websites selected"_s);
+    EXPECT_TRUE(details.hasSignature());
+    EXPECT_EQ(details.commitmentText(), u"You’ve kept your commitment for 0 days."_s);
+
+    QSignalSpy changed(&details, &MenuBarControlDetailsViewModel::changed);
+    details.beginDeleteConfirmation();
+    EXPECT_EQ(details.actionArea(), Area::DeleteConfirmation);
+    details.beginDeleteConfirmation();
+    EXPECT_EQ(changed.count(), 1);
+    details.cancelDeleteConfirmation();
+    EXPECT_EQ(details.actionArea(), Area::Challenge);
+
+    // A session for another control leaves the lone challenge; one for this control offers to stop it.
+    FocusAllowedSession session;
+    session.endsAt = now().addingSeconds(300);
+    session.controlIDs = {uuid(u"ffffffff-0000-4000-8000-000000000000")};
+    runtime().setActiveSession(session);
+    EXPECT_EQ(details.actionArea(), Area::Challenge);
+    session.controlIDs = {ongoing.id};
+    runtime().setActiveSession(session);
+    EXPECT_EQ(details.actionArea(), Area::SessionActive);
+    advance(300);
+    EXPECT_EQ(details.actionArea(), Area::Challenge);
+
+    Control timed = namedControl(
+        "00000000-0000-4000-8000-000000000002", u"Timed"_s, now().addingSeconds(60), QuorvaneControlLifetime::Next1Day);
+    store({ongoing, timed});
+    MenuBarControlDetailsViewModel future(runtime(), timed.id, m_scheduler, m_scheduler, english);
+    EXPECT_TRUE(future.isCompleted());
+    EXPECT_EQ(future.actionArea(), Area::Restart);
+
+    MenuBarControlDetailsViewModel missing(
+        runtime(), uuid(u"eeeeeeee-0000-4000-8000-000000000000"), m_scheduler, m_scheduler, english);
+    EXPECT_FALSE(missing.hasControl());
+}
+
+TEST_F(ControlsPages, theHardenedQuittingSectionFollowsTheChecklistAndItsSharedGrant)
+{
+    SettingsHardenedQuittingModel section(runtime(), protection(), m_scheduler, m_scheduler, english);
+    EXPECT_FALSE(section.isProtected());
+
+    Control work = namedControl("00000000-0000-4000-8000-000000000001", u"Deep work"_s, secondsAgo(300));
+    work.unlockMethod = QuorvaneOverrideMethod::LongWait;
+    work.storedHardcoreMode = QuorvaneHardcoreMode {.hardenQuitting = true};
+    Control evenings = work;
+    evenings.id = uuid(u"00000000-0000-4000-8000-000000000002");
+    evenings.name = u"Evenings"_s;
+    evenings.createdAt = secondsAgo(200);
+    QSignalSpy changes(&section, &SettingsHardenedQuittingModel::presentationChanged);
+    store({work, evenings});
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(section.isProtected());
+    EXPECT_FALSE(section.isAuthorized());
+    EXPECT_EQ(section.indicatorSymbol(), u"lock"_s);
+    EXPECT_EQ(section.protectedByText(), u"Protected by <b>Deep work +1 more control</b>"_s);
+    EXPECT_EQ(
+        section.summary(), u"Protected by Deep work +1 more control. Your Override is required for each control."_s);
+
+    for (const Control &c : {work, evenings}) {
+        (void)protection().beginProtectionWait(c.id, 600, now());
+        advance(600);
+        (void)protection().authorizeProtection(c.id, now());
+    }
+    EXPECT_TRUE(section.isAuthorized());
+    EXPECT_EQ(section.indicatorSymbol(), u"lock.open"_s);
+    EXPECT_EQ(section.statusText(), u"Authorized until 9:16 AM."_s);
+
+    // The first grant runs out by itself: the lock closes without a change of the controls.
+    advance(3000);
+    EXPECT_FALSE(section.isAuthorized());
+    EXPECT_EQ(section.indicatorSymbol(), u"lock"_s);
+}
+
+} // namespace
+} // namespace quorvane
