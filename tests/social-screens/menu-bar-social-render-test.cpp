@@ -6,7 +6,8 @@
 #include "social-screens/menu-bar-social-view-model.h"
 
 #include <QAccessible>
-#include <QTest>
+#include <QMouseEvent>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,10 @@ namespace quorvane::testing {
 namespace {
 
 const QUrl pageUrl(u"qrc:/Quorvane/Social/qml/MenuBarSocialView.qml"_s);
-/// The popup's width; tall enough to show every card of a loaded dashboard at once.
-constexpr QSize pageSize {446, 760};
-constexpr QSize tallPageSize {446, 1180};
+/// The popup's page: 446 wide, at least 612 tall.
+constexpr QSize pageSize {446, 612};
+/// Fitted to the page, which grows to show every card of a loaded dashboard at once.
+constexpr QSize fittedSize {};
 
 QQuickItem *findItem(QQuickItem *item, const QString &objectName)
 {
@@ -57,10 +59,16 @@ protected:
         m_model.reset();
     }
 
-    QQuickItem *showPage(QSize size = pageSize, QStringList launchArguments = {})
+    /// A page that loads first is shown in a window fitted to all of its cards.
+    QQuickItem *showPage(QSize size = pageSize, QStringList launchArguments = {}, bool loadsFirst = false,
+        const std::function<void()> &prepare = {})
     {
         m_model = makeModel(harness.scheduler(), std::move(launchArguments));
         m_page = std::make_unique<MenuBarSocialViewModel>(*m_model, harness.scheduler());
+        if (loadsFirst)
+            awaitTask(m_model->refresh(socialSunday()));
+        if (prepare)
+            prepare();
         QQuickItem *root = harness.show(pageUrl,
             {{u"viewModel"_s, QVariant::fromValue(m_page.get())}, {u"interaction"_s, QVariant::fromValue(&m_interaction)},
                 {u"sharePresenter"_s, QVariant::fromValue(&m_presenter)}},
@@ -85,10 +93,18 @@ protected:
         collectTexts(item(objectName), result);
         return result;
     }
+    /// QTest's mouse helpers take the application for a widgets one whenever the test links the widgets module,
+    /// which the app library does; so the events are sent directly.
     void click(QQuickItem *target)
     {
         ASSERT_NE(target, nullptr);
-        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*target));
+        const QPointF point = harness.centreOf(*target);
+        QMouseEvent press(QEvent::MouseButtonPress, point, point, harness.window().mapToGlobal(point),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&harness.window(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, point, harness.window().mapToGlobal(point),
+            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&harness.window(), &release);
         harness.finishAnimations();
     }
 
@@ -122,8 +138,7 @@ TEST_P(SocialRender, loadingThenFailed)
 
 TEST_P(SocialRender, loadedWithEveryCard)
 {
-    ASSERT_NE(showPage(tallPageSize), nullptr);
-    load();
+    ASSERT_NE(showPage(fittedSize, {}, true), nullptr);
     EXPECT_FALSE(item("socialStatusCard")->isVisible());
     const QStringList hand = texts("socialCouldUseAHandCard");
     EXPECT_TRUE(hand.contains(u"Could use a hand"_s));
@@ -145,15 +160,14 @@ TEST_P(SocialRender, loadedWithEveryCard)
 
 TEST_P(SocialRender, actionsPanelHoldAndErrors)
 {
-    ASSERT_NE(showPage(tallPageSize), nullptr);
-    load();
-    m_model->setExpandedActionsProfileID(u"p3"_s);
-    m_model->setPendingRemoveConnectionID(u"c3"_s);
-    m_server.queueAnswer("PUT", "/api/v1/social/accountability-partner",
-        FakeWebApiAnswer::errorEnvelope(404, "not_found", "gone"));
-    awaitTask(m_model->setAccountabilityPartner(u"p4"_s));
-    m_model->setExpandedActionsProfileID(u"p3"_s);
-    harness.finishAnimations();
+    const auto prepare = [this] {
+        m_server.queueAnswer("PUT", "/api/v1/social/accountability-partner",
+            FakeWebApiAnswer::errorEnvelope(404, "not_found", "gone"));
+        awaitTask(m_model->setAccountabilityPartner(u"p4"_s));
+        m_model->setExpandedActionsProfileID(u"p3"_s);
+        m_model->setPendingRemoveConnectionID(u"c3"_s);
+    };
+    ASSERT_NE(showPage(fittedSize, {}, true, prepare), nullptr);
     const QStringList board = texts("socialLeaderboardCard");
     EXPECT_TRUE(board.contains(u"Set as partner"_s));
     EXPECT_TRUE(board.contains(u"Remove"_s));
@@ -165,9 +179,11 @@ TEST_P(SocialRender, actionsPanelHoldAndErrors)
 
 TEST_P(SocialRender, audienceMenuOpen)
 {
-    ASSERT_NE(showPage(tallPageSize), nullptr);
-    load();
+    ASSERT_NE(showPage(fittedSize, {}, true), nullptr);
     click(item("leaderboardAudienceMenu"));
+    QObject *menu = item("leaderboardAudienceMenu")->property("menu").value<QObject *>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->property("isOpen").toBool());
     EXPECT_EQ(m_interaction.externalInteractionCount(), 1);
     harness.grab(u"leaderboard"_s, u"audience-menu"_s);
 }
@@ -175,9 +191,9 @@ TEST_P(SocialRender, audienceMenuOpen)
 TEST_P(SocialRender, sampleDashboardAndARefreshThatFailed)
 {
     m_server.setAnswer("GET", socialDashboardPath, FakeWebApiAnswer::errorEnvelope(429, "rate_limited", "slow"));
-    ASSERT_NE(showPage(pageSize, {u"--preview-menu-bar-social"_s}), nullptr);
-    awaitTask(m_model->refresh(socialSunday()));
-    harness.finishAnimations();
+    ASSERT_NE(showPage(fittedSize, {u"--preview-menu-bar-social"_s}, false,
+                  [this] { awaitTask(m_model->refresh(socialSunday())); }),
+        nullptr);
     EXPECT_EQ(item("socialRefreshError")->property("text").toString(),
         u"Too many attempts in a short time. Try again later."_s);
     EXPECT_TRUE(item("socialCodeCard")->isVisible());
