@@ -87,6 +87,11 @@ protected:
         EXPECT_NE(found, nullptr) << objectName;
         return found;
     }
+    static QString accessibleName(QQuickItem *target)
+    {
+        QAccessibleInterface *interface = target ? QAccessible::queryAccessibleInterface(target) : nullptr;
+        return interface ? interface->text(QAccessible::Name) : QString();
+    }
     QStringList texts(const char *objectName) const
     {
         QStringList result;
@@ -154,7 +159,15 @@ TEST_P(SocialRender, loadedWithEveryCard)
     for (const QString &expected : {u"Leaderboard"_s, u"Global"_s, u"Last 7 days"_s, u"All time"_s, u"Partner"_s,
              u"Friend"_s, u"You"_s, u"#6"_s, u"1 more hidden"_s, u"3 more hidden"_s, u"898 XP"_s})
         EXPECT_TRUE(board.contains(expected)) << expected.toStdString();
-    EXPECT_TRUE(texts("socialScroller").contains(u"Invite friends / family"_s) || item("socialInviteButton"));
+    QQuickItem *invite = item("socialInviteButton");
+    ASSERT_NE(invite, nullptr);
+    EXPECT_EQ(invite->property("text").toString(), u"Invite friends / family"_s);
+    EXPECT_EQ(accessibleName(invite), u"Invite friends or family"_s);
+    EXPECT_EQ(accessibleName(item("partnerCodeDigits")), u"partner 6-digit code 482913"_s);
+    EXPECT_EQ(accessibleName(item("partnerCodeCopyButton")), u"Copy partner code"_s);
+    QSignalSpy invites(harness.root(), SIGNAL(openInvite()));
+    click(invite);
+    EXPECT_EQ(invites.count(), 1);
     harness.grab(u"social-tab"_s, u"loaded"_s);
 }
 
