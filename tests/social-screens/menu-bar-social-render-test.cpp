@@ -6,6 +6,8 @@
 #include "social-screens/menu-bar-social-view-model.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
 
@@ -199,6 +201,25 @@ TEST_P(SocialRender, audienceMenuOpen)
     EXPECT_TRUE(menu->property("isOpen").toBool());
     EXPECT_EQ(m_interaction.externalInteractionCount(), 1);
     harness.grab(u"leaderboard"_s, u"audience-menu"_s);
+}
+
+TEST_P(SocialRender, partnerCodeCopiedAndMissing)
+{
+    ASSERT_NE(showPage(fittedSize, {}, true), nullptr);
+    click(item("partnerCodeDigits"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"482913"_s);
+    EXPECT_EQ(accessibleName(item("partnerCodeCopyButton")), u"Partner code copied"_s);
+    harness.grab(u"partner-code"_s, u"copied"_s);
+    harness.close();
+
+    m_server.setAnswer("GET", socialDashboardPath, FakeWebApiAnswer::success(socialDashboardJson(10, 6, 0, false)));
+    ASSERT_NE(showPage(fittedSize, {}, true), nullptr);
+    EXPECT_EQ(texts("partnerCodeDigits").join(QString()), u"------"_s);
+    EXPECT_FALSE(item("partnerCodeDigits")->isEnabled());
+    EXPECT_FALSE(item("partnerCodeCopyButton")->isVisible());
+    EXPECT_EQ(accessibleName(item("partnerCodeDigits")), u"partner 6-digit code unavailable"_s);
+    EXPECT_FALSE(item("socialCouldUseAHandCard")->isVisible());
+    harness.grab(u"partner-code"_s, u"missing"_s);
 }
 
 TEST_P(SocialRender, sampleDashboardAndARefreshThatFailed)
