@@ -47,7 +47,8 @@ MenuBarSocialCard {
             clock: root.clock
             labelSize: 30
             symbol: root.model.copySymbol
-            symbolSize: 12
+            // The themed copy and check icons are drawn with thin strokes; a little larger than the text keeps them legible.
+            symbolSize: 15
             Accessible.name: root.model.copyAccessibleName
             onClicked: root.model.copy()
         }
