@@ -1,5 +1,7 @@
 #include "menu-bar-social-avatar-look.h"
 
+#include "menu-bar-social-avatar-pictures.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -32,14 +34,16 @@ QUrl MenuBarSocialAvatarLook::safePictureUrl(const std::optional<QString> &image
     return url;
 }
 
-MenuBarSocialAvatarLook MenuBarSocialAvatarLook::make(const QuorvaneSocialProfile &profile)
+MenuBarSocialAvatarLook MenuBarSocialAvatarLook::make(
+    const QuorvaneSocialProfile &profile, MenuBarSocialAvatarPictures *pictures)
 {
     const float h = static_cast<float>(hue(profile.id));
     MenuBarSocialAvatarLook look;
     look.initials = profile.initials();
     look.gradientStart = QColor::fromHsvF(h, 0.58f, 0.82f, 1.0f);
     look.gradientEnd = QColor::fromHsvF(h, 0.58f, 0.82f, 0.68f);
-    look.pictureUrl = safePictureUrl(profile.image);
+    if (const QUrl picture = safePictureUrl(profile.image); pictures && picture.isValid())
+        look.pictureSource = pictures->source(picture);
     return look;
 }
 

@@ -9,6 +9,8 @@
 
 namespace quorvane {
 
+class MenuBarSocialAvatarPictures;
+
 /// How a profile's round avatar is drawn: the monogram over a gradient whose hue follows the profile id, so one
 /// person always gets the same colours, and the picture's address when it may be loaded.
 struct MenuBarSocialAvatarLook {
@@ -17,15 +19,17 @@ struct MenuBarSocialAvatarLook {
     Q_PROPERTY(QString initials MEMBER initials CONSTANT FINAL)
     Q_PROPERTY(QColor gradientStart MEMBER gradientStart CONSTANT FINAL)
     Q_PROPERTY(QColor gradientEnd MEMBER gradientEnd CONSTANT FINAL)
-    /// Empty unless the picture is an https address.
-    Q_PROPERTY(QUrl pictureUrl MEMBER pictureUrl CONSTANT FINAL)
+    /// The kept picture's image source; empty until it has been fetched.
+    Q_PROPERTY(QUrl pictureSource MEMBER pictureSource CONSTANT FINAL)
 public:
     QString initials;
     QColor gradientStart;
     QColor gradientEnd;
-    QUrl pictureUrl;
+    QUrl pictureSource;
 
-    [[nodiscard]] static MenuBarSocialAvatarLook make(const QuorvaneSocialProfile &profile);
+    /// Without `pictures` the monogram alone shows.
+    [[nodiscard]] static MenuBarSocialAvatarLook make(
+        const QuorvaneSocialProfile &profile, MenuBarSocialAvatarPictures *pictures = nullptr);
     /// 0...1: a 64-bit FNV-1a hash of the id's UTF-8 bytes, modulo 360, over 360.
     [[nodiscard]] static double hue(const QString &profileID);
     /// The trimmed picture address, only when it is a valid https URL with a host.

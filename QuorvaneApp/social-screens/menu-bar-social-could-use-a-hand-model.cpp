@@ -7,11 +7,16 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-MenuBarSocialCouldUseAHandModel::MenuBarSocialCouldUseAHandModel(MenuBarSocialModel &model, QObject *parent)
+MenuBarSocialCouldUseAHandModel::MenuBarSocialCouldUseAHandModel(
+    MenuBarSocialModel &model, MenuBarSocialAvatarPictures *pictures, QObject *parent)
     : QObject(parent)
     , m_model(&model)
+    , m_pictures(pictures)
 {
     connect(&model, &MenuBarSocialModel::stateChanged, this, &MenuBarSocialCouldUseAHandModel::takeCandidates);
+    if (pictures)
+        connect(pictures, &MenuBarSocialAvatarPictures::picturesChanged, this,
+            &MenuBarSocialCouldUseAHandModel::takeCandidates);
     takeCandidates();
 }
 
@@ -40,7 +45,7 @@ void MenuBarSocialCouldUseAHandModel::takeCandidates()
                 .streakText = QString::number(candidate.currentStreak) + u"-day streak"_s,
                 .message = candidate.encouragementMessage(),
                 .encourageAccessibleName = u"Encourage "_s + candidate.profile.name,
-                .avatar = MenuBarSocialAvatarLook::make(candidate.profile)});
+                .avatar = MenuBarSocialAvatarLook::make(candidate.profile, m_pictures)});
         }
     }
     if (rows == m_rows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "menu-bar-social-avatar-look.h"
+#include "menu-bar-social-avatar-pictures.h"
 
 #include "social/menu-bar-social-model.h"
 
@@ -45,7 +46,9 @@ class MenuBarSocialCouldUseAHandModel final : public QObject {
     Q_PROPERTY(QList<quorvane::MenuBarSocialNudgeRow> rows READ rows NOTIFY rowsChanged FINAL)
     Q_PROPERTY(bool isShown READ isShown NOTIFY rowsChanged FINAL)
 public:
-    explicit MenuBarSocialCouldUseAHandModel(MenuBarSocialModel &model, QObject *parent = nullptr);
+    /// Without `pictures` the avatars show their monograms.
+    explicit MenuBarSocialCouldUseAHandModel(
+        MenuBarSocialModel &model, MenuBarSocialAvatarPictures *pictures = nullptr, QObject *parent = nullptr);
 
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString subtitle() const;
@@ -63,6 +66,7 @@ private:
     void takeCandidates();
 
     QPointer<MenuBarSocialModel> m_model;
+    QPointer<MenuBarSocialAvatarPictures> m_pictures;
     QList<MenuBarSocialNudgeRow> m_rows;
 };
 

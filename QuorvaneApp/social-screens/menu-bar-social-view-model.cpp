@@ -21,13 +21,14 @@ constexpr TimeInterval shortestRenewalDelay = 0.25;
 
 } // namespace
 
-MenuBarSocialViewModel::MenuBarSocialViewModel(MenuBarSocialModel &model, Scheduler &scheduler, QObject *parent)
+MenuBarSocialViewModel::MenuBarSocialViewModel(
+    MenuBarSocialModel &model, Scheduler &scheduler, MenuBarSocialAvatarPictures *pictures, QObject *parent)
     : QObject(parent)
     , m_model(&model)
     , m_scheduler(scheduler)
     , m_codeCard(model, scheduler)
     , m_leaderboard(model)
-    , m_couldUseAHand(model)
+    , m_couldUseAHand(model, pictures)
 {
     // The cards are members of this model: QML must never take them for its own.
     for (QObject *card : std::initializer_list<QObject *> {&m_codeCard, &m_leaderboard, &m_couldUseAHand})

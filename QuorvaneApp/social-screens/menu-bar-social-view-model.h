@@ -45,7 +45,9 @@ public:
     static constexpr TimeInterval firstRetryDelay = 5.0;
     static constexpr TimeInterval longestRetryDelay = 300.0;
 
-    MenuBarSocialViewModel(MenuBarSocialModel &model, Scheduler &scheduler, QObject *parent = nullptr);
+    /// Without `pictures` the avatars show their monograms.
+    MenuBarSocialViewModel(MenuBarSocialModel &model, Scheduler &scheduler,
+        MenuBarSocialAvatarPictures *pictures = nullptr, QObject *parent = nullptr);
 
     [[nodiscard]] Phase phase() const;
     [[nodiscard]] QString loadingText() const;

@@ -4,6 +4,7 @@
 #include "menu-bar-social-preview-dashboards.h"
 
 #include "account/presentation/quorvane-user-facing-error-copy.h"
+#include "account/user-session-model.h"
 #include "ledger/calendar/quorvane-day-key.h"
 #include "ledger/calendar/quorvane-score-calendar.h"
 #include "social/api/quorvane-social-dashboard-data.h"
@@ -76,6 +77,24 @@ MenuBarSocialModel::MenuBarSocialModel(std::optional<QString> userID, QuorvaneAc
     , m_userID(std::move(userID))
 {
     applyPreviewArguments(launchArguments);
+}
+
+std::unique_ptr<MenuBarSocialModel> MenuBarSocialModel::followingSession(UserSessionModel &session,
+    QUrl websiteOrigin, const Clock &clock, Calendar calendar, const QStringList &launchArguments)
+{
+    const auto accountOf = [](const UserSessionModel &owner) -> std::optional<QString> {
+        const std::optional<QuorvaneAccountUser> user = owner.currentUser();
+        return user ? std::optional<QString>(user->id) : std::nullopt;
+    };
+    auto model = std::make_unique<MenuBarSocialModel>(accountOf(session), session.service(), std::move(websiteOrigin),
+        clock, std::move(calendar), launchArguments);
+    MenuBarSocialModel *follower = model.get();
+    connect(&session, &UserSessionModel::statusChanged, follower,
+        [follower, owner = QPointer(&session), accountOf] {
+            if (owner)
+                follower->setUserID(accountOf(*owner));
+        });
+    return model;
 }
 
 MenuBarSocialModel::~MenuBarSocialModel()

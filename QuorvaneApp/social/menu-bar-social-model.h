@@ -18,9 +18,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace quorvane {
+
+class UserSessionModel;
 
 /// The social state of the signed-in account behind the popup's Social tab: the loaded dashboard, the leaderboard
 /// selection and paging, and the partner and connection actions. Results of requests that an account change, a
@@ -42,6 +45,11 @@ public:
     MenuBarSocialModel(std::optional<QString> userID, QuorvaneAccountService service, QUrl websiteOrigin,
         const Clock &clock, Calendar calendar, const QStringList &launchArguments = {}, QObject *parent = nullptr);
     ~MenuBarSocialModel() override;
+
+    /// The model of the session's account over the session's account service. It adopts every later account of
+    /// the session (none while signing in, checking or signed out) and loads nothing by itself.
+    [[nodiscard]] static std::unique_ptr<MenuBarSocialModel> followingSession(UserSessionModel &session,
+        QUrl websiteOrigin, const Clock &clock, Calendar calendar, const QStringList &launchArguments = {});
 
     [[nodiscard]] const MenuBarSocialLoadState &state() const { return m_state; }
     /// Null unless loaded.

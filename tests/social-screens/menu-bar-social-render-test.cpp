@@ -6,7 +6,10 @@
 #include "social-screens/menu-bar-social-view-model.h"
 
 #include <QAccessible>
-#include <QTest>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +19,10 @@ namespace quorvane::testing {
 namespace {
 
 const QUrl pageUrl(u"qrc:/Quorvane/Social/qml/MenuBarSocialView.qml"_s);
-/// The popup's width; tall enough to show every card of a loaded dashboard at once.
-constexpr QSize pageSize {446, 760};
-constexpr QSize tallPageSize {446, 1180};
+/// The popup's page: 446 wide, at least 612 tall.
+constexpr QSize pageSize {446, 612};
+/// Fitted to the page, which grows to show every card of a loaded dashboard at once.
+constexpr QSize fittedSize {};
 
 QQuickItem *findItem(QQuickItem *item, const QString &objectName)
 {
@@ -57,10 +61,16 @@ protected:
         m_model.reset();
     }
 
-    QQuickItem *showPage(QSize size = pageSize, QStringList launchArguments = {})
+    /// A page that loads first is shown in a window fitted to all of its cards.
+    QQuickItem *showPage(QSize size = pageSize, QStringList launchArguments = {}, bool loadsFirst = false,
+        const std::function<void()> &prepare = {})
     {
         m_model = makeModel(harness.scheduler(), std::move(launchArguments));
         m_page = std::make_unique<MenuBarSocialViewModel>(*m_model, harness.scheduler());
+        if (loadsFirst)
+            awaitTask(m_model->refresh(socialSunday()));
+        if (prepare)
+            prepare();
         QQuickItem *root = harness.show(pageUrl,
             {{u"viewModel"_s, QVariant::fromValue(m_page.get())}, {u"interaction"_s, QVariant::fromValue(&m_interaction)},
                 {u"sharePresenter"_s, QVariant::fromValue(&m_presenter)}},
@@ -79,16 +89,29 @@ protected:
         EXPECT_NE(found, nullptr) << objectName;
         return found;
     }
+    static QString accessibleName(QQuickItem *target)
+    {
+        QAccessibleInterface *interface = target ? QAccessible::queryAccessibleInterface(target) : nullptr;
+        return interface ? interface->text(QAccessible::Name) : QString();
+    }
     QStringList texts(const char *objectName) const
     {
         QStringList result;
         collectTexts(item(objectName), result);
         return result;
     }
+    /// QTest's mouse helpers take the application for a widgets one whenever the test links the widgets module,
+    /// which the app library does; so the events are sent directly.
     void click(QQuickItem *target)
     {
         ASSERT_NE(target, nullptr);
-        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*target));
+        const QPointF point = harness.centreOf(*target);
+        QMouseEvent press(QEvent::MouseButtonPress, point, point, harness.window().mapToGlobal(point),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&harness.window(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, point, harness.window().mapToGlobal(point),
+            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&harness.window(), &release);
         harness.finishAnimations();
     }
 
@@ -122,8 +145,7 @@ TEST_P(SocialRender, loadingThenFailed)
 
 TEST_P(SocialRender, loadedWithEveryCard)
 {
-    ASSERT_NE(showPage(tallPageSize), nullptr);
-    load();
+    ASSERT_NE(showPage(fittedSize, {}, true), nullptr);
     EXPECT_FALSE(item("socialStatusCard")->isVisible());
     const QStringList hand = texts("socialCouldUseAHandCard");
     EXPECT_TRUE(hand.contains(u"Could use a hand"_s));
@@ -139,21 +161,28 @@ TEST_P(SocialRender, loadedWithEveryCard)
     for (const QString &expected : {u"Leaderboard"_s, u"Global"_s, u"Last 7 days"_s, u"All time"_s, u"Partner"_s,
              u"Friend"_s, u"You"_s, u"#6"_s, u"1 more hidden"_s, u"3 more hidden"_s, u"898 XP"_s})
         EXPECT_TRUE(board.contains(expected)) << expected.toStdString();
-    EXPECT_TRUE(texts("socialScroller").contains(u"Invite friends / family"_s) || item("socialInviteButton"));
+    QQuickItem *invite = item("socialInviteButton");
+    ASSERT_NE(invite, nullptr);
+    EXPECT_EQ(invite->property("text").toString(), u"Invite friends / family"_s);
+    EXPECT_EQ(accessibleName(invite), u"Invite friends or family"_s);
+    EXPECT_EQ(accessibleName(item("partnerCodeDigits")), u"partner 6-digit code 482913"_s);
+    EXPECT_EQ(accessibleName(item("partnerCodeCopyButton")), u"Copy partner code"_s);
+    QSignalSpy invites(harness.root(), SIGNAL(openInvite()));
+    click(invite);
+    EXPECT_EQ(invites.count(), 1);
     harness.grab(u"social-tab"_s, u"loaded"_s);
 }
 
 TEST_P(SocialRender, actionsPanelHoldAndErrors)
 {
-    ASSERT_NE(showPage(tallPageSize), nullptr);
-    load();
-    m_model->setExpandedActionsProfileID(u"p3"_s);
-    m_model->setPendingRemoveConnectionID(u"c3"_s);
-    m_server.queueAnswer("PUT", "/api/v1/social/accountability-partner",
-        FakeWebApiAnswer::errorEnvelope(404, "not_found", "gone"));
-    awaitTask(m_model->setAccountabilityPartner(u"p4"_s));
-    m_model->setExpandedActionsProfileID(u"p3"_s);
-    harness.finishAnimations();
+    const auto prepare = [this] {
+        m_server.queueAnswer("PUT", "/api/v1/social/accountability-partner",
+            FakeWebApiAnswer::errorEnvelope(404, "not_found", "gone"));
+        awaitTask(m_model->setAccountabilityPartner(u"p4"_s));
+        m_model->setExpandedActionsProfileID(u"p3"_s);
+        m_model->setPendingRemoveConnectionID(u"c3"_s);
+    };
+    ASSERT_NE(showPage(fittedSize, {}, true, prepare), nullptr);
     const QStringList board = texts("socialLeaderboardCard");
     EXPECT_TRUE(board.contains(u"Set as partner"_s));
     EXPECT_TRUE(board.contains(u"Remove"_s));
@@ -165,19 +194,40 @@ TEST_P(SocialRender, actionsPanelHoldAndErrors)
 
 TEST_P(SocialRender, audienceMenuOpen)
 {
-    ASSERT_NE(showPage(tallPageSize), nullptr);
-    load();
+    ASSERT_NE(showPage(fittedSize, {}, true), nullptr);
     click(item("leaderboardAudienceMenu"));
+    QObject *menu = item("leaderboardAudienceMenu")->property("menu").value<QObject *>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->property("isOpen").toBool());
     EXPECT_EQ(m_interaction.externalInteractionCount(), 1);
     harness.grab(u"leaderboard"_s, u"audience-menu"_s);
+}
+
+TEST_P(SocialRender, partnerCodeCopiedAndMissing)
+{
+    ASSERT_NE(showPage(fittedSize, {}, true), nullptr);
+    click(item("partnerCodeDigits"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"482913"_s);
+    EXPECT_EQ(accessibleName(item("partnerCodeCopyButton")), u"Partner code copied"_s);
+    harness.grab(u"partner-code"_s, u"copied"_s);
+    harness.close();
+
+    m_server.setAnswer("GET", socialDashboardPath, FakeWebApiAnswer::success(socialDashboardJson(10, 6, 0, false)));
+    ASSERT_NE(showPage(fittedSize, {}, true), nullptr);
+    EXPECT_EQ(texts("partnerCodeDigits").join(QString()), u"------"_s);
+    EXPECT_FALSE(item("partnerCodeDigits")->isEnabled());
+    EXPECT_FALSE(item("partnerCodeCopyButton")->isVisible());
+    EXPECT_EQ(accessibleName(item("partnerCodeDigits")), u"partner 6-digit code unavailable"_s);
+    EXPECT_FALSE(item("socialCouldUseAHandCard")->isVisible());
+    harness.grab(u"partner-code"_s, u"missing"_s);
 }
 
 TEST_P(SocialRender, sampleDashboardAndARefreshThatFailed)
 {
     m_server.setAnswer("GET", socialDashboardPath, FakeWebApiAnswer::errorEnvelope(429, "rate_limited", "slow"));
-    ASSERT_NE(showPage(pageSize, {u"--preview-menu-bar-social"_s}), nullptr);
-    awaitTask(m_model->refresh(socialSunday()));
-    harness.finishAnimations();
+    ASSERT_NE(showPage(fittedSize, {u"--preview-menu-bar-social"_s}, false,
+                  [this] { awaitTask(m_model->refresh(socialSunday())); }),
+        nullptr);
     EXPECT_EQ(item("socialRefreshError")->property("text").toString(),
         u"Too many attempts in a short time. Try again later."_s);
     EXPECT_TRUE(item("socialCodeCard")->isVisible());

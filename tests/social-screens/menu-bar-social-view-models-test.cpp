@@ -1,5 +1,6 @@
 #include "social-screens-test-support.h"
 
+#include "social-screens/menu-bar-social-avatar-pictures.h"
 #include "social-screens/menu-bar-social-commitment-witnesses.h"
 #include "social-screens/menu-bar-social-view-model.h"
 
@@ -219,6 +220,19 @@ TEST_F(SocialViewModels, couldUseAHandListsEveryCandidateWithItsMessage)
     EXPECT_TRUE(MenuBarSocialAvatarLook::safePictureUrl(u" https://cdn.example/a.png "_s).isValid());
     EXPECT_FALSE(MenuBarSocialAvatarLook::safePictureUrl(u"http://cdn.example/a.png"_s).isValid());
     EXPECT_FALSE(MenuBarSocialAvatarLook::safePictureUrl(u"   "_s).isValid());
+}
+
+TEST_F(SocialViewModels, avatarPicturesAreNeverFetchedOverPlainConnections)
+{
+    QNetworkAccessManager network;
+    MenuBarSocialAvatarPictures pictures(network);
+    const std::size_t before = m_server.requestCount();
+    const QUrl plain(QString::fromStdString(m_server.origin()) + u"/avatars/p.png"_s);
+    EXPECT_TRUE(pictures.source(plain).isEmpty());
+    const QuorvaneSocialProfile profile {.id = u"p"_s, .name = u"Ava L"_s, .image = plain.toString()};
+    EXPECT_TRUE(MenuBarSocialAvatarLook::make(profile, &pictures).pictureSource.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_server.requestCount(), before);
 }
 
 TEST(MenuBarSocialCommitmentWitnesses, partnerFirstThenActiveConnectionsUpToThree)

@@ -4,6 +4,7 @@
 #include "social/menu-bar-social-model.h"
 
 #include "account/presentation/quorvane-user-facing-error-copy.h"
+#include "account/user-session-model.h"
 
 #include "foundation/manual-scheduler.h"
 
@@ -358,6 +359,19 @@ TEST_F(SocialModel, theLeaderboardFootSaysWhenXPLastSynced)
     EXPECT_EQ(model->xpSyncText(), u"Updated 5 min. ago"_s);
     model->selectLeaderboardScope(MenuBarSocialLeaderboardScope::Friends);
     EXPECT_EQ(model->xpSyncText(), u"XP has not synced yet."_s);
+}
+
+TEST_F(SocialModel, followsTheSessionsAccount)
+{
+    TemporaryDefaults defaults;
+    const auto signedIn = UserSessionModel::previewInit(defaults.defaults());
+    const auto model = MenuBarSocialModel::followingSession(
+        *signedIn, QUrl(u"https://quorvane.app"_s), m_clock, Calendar(QTimeZone::utc()));
+    EXPECT_EQ(model->userID(), UserSessionModel::previewAccount().user.id);
+    const auto signedOut = UserSessionModel::signedOutPreviewInit(defaults.defaults());
+    EXPECT_FALSE(MenuBarSocialModel::followingSession(
+        *signedOut, QUrl(u"https://quorvane.app"_s), m_clock, Calendar(QTimeZone::utc()))
+                     ->userID());
 }
 
 TEST(MenuBarSocialInviteLink, isOfferedOnlyOnTheWebsite)

@@ -34,4 +34,15 @@ Item {
         font.weight: Font.Bold
         color: "white"
     }
+
+    // Already round and small: the picture covers the monogram once it has arrived.
+    Image {
+        anchors.fill: parent
+        visible: status === Image.Ready
+        source: root.avatar.pictureSource
+        sourceSize.width: 60
+        sourceSize.height: 60
+        cache: false
+        smooth: true
+    }
 }

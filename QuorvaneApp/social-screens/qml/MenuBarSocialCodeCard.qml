@@ -47,7 +47,8 @@ MenuBarSocialCard {
             clock: root.clock
             labelSize: 30
             symbol: root.model.copySymbol
-            symbolSize: 12
+            // The themed copy and check icons are drawn with thin strokes; a little larger than the text keeps them legible.
+            symbolSize: 15
             Accessible.name: root.model.copyAccessibleName
             onClicked: root.model.copy()
         }
@@ -71,6 +72,9 @@ MenuBarSocialCard {
             Repeater {
                 model: root.model.cells
 
+                // The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is
+                // created in this file's context; the pragma that settles it arrived only with Qt 6.5.
+                // qmllint disable unqualified
                 Rectangle {
                     required property string modelData
                     width: (digits.width - 7 * (root.model.cells.length - 1)) / Math.max(1, root.model.cells.length)
@@ -89,6 +93,7 @@ MenuBarSocialCard {
                         color: root.theme.primary
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }

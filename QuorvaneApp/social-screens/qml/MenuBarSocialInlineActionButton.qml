@@ -34,10 +34,7 @@ AbstractButton {
     }
 
     contentItem: Item {
-        implicitWidth: row.implicitWidth
-
         Row {
-            id: row
             anchors.centerIn: parent
             spacing: 6
 

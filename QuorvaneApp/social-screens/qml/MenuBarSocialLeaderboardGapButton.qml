@@ -41,6 +41,8 @@ AbstractButton {
                 height: 16
 
                 BusyIndicator {
+                    palette.dark: root.theme.secondary
+                    palette.text: root.theme.secondary
                     anchors.fill: parent
                     padding: 0
                     visible: root.entry.isGapLoading

@@ -51,6 +51,8 @@ Column {
                 spacing: 4
 
                 BusyIndicator {
+                    palette.dark: root.theme.secondary
+                    palette.text: root.theme.secondary
                     anchors.verticalCenter: parent.verticalCenter
                     width: 11
                     height: 11

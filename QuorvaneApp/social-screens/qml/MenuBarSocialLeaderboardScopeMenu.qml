@@ -13,7 +13,7 @@ MenuBarNativeMenuButton {
     menuWidth: 176
     leftPadding: 9
     rightPadding: 9
-    implicitWidth: label.implicitWidth + leftPadding + rightPadding
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 30
     Accessible.name: model.audienceAccessibleName
     onItemChosen: id => root.model.chooseAudience(id)
@@ -23,34 +23,30 @@ MenuBarNativeMenuButton {
         color: root.look.audienceFill
     }
 
-    contentItem: Item {
-        Row {
-            id: label
-            anchors.centerIn: parent
-            spacing: 5
+    contentItem: Row {
+        spacing: 5
 
-            SymbolImage {
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: root.model.audienceSymbol
-                side: 13
-                tint: root.theme.primary
-            }
+        SymbolImage {
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: root.model.audienceSymbol
+            side: 13
+            tint: root.theme.primary
+        }
 
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.model.audienceTitle
-                font.family: root.theme.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
-                color: root.theme.primary
-            }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.model.audienceTitle
+            font.family: root.theme.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: root.theme.primary
+        }
 
-            SymbolImage {
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: "chevron.down"
-                side: 9
-                tint: root.theme.primary
-            }
+        SymbolImage {
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "chevron.down"
+            side: 9
+            tint: root.theme.primary
         }
     }
 }

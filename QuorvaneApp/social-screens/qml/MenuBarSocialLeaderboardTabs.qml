@@ -56,6 +56,9 @@ Item {
         Repeater {
             model: root.model.tabs
 
+            // The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is
+            // created in this file's context; the pragma that settles it arrived only with Qt 6.5.
+            // qmllint disable unqualified
             PopupSegmentedTabButton {
                 required property int index
                 required property menuBarSocialLeaderboardTab modelData
@@ -67,6 +70,7 @@ Item {
                 isSelected: modelData.isSelected
                 onClicked: root.model.selectTab(index)
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -17,6 +17,8 @@ MenuBarSocialCard {
         spacing: 12
 
         BusyIndicator {
+            palette.dark: root.theme.secondary
+            palette.text: root.theme.secondary
             anchors.verticalCenter: parent.verticalCenter
             width: 18
             height: 18

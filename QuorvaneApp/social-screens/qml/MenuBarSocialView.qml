@@ -22,7 +22,9 @@ Item {
     signal openInvite
 
     implicitWidth: 446
-    implicitHeight: MenuBarSocialStyles.minimumPageHeight
+    // A loaded page is as tall as its column; the popup gives it its own height, and the column scrolls.
+    implicitHeight: isLoaded ? Math.max(MenuBarSocialStyles.minimumPageHeight, scroller.contentHeight)
+        : MenuBarSocialStyles.minimumPageHeight
 
     MenuBarSocialStatusCard {
         objectName: "socialStatusCard"
