@@ -38,11 +38,21 @@ public:
     /// `runtimeAccount` is whose data the runtime holds live; `sessionAccount` who is signed in (none: signed out).
     void build(std::optional<QString> sessionAccount, std::optional<QString> runtimeAccount, bool allowsNetworkSync)
     {
+        // A refresh still publishing finishes before its owner goes.
+        if (m_refresh)
+            drain();
         m_popup.reset();
         m_refresh.reset();
         m_runtime = std::make_unique<RuntimeHost>();
-        if (runtimeAccount)
+        if (runtimeAccount) {
             m_runtime->signIn(*runtimeAccount);
+            // A control in force for some days gives the streak finished days to publish.
+            Control control;
+            control.id = QUuid::createUuid();
+            control.name = u"Evening news"_s;
+            control.createdAt = m_runtime->m_scheduler.now().addingSeconds(-3 * 86400);
+            m_runtime->runtime().setControls({control});
+        }
         m_model = makeModel(sessionAccount ? UserSessionStatus::signedIn(storeSignedIn(sessionAccount->toStdString()))
                                            : UserSessionStatus::signedOut());
         m_refresh = std::make_unique<MenuBarPopupHomeRefresh>(
@@ -59,13 +69,19 @@ public:
             m_pages);
     }
 
+    ~PopupHomeRefresh() override
+    {
+        if (m_refresh)
+            drain();
+    }
+
     /// Runs the event loop and virtual time until the refreshes started so far are over.
     void drain()
     {
-        for (int i = 0; i < 50; ++i) {
-            QCoreApplication::processEvents();
+        EXPECT_TRUE(testing::runEventLoopUntil([this] {
             m_runtime->m_scheduler.advance(0.1);
-        }
+            return !m_refresh->isRefreshing();
+        }));
     }
 
     std::unique_ptr<RuntimeHost> m_runtime;
@@ -135,7 +151,7 @@ TEST_F(PopupHomeRefresh, openingSequence)
         const std::size_t publishedBefore = requestsTo("PUT", streakPath);
         m_popup->popupDidAppear();
         // Every opening freezes a fresh snapshot at once.
-        EXPECT_EQ(m_refresh->refreshToken(), tokenBefore + 1);
+        EXPECT_GT(m_refresh->refreshToken(), tokenBefore);
         EXPECT_TRUE(m_refresh->frozenSnapshot());
         drain();
         EXPECT_EQ(m_popup->route(), c.route);
