@@ -65,7 +65,8 @@ public:
                 .quitCoordinator = &m_coordinator,
                 .runtime = &m_runtime->runtime(),
                 .accountModel = m_model.get(),
-                .homeRefresh = m_refresh.get()},
+                .homeRefresh = m_refresh.get(),
+                .latestRecapRecordID = [this](const HomeDashboardSnapshot &) { return m_latestRecapRecordID; }},
             m_pages);
     }
 
@@ -92,6 +93,7 @@ public:
     std::unique_ptr<UserSessionModel> m_model;
     std::unique_ptr<MenuBarPopupHomeRefresh> m_refresh;
     std::unique_ptr<MenuBarPopupViewModel> m_popup;
+    std::optional<QString> m_latestRecapRecordID = u"record-1"_s;
 };
 
 TEST_F(PopupHomeRefresh, publishesTheStreakOnlyThroughEveryGate)
@@ -140,6 +142,8 @@ TEST_F(PopupHomeRefresh, openingSequence)
         {"pending quit wins over the request", MenuBarPopupRoute::createControl(), true, MenuBarPopupRoute::settings(),
             MenuBarPopupTrayRoute::Kind::QuitConfirmation, false},
     };
+    // No finished day to recap: the opening itself is under test.
+    m_latestRecapRecordID.reset();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         build(u"account-1"_s, u"account-1"_s, true);
@@ -181,6 +185,29 @@ TEST_F(PopupHomeRefresh, nothingRefreshesOffHome)
     drain();
     EXPECT_EQ(m_refresh->refreshToken(), tokenBefore + 1);
     EXPECT_EQ(requestsTo("PUT", streakPath), publishedBefore + 1);
+}
+
+TEST_F(PopupHomeRefresh, theAutomaticRecapOpensOncePerFinishedDay)
+{
+    build(u"account-1"_s, u"account-1"_s, true);
+    m_popup->popupDidAppear();
+    drain();
+    EXPECT_EQ(m_popup->route(), MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak));
+    EXPECT_EQ(m_popup->dailyRecapEntrySource(), u"automatic"_s);
+    m_popup->resetRoute();
+    m_popup->popupDidDisappear();
+
+    // The same day again: no recap.
+    m_popup->popupDidAppear();
+    drain();
+    EXPECT_EQ(m_popup->route(), MenuBarPopupRoute::home());
+    m_popup->popupDidDisappear();
+
+    // A newly finished day opens it again.
+    m_latestRecapRecordID = u"record-2"_s;
+    m_popup->popupDidAppear();
+    drain();
+    EXPECT_EQ(m_popup->route(), MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak));
 }
 
 } // namespace
