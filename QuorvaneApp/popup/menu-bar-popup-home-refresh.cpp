@@ -38,6 +38,12 @@ HomeDashboardSnapshot MenuBarPopupHomeRefresh::snapshot() const
     return m_runtime->homeDashboardSnapshot(m_clock.now(), m_runtime->calendar());
 }
 
+bool MenuBarPopupHomeRefresh::isRefreshing() const
+{
+    return std::any_of(
+        m_refreshes.begin(), m_refreshes.end(), [](const QCoro::Task<> &task) { return !task.isReady(); });
+}
+
 void MenuBarPopupHomeRefresh::refreshSnapshot()
 {
     assertMainThread();

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] const std::optional<HomeDashboardSnapshot> &frozenSnapshot() const { return m_frozenSnapshot; }
     /// The frozen snapshot, else one built now.
     [[nodiscard]] HomeDashboardSnapshot snapshot() const;
+    /// A refresh started here is still under way.
+    [[nodiscard]] bool isRefreshing() const;
     /// Raised by one (wrapping) with every freeze.
     [[nodiscard]] quint64 refreshToken() const { return m_refreshToken; }
 

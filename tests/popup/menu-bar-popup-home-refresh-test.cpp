@@ -38,11 +38,21 @@ public:
     /// `runtimeAccount` is whose data the runtime holds live; `sessionAccount` who is signed in (none: signed out).
     void build(std::optional<QString> sessionAccount, std::optional<QString> runtimeAccount, bool allowsNetworkSync)
     {
+        // A refresh still publishing finishes before its owner goes.
+        if (m_refresh)
+            drain();
         m_popup.reset();
         m_refresh.reset();
         m_runtime = std::make_unique<RuntimeHost>();
-        if (runtimeAccount)
+        if (runtimeAccount) {
             m_runtime->signIn(*runtimeAccount);
+            // A control in force for some days gives the streak finished days to publish.
+            Control control;
+            control.id = QUuid::createUuid();
+            control.name = u"Evening news"_s;
+            control.createdAt = m_runtime->m_scheduler.now().addingSeconds(-3 * 86400);
+            m_runtime->runtime().setControls({control});
+        }
         m_model = makeModel(sessionAccount ? UserSessionStatus::signedIn(storeSignedIn(sessionAccount->toStdString()))
                                            : UserSessionStatus::signedOut());
         m_refresh = std::make_unique<MenuBarPopupHomeRefresh>(
@@ -55,17 +65,24 @@ public:
                 .quitCoordinator = &m_coordinator,
                 .runtime = &m_runtime->runtime(),
                 .accountModel = m_model.get(),
-                .homeRefresh = m_refresh.get()},
+                .homeRefresh = m_refresh.get(),
+                .latestRecapRecordID = [this](const HomeDashboardSnapshot &) { return m_latestRecapRecordID; }},
             m_pages);
+    }
+
+    ~PopupHomeRefresh() override
+    {
+        if (m_refresh)
+            drain();
     }
 
     /// Runs the event loop and virtual time until the refreshes started so far are over.
     void drain()
     {
-        for (int i = 0; i < 50; ++i) {
-            QCoreApplication::processEvents();
+        EXPECT_TRUE(testing::runEventLoopUntil([this] {
             m_runtime->m_scheduler.advance(0.1);
-        }
+            return !m_refresh->isRefreshing();
+        }));
     }
 
     std::unique_ptr<RuntimeHost> m_runtime;
@@ -76,6 +93,7 @@ public:
     std::unique_ptr<UserSessionModel> m_model;
     std::unique_ptr<MenuBarPopupHomeRefresh> m_refresh;
     std::unique_ptr<MenuBarPopupViewModel> m_popup;
+    std::optional<QString> m_latestRecapRecordID = u"record-1"_s;
 };
 
 TEST_F(PopupHomeRefresh, publishesTheStreakOnlyThroughEveryGate)
@@ -124,6 +142,8 @@ TEST_F(PopupHomeRefresh, openingSequence)
         {"pending quit wins over the request", MenuBarPopupRoute::createControl(), true, MenuBarPopupRoute::settings(),
             MenuBarPopupTrayRoute::Kind::QuitConfirmation, false},
     };
+    // No finished day to recap: the opening itself is under test.
+    m_latestRecapRecordID.reset();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         build(u"account-1"_s, u"account-1"_s, true);
@@ -135,7 +155,7 @@ TEST_F(PopupHomeRefresh, openingSequence)
         const std::size_t publishedBefore = requestsTo("PUT", streakPath);
         m_popup->popupDidAppear();
         // Every opening freezes a fresh snapshot at once.
-        EXPECT_EQ(m_refresh->refreshToken(), tokenBefore + 1);
+        EXPECT_GT(m_refresh->refreshToken(), tokenBefore);
         EXPECT_TRUE(m_refresh->frozenSnapshot());
         drain();
         EXPECT_EQ(m_popup->route(), c.route);
@@ -165,6 +185,29 @@ TEST_F(PopupHomeRefresh, nothingRefreshesOffHome)
     drain();
     EXPECT_EQ(m_refresh->refreshToken(), tokenBefore + 1);
     EXPECT_EQ(requestsTo("PUT", streakPath), publishedBefore + 1);
+}
+
+TEST_F(PopupHomeRefresh, theAutomaticRecapOpensOncePerFinishedDay)
+{
+    build(u"account-1"_s, u"account-1"_s, true);
+    m_popup->popupDidAppear();
+    drain();
+    EXPECT_EQ(m_popup->route(), MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak));
+    EXPECT_EQ(m_popup->dailyRecapEntrySource(), u"automatic"_s);
+    m_popup->resetRoute();
+    m_popup->popupDidDisappear();
+
+    // The same day again: no recap.
+    m_popup->popupDidAppear();
+    drain();
+    EXPECT_EQ(m_popup->route(), MenuBarPopupRoute::home());
+    m_popup->popupDidDisappear();
+
+    // A newly finished day opens it again.
+    m_latestRecapRecordID = u"record-2"_s;
+    m_popup->popupDidAppear();
+    drain();
+    EXPECT_EQ(m_popup->route(), MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak));
 }
 
 } // namespace

@@ -73,9 +73,14 @@ protected:
 
     void TearDown() override
     {
-        if (auto *panel = m_controller->popupController().panel())
+        // The software renderer frees the textures of destroyed images at the end of its next frame: draw one
+        // without the view before the panel and its view go.
+        MenuBarPopupController &popupController = m_controller->popupController();
+        popupController.close(true);
+        if (auto *panel = popupController.panel()) {
+            delete popupController.hostingView();
             panel->grabWindow();
-        m_controller->popupController().close(true);
+        }
         m_controller.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

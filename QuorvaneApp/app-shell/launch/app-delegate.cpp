@@ -19,6 +19,7 @@
 #include "controls/focus-runtime-control-protection.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
+#include "popup/menu-bar-calendar-day-watcher.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/signed-in-preview-launch.h"
 
@@ -426,6 +427,8 @@ void AppDelegate::applicationDidFinishLaunching()
         .accountModel = m_accountModel.get(),
         .allowsNetworkSync = !isPreviewLaunch(),
         .isSignedInPreviewLaunch = isSignedInPreviewLaunch(m_arguments),
+        .calendarDay
+        = new MenuBarCalendarDayWatcher(m_clock, m_scheduler, [] { return Calendar::system(); }, true, this),
         .latestRecapRecordID = {}});
     m_menuBarController->configure(m_menuBarStatus, &appUpdater(), &appQuitCoordinator());
     setUpOnboardingWindow();

@@ -149,8 +149,6 @@ void MenuBarController::makePopupViewModel()
         m_homeRefresh = new MenuBarPopupHomeRefresh(*m_popupOwners.runtime, m_popupOwners.accountModel, m_clock,
             m_popupOwners.allowsNetworkSync, this);
     }
-    auto *calendarDay = new MenuBarCalendarDayWatcher(
-        m_clock, m_scheduler, [] { return Calendar::system(); }, true, this);
     m_popupViewModel = new MenuBarPopupViewModel(
         MenuBarPopupViewModelEnvironment {.clock = m_clock,
             .scheduler = m_scheduler,
@@ -161,7 +159,7 @@ void MenuBarController::makePopupViewModel()
             .runtime = m_popupOwners.runtime,
             .accountModel = m_popupOwners.accountModel,
             .homeRefresh = m_homeRefresh,
-            .calendarDay = calendarDay,
+            .calendarDay = m_popupOwners.calendarDay,
             .latestRecapRecordID = m_popupOwners.latestRecapRecordID,
             .isSignedInPreviewLaunch = m_popupOwners.isSignedInPreviewLaunch},
         *m_popupPages, this);

@@ -24,6 +24,7 @@ class FocusRuntime;
 struct HomeDashboardSnapshot;
 class MacAppQuitCoordinator;
 class MacAppUpdating;
+class MenuBarCalendarDayWatcher;
 class MenuBarPopupController;
 class MenuBarPopupHomeRefresh;
 class MenuBarPopupPageRegistry;
@@ -41,6 +42,8 @@ struct MenuBarPopupOwners {
     /// The popup may publish the account's streak.
     bool allowsNetworkSync = false;
     bool isSignedInPreviewLaunch = false;
+    /// Tells the popup of each new local day.
+    QPointer<MenuBarCalendarDayWatcher> calendarDay {};
     /// The finalized score record the daily recap of a home snapshot would show.
     std::function<std::optional<QString>(const HomeDashboardSnapshot &)> latestRecapRecordID {};
 };
