@@ -44,6 +44,8 @@ const QHash<QString, QString> &symbolTable()
         {u"person.2.wave.2.fill"_s, u"system-users"_s},
         {u"person.2.slash"_s, u"user-group-delete"_s},
         {u"trash.fill"_s, u"edit-delete"_s},
+        {u"chevron.right"_s, u"go-next"_s},
+        {u"clock.arrow.trianglehead.counterclockwise.rotate.90"_s, u"view-history"_s},
     };
     return table;
 }
