@@ -3,6 +3,7 @@
 #include "view-render-harness.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,44 @@ TEST_P(DailyHomeRender, keyboardReachesTheChevronsAndTheMetricPicker)
     EXPECT_EQ(home.viewModel.scoreHero()->selectedMetricID(), u"pacing"_s);
     EXPECT_EQ(textOf(u"dailyHomeScoreDetail"_s).isEmpty(), false);
     harness.grab(u"home"_s, u"metric-selected"_s);
+}
+
+TEST_P(DailyHomeRender, activityTooltipAndThirtyDayTrend)
+{
+    ASSERT_NE(show(), nullptr);
+    QQuickItem *hour = visualItem(harness.root(), u"dailyHomeActivityHour-10"_s);
+    ASSERT_NE(hour, nullptr);
+    QTest::mouseMove(&harness.window(), harness.centreOf(*hour));
+    harness.advance(0.5);
+    harness.grab(u"home"_s, u"activity-tooltip"_s);
+
+    home.viewModel.usageTrend()->selectRange(30);
+    harness.finishAnimations();
+    EXPECT_EQ(home.viewModel.usageTrend()->columns().size(), 30);
+    harness.grab(u"home"_s, u"trend-30-days"_s);
+}
+
+TEST_P(DailyHomeRender, periodPickerReportsTheChosenPeriod)
+{
+    QQuickItem *picker = harness.show(u"qrc:/Quorvane/Popup/qml/MenuBarDailyHomePeriodPicker.qml"_s,
+        {{u"selection"_s, u"day"_s}});
+    ASSERT_NE(picker, nullptr);
+    harness.finishAnimations();
+    harness.grab(u"period-picker"_s, u"day"_s);
+    QSignalSpy chosen(picker, SIGNAL(selected(QString)));
+    const struct {
+        double x;
+        const char16_t *period;
+    } clicks[] = {{0.75, u"month"}, {0.25, u"day"}};
+    for (const auto &click : clicks) {
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
+            picker->mapToScene(QPointF(picker->width() * click.x, picker->height() / 2)).toPoint());
+        ASSERT_FALSE(chosen.isEmpty());
+        EXPECT_EQ(chosen.takeLast().at(0).toString(), QString::fromUtf16(click.period));
+    }
+    picker->setProperty("selection", u"month"_s);
+    harness.finishAnimations();
+    harness.grab(u"period-picker"_s, u"month"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, DailyHomeRender, ::testing::Values(false, true),

@@ -76,6 +76,7 @@ Column {
                     theme: root.theme
                     // qmllint enable unqualified
                     height: parent.height
+                    objectName: "dailyHomeActivityHour-" + modelData.hour
                     bar: modelData
                 }
             }
