@@ -150,6 +150,19 @@ TEST_P(DailyHomeRender, keyboardReachesTheChevronsAndTheMetricPicker)
     harness.grab(u"home"_s, u"metric-selected"_s);
 }
 
+TEST_P(DailyHomeRender, theRefreshCounterRefreshesThePage)
+{
+    QQuickItem *root = show();
+    ASSERT_NE(root, nullptr);
+    home.scheduler.advance(120.0);
+    QSignalSpy pages(&home.viewModel, &MenuBarDailyHomeViewModel::pageChanged);
+    root->setProperty("refreshToken", 1);
+    EXPECT_EQ(pages.count(), 1);
+    EXPECT_EQ(home.viewModel.now(), home.scheduler.now());
+    root->setProperty("refreshToken", 1);
+    EXPECT_EQ(pages.count(), 1);
+}
+
 TEST_P(DailyHomeRender, activityTooltipAndThirtyDayTrend)
 {
     ASSERT_NE(show(), nullptr);
