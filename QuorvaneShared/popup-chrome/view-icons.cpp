@@ -63,6 +63,7 @@ const QHash<QString, QString> &symbolTable()
         {u"folder"_s, u"document-open-folder"_s},
         {u"lock.fill"_s, u"object-locked"_s},
         {u"exclamationmark.shield.fill"_s, u"security-low"_s},
+        {u"clock.arrow.trianglehead.counterclockwise.rotate.90"_s, u"view-history"_s},
     };
     return table;
 }

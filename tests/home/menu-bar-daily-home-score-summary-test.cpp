@@ -86,13 +86,11 @@ TEST(MenuBarDailyHomeScoreSummary, todayIsLiveWhenTheDayResolves)
     const std::optional<QuorvaneDailyScoreResult> provisional
         = provisionalDailyScore({control}, {today}, {}, {}, summaryNow, calendar);
     const MenuBarDailyHomeScoreSummary summary = MenuBarDailyHomeSnapshotBuilder::scoreSummary(summaryNow, runtime, summaryNow, calendar);
-    if (provisional) {
-        EXPECT_EQ(summary.score, std::optional<qint64>(provisional->score));
-        EXPECT_EQ(summary.availability, Availability::Live);
-        EXPECT_EQ(summary.buckets.size(), 4);
-    } else {
-        EXPECT_EQ(summary.availability, Availability::Pending);
-    }
+    ASSERT_TRUE(provisional.has_value());
+    EXPECT_EQ(summary.score, std::optional<qint64>(provisional->score));
+    EXPECT_EQ(summary.availability, Availability::Live);
+    EXPECT_EQ(summary.buckets.size(), 4);
+
     const MenuBarDailyHomeScoreSummary empty
         = MenuBarDailyHomeSnapshotBuilder::scoreSummary(summaryNow, runtimeState({}), summaryNow, calendar);
     EXPECT_FALSE(empty.score.has_value());

@@ -1,0 +1,7 @@
+#include "home-logging.h"
+
+namespace quorvane {
+
+Q_LOGGING_CATEGORY(lcHome, "quorvane.home", QtInfoMsg)
+
+} // namespace quorvane

@@ -1,0 +1,231 @@
+#include "menu-bar-daily-home-looks.h"
+
+#include "home/home-streak-calendar.h"
+#include "home/menu-bar-daily-home-card-values.h"
+#include "home/menu-bar-daily-home-palette.h"
+#include "home/menu-bar-daily-home-usage-trend-card-model.h"
+
+#include "popup-chrome/popup-palette.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+QColor homeInk(bool isDark, double opacity)
+{
+    return isDark ? PopupPalette::white(opacity) : PopupPalette::black(opacity);
+}
+
+QColor homeByScheme(bool isDark, QColor dark, QColor light)
+{
+    return isDark ? dark : light;
+}
+
+} // namespace
+
+namespace MenuBarDailyHomeStreakColors {
+
+const QColor &controlled()
+{
+    static const QColor color = QColor::fromRgb(217, 156, 24);
+    return color;
+}
+
+const QColor &neutral()
+{
+    static const QColor color = QColor::fromRgb(78, 174, 216);
+    return color;
+}
+
+const QColor &grace()
+{
+    static const QColor color = QColor::fromRgb(217, 111, 50);
+    return color;
+}
+
+const QColor &reset()
+{
+    static const QColor color = QColor::fromRgb(185, 92, 104);
+    return color;
+}
+
+} // namespace MenuBarDailyHomeStreakColors
+
+MenuBarDailyHomeLook MenuBarDailyHomeLook::make(bool isDark)
+{
+    using PopupPalette::black;
+    using PopupPalette::white;
+    return MenuBarDailyHomeLook {.cardFill = homeByScheme(isDark, white(0.05), white(0.34)),
+        .cardBorder = homeByScheme(isDark, white(0.08), black(0.045)),
+        .usageCapsule = homeByScheme(isDark, white(0.13), black(0.08)),
+        .monogramTile = homeByScheme(isDark, white(0.08), black(0.06)),
+        .activityTitle = homeByScheme(isDark, white(0.42), black(0.46)),
+        .activityControlled = homeByScheme(isDark, white(0.58), black(0.62)),
+        .activityUncontrolled = homeByScheme(isDark, white(0.13), black(0.12)),
+        .activityTrack = homeByScheme(isDark, white(0.035), black(0.025)),
+        .ringTrack = homeInk(isDark, 0.10),
+        .pickerTrack = homeInk(isDark, 0.035),
+        .pickerSelection = homeInk(isDark, 0.09),
+        .periodTrack = homeInk(isDark, 0.055),
+        .periodBorder = homeInk(isDark, 0.07),
+        .periodSelection = homeInk(isDark, 0.12),
+        .funnelTrack = homeInk(isDark, 0.025),
+        .funnelEdge = homeInk(isDark, 0.07),
+        .countPill = white(0.9),
+        .countText = black(0.72),
+        .rangeTrack = homeByScheme(isDark, white(0.035), black(0.018)),
+        .rangeBorder = homeByScheme(isDark, white(0.16), black(0.12)),
+        .rangeIndicator = homeByScheme(isDark, white(0.14), black(0.075)),
+        .rangeIndicatorBorder = homeByScheme(isDark, white(0.08), white(0.28)),
+        .chipFill = homeByScheme(isDark, white(0.08), black(0.05)),
+        .chipShown = homeInk(isDark, 0.88),
+        .chipHidden = homeInk(isDark, 0.38),
+        .guideLine = homeInk(isDark, 0.13 * 0.6),
+        .baseline = homeInk(isDark, 0.28 * 0.6),
+        .averageLine = homeInk(isDark, 0.44),
+        .divider = homeInk(isDark, 0.10 * 0.48),
+        .dimmedText = homeInk(isDark, 0.6 * 0.34)};
+}
+
+MenuBarDailyHomeStreakLook MenuBarDailyHomeStreakLook::make(int state, bool isDark)
+{
+    namespace Colors = MenuBarDailyHomeStreakColors;
+    const auto glowing = [](const char16_t *symbol, const QColor &color, double pill) {
+        return MenuBarDailyHomeStreakLook {.symbol = QString::fromUtf16(symbol),
+            .symbolColor = color,
+            .hasGlow = true,
+            .glow = PopupPalette::withOpacity(color, 0.34),
+            .showsRing = false,
+            .pill = PopupPalette::withOpacity(color, pill)};
+    };
+    const auto plain = [](const char16_t *symbol, const QColor &color, double pill) {
+        return MenuBarDailyHomeStreakLook {.symbol = QString::fromUtf16(symbol),
+            .symbolColor = color,
+            .hasGlow = false,
+            .glow = QColor(),
+            .showsRing = false,
+            .pill = PopupPalette::withOpacity(color, pill)};
+    };
+    switch (static_cast<HomeCalendarDayState>(state)) {
+    case HomeCalendarDayState::Completed:
+        return glowing(u"flame.fill", Colors::controlled(), 0.20);
+    case HomeCalendarDayState::Neutral:
+        return glowing(u"snowflake", Colors::neutral(), 0.16);
+    case HomeCalendarDayState::Grace:
+        return plain(u"exclamationmark", Colors::grace(), 0.18);
+    case HomeCalendarDayState::Broken:
+        return plain(u"xmark", Colors::reset(), 0.14);
+    case HomeCalendarDayState::Pending:
+        return MenuBarDailyHomeStreakLook {.symbol = QString(),
+            .symbolColor = homeInk(isDark, 0.34),
+            .hasGlow = false,
+            .glow = QColor(),
+            .showsRing = true,
+            .pill = homeInk(isDark, 0.07)};
+    case HomeCalendarDayState::Inactive:
+        break;
+    }
+    return MenuBarDailyHomeStreakLook {.symbol = QString(),
+        .symbolColor = QColor(),
+        .hasGlow = false,
+        .glow = QColor(),
+        .showsRing = false,
+        .pill = homeInk(isDark, 0.035)};
+}
+
+MenuBarDailyHomeLooks::MenuBarDailyHomeLooks(QObject *parent)
+    : QObject(parent)
+{
+}
+
+MenuBarDailyHomeLook MenuBarDailyHomeLooks::look(bool isDark) const
+{
+    return MenuBarDailyHomeLook::make(isDark);
+}
+
+MenuBarDailyHomeStreakLook MenuBarDailyHomeLooks::streak(int state, bool isDark) const
+{
+    return MenuBarDailyHomeStreakLook::make(state, isDark);
+}
+
+QColor MenuBarDailyHomeLooks::bucketColor(const QString &id, bool isDark, double opacity) const
+{
+    return PopupPalette::withOpacity(MenuBarDailyHomePalette::bucketColor(id, isDark), opacity);
+}
+
+QColor MenuBarDailyHomeLooks::seriesColor(int index, bool isDark) const
+{
+    static const QString buckets[] = {u"usage"_s, u"commitment"_s, u"pacing"_s, u"coverage"_s};
+    if (index >= 0 && index < 4)
+        return MenuBarDailyHomePalette::bucketColor(buckets[index], isDark);
+    return homeInk(isDark, 0.82);
+}
+
+QColor MenuBarDailyHomeLooks::funnelColor(bool isFriction, double opacity) const
+{
+    return PopupPalette::withOpacity(
+        isFriction ? MenuBarDailyHomePalette::amber() : MenuBarDailyHomePalette::coral(), opacity);
+}
+
+double MenuBarDailyHomeLooks::activityChartHeight()
+{
+    return MenuBarDailyHomeActivityBar::chartHeight;
+}
+
+double MenuBarDailyHomeLooks::trendPlotHeight()
+{
+    return MenuBarDailyHomeUsageTrendCardModel::plotHeight;
+}
+
+QStringList MenuBarDailyHomeLooks::periods()
+{
+    return {u"day"_s, u"month"_s};
+}
+
+QStringList MenuBarDailyHomeLooks::periodTitles()
+{
+    return {u"Day"_s, u"Month"_s};
+}
+
+QStringList MenuBarDailyHomeLooks::weekdayInitials()
+{
+    return {u"M"_s, u"T"_s, u"W"_s, u"T"_s, u"F"_s, u"S"_s, u"S"_s};
+}
+
+QList<int> MenuBarDailyHomeLooks::legendStates()
+{
+    return {static_cast<int>(HomeCalendarDayState::Completed), static_cast<int>(HomeCalendarDayState::Neutral),
+        static_cast<int>(HomeCalendarDayState::Grace), static_cast<int>(HomeCalendarDayState::Broken)};
+}
+
+QString MenuBarDailyHomeLooks::legendTitle(int state) const
+{
+    switch (static_cast<HomeCalendarDayState>(state)) {
+    case HomeCalendarDayState::Completed:
+        return u"Controlled"_s;
+    case HomeCalendarDayState::Neutral:
+        return u"Neutral"_s;
+    case HomeCalendarDayState::Grace:
+        return u"Grace"_s;
+    case HomeCalendarDayState::Broken:
+        return u"Reset"_s;
+    case HomeCalendarDayState::Pending:
+    case HomeCalendarDayState::Inactive:
+        break;
+    }
+    return {};
+}
+
+QString MenuBarDailyHomeLooks::rangeTitle(int days) const
+{
+    return u"%1 days"_s.arg(days);
+}
+
+double MenuBarDailyHomeLooks::capsuleWidth(double barWidth, double progress) const
+{
+    return MenuBarDailyHomeUsageRow::capsuleWidth(barWidth, progress);
+}
+
+} // namespace quorvane

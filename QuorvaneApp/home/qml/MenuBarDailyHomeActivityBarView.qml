@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import Quorvane.UiKit
+import Quorvane.Popup
+
+// One hour of the activity timeline: the track, and from the bottom the controlled then the uncontrolled part.
+Item {
+    id: root
+
+    required property ViewTheme theme
+    required property menuBarDailyHomeActivityBar bar
+    readonly property menuBarDailyHomeLook look: MenuBarDailyHomeLooks.look(theme.isDark)
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 2
+        color: root.look.activityTrack
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: root.bar.controlledHeight
+        visible: height > 0
+        radius: 2
+        color: root.look.activityControlled
+    }
+
+    Rectangle {
+        y: parent.height - root.bar.controlledHeight - root.bar.gap - height
+        width: parent.width
+        height: root.bar.uncontrolledHeight
+        visible: height > 0
+        radius: 2
+        color: root.look.activityUncontrolled
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    PopupChromeTooltip {
+        theme: root.theme
+        title: root.bar.helpText
+        shown: hover.hovered
+        y: -height - 6
+        x: (root.width - width) / 2
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import Quorvane.UiKit
+import Quorvane.Popup
+
+// The popup's home page: the navigation bar over one day or one month. The popup owns the period and the refresh
+// counter; the page asks for the day period when a calendar day is picked.
+Column {
+    id: root
+
+    required property ViewTheme theme
+    required property ViewClock clock
+    required property MenuBarDailyHomeViewModel viewModel
+    /// "day" or "month".
+    required property string period
+    /// Any change refreshes the page.
+    required property real snapshotRefreshToken
+
+    signal periodRequested(string period)
+
+    objectName: "menuBarDailyHomeView"
+    spacing: 20
+
+    Component.onCompleted: root.viewModel.showPeriod(root.period)
+    onPeriodChanged: root.viewModel.showPeriod(root.period)
+    onSnapshotRefreshTokenChanged: root.viewModel.refresh()
+
+    Connections {
+        target: root.viewModel
+        function onPeriodRequested(period: string) { root.periodRequested(period) }
+    }
+
+    MenuBarDailyHomeNavigation {
+        width: parent.width
+        theme: root.theme
+        model: root.viewModel
+    }
+
+    Item {
+        width: parent.width
+        height: root.viewModel.isMonthShown ? month.implicitHeight : day.implicitHeight
+
+        MenuBarDailyHomeDayContent {
+            id: day
+            width: parent.width
+            visible: opacity > 0
+            opacity: root.viewModel.isMonthShown ? 0 : 1
+            theme: root.theme
+            model: root.viewModel
+            Behavior on opacity {
+                NumberAnimation { duration: root.theme.motion.title; easing.type: Easing.InOutQuad }
+            }
+        }
+
+        MenuBarDailyHomeMonthContent {
+            id: month
+            width: parent.width
+            visible: opacity > 0
+            opacity: root.viewModel.isMonthShown ? 1 : 0
+            theme: root.theme
+            model: root.viewModel
+            Behavior on opacity {
+                NumberAnimation { duration: root.theme.motion.title; easing.type: Easing.InOutQuad }
+            }
+        }
+    }
+}

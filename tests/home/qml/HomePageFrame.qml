@@ -1,0 +1,38 @@
+import QtQuick
+import Quorvane.UiKit
+import Quorvane.Popup
+
+// The home page as the popup lays out a scrolling page: 446 wide, 16 at the sides, 72 above and 16 below, over the
+// popup's material.
+Item {
+    id: root
+
+    required property ViewTheme theme
+    required property ViewClock clock
+    required property MenuBarDailyHomeViewModel viewModel
+    property string period: "day"
+    property real refreshToken: 0
+
+    width: 446
+    height: page.y + page.height + 16
+
+    MenuBarPopupMaterial {
+        anchors.fill: parent
+        theme: root.theme
+        radius: 12
+    }
+
+    MenuBarDailyHomeView {
+        id: page
+        objectName: "homePage"
+        x: 16
+        y: 72
+        width: parent.width - 32
+        theme: root.theme
+        clock: root.clock
+        viewModel: root.viewModel
+        period: root.period
+        snapshotRefreshToken: root.refreshToken
+        onPeriodRequested: period => root.period = period
+    }
+}
