@@ -8,7 +8,7 @@
 
 #include "control-model/draft/control-composer-step.h"
 #include "control-model/draft/control-draft.h"
-#include "control-model/draft/quorvane-control-challenge-preset-v1.h"
+#include "challenges/quorvane-control-challenge-preset-v1.h"
 #include "control-model/record/control.h"
 #include "popup-chrome/trays/quorvane-explainer-topic.h"
 #include "social/records/quorvane-social-dashboard.h"
