@@ -118,7 +118,8 @@ void MenuBarLiveStateViewModel::rebuild()
         setSnapshot(std::nullopt);
         return;
     }
-    setSnapshot(MenuBarLiveStateSnapshot::make(m_runtime->activeSession(), m_runtime->isSessionLive(), m_ticker->now()));
+    setSnapshot(
+        MenuBarLiveStateSnapshot::make(m_runtime->activeSession(), m_runtime->isSessionLive(), m_ticker->now()));
 }
 
 void MenuBarLiveStateViewModel::setSnapshot(std::optional<MenuBarLiveStateSnapshot> snapshot)

@@ -43,7 +43,8 @@ public:
     [[nodiscard]] static double cardCornerRadius() { return 26; }
 
     /// `runtime` may be null: the card then never shows.
-    MenuBarLiveStateViewModel(FocusRuntime *runtime, const Clock &clock, Scheduler &scheduler, QObject *parent = nullptr);
+    MenuBarLiveStateViewModel(
+        FocusRuntime *runtime, const Clock &clock, Scheduler &scheduler, QObject *parent = nullptr);
 
     [[nodiscard]] const std::optional<MenuBarLiveStateSnapshot> &snapshot() const { return m_snapshot; }
     [[nodiscard]] bool isShown() const { return m_snapshot.has_value(); }

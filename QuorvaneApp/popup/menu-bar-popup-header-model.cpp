@@ -23,9 +23,9 @@ MenuBarPopupHeaderMetric MenuBarPopupHeaderMetric::streak(qint64 currentStreak)
 
 MenuBarPopupHeaderMetric MenuBarPopupHeaderMetric::xp(qint64 totalXP)
 {
-    return {u"sparkles"_s, QColor(205, 221, 235), QColor(109, 88, 160), QuorvaneXPText::compact(std::max<qint64>(0, totalXP)),
-        QString::number(totalXP) + u" XP"_s, totalXP > 0 ? u"Open XP recap"_s : u"Learn about XP"_s, u"XP"_s,
-        Action::XP};
+    return {u"sparkles"_s, QColor(205, 221, 235), QColor(109, 88, 160),
+        QuorvaneXPText::compact(std::max<qint64>(0, totalXP)), QString::number(totalXP) + u" XP"_s,
+        totalXP > 0 ? u"Open XP recap"_s : u"Learn about XP"_s, u"XP"_s, Action::XP};
 }
 
 MenuBarPopupHeaderModel::MenuBarPopupHeaderModel(QObject *parent)
@@ -134,8 +134,8 @@ QList<MenuBarPopupHeaderButton> MenuBarPopupHeaderModel::navigationButtons()
     return {
         {u"lock.square.stack.fill"_s, 18, 32, 40, u"Controls"_s, Qt::AlignLeft, u"Open controls"_s,
             u"popup.navigation.controls"_s, Action::Controls},
-        {u"person.2.fill"_s, 17, 32, 40, u"Social"_s, Qt::AlignHCenter, u"Open social"_s,
-            u"popup.navigation.social"_s, Action::Social},
+        {u"person.2.fill"_s, 17, 32, 40, u"Social"_s, Qt::AlignHCenter, u"Open social"_s, u"popup.navigation.social"_s,
+            Action::Social},
         {u"gearshape.fill"_s, 16, 32, 40, u"Settings"_s, Qt::AlignHCenter, u"Open settings"_s,
             u"popup.navigation.settings"_s, Action::Settings},
     };
@@ -149,8 +149,8 @@ MenuBarPopupHeaderButton MenuBarPopupHeaderModel::backButton()
 
 MenuBarPopupHeaderButton MenuBarPopupHeaderModel::newControlButton()
 {
-    return {u"plus.circle.fill"_s, 18, 40, 40, u"New Control"_s, Qt::AlignRight, u"New control"_s, {},
-        Action::NewControl};
+    return {
+        u"plus.circle.fill"_s, 18, 40, 40, u"New Control"_s, Qt::AlignRight, u"New control"_s, {}, Action::NewControl};
 }
 
 } // namespace quorvane

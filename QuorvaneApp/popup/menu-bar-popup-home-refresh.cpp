@@ -77,14 +77,14 @@ void MenuBarPopupHomeRefresh::refreshIfShown(const std::function<bool()> &isHome
     m_refreshes.push_back(runRefresh(isHomeShown, m_opening, accountID(), m_lifetime));
 }
 
-QCoro::Task<> MenuBarPopupHomeRefresh::runRefresh(std::function<bool()> isHomeShown, quint64 opening,
-    std::optional<QString> accountID, CancellationToken token)
+QCoro::Task<> MenuBarPopupHomeRefresh::runRefresh(
+    std::function<bool()> isHomeShown, quint64 opening, std::optional<QString> accountID, CancellationToken token)
 {
     QPointer self {this};
     co_await m_runtime->browserEnforcement().refreshUsageFromFrontmostBrowser(m_clock.now());
     // The user may have left home, closed the popup or changed account while the browser answered.
-    if (!self || token.isCancelled() || !self->m_runtime || self->m_opening != opening
-        || self->accountID() != accountID || !isHomeShown())
+    if (!self || token.isCancelled() || !self->m_runtime || self->m_opening != opening || self->accountID() != accountID
+        || !isHomeShown())
         co_return;
     self->refreshSnapshot();
     try {

@@ -54,8 +54,8 @@ Q_SIGNALS:
     void snapshotRefreshed();
 
 private:
-    [[nodiscard]] QCoro::Task<> runRefresh(std::function<bool()> isHomeShown, quint64 opening,
-        std::optional<QString> accountID, CancellationToken token);
+    [[nodiscard]] QCoro::Task<> runRefresh(
+        std::function<bool()> isHomeShown, quint64 opening, std::optional<QString> accountID, CancellationToken token);
     [[nodiscard]] std::optional<QString> accountID() const;
 
     QPointer<FocusRuntime> m_runtime;

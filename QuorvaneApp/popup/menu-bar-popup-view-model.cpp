@@ -32,8 +32,8 @@ MenuBarPopupViewModel::MenuBarPopupViewModel(
     , m_environment(std::move(environment))
     , m_pages(pages)
     , m_header(new MenuBarPopupHeaderModel(this))
-    , m_liveState(new MenuBarLiveStateViewModel(
-          m_environment.runtime, m_environment.clock, m_environment.scheduler, this))
+    , m_liveState(
+          new MenuBarLiveStateViewModel(m_environment.runtime, m_environment.clock, m_environment.scheduler, this))
 {
     QPointer self {this};
     QPointer<UserSessionModel> accountModel = m_environment.accountModel;
@@ -126,8 +126,7 @@ void MenuBarPopupViewModel::navigate(MenuBarPopupRoute route, int direction)
         setComposerDirty(false);
     if (m_environment.homeRefresh) {
         QPointer self {this};
-        m_environment.homeRefresh->refreshIfShown(
-            [self] { return self && self->m_route.kind() == Kind::Home; });
+        m_environment.homeRefresh->refreshIfShown([self] { return self && self->m_route.kind() == Kind::Home; });
     }
 }
 
@@ -305,8 +304,8 @@ void MenuBarPopupViewModel::leaveRemovedControlRoute()
     if (!id || m_route.kind() == Kind::DailyRecap || !m_environment.runtime)
         return;
     const QList<Control> controls = m_environment.runtime->controls();
-    const bool exists = std::any_of(
-        controls.begin(), controls.end(), [&](const Control &control) { return control.id == *id; });
+    const bool exists
+        = std::any_of(controls.begin(), controls.end(), [&](const Control &control) { return control.id == *id; });
     if (!exists)
         navigate(MenuBarPopupRoute::controlsList(), -1);
 }
@@ -387,7 +386,8 @@ void MenuBarPopupViewModel::setPresentedTray(std::optional<MenuBarPopupTrayRoute
     Q_EMIT presentedTrayChanged();
 }
 
-void MenuBarPopupViewModel::setImportedControlChallenge(std::shared_ptr<const QuorvaneControlChallengePreview> challenge)
+void MenuBarPopupViewModel::setImportedControlChallenge(
+    std::shared_ptr<const QuorvaneControlChallengePreview> challenge)
 {
     if (m_importedControlChallenge == challenge)
         return;

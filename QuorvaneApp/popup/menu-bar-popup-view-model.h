@@ -2,6 +2,7 @@
 
 #include "popup/menu-bar-popup-header-model.h"
 #include "popup/menu-bar-popup-navigation.h"
+#include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-route-request.h"
 
 #include "home/home-dashboard-snapshot.h"
@@ -31,7 +32,6 @@ class MenuBarCalendarDayWatcher;
 class MenuBarLiveStateViewModel;
 class MenuBarPopupHomeRefresh;
 class MenuBarPopupInteraction;
-class MenuBarPopupPageRegistry;
 class MenuBarStatusBannerPresenter;
 class QuorvaneTelemetry;
 class UserSessionModel;
@@ -71,6 +71,7 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     /// The route's page file; empty for a route without one, which shows an empty page.
     Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY pageChanged FINAL)
     Q_PROPERTY(QObject *pageViewModel READ pageViewModel NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool hasPage READ hasPage NOTIFY pageChanged FINAL)
     /// The page also takes the popup's `interaction` (it shows menus or pickers outside the panel).
     Q_PROPERTY(bool pageTakesInteraction READ pageTakesInteraction NOTIFY pageChanged FINAL)
     /// Home, the controls list, settings and quick add scroll inside the popup; the other pages scroll themselves.
@@ -84,14 +85,16 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     Q_PROPERTY(bool isComposerDirty READ isComposerDirty NOTIFY composerDirtyChanged FINAL)
     Q_PROPERTY(bool isExplainerTrayPresented READ isExplainerTrayPresented NOTIFY presentedTrayChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarPopupExplainer explainer READ explainer NOTIFY presentedTrayChanged FINAL)
-    Q_PROPERTY(bool isAccountDeletionTrayPresented READ isAccountDeletionTrayPresented NOTIFY presentedTrayChanged FINAL)
-    Q_PROPERTY(quorvane::MenuBarSocialLinkState socialLinkState READ socialLinkState NOTIFY socialLinkStateChanged FINAL)
+    Q_PROPERTY(
+        bool isAccountDeletionTrayPresented READ isAccountDeletionTrayPresented NOTIFY presentedTrayChanged FINAL)
+    Q_PROPERTY(
+        quorvane::MenuBarSocialLinkState socialLinkState READ socialLinkState NOTIFY socialLinkStateChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarPopupHeaderModel *header READ header CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarLiveStateViewModel *liveState READ liveState CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarAccountDeletionTrayModel *accountDeletionTray READ accountDeletionTray CONSTANT FINAL)
 public:
-    MenuBarPopupViewModel(MenuBarPopupViewModelEnvironment environment, MenuBarPopupPageRegistry &pages,
-        QObject *parent = nullptr);
+    MenuBarPopupViewModel(
+        MenuBarPopupViewModelEnvironment environment, MenuBarPopupPageRegistry &pages, QObject *parent = nullptr);
     ~MenuBarPopupViewModel() override;
 
     // Navigation.
@@ -99,7 +102,7 @@ public:
     void requestNavigation(MenuBarPopupRoute route, int direction) override;
     void navigate(MenuBarPopupRoute route, int direction) override;
     void presentTray(MenuBarPopupTrayRoute tray) override;
-    void dismissTray() override;
+    Q_INVOKABLE void dismissTray() override;
     void setComposerDirty(bool isDirty) override;
     void handleSavedControl(const Control &control, bool isNew) override;
     void showStatusMessage(const QString &message) override;
@@ -165,6 +168,7 @@ public:
     [[nodiscard]] QString pageKey() const;
     [[nodiscard]] QUrl pageUrl() const;
     [[nodiscard]] QObject *pageViewModel() const;
+    [[nodiscard]] bool hasPage() const { return m_pages.page(m_route.kind()).has_value(); }
     [[nodiscard]] bool pageTakesInteraction() const;
     [[nodiscard]] bool usesScrollingContainer() const;
     [[nodiscard]] double scrollMaskHeight() const;

@@ -28,7 +28,8 @@ TEST(MenuBarCalendarDayWatcher, announcesEachLocalMidnightIncludingDaylightSavin
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ManualScheduler scheduler(c.start);
-        MenuBarCalendarDayWatcher watcher(scheduler, scheduler, [berlin] { return berlin; }, false);
+        MenuBarCalendarDayWatcher watcher(
+            scheduler, scheduler, [berlin] { return berlin; }, false);
         QSignalSpy days(&watcher, &MenuBarCalendarDayWatcher::calendarDayChanged);
         scheduler.advance(c.untilMidnight - 1);
         EXPECT_EQ(days.count(), 0);
@@ -44,7 +45,8 @@ TEST(MenuBarCalendarDayWatcher, aClockChangeReArmsForTheNewDay)
 {
     const Calendar berlin(QTimeZone("Europe/Berlin"));
     ManualScheduler scheduler(*berlin.date(2025, 6, 11, 12, 0));
-    MenuBarCalendarDayWatcher watcher(scheduler, scheduler, [berlin] { return berlin; }, false);
+    MenuBarCalendarDayWatcher watcher(
+        scheduler, scheduler, [berlin] { return berlin; }, false);
     QSignalSpy days(&watcher, &MenuBarCalendarDayWatcher::calendarDayChanged);
     watcher.handleClockChange();
     EXPECT_EQ(days.count(), 1);

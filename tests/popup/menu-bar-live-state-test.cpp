@@ -44,7 +44,8 @@ TEST(MenuBarLiveStateSnapshot, countsDownRoundingUpAsMinutesAndSeconds)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.secondsLeft);
-        const auto snapshot = MenuBarLiveStateSnapshot::make(sessionEndingAt(now.addingSeconds(c.secondsLeft)), true, now);
+        const auto snapshot
+            = MenuBarLiveStateSnapshot::make(sessionEndingAt(now.addingSeconds(c.secondsLeft)), true, now);
         ASSERT_TRUE(snapshot);
         EXPECT_EQ(snapshot->valueText, QString::fromLatin1(c.text));
     }

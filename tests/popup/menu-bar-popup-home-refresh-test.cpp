@@ -30,7 +30,7 @@ constexpr auto streakPath = "/api/v1/account/streak";
 class PopupHomeRefresh : public testing::UserSessionModelFixture {
 public:
     PopupHomeRefresh()
-        : m_coordinator(nullptr, [] { })
+        : m_coordinator(nullptr, [] {})
         , m_telemetryHub([] { return false; })
     {
     }

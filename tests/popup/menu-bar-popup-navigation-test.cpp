@@ -20,8 +20,15 @@ const QUuid controlA {u"{6D7C1B1E-6F43-4C8B-9B1F-1F0F6E0C2A11}"_s};
 enum class Operation { Navigate, Request, Back, Escape, Close, Reset, Dismiss };
 
 /// What is in front of the page before the operation.
-enum class Front { Nothing, ControlsInfoTray, QuitTrayWithPendingQuit, QuitTrayWithoutQuit, ProtectedAction,
-    RecapTopic, QuitProtectionStep };
+enum class Front {
+    Nothing,
+    ControlsInfoTray,
+    QuitTrayWithPendingQuit,
+    QuitTrayWithoutQuit,
+    ProtectedAction,
+    RecapTopic,
+    QuitProtectionStep
+};
 
 struct NavigationCase {
     const char *name;

@@ -50,7 +50,7 @@ protected:
     PopupRender()
         : m_harness(u"popup"_s, GetParam())
         , m_views(m_harness.theme(), m_harness.clock())
-        , m_coordinator(nullptr, [] { })
+        , m_coordinator(nullptr, [] {})
     {
     }
 
@@ -103,7 +103,10 @@ protected:
     }
 
     /// Searches the visual tree, which also holds the items that repeaters make.
-    QQuickItem *find(const QString &objectName) const { return findIn(m_controller->popupController().hostingView(), objectName); }
+    QQuickItem *find(const QString &objectName) const
+    {
+        return findIn(m_controller->popupController().hostingView(), objectName);
+    }
 
     static QQuickItem *findIn(QQuickItem *item, const QString &objectName)
     {

@@ -31,8 +31,8 @@ public:
         Control control;
         control.id = QUuid::createUuid();
         control.name = QStringLiteral("Hardened");
-        items.append({control,
-            QuorvaneControlProtectionRequirement::requiresProof(QuorvaneControlProtectionProof::wait(600))});
+        items.append(
+            {control, QuorvaneControlProtectionRequirement::requiresProof(QuorvaneControlProtectionProof::wait(600))});
         return control.id;
     }
 
@@ -68,14 +68,14 @@ protected:
     MenuBarPopupViewModel &viewModel()
     {
         if (!m_viewModel) {
-            m_viewModel = std::make_unique<MenuBarPopupViewModel>(
-                MenuBarPopupViewModelEnvironment {.clock = m_scheduler,
-                    .scheduler = m_scheduler,
-                    .interaction = m_interaction,
-                    .telemetry = m_telemetry,
-                    .quitCoordinator = &m_coordinator,
-                    .statusBanner = &m_statusBanner},
-                m_pages);
+            m_viewModel
+                = std::make_unique<MenuBarPopupViewModel>(MenuBarPopupViewModelEnvironment {.clock = m_scheduler,
+                                                              .scheduler = m_scheduler,
+                                                              .interaction = m_interaction,
+                                                              .telemetry = m_telemetry,
+                                                              .quitCoordinator = &m_coordinator,
+                                                              .statusBanner = &m_statusBanner},
+                    m_pages);
         }
         return *m_viewModel;
     }

@@ -427,8 +427,8 @@ void AppDelegate::applicationDidFinishLaunching()
         .accountModel = m_accountModel.get(),
         .allowsNetworkSync = !isPreviewLaunch(),
         .isSignedInPreviewLaunch = isSignedInPreviewLaunch(m_arguments),
-        .calendarDay
-        = new MenuBarCalendarDayWatcher(m_clock, m_scheduler, [] { return Calendar::system(); }, true, this),
+        .calendarDay = new MenuBarCalendarDayWatcher(
+            m_clock, m_scheduler, [] { return Calendar::system(); }, true, this),
         .latestRecapRecordID = {}});
     m_menuBarController->configure(m_menuBarStatus, &appUpdater(), &appQuitCoordinator());
     setUpOnboardingWindow();

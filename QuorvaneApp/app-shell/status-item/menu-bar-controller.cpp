@@ -13,10 +13,10 @@
 #include "popup/menu-bar-popup-view-model.h"
 #include "popup/menu-bar-toast-preview-launch.h"
 
-#include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
-#include "popup-chrome/menu-bar-share-presenter.h"
 #include "account/user-session-model.h"
 #include "focus-runtime/runtime/focus-runtime.h"
+#include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
+#include "popup-chrome/menu-bar-share-presenter.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 
 #include "popup-chrome/view-engine.h"
@@ -146,22 +146,21 @@ void MenuBarController::setPopupOwners(MenuBarPopupOwners owners)
 void MenuBarController::makePopupViewModel()
 {
     if (m_popupOwners.runtime) {
-        m_homeRefresh = new MenuBarPopupHomeRefresh(*m_popupOwners.runtime, m_popupOwners.accountModel, m_clock,
-            m_popupOwners.allowsNetworkSync, this);
+        m_homeRefresh = new MenuBarPopupHomeRefresh(
+            *m_popupOwners.runtime, m_popupOwners.accountModel, m_clock, m_popupOwners.allowsNetworkSync, this);
     }
-    m_popupViewModel = new MenuBarPopupViewModel(
-        MenuBarPopupViewModelEnvironment {.clock = m_clock,
-            .scheduler = m_scheduler,
-            .interaction = m_popupController->interaction(),
-            .telemetry = QuorvaneTelemetry::shared(),
-            .quitCoordinator = m_appQuitCoordinator,
-            .statusBanner = m_statusBanner,
-            .runtime = m_popupOwners.runtime,
-            .accountModel = m_popupOwners.accountModel,
-            .homeRefresh = m_homeRefresh,
-            .calendarDay = m_popupOwners.calendarDay,
-            .latestRecapRecordID = m_popupOwners.latestRecapRecordID,
-            .isSignedInPreviewLaunch = m_popupOwners.isSignedInPreviewLaunch},
+    m_popupViewModel = new MenuBarPopupViewModel(MenuBarPopupViewModelEnvironment {.clock = m_clock,
+                                                     .scheduler = m_scheduler,
+                                                     .interaction = m_popupController->interaction(),
+                                                     .telemetry = QuorvaneTelemetry::shared(),
+                                                     .quitCoordinator = m_appQuitCoordinator,
+                                                     .statusBanner = m_statusBanner,
+                                                     .runtime = m_popupOwners.runtime,
+                                                     .accountModel = m_popupOwners.accountModel,
+                                                     .homeRefresh = m_homeRefresh,
+                                                     .calendarDay = m_popupOwners.calendarDay,
+                                                     .latestRecapRecordID = m_popupOwners.latestRecapRecordID,
+                                                     .isSignedInPreviewLaunch = m_popupOwners.isSignedInPreviewLaunch},
         *m_popupPages, this);
 }
 
@@ -171,8 +170,7 @@ QQuickItem *MenuBarController::makePopupRootView()
         makePopupViewModel();
     PopupExternalInteractions *interaction = &m_popupController->interaction();
     QQuickItem *root = m_views.createRoot(QUrl(u"qrc:/Quorvane/Popup/qml/MenuBarPopupView.qml"_s),
-        {{u"viewModel"_s, QVariant::fromValue(m_popupViewModel)},
-            {u"interaction"_s, QVariant::fromValue(interaction)},
+        {{u"viewModel"_s, QVariant::fromValue(m_popupViewModel)}, {u"interaction"_s, QVariant::fromValue(interaction)},
             {u"statusBanner"_s, QVariant::fromValue(m_statusBanner)},
             {u"sharePresenter"_s, QVariant::fromValue(m_sharePresenter)}});
     if (!root)

@@ -97,15 +97,14 @@ Column {
             objectName: "keepAccountButton"
             enabled: !root.model.isDeleting
             focusPolicy: Qt.TabFocus
-            implicitWidth: keepLabel.implicitWidth
-            implicitHeight: keepLabel.implicitHeight + 8
+            implicitWidth: implicitContentWidth
+            implicitHeight: implicitContentHeight + 8
             Accessible.role: Accessible.Button
             Accessible.name: root.model.keepAccountTitle
             Accessible.onPressAction: root.model.keepAccount()
             onClicked: root.model.keepAccount()
 
             contentItem: Text {
-                id: keepLabel
                 text: root.model.keepAccountTitle
                 color: root.theme.secondary
                 opacity: parent.enabled ? 1 : 0.5

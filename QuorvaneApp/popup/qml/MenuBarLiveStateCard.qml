@@ -75,7 +75,9 @@ PopupCard {
             Repeater {
                 model: root.model.actions
 
-                PopupActionButton {
+                // qmllint disable unqualified
+                // Qt 6.4's linter does not see that a delegate shares this file's ids.
+                delegate: PopupActionButton {
                     required property menuBarPopupAction modelData
                     required property int index
                     objectName: "liveStateAction"

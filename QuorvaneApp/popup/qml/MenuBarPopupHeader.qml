@@ -27,7 +27,9 @@ Item {
             Repeater {
                 model: root.header.navigationButtons
 
-                PopupChromeButton {
+                // qmllint disable unqualified
+                // Qt 6.4's linter does not see that a delegate shares this file's ids.
+                delegate: PopupChromeButton {
                     required property menuBarPopupHeaderButton modelData
                     objectName: modelData.identifier
                     anchors.verticalCenter: parent.verticalCenter
@@ -54,7 +56,8 @@ Item {
             Repeater {
                 model: [root.header.streak, root.header.xp]
 
-                MenuBarPopupHeaderMetricButton {
+                // qmllint disable unqualified
+                delegate: MenuBarPopupHeaderMetricButton {
                     required property menuBarPopupHeaderMetric modelData
                     anchors.verticalCenter: parent.verticalCenter
                     theme: root.theme

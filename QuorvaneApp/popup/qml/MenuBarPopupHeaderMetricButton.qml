@@ -14,15 +14,14 @@ AbstractButton {
     focusPolicy: Qt.NoFocus
     padding: 0
     hoverEnabled: true
-    implicitWidth: figure.implicitWidth
-    implicitHeight: figure.implicitHeight
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
     Accessible.role: Accessible.Button
     Accessible.name: metric.buttonName
     Accessible.description: metric.accessibleText
     Accessible.onPressAction: root.clicked()
 
     contentItem: MenuBarDailyHomeHeaderMetric {
-        id: figure
         theme: root.theme
         systemImage: root.metric.symbol
         color: root.metric.darkColor

@@ -45,7 +45,7 @@ Item {
             Item {
                 id: scrollingSlot
                 width: parent.width
-                height: Math.max(MenuBarPopupChromeStyles.pageMinimumHeight, scrollingPage.item ? scrollingPage.item.implicitHeight : 0)
+                height: Math.max(MenuBarPopupChromeStyles.pageMinimumHeight, scrollingPage.pageHeight)
             }
         }
     }

@@ -11,7 +11,8 @@ Item {
     required property ViewTheme theme
     required property ViewClock clock
     required property PopupExternalInteractions interaction
-    readonly property alias item: loader.item
+    // The page's own height, for a page that scrolls inside the popup.
+    readonly property real pageHeight: loader.implicitHeight
 
     clip: true
 
@@ -20,7 +21,6 @@ Item {
         objectName: "pageLoader"
         width: parent.width
         height: parent.height
-        opacity: 1
 
         NumberAnimation on x {
             id: slide
@@ -56,7 +56,7 @@ Item {
     }
 
     function load() {
-        if (root.viewModel.pageUrl.toString() === "") {
+        if (!root.viewModel.hasPage) {
             loader.sourceComponent = undefined
             loader.source = ""
         } else {
