@@ -3,6 +3,8 @@
 #include "home/menu-bar-daily-home-day-snapshot.h"
 #include "home/menu-bar-daily-home-month-snapshot.h"
 
+#include "focus-runtime/streak/focus-streak-days.h"
+
 #include <benchmark/benchmark.h>
 
 namespace quorvane::bench {
@@ -11,7 +13,8 @@ namespace {
 const Calendar berlin {QTimeZone(QByteArrayLiteral("Europe/Berlin"))};
 const Date now = berlin.date(2025, 3, 12, 14, 30).value_or(Date {});
 
-/// `days` days of history for `controls` controls, with a finalized score record per past day.
+/// `days` days of history for `controls` controls, with a finalized score record per past day and the streak
+/// history brought up to date, as the runtime keeps it.
 MenuBarDailyHomeRuntimeState history(int controls, int days)
 {
     const QList<Control> made = controlsOverTwoSites(controls, now.addingSeconds(-86400.0 * (days + 1)));
@@ -22,8 +25,9 @@ MenuBarDailyHomeRuntimeState history(int controls, int days)
         record.result = QuorvaneDailyScoreResult::withScore(80, 5, 5, 3, 1);
         scores.append(record);
     }
-    return MenuBarDailyHomeRuntimeState(
-        made, dayRecordHistory(made, days, now, berlin), FocusStreakHistory::empty(), scores, {}, {});
+    const QList<DayRecord> records = dayRecordHistory(made, days, now, berlin);
+    return MenuBarDailyHomeRuntimeState(made, records,
+        refreshedStreakHistory(FocusStreakHistory::empty(), made, records, now, berlin), scores, {}, {});
 }
 
 void daySnapshot(benchmark::State &state)
