@@ -126,7 +126,14 @@ TEST_F(ProcRunningApplicationsTest, readsRealProcesses)
     EXPECT_TRUE(applications.isTerminated(firstApplication));
     EXPECT_FALSE(applications.application(firstApplication.processIdentifier));
     EXPECT_FALSE(applications.readLaunchArguments(firstApplication.processIdentifier));
-    EXPECT_EQ(applications.applications({u"brave-browser"_s}).size(), 1);
+    // Counted among this test's own processes only, as above.
+    const QList<RunningApplication> remaining = applications.applications({u"brave-browser"_s});
+    const auto lists = [&remaining](qint64 pid) {
+        return std::any_of(remaining.cbegin(), remaining.cend(),
+            [pid](const RunningApplication &application) { return application.processIdentifier == pid; });
+    };
+    EXPECT_FALSE(lists(firstApplication.processIdentifier));
+    EXPECT_TRUE(lists(second->processIdentifier()));
 }
 
 /// This process's open pidfds, counted by the process each names (-1 once that process has been reaped).
