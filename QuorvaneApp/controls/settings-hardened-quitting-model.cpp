@@ -60,7 +60,7 @@ QString SettingsHardenedQuittingModel::quitTitle() const
 
 QString SettingsHardenedQuittingModel::quitShortcut() const
 {
-    return u"⌘Q"_s;
+    return u"Ctrl+Q"_s;
 }
 
 QString SettingsHardenedQuittingModel::quitSymbol() const
