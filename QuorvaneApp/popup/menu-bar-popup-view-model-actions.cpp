@@ -13,6 +13,7 @@
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "ledger/scoring/quorvane-daily-score-formula-version.h"
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
+#include "popup-chrome/trays/quorvane-explainer-topic.h"
 #include "recap/daily-recap-latest-presented-id-key.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 
@@ -163,11 +164,17 @@ void MenuBarPopupViewModel::editSelectedControl()
 
 void MenuBarPopupViewModel::restartSelectedControl()
 {
-    const auto control = selectedControl();
-    if (!control || !m_environment.runtime)
+    if (const auto control = selectedControl())
+        restartControl(control->id.toString(QUuid::WithoutBraces));
+}
+
+void MenuBarPopupViewModel::restartControl(const QString &controlId)
+{
+    const QUuid id(controlId);
+    if (id.isNull() || !m_environment.runtime)
         return;
     try {
-        (void)m_environment.runtime->restartTimedGoal(control->id, now());
+        (void)m_environment.runtime->restartTimedGoal(id, now());
         showStatusMessage(u"Timed goal restarted."_s);
     } catch (const ControlValidationError &error) {
         showStatusMessage(error.message());
@@ -175,6 +182,97 @@ void MenuBarPopupViewModel::restartSelectedControl()
         logWarning(lcPopup(), "control_restart_failed", {{"error", error.what()}});
         showStatusMessage(u"This control couldn\u2019t restart. Try again."_s);
     }
+}
+
+void MenuBarPopupViewModel::stopAllowedSession()
+{
+    if (m_environment.runtime)
+        m_environment.runtime->stopAllowedSession();
+}
+
+void MenuBarPopupViewModel::challengeSelectedControl()
+{
+    if (const auto control = selectedControl())
+        presentTray(MenuBarPopupTrayRoute::controlChallenge(*control));
+}
+
+void MenuBarPopupViewModel::requestControlDeletion(const QString &controlId)
+{
+    if (QUuid(controlId).isNull() && m_route.kind() == Kind::EditControl) {
+        Q_EMIT controlDeletionRequested(m_route.controlId()->toString(QUuid::WithoutBraces));
+        return;
+    }
+    if (QUuid(controlId).isNull()) {
+        logWarning(lcPopup(), "control_deletion_refused", {{"reason", "invalid_id"}});
+        return;
+    }
+    Q_EMIT controlDeletionRequested(controlId);
+}
+
+void MenuBarPopupViewModel::selectHomePeriod(const QString &period)
+{
+    if (period != u"day"_s && period != u"month"_s) {
+        logWarning(lcPopup(), "home_period_refused", {{"period", period}});
+        return;
+    }
+    if (m_homePeriod == period)
+        return;
+    m_homePeriod = period;
+    Q_EMIT homePeriodChanged();
+}
+
+void MenuBarPopupViewModel::leaveComposer(bool discardsChanges)
+{
+    if (discardsChanges)
+        setComposerDirty(false);
+    navigate(MenuBarPopupRoute::controlsList(), -1);
+}
+
+void MenuBarPopupViewModel::handleComposerSaved(const QString &controlId)
+{
+    const bool isNew = m_route.kind() != Kind::EditControl;
+    const QUuid id(controlId);
+    if (!m_environment.runtime)
+        return;
+    const QList<Control> controls = m_environment.runtime->controls();
+    const auto found
+        = std::find_if(controls.begin(), controls.end(), [&](const Control &control) { return control.id == id; });
+    if (found == controls.end()) {
+        logWarning(lcPopup(), "saved_control_missing");
+        return;
+    }
+    handleSavedControl(*found, isNew);
+}
+
+void MenuBarPopupViewModel::presentExplainerTopic(int topic)
+{
+    switch (static_cast<QuorvaneExplainerTopic>(topic)) {
+    case QuorvaneExplainerTopic::Access:
+        presentTray(MenuBarPopupTrayRoute::accessInfo());
+        return;
+    case QuorvaneExplainerTopic::Friction:
+        presentTray(MenuBarPopupTrayRoute::frictionInfo());
+        return;
+    case QuorvaneExplainerTopic::Override:
+        presentTray(MenuBarPopupTrayRoute::overrideInfo());
+        return;
+    case QuorvaneExplainerTopic::Hardcore:
+        presentTray(MenuBarPopupTrayRoute::hardcoreInfo());
+        return;
+    case QuorvaneExplainerTopic::Control:
+        presentTray(MenuBarPopupTrayRoute::controlsInfo());
+        return;
+    case QuorvaneExplainerTopic::SocialLink:
+        presentTray(MenuBarPopupTrayRoute::socialLink());
+        return;
+    case QuorvaneExplainerTopic::Streak:
+        presentTray(MenuBarPopupTrayRoute::dailyRecapInfo(MenuBarDailyRecapStep::Streak));
+        return;
+    case QuorvaneExplainerTopic::Xp:
+        presentTray(MenuBarPopupTrayRoute::dailyRecapInfo(MenuBarDailyRecapStep::Xp));
+        return;
+    }
+    logWarning(lcPopup(), "explainer_topic_refused", {{"topic", QString::number(topic)}});
 }
 
 void MenuBarPopupViewModel::deleteSelectedControl()

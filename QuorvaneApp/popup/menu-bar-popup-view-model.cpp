@@ -8,6 +8,8 @@
 #include "popup/menu-bar-popup-page-registry.h"
 #include "popup/popup-logging.h"
 
+#include "controls/menu-bar-popup-control-protection.h"
+
 #include "account/user-session-model.h"
 #include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "control-model/record/control.h"
@@ -54,7 +56,7 @@ MenuBarPopupViewModel::MenuBarPopupViewModel(
         },
         this);
 
-    connect(&m_pages, &MenuBarPopupPageRegistry::pagesChanged, this, &MenuBarPopupViewModel::pageChanged);
+    connect(&m_pages, &MenuBarPopupPageRegistry::pagesChanged, this, &MenuBarPopupViewModel::rebuildPage);
     connect(m_liveState, &MenuBarLiveStateViewModel::openControlsRequested, this,
         [this] { requestNavigation(MenuBarPopupRoute::controlsList(), 1); });
     MenuBarPopupInteraction &interaction = m_environment.interaction;
@@ -97,6 +99,7 @@ MenuBarPopupViewModel::MenuBarPopupViewModel(
         connect(model, &UserSessionModel::statusChanged, this, &MenuBarPopupViewModel::handleStatusChange);
     }
     refreshHeader();
+    rebuildPage();
 }
 
 MenuBarPopupViewModel::~MenuBarPopupViewModel() = default;
@@ -373,7 +376,7 @@ void MenuBarPopupViewModel::setRoute(MenuBarPopupRoute route, int direction)
     m_route = std::move(route);
     Q_EMIT routeChanged();
     if (pageKey() != previousPageKey)
-        Q_EMIT pageChanged();
+        rebuildPage();
     refreshHeader();
     updateLiveStateVisibility();
 }
@@ -383,6 +386,7 @@ void MenuBarPopupViewModel::setPresentedTray(std::optional<MenuBarPopupTrayRoute
     if (m_presentedTray == tray)
         return;
     m_presentedTray = std::move(tray);
+    rebuildChallengeTray();
     Q_EMIT presentedTrayChanged();
 }
 
@@ -450,24 +454,104 @@ QString MenuBarPopupViewModel::pageKey() const
 
 QUrl MenuBarPopupViewModel::pageUrl() const
 {
-    const auto page = m_pages.page(m_route.kind());
-    return page ? page->url : QUrl();
+    return hasPage() ? m_pageUrl : QUrl();
 }
 
 QObject *MenuBarPopupViewModel::pageViewModel() const
 {
-    const auto page = m_pages.page(m_route.kind());
-    return page ? page->viewModel.data() : nullptr;
+    return m_pageViewModel;
 }
 
-bool MenuBarPopupViewModel::pageTakesInteraction() const
+void MenuBarPopupViewModel::rebuildPage()
 {
-    const auto page = m_pages.page(m_route.kind());
-    return page && page->takesInteraction;
+    // The page that shows the retired view model is gone by now; the one shown until this change goes next time.
+    delete m_retiredPageViewModel.data();
+    m_retiredPageViewModel = m_ownedPageViewModel;
+    m_ownedPageViewModel = nullptr;
+    m_pageViewModel = nullptr;
+    m_pageUrl = QUrl();
+    m_pageTakesInteraction = false;
+    m_pageTakesSharePresenter = false;
+    m_pageFillsPopup = false;
+    if (const auto page = m_pages.page(m_route.kind())) {
+        QObject *viewModel = page->makeViewModel(m_route);
+        if (viewModel && !viewModel->parent()) {
+            viewModel->setParent(this);
+            m_ownedPageViewModel = viewModel;
+        }
+        m_pageViewModel = viewModel;
+        m_pageUrl = page->url;
+        m_pageTakesInteraction = page->takesInteraction;
+        m_pageTakesSharePresenter = page->takesSharePresenter;
+        m_pageFillsPopup = page->fillsPopup;
+    }
+    Q_EMIT pageChanged();
+}
+
+void MenuBarPopupViewModel::rebuildChallengeTray()
+{
+    using TrayKind = MenuBarPopupTrayRoute::Kind;
+    const bool showsChallengeTray = m_presentedTray
+        && (m_presentedTray->kind() == TrayKind::ControlChallenge
+            || m_presentedTray->kind() == TrayKind::ControlChallengeImportError);
+    if (!showsChallengeTray && !m_challengeTrayViewModel)
+        return;
+    delete m_retiredChallengeTray.data();
+    m_retiredChallengeTray = m_challengeTrayViewModel;
+    m_challengeTrayViewModel = nullptr;
+    if (showsChallengeTray && m_makeChallengeTray) {
+        const LinkedTray tray = m_makeChallengeTray(*m_presentedTray);
+        if (tray.viewModel) {
+            if (!tray.viewModel->parent())
+                tray.viewModel->setParent(this);
+            m_challengeTrayViewModel = tray.viewModel;
+            m_challengeTrayUrl = tray.url;
+        }
+    }
+    Q_EMIT challengeTrayChanged();
+}
+
+void MenuBarPopupViewModel::setInvitationTray(QUrl url, QObject *tray)
+{
+    assertMainThread();
+    m_invitationTrayUrl = std::move(url);
+    m_invitationTray = tray;
+    Q_EMIT invitationTrayChanged();
+}
+
+MenuBarPopupControlProtection *MenuBarPopupViewModel::controlProtection() const
+{
+    return m_controlProtection;
+}
+
+void MenuBarPopupViewModel::setControlProtection(MenuBarPopupControlProtection *protection)
+{
+    assertMainThread();
+    if (m_controlProtection == protection)
+        return;
+    m_controlProtection = protection;
+    Q_EMIT controlProtectionChanged();
+}
+
+void MenuBarPopupViewModel::setChallengeTrays(std::function<LinkedTray(const MenuBarPopupTrayRoute &tray)> makeTray)
+{
+    assertMainThread();
+    m_makeChallengeTray = std::move(makeTray);
+    rebuildChallengeTray();
+}
+
+void MenuBarPopupViewModel::setComposerTrays(QUrl url, QObject *trays)
+{
+    assertMainThread();
+    m_composerTraysUrl = std::move(url);
+    m_composerTrays = trays;
+    Q_EMIT composerTraysChanged();
 }
 
 bool MenuBarPopupViewModel::usesScrollingContainer() const
 {
+    if (m_pageFillsPopup)
+        return false;
     switch (m_route.kind()) {
     case Kind::Home:
     case Kind::ControlsList:
@@ -488,7 +572,7 @@ double MenuBarPopupViewModel::scrollMaskHeight() const
 
 double MenuBarPopupViewModel::plainPagePadding() const
 {
-    return m_route.kind() == Kind::DailyRecap ? 0 : 16;
+    return m_route.kind() == Kind::DailyRecap || m_pageFillsPopup ? 0 : 16;
 }
 
 bool MenuBarPopupViewModel::showsChrome() const

@@ -30,6 +30,7 @@ class MacAppQuitCoordinator;
 class MenuBarAccountDeletionTrayModel;
 class MenuBarCalendarDayWatcher;
 class MenuBarLiveStateViewModel;
+class MenuBarPopupControlProtection;
 class MenuBarPopupHomeRefresh;
 class MenuBarPopupInteraction;
 class MenuBarStatusBannerPresenter;
@@ -65,6 +66,7 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the app shell")
+    Q_MOC_INCLUDE("controls/menu-bar-popup-control-protection.h")
     Q_PROPERTY(int routeDirection READ routeDirection NOTIFY routeChanged FINAL)
     /// Changes with the route and its payload, so the page is made afresh for another control.
     Q_PROPERTY(QString pageKey READ pageKey NOTIFY pageChanged FINAL)
@@ -74,11 +76,13 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     Q_PROPERTY(bool hasPage READ hasPage NOTIFY pageChanged FINAL)
     /// The page also takes the popup's `interaction` (it shows menus or pickers outside the panel).
     Q_PROPERTY(bool pageTakesInteraction READ pageTakesInteraction NOTIFY pageChanged FINAL)
+    /// The page also takes the popup's `sharePresenter`.
+    Q_PROPERTY(bool pageTakesSharePresenter READ pageTakesSharePresenter NOTIFY pageChanged FINAL)
     /// Home, the controls list, settings and quick add scroll inside the popup; the other pages scroll themselves.
-    Q_PROPERTY(bool usesScrollingContainer READ usesScrollingContainer NOTIFY routeChanged FINAL)
+    Q_PROPERTY(bool usesScrollingContainer READ usesScrollingContainer NOTIFY pageChanged FINAL)
     Q_PROPERTY(double scrollMaskHeight READ scrollMaskHeight NOTIFY routeChanged FINAL)
     /// Side and bottom padding of a page that scrolls itself: 16, or 0 for the daily recap, which fills the popup.
-    Q_PROPERTY(double plainPagePadding READ plainPagePadding NOTIFY routeChanged FINAL)
+    Q_PROPERTY(double plainPagePadding READ plainPagePadding NOTIFY pageChanged FINAL)
     /// False on the daily recap, which shows alone without header and trays.
     Q_PROPERTY(bool showsChrome READ showsChrome NOTIFY routeChanged FINAL)
     Q_PROPERTY(bool showsLiveState READ showsLiveState NOTIFY routeChanged FINAL)
@@ -89,6 +93,22 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
         bool isAccountDeletionTrayPresented READ isAccountDeletionTrayPresented NOTIFY presentedTrayChanged FINAL)
     Q_PROPERTY(
         quorvane::MenuBarSocialLinkState socialLinkState READ socialLinkState NOTIFY socialLinkStateChanged FINAL)
+    /// Home shows one day ("day") or one month ("month"); the header's picker and the page both change it.
+    Q_PROPERTY(QString homePeriod READ homePeriod NOTIFY homePeriodChanged FINAL)
+    /// The protection flow whose trays lie over the page; null where the app gives none.
+    Q_PROPERTY(quorvane::MenuBarPopupControlProtection *controlProtection READ controlProtection NOTIFY
+            controlProtectionChanged FINAL)
+    /// The challenge trays' page file and view model, while a challenge or import-failure tray is presented.
+    Q_PROPERTY(QUrl challengeTrayUrl READ challengeTrayUrl NOTIFY challengeTrayChanged FINAL)
+    Q_PROPERTY(QObject *challengeTrayViewModel READ challengeTrayViewModel NOTIFY challengeTrayChanged FINAL)
+    /// The challenge offer (not the import failure), which shares a link and takes the share presenter.
+    Q_PROPERTY(bool challengeTrayShares READ challengeTrayShares NOTIFY challengeTrayChanged FINAL)
+    /// The offer of a challenge opened from a link, which stands over home until answered.
+    Q_PROPERTY(QUrl invitationTrayUrl READ invitationTrayUrl NOTIFY invitationTrayChanged FINAL)
+    Q_PROPERTY(QObject *invitationTray READ invitationTray NOTIFY invitationTrayChanged FINAL)
+    /// The composer's own trays (schedule picker, hardcore mode, reminder), drawn over the composer pages.
+    Q_PROPERTY(QUrl composerTraysUrl READ composerTraysUrl NOTIFY composerTraysChanged FINAL)
+    Q_PROPERTY(QObject *composerTrays READ composerTrays NOTIFY composerTraysChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarPopupHeaderModel *header READ header CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarLiveStateViewModel *liveState READ liveState CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarAccountDeletionTrayModel *accountDeletionTray READ accountDeletionTray CONSTANT FINAL)
@@ -155,6 +175,39 @@ public:
     void setSocialLinkState(MenuBarSocialLinkState state);
     /// Leaving the daily recap: home, without a slide.
     Q_INVOKABLE void leaveDailyRecap();
+    /// Restarts the timed goal of a control whose lifetime is over, with a toast for the outcome.
+    Q_INVOKABLE void restartControl(const QString &controlId);
+    /// The details page's "Stop session".
+    Q_INVOKABLE void stopAllowedSession();
+    /// The details page's challenge button: offers the selected control as a challenge.
+    Q_INVOKABLE void challengeSelectedControl();
+    /// A deletion the user confirmed on the details page or in the composer; it may still walk through the
+    /// control's protection. Without an identifier it is the edited control's.
+    Q_INVOKABLE void requestControlDeletion(const QString &controlId);
+    Q_INVOKABLE void selectHomePeriod(const QString &period);
+    /// The composer's report of its unsaved changes.
+    Q_INVOKABLE void reportComposerDirty(bool isDirty) { setComposerDirty(isDirty); }
+    /// The composer's Cancel, and its Discard (which forgets the changes first).
+    Q_INVOKABLE void leaveComposer(bool discardsChanges);
+    /// The composer's save, by the stored control's identifier: a new control on the create route.
+    Q_INVOKABLE void handleComposerSaved(const QString &controlId);
+    /// The composer's explainer buttons, by `QuorvaneExplainerTopic`.
+    Q_INVOKABLE void presentExplainerTopic(int topic);
+
+    /// Set by the app shell: the protection flow (`MenuBarPopupControlProtection`) of the popup's trays.
+    void setControlProtection(MenuBarPopupControlProtection *protection);
+    /// Set by the app shell: the challenge invitation's tray and its model.
+    void setInvitationTray(QUrl url, QObject *tray);
+    /// A tray whose file belongs to another module, and its view model (which the popup owns when it has no
+    /// parent).
+    struct LinkedTray {
+        QUrl url;
+        QObject *viewModel = nullptr;
+    };
+    /// Set by the app shell: makes the challenge tray or the import-failure tray of a presented tray route.
+    void setChallengeTrays(std::function<LinkedTray(const MenuBarPopupTrayRoute &tray)> makeTray);
+    /// Set by the app shell: the composer's tray layer and its model.
+    void setComposerTrays(QUrl url, QObject *trays);
 
     // The popup coming on and off screen.
     /// Brings the popup up to date before the user sees it, installs the panel's close, Escape and reset answers,
@@ -168,8 +221,22 @@ public:
     [[nodiscard]] QString pageKey() const;
     [[nodiscard]] QUrl pageUrl() const;
     [[nodiscard]] QObject *pageViewModel() const;
-    [[nodiscard]] bool hasPage() const { return m_pages.page(m_route.kind()).has_value(); }
-    [[nodiscard]] bool pageTakesInteraction() const;
+    [[nodiscard]] bool hasPage() const { return !m_pageUrl.isEmpty() && m_pageViewModel; }
+    [[nodiscard]] bool pageTakesInteraction() const { return m_pageTakesInteraction; }
+    [[nodiscard]] bool pageTakesSharePresenter() const { return m_pageTakesSharePresenter; }
+    [[nodiscard]] const QString &homePeriod() const { return m_homePeriod; }
+    [[nodiscard]] MenuBarPopupControlProtection *controlProtection() const;
+    [[nodiscard]] bool challengeTrayShares() const
+    {
+        return m_challengeTrayViewModel && m_presentedTray
+            && m_presentedTray->kind() == MenuBarPopupTrayRoute::Kind::ControlChallenge;
+    }
+    [[nodiscard]] QUrl invitationTrayUrl() const { return m_invitationTray ? m_invitationTrayUrl : QUrl(); }
+    [[nodiscard]] QObject *invitationTray() const { return m_invitationTray; }
+    [[nodiscard]] QUrl challengeTrayUrl() const { return m_challengeTrayViewModel ? m_challengeTrayUrl : QUrl(); }
+    [[nodiscard]] QObject *challengeTrayViewModel() const { return m_challengeTrayViewModel; }
+    [[nodiscard]] QUrl composerTraysUrl() const { return m_composerTrays ? m_composerTraysUrl : QUrl(); }
+    [[nodiscard]] QObject *composerTrays() const { return m_composerTrays; }
     [[nodiscard]] bool usesScrollingContainer() const;
     [[nodiscard]] double scrollMaskHeight() const;
     [[nodiscard]] double plainPagePadding() const;
@@ -223,8 +290,19 @@ Q_SIGNALS:
     void socialLinkStateChanged();
     void socialLinkRetryRequested();
     void socialRefreshRequested();
+    void homePeriodChanged();
+    void controlProtectionChanged();
+    void challengeTrayChanged();
+    void composerTraysChanged();
+    void invitationTrayChanged();
+    /// A confirmed deletion, which the protection flow carries out.
+    void controlDeletionRequested(const QString &controlId);
 
 private:
+    /// Makes the view model of the route's page afresh, keeping the one it replaces until the next change, when
+    /// the page that showed it is gone.
+    void rebuildPage();
+    void rebuildChallengeTray();
     void setRoute(MenuBarPopupRoute route, int direction);
     void setPresentedTray(std::optional<MenuBarPopupTrayRoute> tray);
     void setImportedControlChallenge(std::shared_ptr<const QuorvaneControlChallengePreview> challenge);
@@ -265,6 +343,23 @@ private:
     /// The request an appearance last found: an opening applies only a request that came since, so a popup opened
     /// from the status item alone starts on home rather than on the page of an old request.
     std::optional<QUuid> m_requestIDSeenAtAppearance;
+    QUrl m_pageUrl;
+    bool m_pageTakesInteraction = false;
+    bool m_pageTakesSharePresenter = false;
+    bool m_pageFillsPopup = false;
+    QPointer<QObject> m_pageViewModel;
+    QPointer<QObject> m_ownedPageViewModel;
+    QPointer<QObject> m_retiredPageViewModel;
+    QString m_homePeriod = QStringLiteral("day");
+    QPointer<MenuBarPopupControlProtection> m_controlProtection;
+    QUrl m_invitationTrayUrl;
+    QPointer<QObject> m_invitationTray;
+    QUrl m_challengeTrayUrl;
+    std::function<LinkedTray(const MenuBarPopupTrayRoute &)> m_makeChallengeTray;
+    QPointer<QObject> m_challengeTrayViewModel;
+    QPointer<QObject> m_retiredChallengeTray;
+    QUrl m_composerTraysUrl;
+    QPointer<QObject> m_composerTrays;
 };
 
 } // namespace quorvane

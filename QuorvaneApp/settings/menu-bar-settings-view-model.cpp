@@ -1,5 +1,7 @@
 #include "settings/menu-bar-settings-view-model.h"
 
+#include "controls/settings-hardened-quitting-model.h"
+
 #include "settings/account-settings-section-model.h"
 #include "settings/settings-beta-updates-model.h"
 #include "settings/settings-logging.h"
@@ -37,6 +39,7 @@ MenuBarSettingsViewModel::MenuBarSettingsViewModel(MenuBarSettingsOwners owners,
     , m_backupFolder(std::move(owners.backupFolder))
     , m_openURL(owners.openURL ? std::move(owners.openURL)
                                : std::function<void(const QUrl &)>([](const QUrl &url) { QDesktopServices::openUrl(url); }))
+    , m_hardenedQuitting(owners.hardenedQuitting)
     , m_account(new AccountSettingsSectionModel(owners.accountModel, owners.network, m_openURL, this))
     , m_betaUpdates(new SettingsBetaUpdatesModel([this](const QString &word) { return enrollInBetaUpdates(word); },
           [this] { leaveBetaUpdates(); }, owners.interaction, this))

@@ -28,6 +28,7 @@ class MacAppQuitCoordinator;
 class MacAppUpdating;
 class PopupExternalInteractions;
 class QuorvaneTelemetry;
+class SettingsHardenedQuittingModel;
 class UserDefaults;
 class UserSessionModel;
 
@@ -52,6 +53,8 @@ struct MenuBarSettingsOwners {
     std::function<std::optional<QString>()> backupFolder {};
     /// Opens a web page or a folder; absent: the desktop's handler.
     std::function<void(const QUrl &)> openURL {};
+    /// The hardened-quitting card's model, shown while a control protects quitting; none: the "App" card stays.
+    SettingsHardenedQuittingModel *hardenedQuitting = nullptr;
 };
 
 /// The popup's settings page: the account and backup cards, the login item and monitoring switches, analytics
@@ -63,6 +66,7 @@ class MenuBarSettingsViewModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the app shell")
+    Q_MOC_INCLUDE("controls/settings-hardened-quitting-model.h")
     Q_PROPERTY(quorvane::AccountSettingsSectionModel *account READ account CONSTANT FINAL)
     Q_PROPERTY(quorvane::SettingsBetaUpdatesModel *betaUpdates READ betaUpdates CONSTANT FINAL)
     Q_PROPERTY(QString backupText READ backupText NOTIFY backupChanged FINAL)
@@ -96,6 +100,7 @@ class MenuBarSettingsViewModel final : public QObject {
     Q_PROPERTY(bool showsBetaUpdates READ showsBetaUpdates CONSTANT FINAL)
     Q_PROPERTY(QString quitShortcutText READ quitShortcutText CONSTANT FINAL)
     Q_PROPERTY(QString buildText READ buildText CONSTANT FINAL)
+    Q_PROPERTY(quorvane::SettingsHardenedQuittingModel *hardenedQuitting READ hardenedQuitting CONSTANT FINAL)
 public:
     explicit MenuBarSettingsViewModel(MenuBarSettingsOwners owners, QObject *parent = nullptr);
     ~MenuBarSettingsViewModel() override;
@@ -126,6 +131,7 @@ public:
     [[nodiscard]] bool showsBetaUpdates() const;
     [[nodiscard]] QString quitShortcutText() const;
     [[nodiscard]] QString buildText() const { return m_build.displayText(); }
+    [[nodiscard]] SettingsHardenedQuittingModel *hardenedQuitting() const { return m_hardenedQuitting; }
 
     /// The page came on screen: reads the update client's switches, the stored analytics choice, the backup lines
     /// and the protection again.
@@ -178,6 +184,7 @@ private:
     std::function<SettingsProtection(Date)> m_protectionAt;
     std::function<std::optional<QString>()> m_backupFolder;
     std::function<void(const QUrl &)> m_openURL;
+    QPointer<SettingsHardenedQuittingModel> m_hardenedQuitting;
     AccountSettingsSectionModel *m_account;
     SettingsBetaUpdatesModel *m_betaUpdates;
     QString m_backupText;

@@ -1,6 +1,7 @@
 #include "focus-runtime-fixture.h"
 #include "view-render-harness.h"
 
+#include "app-shell/launch/menu-bar-popup-pages.h"
 #include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "app-shell/status-item/focus-runtime-menu-bar-status.h"
 #include "app-shell/status-item/menu-bar-controller.h"
@@ -8,6 +9,12 @@
 #include "popup/menu-bar-live-state-view-model.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-view-model.h"
+
+#include "account/user-session-model.h"
+#include "challenges/control-challenge-import.h"
+#include "challenges/session-control-challenge-account.h"
+#include "controls/focus-runtime-control-protection.h"
+#include "web-api/hosts/quorvane-origin.h"
 
 #include "popup-chrome/menu-bar-hold-progress.h"
 #include "popup-chrome/view-engine.h"
@@ -44,7 +51,8 @@ public:
 const QUuid sampleControlId {u"{0B6A4E53-5A34-4F0E-8C8E-5C1E8E1D2F01}"_s};
 
 /// The app's popup as the app builds it: the status item's controller over a real runtime, the app's view engine,
-/// the real panel shown offscreen. Drawn with the software renderer; every QML warning fails the test.
+/// the app's pages on their routes, the real panel shown offscreen. Drawn with the software renderer; every QML
+/// warning fails the test.
 class PopupRender : public testing_support::FocusRuntimeFixture, public ::testing::WithParamInterface<bool> {
 protected:
     PopupRender()
@@ -62,13 +70,38 @@ protected:
         control.id = sampleControlId;
         control.name = u"Evening news"_s;
         control.createdAt = now();
+        control.schedule = QuorvaneControlSchedule::everyDay();
+        control.sites = {WebsiteTarget::fromDomain(u"news.example"_s), WebsiteTarget::fromDomain(u"video.example"_s)};
         live.setControls({control});
         m_status = std::make_unique<FocusRuntimeMenuBarStatus>(live);
         m_controller = std::make_unique<MenuBarController>(m_scheduler, m_scheduler, m_views, QStringList {},
             std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
-        m_controller->setPopupOwners(MenuBarPopupOwners {.runtime = &live});
+        m_account = UserSessionModel::previewInit(m_defaults);
+        m_controller->setPopupOwners(MenuBarPopupOwners {.runtime = &live, .accountModel = m_account.get()});
         m_controller->configure(m_status.get(), &m_updater, &m_coordinator);
         ASSERT_TRUE(m_controller->popupViewModel());
+        const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
+        m_protection = std::make_unique<FocusRuntimeControlProtection>(live,
+            QuorvaneAccountService(QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions,
+                                       [] { return false; }),
+                sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>()));
+        m_challengeImport = std::make_unique<ControlChallengeImport>(
+            m_defaults, std::make_shared<SessionControlChallengeAccount>(*m_account));
+        m_pages = std::make_unique<MenuBarPopupPages>(*m_controller,
+            MenuBarPopupPageOwners {.runtime = live,
+                .accountModel = *m_account,
+                .protection = *m_protection,
+                .quitCoordinator = m_coordinator,
+                .challengeImport = *m_challengeImport,
+                .standardDefaults = m_defaults,
+                .telemetry = m_telemetry,
+                .clock = m_scheduler,
+                .scheduler = m_scheduler,
+                .views = m_views,
+                .updater = &m_updater,
+                .websiteOrigin = QuorvaneOrigin(u"https://quorvane.app"),
+                .launchArguments = {},
+                .allowsNetworkSync = false});
     }
 
     void TearDown() override
@@ -81,6 +114,7 @@ protected:
             delete popupController.hostingView();
             panel->grabWindow();
         }
+        m_pages.reset();
         m_controller.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -138,6 +172,10 @@ protected:
     MacAppUpdating &m_updater = DisabledMacAppUpdater::shared();
     std::unique_ptr<FocusRuntimeMenuBarStatus> m_status;
     std::unique_ptr<MenuBarController> m_controller;
+    std::unique_ptr<UserSessionModel> m_account;
+    std::unique_ptr<FocusRuntimeControlProtection> m_protection;
+    std::unique_ptr<ControlChallengeImport> m_challengeImport;
+    std::unique_ptr<MenuBarPopupPages> m_pages;
 };
 
 TEST_P(PopupRender, everyRouteUnderItsHeader)

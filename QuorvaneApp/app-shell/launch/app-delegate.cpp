@@ -10,6 +10,7 @@
 #include "app-shell/notifications/push-notification-registration.h"
 #include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "app-shell/status-item/focus-runtime-menu-bar-status.h"
+#include "app-shell/launch/menu-bar-popup-pages.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "app-shell/status-item/menu-bar-status-item-look.h"
 #include "app-shell/updates/desktop-update-offer-presenter.h"
@@ -230,6 +231,7 @@ AppDelegate::~AppDelegate()
         disconnect(connection);
     // The windows and the status item refer to the models; they go first.
     delete m_onboardingWindowController;
+    delete m_popupPages;
     delete m_menuBarController;
     delete m_memoryWatchdog;
     delete m_appQuitCoordinator;
@@ -431,9 +433,39 @@ void AppDelegate::applicationDidFinishLaunching()
             m_clock, m_scheduler, [] { return Calendar::system(); }, true, this),
         .latestRecapRecordID = {}});
     m_menuBarController->configure(m_menuBarStatus, &appUpdater(), &appQuitCoordinator());
+    placePopupPages();
     setUpOnboardingWindow();
     openPreviewRouteIfRequested();
     logInfo(lcAppShell(), "launch_finished", {{"kind", isPreviewLaunch() ? "preview" : "normal"}});
+}
+
+void AppDelegate::placePopupPages()
+{
+    if (m_popupPages || !m_menuBarController->popupViewModel())
+        return;
+    std::optional<QuorvaneOrigin> website;
+    try {
+        website = QuorvaneHosts::websiteOrigin(QuorvaneHostOverrideContext::current(m_standardDefaults));
+    } catch (const std::exception &) {
+        // An origin override that does not parse was reported where it is read; the production site stands in.
+        website = QuorvaneOrigin(u"https://quorvane.app");
+    }
+    m_popupPages = new MenuBarPopupPages(*m_menuBarController,
+        MenuBarPopupPageOwners {.runtime = *m_model,
+            .accountModel = *m_accountModel,
+            .protection = *m_quitProtection,
+            .quitCoordinator = appQuitCoordinator(),
+            .challengeImport = *m_challengeImport,
+            .standardDefaults = m_standardDefaults,
+            .telemetry = QuorvaneTelemetry::shared(),
+            .clock = m_clock,
+            .scheduler = m_scheduler,
+            .views = *m_viewEngine,
+            .updater = &appUpdater(),
+            .websiteOrigin = *website,
+            .launchArguments = m_arguments,
+            .allowsNetworkSync = !isPreviewLaunch()},
+        this);
 }
 
 void AppDelegate::startMemoryWatchdog()

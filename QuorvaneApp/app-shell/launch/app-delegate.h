@@ -44,6 +44,7 @@ class MacAppUpdater;
 class MacAppUpdating;
 class MacOnboardingWindowController;
 class MenuBarController;
+class MenuBarPopupPages;
 class PushNotificationRegistration;
 class StatusItemSurface;
 class UnavailableRemoteNotificationService;
@@ -153,6 +154,8 @@ private:
     // Launch.
     void installWindowObservers();
     void watchWindow(QWindow *window);
+    /// Places the popup's pages on its routes, once the popup's root exists.
+    void placePopupPages();
     void startMemoryWatchdog();
     void openPreviewRouteIfRequested();
     [[nodiscard]] QCoro::Task<> runLaunchSessionTask(CancellationToken token);
@@ -192,6 +195,7 @@ private:
     FocusRuntimeControlProtection *m_quitProtection = nullptr;
     ViewEngine *m_viewEngine = nullptr;
     MenuBarController *m_menuBarController = nullptr;
+    MenuBarPopupPages *m_popupPages = nullptr;
     AppMemoryWatchdog *m_memoryWatchdog = nullptr;
     MacAppQuitCoordinator *m_appQuitCoordinator = nullptr;
     std::unique_ptr<MacAppUpdating> m_ownedAppUpdater;

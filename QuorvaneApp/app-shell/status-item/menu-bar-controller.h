@@ -76,6 +76,8 @@ public:
     [[nodiscard]] MenuBarStatusBannerPresenter &statusBanner() const { return *m_statusBanner; }
     /// The page of each route of the popup.
     [[nodiscard]] MenuBarPopupPageRegistry &popupPages() const { return *m_popupPages; }
+    /// Refreshes home's snapshot for the popup; made with the popup's root when there is a runtime.
+    [[nodiscard]] MenuBarPopupHomeRefresh *homeRefresh() const { return m_homeRefresh; }
     /// The popup's root; made by the first `configure`.
     [[nodiscard]] MenuBarPopupViewModel *popupViewModel() const { return m_popupViewModel; }
     /// Before the first `configure`.

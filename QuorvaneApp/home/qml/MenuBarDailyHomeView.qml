@@ -2,32 +2,17 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Popup
 
-// The popup's home page: the navigation bar over one day or one month. The popup owns the period and the refresh
-// counter; the page asks for the day period when a calendar day is picked.
+// The popup's home page: the navigation bar over one day or one month. The popup owns the period and the refresh,
+// which reach the page through its view model; the view model asks the popup for the day period when a calendar day
+// is picked.
 Column {
     id: root
 
     required property ViewTheme theme
     required property ViewClock clock
     required property MenuBarDailyHomeViewModel viewModel
-    /// "day" or "month".
-    required property string period
-    /// Any change refreshes the page.
-    required property real snapshotRefreshToken
-
-    signal periodRequested(string period)
-
     objectName: "menuBarDailyHomeView"
     spacing: 20
-
-    Component.onCompleted: root.viewModel.showPeriod(root.period)
-    onPeriodChanged: root.viewModel.showPeriod(root.period)
-    onSnapshotRefreshTokenChanged: root.viewModel.refresh()
-
-    Connections {
-        target: root.viewModel
-        function onPeriodRequested(period: string) { root.periodRequested(period) }
-    }
 
     MenuBarDailyHomeNavigation {
         width: parent.width

@@ -47,6 +47,14 @@ Item {
             }
         }
 
+        MenuBarDailyHomePeriodPicker {
+            anchors.centerIn: parent
+            width: root.header.periodPickerWidth
+            theme: root.theme
+            selection: root.viewModel.homePeriod
+            onSelected: (period) => root.viewModel.selectHomePeriod(period)
+        }
+
         Row {
             objectName: "metricsGroup"
             anchors.right: parent.right

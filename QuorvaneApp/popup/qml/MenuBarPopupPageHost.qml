@@ -13,6 +13,7 @@ Item {
     required property ViewTheme theme
     required property ViewClock clock
     required property PopupExternalInteractions interaction
+    required property MenuBarSharePresenter sharePresenter
     readonly property real pageWidth: width - 2 * MenuBarPopupChromeStyles.pageSidePadding
 
     Flickable {
@@ -66,5 +67,6 @@ Item {
         theme: root.theme
         clock: root.clock
         interaction: root.interaction
+        sharePresenter: root.sharePresenter
     }
 }

@@ -11,6 +11,7 @@ Item {
     required property ViewTheme theme
     required property ViewClock clock
     required property PopupExternalInteractions interaction
+    required property MenuBarSharePresenter sharePresenter
     // The page's own height, for a page that scrolls inside the popup.
     readonly property real pageHeight: loader.implicitHeight
 
@@ -53,6 +54,18 @@ Item {
         function onRequestAccountDeletion() { root.viewModel.openAccountDeletion() }
         function onOpenControls() { root.viewModel.openControls() }
         function onDismiss() { root.viewModel.leaveDailyRecap() }
+        function onDismissRequested() { root.viewModel.leaveDailyRecap() }
+        function onRestart(controlId: string) { root.viewModel.restartControl(controlId) }
+        function onChallenge() { root.viewModel.challengeSelectedControl() }
+        function onStopSession() { root.viewModel.stopAllowedSession() }
+        function onDeleteControl(controlId: string) { root.viewModel.requestControlDeletion(controlId) }
+        function onRefresh() { root.viewModel.refreshSocial() }
+        function onCancel() { root.viewModel.leaveComposer(false) }
+        function onDiscard() { root.viewModel.leaveComposer(true) }
+        function onSaved(controlId: string) { root.viewModel.handleComposerSaved(controlId) }
+        function onDirtyChange(isDirty: bool) { root.viewModel.reportComposerDirty(isDirty) }
+        function onPresentExplainer(topic: int) { root.viewModel.presentExplainerTopic(topic) }
+        function onPeriodRequested(period: string) { root.viewModel.selectHomePeriod(period) }
     }
 
     function load() {
@@ -63,6 +76,8 @@ Item {
             const inputs = { "theme": root.theme, "clock": root.clock, "viewModel": root.viewModel.pageViewModel }
             if (root.viewModel.pageTakesInteraction)
                 inputs.interaction = root.interaction
+            if (root.viewModel.pageTakesSharePresenter)
+                inputs.sharePresenter = root.sharePresenter
             loader.setSource(root.viewModel.pageUrl, inputs)
         }
         loader.x = MenuBarPopupChromeStyles.pageOffset(root.viewModel.routeDirection, true)

@@ -2,8 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Popup
 
-// The trays the popup raises over its page: the explainers (with the quit confirmation and the invite link) and
-// the account deletion, each in its own layer.
+// The trays the popup raises over its page, each in its own layer: the challenge trays, the control-protection
+// trays, the account deletion, the composer's trays and the explainers (with the quit confirmation and the invite
+// link); the offer of a challenge opened from a link stands over them.
 Item {
     id: root
 
@@ -12,6 +13,60 @@ Item {
     required property ViewClock clock
     required property PopupExternalInteractions interaction
     required property MenuBarSharePresenter sharePresenter
+
+    property int challengeRevision: 0
+    property int composerRevision: 0
+    property int invitationRevision: 0
+
+    Connections {
+        target: root.viewModel
+        function onChallengeTrayChanged() { root.challengeRevision += 1 }
+        function onComposerTraysChanged() { root.composerRevision += 1 }
+        function onInvitationTrayChanged() { root.invitationRevision += 1 }
+    }
+
+    MenuBarPopupLinkedTray {
+        objectName: "challengeTray"
+        anchors.fill: parent
+        z: 2
+        trayUrl: root.viewModel.challengeTrayUrl
+        revision: root.challengeRevision
+        inputs: root.viewModel.challengeTrayShares
+            ? { "theme": root.theme, "viewModel": root.viewModel.challengeTrayViewModel,
+                "interaction": root.interaction, "sharePresenter": root.sharePresenter }
+            : { "theme": root.theme, "viewModel": root.viewModel.challengeTrayViewModel }
+        onCloseRequested: root.viewModel.dismissTray()
+    }
+
+    Loader {
+        anchors.fill: parent
+        z: 3
+        active: root.viewModel.controlProtection !== null
+        sourceComponent: MenuBarControlProtectionTrays {
+            theme: root.theme
+            protection: root.viewModel.controlProtection
+            cornerRadius: MenuBarPopupChromeStyles.popupCornerRadius
+        }
+    }
+
+    MenuBarPopupLinkedTray {
+        objectName: "composerTrays"
+        anchors.fill: parent
+        z: 3
+        trayUrl: root.viewModel.composerTraysUrl
+        revision: root.composerRevision
+        inputs: { "theme": root.theme, "clock": root.clock, "trays": root.viewModel.composerTrays,
+            "cornerRadius": MenuBarPopupChromeStyles.popupCornerRadius }
+    }
+
+    MenuBarPopupLinkedTray {
+        objectName: "invitationTray"
+        anchors.fill: parent
+        z: 5
+        trayUrl: root.viewModel.invitationTrayUrl
+        revision: root.invitationRevision
+        inputs: { "theme": root.theme, "viewModel": root.viewModel.invitationTray }
+    }
 
     MenuBarPopupTray {
         id: explainerTray

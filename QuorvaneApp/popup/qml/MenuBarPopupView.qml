@@ -32,6 +32,7 @@ Item {
             theme: root.theme
             clock: root.clock
             interaction: root.interaction
+            sharePresenter: root.sharePresenter
         }
 
         MenuBarPopupHeader {

@@ -2,16 +2,14 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Popup
 
-// The popup's settings page: one column of cards under the popup's header, scrolled as a whole. The popup places
-// the hardened-quitting card through `hardenedQuittingSection` and answers the page's requests.
+// The popup's settings page: one column of cards under the popup's header, scrolled as a whole. The hardened-quitting
+// card takes the place of the "App" card while a control protects quitting; the popup answers the page's requests.
 Flickable {
     id: root
 
     required property ViewTheme theme
     required property ViewClock clock
     required property MenuBarSettingsViewModel viewModel
-    /// Shown in place of the "App" card while a control protects quitting.
-    property Component hardenedQuittingSection
 
     signal requestSignOut
     signal requestAccountDeletion
@@ -86,10 +84,14 @@ Flickable {
         }
         Loader {
             objectName: "hardenedQuittingSlot"
-            active: root.viewModel.showsHardenedQuitting
+            active: root.viewModel.showsHardenedQuitting && root.viewModel.hardenedQuitting !== null
             visible: active
             width: parent.width
-            sourceComponent: root.hardenedQuittingSection
+            sourceComponent: SettingsHardenedQuittingSection {
+                theme: root.theme
+                viewModel: root.viewModel.hardenedQuitting
+                onQuitRequested: root.viewModel.beginQuitConfirmation()
+            }
         }
         SettingsQuitSection {
             objectName: "quitSection"

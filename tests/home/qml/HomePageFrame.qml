@@ -14,6 +14,15 @@ Item {
     property real refreshToken: 0
 
     width: 446
+
+    onPeriodChanged: root.viewModel.showPeriod(root.period)
+    onRefreshTokenChanged: root.viewModel.refresh()
+    Component.onCompleted: root.viewModel.showPeriod(root.period)
+
+    Connections {
+        target: root.viewModel
+        function onPeriodRequested(period: string) { root.period = period }
+    }
     height: page.y + page.height + 16
 
     MenuBarPopupMaterial {
@@ -31,8 +40,5 @@ Item {
         theme: root.theme
         clock: root.clock
         viewModel: root.viewModel
-        period: root.period
-        snapshotRefreshToken: root.refreshToken
-        onPeriodRequested: period => root.period = period
     }
 }

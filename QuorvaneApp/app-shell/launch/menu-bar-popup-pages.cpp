@@ -1,0 +1,371 @@
+#include "app-shell/launch/menu-bar-popup-pages.h"
+
+#include "app-shell/app-shell-logging.h"
+#include "app-shell/status-item/menu-bar-controller.h"
+#include "browser-monitoring/browsers/supported-browser.h"
+#include "challenges/menu-bar-control-challenge-import-error-tray-model.h"
+#include "challenges/menu-bar-control-challenge-invitation-tray-model.h"
+#include "challenges/menu-bar-control-challenge-tray-model.h"
+#include "challenges/session-control-challenge-account.h"
+#include "composer/menu-bar-control-composer-trays.h"
+#include "composer/menu-bar-control-composer-view-model.h"
+#include "controls/focus-runtime-control-protection.h"
+#include "controls/menu-bar-control-details-view-model.h"
+#include "controls/menu-bar-controls-list-view-model.h"
+#include "controls/menu-bar-popup-control-protection.h"
+#include "controls/settings-hardened-quitting-model.h"
+#include "focus-runtime/runtime/focus-runtime.h"
+#include "home/menu-bar-daily-home-view-model.h"
+#include "popup/menu-bar-popup-controller.h"
+#include "popup/menu-bar-popup-home-refresh.h"
+#include "popup/menu-bar-popup-interaction.h"
+#include "popup/menu-bar-popup-page-registry.h"
+#include "popup/menu-bar-popup-view-model.h"
+#include "recap/menu-bar-daily-recap-flow-model.h"
+#include "settings/menu-bar-settings-view-model.h"
+#include "social-screens/menu-bar-social-avatar-pictures.h"
+#include "social-screens/menu-bar-social-view-model.h"
+#include "social/menu-bar-social-model.h"
+
+#include "account/user-session-model.h"
+#include "popup-chrome/view-engine.h"
+#include "popup-chrome/view-theme.h"
+#include "telemetry/hub/quorvane-telemetry.h"
+#include "web-api/hosts/quorvane-build-presentation.h"
+#include "web-api/hosts/quorvane-bundle.h"
+#include "web-api/hosts/quorvane-hosts.h"
+
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+#include <QNetworkAccessManager>
+#include <QQmlEngine>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+using Kind = MenuBarPopupRoute::Kind;
+
+namespace {
+
+const QUrl homePage(u"qrc:/Quorvane/Popup/qml/MenuBarDailyHomeView.qml"_s);
+const QUrl controlsListPage(u"qrc:/Quorvane/Popup/qml/MenuBarControlsListView.qml"_s);
+const QUrl controlDetailsPage(u"qrc:/Quorvane/Popup/qml/MenuBarControlDetailsView.qml"_s);
+const QUrl settingsPage(u"qrc:/Quorvane/Popup/qml/MenuBarSettingsView.qml"_s);
+const QUrl composerPage(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerView.qml"_s);
+const QUrl composerTraysLayer(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerTrayContent.qml"_s);
+const QUrl socialPage(u"qrc:/Quorvane/Social/qml/MenuBarSocialView.qml"_s);
+const QUrl recapPage(u"qrc:/Quorvane/Recap/qml/MenuBarDailyRecapFlowView.qml"_s);
+const QUrl challengeTray(u"qrc:/Quorvane/Social/qml/MenuBarControlChallengeTray.qml"_s);
+const QUrl challengeImportErrorTray(u"qrc:/Quorvane/Social/qml/MenuBarControlChallengeImportErrorTray.qml"_s);
+const QUrl challengeInvitationTray(u"qrc:/Quorvane/Social/qml/MenuBarControlChallengeInvitationTray.qml"_s);
+
+std::optional<Control> controlWithID(const FocusRuntime &runtime, const QUuid &id)
+{
+    const QList<Control> controls = runtime.controls();
+    const auto found
+        = std::find_if(controls.begin(), controls.end(), [&](const Control &control) { return control.id == id; });
+    if (found == controls.end())
+        return std::nullopt;
+    return *found;
+}
+
+MenuBarDailyRecapEntrySource recapEntrySource(const QString &token)
+{
+    if (token == u"streak_metric"_s)
+        return MenuBarDailyRecapEntrySource::StreakMetric;
+    if (token == u"xp_metric"_s)
+        return MenuBarDailyRecapEntrySource::XpMetric;
+    return MenuBarDailyRecapEntrySource::Automatic;
+}
+
+} // namespace
+
+MenuBarPopupPages::MenuBarPopupPages(MenuBarController &controller, MenuBarPopupPageOwners owners, QObject *parent)
+    : QObject(parent)
+    , m_controller(controller)
+    , m_popup(*controller.popupViewModel())
+    , m_owners(std::move(owners))
+    , m_network(new QNetworkAccessManager(this))
+{
+    assertMainThread();
+    connectProtection();
+    placeHome();
+    placeControls();
+    placeSocial();
+    placeComposer();
+    placeSettings();
+    placeRecap();
+    placeChallengeTrays();
+}
+
+MenuBarPopupPages::~MenuBarPopupPages()
+{
+    // The pages go before the models they show.
+    MenuBarPopupPageRegistry &pages = m_controller.popupPages();
+    for (const Kind kind : {Kind::Home, Kind::ControlsList, Kind::ControlDetails, Kind::Social, Kind::CreateControl,
+             Kind::EditControl, Kind::Settings, Kind::DailyRecap})
+        pages.setPageFactory(kind, QUrl(), {});
+    m_popup.setControlProtection(nullptr);
+    m_popup.setChallengeTrays({});
+    m_popup.setComposerTrays({}, nullptr);
+    m_popup.setInvitationTray({}, nullptr);
+}
+
+void MenuBarPopupPages::keepTask(QCoro::Task<> task)
+{
+    std::erase_if(m_tasks, [](const QCoro::Task<> &kept) { return kept.isReady(); });
+    if (!task.isReady())
+        m_tasks.push_back(std::move(task));
+}
+
+void MenuBarPopupPages::connectProtection()
+{
+    QPointer popup {&m_popup};
+    QPointer account {&m_owners.accountModel};
+    QPointer runtime {&m_owners.runtime};
+    QPointer self {this};
+    MenuBarPopupControlProtectionHost host {
+        .route = [popup] { return popup ? popup->route() : MenuBarPopupRoute::home(); },
+        .requestRoute =
+            [popup](MenuBarPopupRoute route, int direction) {
+                if (popup)
+                    popup->requestNavigation(std::move(route), direction);
+            },
+        .navigate =
+            [popup](MenuBarPopupRoute route, int direction) {
+                if (popup)
+                    popup->navigate(std::move(route), direction);
+            },
+        .clearComposerChanges =
+            [popup] {
+                if (popup)
+                    popup->setComposerDirty(false);
+            },
+        .signOut =
+            [self, account] {
+                if (self && account)
+                    self->keepTask(account->signOut());
+            },
+        .partnerDisplayName = [runtime]() -> std::optional<QString> {
+            return runtime ? runtime->accountabilityPartnerDisplayName() : std::nullopt;
+        }};
+    m_protectionFlow = new MenuBarPopupControlProtection(m_owners.runtime, m_owners.protection,
+        &m_owners.quitCoordinator, m_controller.statusBanner(), std::move(host), m_owners.clock, m_owners.scheduler,
+        QLocale::system(), this);
+    m_popup.setControlProtection(m_protectionFlow);
+    connect(&m_popup, &MenuBarPopupViewModel::controlDeletionRequested, m_protectionFlow,
+        &MenuBarPopupControlProtection::requestDelete);
+    connect(&m_popup, &MenuBarPopupViewModel::protectedEditRequested, m_protectionFlow,
+        [flow = m_protectionFlow](const QUuid &id) { flow->requestEdit(id.toString(QUuid::WithoutBraces)); });
+    // The popup's Back, Escape and page changes drop a pending protected action; the flow tells the popup when one
+    // waits.
+    connect(m_protectionFlow, &MenuBarPopupControlProtection::protectedActionTrayChanged, &m_popup,
+        [this] { m_popup.setPendingProtectedAction(m_protectionFlow->hasPendingProtectedAction()); });
+    connect(&m_popup, &MenuBarPopupViewModel::pendingProtectedActionChanged, m_protectionFlow, [this] {
+        if (!m_popup.hasPendingProtectedAction() && m_protectionFlow->hasPendingProtectedAction())
+            m_protectionFlow->clearPendingProtectedAction();
+    });
+}
+
+void MenuBarPopupPages::placeHome()
+{
+    const QUrl website = m_owners.websiteOrigin.url();
+    m_home = MenuBarDailyHomeViewModel::forRuntime(
+        m_owners.runtime, m_owners.clock, m_owners.scheduler, [website] { return website; }, this);
+    m_home->showPeriod(m_popup.homePeriod());
+    connect(&m_popup, &MenuBarPopupViewModel::homePeriodChanged, m_home,
+        [this] { m_home->showPeriod(m_popup.homePeriod()); });
+    connect(m_home, &MenuBarDailyHomeViewModel::periodRequested, &m_popup, &MenuBarPopupViewModel::selectHomePeriod);
+    if (MenuBarPopupHomeRefresh *refresh = m_controller.homeRefresh())
+        connect(refresh, &MenuBarPopupHomeRefresh::snapshotRefreshed, m_home, &MenuBarDailyHomeViewModel::refresh);
+    m_controller.popupPages().setPage(Kind::Home, homePage, m_home);
+}
+
+void MenuBarPopupPages::placeControls()
+{
+    MenuBarPopupPageRegistry &pages = m_controller.popupPages();
+    auto *list = new MenuBarControlsListViewModel(
+        m_owners.runtime, m_owners.clock, m_owners.scheduler, QLocale::system(), this);
+    pages.setPage(Kind::ControlsList, controlsListPage, list, true);
+    pages.setPageFactory(Kind::ControlDetails, controlDetailsPage, [this](const MenuBarPopupRoute &route) -> QObject * {
+        const std::optional<QUuid> id = route.controlId();
+        if (!id || !controlWithID(m_owners.runtime, *id))
+            return nullptr;
+        auto *details = new MenuBarControlDetailsViewModel(
+            m_owners.runtime, *id, m_owners.clock, m_owners.scheduler, QLocale::system());
+        m_details = details;
+        return details;
+    });
+    connect(&m_popup, &MenuBarPopupViewModel::deleteConfirmationRequested, this, [this] {
+        if (m_details)
+            m_details->beginDeleteConfirmation();
+    });
+}
+
+QCoro::Task<std::optional<QuorvaneSocialDashboard>> MenuBarPopupPages::reloadedDashboard(
+    QPointer<MenuBarSocialModel> social, Date now, CancellationToken token)
+{
+    if (!social)
+        co_return std::nullopt;
+    co_await social->refresh(now);
+    if (!social || token.isCancelled() || !social->dashboard())
+        co_return std::nullopt;
+    co_return *social->dashboard();
+}
+
+QObject *MenuBarPopupPages::makeComposer(const MenuBarPopupRoute &route)
+{
+    MenuBarControlComposerInputs inputs;
+    if (route.kind() == Kind::EditControl) {
+        const std::optional<Control> control = controlWithID(m_owners.runtime, *route.controlId());
+        if (!control)
+            return nullptr;
+        inputs.editingControl = control;
+    } else if (const auto &challenge = m_popup.importedControlChallenge()) {
+        inputs.challengePreset = challenge->preset;
+    }
+    if (m_socialModel && m_socialModel->dashboard())
+        inputs.socialDashboard = *m_socialModel->dashboard();
+    QPointer<MenuBarSocialModel> social {m_socialModel.get()};
+    const Clock &clock = m_owners.clock;
+    inputs.reloadSocialDashboard = [social, &clock](CancellationToken token) {
+        return reloadedDashboard(social, clock.now(), std::move(token));
+    };
+    inputs.launchArguments = m_owners.launchArguments;
+    auto *composer = new MenuBarControlComposerViewModel(m_owners.runtime, m_owners.telemetry, m_owners.clock,
+        m_owners.scheduler, m_owners.views.theme(), std::move(inputs));
+    connect(composer, &MenuBarControlComposerViewModel::hardcoreSettingsRequested, m_composerTrays,
+        &MenuBarControlComposerTrays::openHardcoreSettings);
+    return composer;
+}
+
+void MenuBarPopupPages::placeComposer()
+{
+    m_composerTrays = new MenuBarControlComposerTrays(m_owners.scheduler, Calendar::system(), this);
+    connect(&m_popup, &MenuBarPopupViewModel::composerTraysDismissed, m_composerTrays,
+        &MenuBarControlComposerTrays::dismiss);
+    m_popup.setComposerTrays(composerTraysLayer, m_composerTrays);
+    MenuBarPopupPageRegistry &pages = m_controller.popupPages();
+    const auto make = [this](const MenuBarPopupRoute &route) { return makeComposer(route); };
+    pages.setPageFactory(Kind::CreateControl, composerPage, make);
+    pages.setPageFactory(Kind::EditControl, composerPage, make);
+    pages.setFillsPopup(Kind::CreateControl, true);
+    pages.setFillsPopup(Kind::EditControl, true);
+}
+
+void MenuBarPopupPages::reloadSocial()
+{
+    if (m_socialModel)
+        keepTask(m_socialModel->refresh(m_owners.clock.now()));
+}
+
+void MenuBarPopupPages::placeSocial()
+{
+    m_socialModel = MenuBarSocialModel::followingSession(m_owners.accountModel, m_owners.websiteOrigin.url(),
+        m_owners.clock, Calendar::system(), m_owners.launchArguments);
+    m_socialPictures = new MenuBarSocialAvatarPictures(*m_network, this);
+    m_owners.views.engine().addImageProvider(u"social-avatars"_s, m_socialPictures->makeProvider());
+    auto *social = new MenuBarSocialViewModel(*m_socialModel, m_owners.scheduler, m_socialPictures, this);
+    m_controller.popupPages().setPage(Kind::Social, socialPage, social, true, true);
+    m_controller.popupPages().setFillsPopup(Kind::Social, true);
+    connect(&m_popup, &MenuBarPopupViewModel::socialRefreshRequested, this, &MenuBarPopupPages::reloadSocial);
+    connect(&m_popup, &MenuBarPopupViewModel::socialLinkRetryRequested, this, &MenuBarPopupPages::reloadSocial);
+    connect(m_socialModel.get(), &MenuBarSocialModel::stateChanged, &m_popup,
+        [this] { m_popup.setSocialLinkState(m_socialModel->linkState()); });
+    // The social page loads when it is first shown, and again on each visit.
+    connect(&m_popup, &MenuBarPopupViewModel::routeChanged, this, [this] {
+        if (m_popup.route().kind() == Kind::Social && m_owners.allowsNetworkSync)
+            reloadSocial();
+    });
+}
+
+void MenuBarPopupPages::placeSettings()
+{
+    auto *hardened = new SettingsHardenedQuittingModel(
+        m_owners.runtime, m_owners.protection, m_owners.clock, m_owners.scheduler, QLocale::system(), this);
+    FocusRuntimeControlProtection &protection = m_owners.protection;
+    QuorvaneRuntimeEnvironment environment = QuorvaneRuntimeEnvironment::Production;
+    try {
+        environment = QuorvaneHosts::runtimeEnvironment(QuorvaneHostOverrideContext::current(m_owners.standardDefaults));
+    } catch (const std::exception &) {
+        // An override that does not parse was reported where it is read; the build line shows production.
+    }
+    auto *settings = new MenuBarSettingsViewModel(
+        MenuBarSettingsOwners {.model = m_owners.runtime,
+            .accountModel = m_owners.accountModel,
+            .quitCoordinator = m_owners.quitCoordinator,
+            .standardDefaults = m_owners.standardDefaults,
+            .telemetry = m_owners.telemetry,
+            .clock = m_owners.clock,
+            .updater = m_owners.updater,
+            .interaction = &m_controller.popupController().interaction(),
+            .network = m_network,
+            .build = QuorvaneBuildPresentation::fromBundle(QuorvaneBundle::main(), environment),
+            .protectionAt =
+                [&protection](Date date) {
+                    const std::optional<MacQuitProtectionPresentation> presentation
+                        = protection.quitProtectionPresentation(date);
+                    if (!presentation)
+                        return SettingsProtection::none();
+                    return SettingsProtection::make(
+                        presentation->isAuthorized(), presentation->summary(QLocale::system(), Calendar::system()));
+                },
+            .hardenedQuitting = hardened},
+        this);
+    connect(settings, &MenuBarSettingsViewModel::signOutRequested, m_protectionFlow,
+        &MenuBarPopupControlProtection::requestSignOut);
+    connect(settings, &MenuBarSettingsViewModel::accountDeletionRequested, &m_popup,
+        &MenuBarPopupViewModel::openAccountDeletion);
+    connect(settings, &MenuBarSettingsViewModel::pauseMonitoringRequested, m_protectionFlow,
+        [this] { m_protectionFlow->requestBrowserProtectionChange(MacBrowserProtectionAction::pauseMonitoring()); });
+    connect(settings, &MenuBarSettingsViewModel::browserDisableRequested, m_protectionFlow,
+        [this](const QString &browserId) {
+            if (const std::optional<SupportedBrowser> browser = supportedBrowserFromBundleIdentifier(browserId))
+                m_protectionFlow->requestBrowserProtectionChange(MacBrowserProtectionAction::disableBrowser(*browser));
+        });
+    m_controller.popupPages().setPage(Kind::Settings, settingsPage, settings);
+    m_controller.popupPages().setFillsPopup(Kind::Settings, true);
+}
+
+void MenuBarPopupPages::placeRecap()
+{
+    m_controller.popupPages().setPageFactory(Kind::DailyRecap, recapPage, [this](const MenuBarPopupRoute &route) {
+        const Date now = m_owners.clock.now();
+        const HomeDashboardSnapshot home = m_owners.runtime.homeDashboardSnapshot(now, Calendar::system());
+        const ViewTheme &theme = m_owners.views.theme();
+        return MenuBarDailyRecapFlowModel::make(m_owners.runtime, MenuBarDailyRecapDashboard::fromHome(home), now,
+            route.recapStep().value_or(MenuBarDailyRecapStep::Streak),
+            recapEntrySource(m_popup.dailyRecapEntrySource()), m_owners.telemetry, m_owners.scheduler,
+            [&theme] { return theme.reducesMotion(); });
+    });
+}
+
+void MenuBarPopupPages::placeChallengeTrays()
+{
+    m_popup.setChallengeTrays([this](const MenuBarPopupTrayRoute &tray) -> MenuBarPopupViewModel::LinkedTray {
+        if (tray.kind() == MenuBarPopupTrayRoute::Kind::ControlChallengeImportError) {
+            auto *model = new MenuBarControlChallengeImportErrorTrayModel(m_owners.challengeImport);
+            if (const auto &failure = tray.importFailure())
+                model->setFailure(*failure);
+            return {challengeImportErrorTray, model};
+        }
+        const std::optional<Control> &control = tray.control();
+        if (!control)
+            return {};
+        std::optional<QuorvaneControlChallengePreview> preview;
+        if (const auto &shared = tray.challengePreview())
+            preview = *shared;
+        auto *model = new MenuBarControlChallengeTrayModel(*control,
+            std::make_shared<SessionControlChallengeAccount>(m_owners.accountModel), m_owners.websiteOrigin,
+            m_owners.telemetry, Calendar::system(), std::move(preview));
+        return {challengeTray, model};
+    });
+    m_popup.setInvitationTray(
+        challengeInvitationTray, new MenuBarControlChallengeInvitationTrayModel(m_owners.challengeImport, this));
+}
+
+} // namespace quorvane

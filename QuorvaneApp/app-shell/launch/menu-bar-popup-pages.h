@@ -1,0 +1,111 @@
+#pragma once
+
+#include "popup/menu-bar-popup-route.h"
+
+#include "social/records/quorvane-social-dashboard.h"
+#include "web-api/hosts/quorvane-origin.h"
+
+#include "foundation/cancellation-token.h"
+
+#include "foundation/clock.h"
+#include "foundation/scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace quorvane {
+
+class ControlChallengeImport;
+class FocusRuntime;
+class FocusRuntimeControlProtection;
+class MacAppQuitCoordinator;
+class MacAppUpdating;
+class MenuBarControlComposerTrays;
+class MenuBarController;
+class MenuBarControlDetailsViewModel;
+class MenuBarDailyHomeViewModel;
+class MenuBarPopupControlProtection;
+class MenuBarPopupViewModel;
+class MenuBarSocialAvatarPictures;
+class MenuBarSocialModel;
+class QuorvaneTelemetry;
+class UserDefaults;
+class UserSessionModel;
+class ViewEngine;
+
+/// What the popup's pages are made from: the app's long-lived models and services.
+struct MenuBarPopupPageOwners {
+    FocusRuntime &runtime;
+    UserSessionModel &accountModel;
+    FocusRuntimeControlProtection &protection;
+    MacAppQuitCoordinator &quitCoordinator;
+    ControlChallengeImport &challengeImport;
+    UserDefaults &standardDefaults;
+    QuorvaneTelemetry &telemetry;
+    const Clock &clock;
+    Scheduler &scheduler;
+    ViewEngine &views;
+    MacAppUpdating *updater = nullptr;
+    /// The website whose pages and links the popup shows.
+    QuorvaneOrigin websiteOrigin;
+    QStringList launchArguments;
+    /// Social data is loaded from the web API; off in preview launches.
+    bool allowsNetworkSync = true;
+};
+
+/// Places the popup's pages on its routes and answers their requests: home, the list of controls, a control's
+/// details, the composer for a new or an edited control, social, settings and the daily recap, with the trays of
+/// control protection, challenges and the composer. It makes each page's view model as the popup shows the page
+/// (a control's details and the composer afresh for every visit) and keeps the long-lived ones. Main thread only.
+class MenuBarPopupPages final : public QObject {
+    Q_OBJECT
+public:
+    /// `controller` must be configured (its popup view model exists). Everything must outlive the pages.
+    MenuBarPopupPages(MenuBarController &controller, MenuBarPopupPageOwners owners, QObject *parent = nullptr);
+    ~MenuBarPopupPages() override;
+
+    [[nodiscard]] MenuBarPopupControlProtection &protection() const { return *m_protectionFlow; }
+    [[nodiscard]] MenuBarSocialModel *socialModel() const { return m_socialModel.get(); }
+    [[nodiscard]] MenuBarDailyHomeViewModel *home() const { return m_home; }
+
+private:
+    void placeHome();
+    void placeControls();
+    void placeComposer();
+    void placeSocial();
+    void placeSettings();
+    void placeRecap();
+    void placeChallengeTrays();
+    void connectProtection();
+    [[nodiscard]] QObject *makeComposer(const MenuBarPopupRoute &route);
+    void reloadSocial();
+    /// Keeps a started task alive until it has finished.
+    void keepTask(QCoro::Task<> task);
+    [[nodiscard]] static QCoro::Task<std::optional<QuorvaneSocialDashboard>> reloadedDashboard(
+        QPointer<MenuBarSocialModel> social, Date now, CancellationToken token);
+
+    MenuBarController &m_controller;
+    MenuBarPopupViewModel &m_popup;
+    MenuBarPopupPageOwners m_owners;
+    MenuBarPopupControlProtection *m_protectionFlow = nullptr;
+    MenuBarDailyHomeViewModel *m_home = nullptr;
+    MenuBarControlComposerTrays *m_composerTrays = nullptr;
+    QNetworkAccessManager *m_network = nullptr;
+    std::unique_ptr<MenuBarSocialModel> m_socialModel;
+    MenuBarSocialAvatarPictures *m_socialPictures = nullptr;
+    /// The details page shown now, whose delete confirmation the header's delete opens.
+    QPointer<MenuBarControlDetailsViewModel> m_details;
+    std::vector<QCoro::Task<>> m_tasks;
+};
+
+} // namespace quorvane
