@@ -5,6 +5,7 @@
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 
+#include <QDBusConnection>
 #include <QPointer>
 #include <QSocketNotifier>
 
@@ -14,6 +15,8 @@
 
 #include <sys/timerfd.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
@@ -33,8 +36,10 @@ MenuBarCalendarDayWatcher::MenuBarCalendarDayWatcher(const Clock &clock, Schedul
     , m_scheduler(scheduler)
     , m_calendar(std::move(calendar))
 {
-    if (watchesClockChanges)
+    if (watchesClockChanges) {
         openClockChangeTimer();
+        watchSystemBus();
+    }
     arm();
 }
 
@@ -68,6 +73,43 @@ void MenuBarCalendarDayWatcher::handleClockChange()
     arm();
     // The clock may have been set into another day; the listeners judge whether anything changed.
     Q_EMIT calendarDayChanged();
+}
+
+void MenuBarCalendarDayWatcher::handleWake()
+{
+    assertMainThread();
+    logInfo(lcPopup(), "system_woke");
+    handleClockChange();
+}
+
+void MenuBarCalendarDayWatcher::handlePrepareForSleep(bool isGoingToSleep)
+{
+    if (!isGoingToSleep)
+        handleWake();
+}
+
+void MenuBarCalendarDayWatcher::handleTimeDatePropertiesChanged(
+    const QString &interfaceName, const QVariantMap &changed, const QStringList &invalidated)
+{
+    const bool changesZone = changed.contains(u"Timezone"_s) || invalidated.contains(u"Timezone"_s);
+    if (interfaceName == u"org.freedesktop.timedate1" && changesZone)
+        handleClockChange();
+}
+
+void MenuBarCalendarDayWatcher::watchSystemBus()
+{
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        logInfo(lcPopup(), "system_bus_unavailable");
+        return;
+    }
+    if (!bus.connect(u"org.freedesktop.login1"_s, u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s,
+            u"PrepareForSleep"_s, this, SLOT(handlePrepareForSleep(bool))))
+        logInfo(lcPopup(), "sleep_watch_unavailable");
+    if (!bus.connect(u"org.freedesktop.timedate1"_s, u"/org/freedesktop/timedate1"_s,
+            u"org.freedesktop.DBus.Properties"_s, u"PropertiesChanged"_s, this,
+            SLOT(handleTimeDatePropertiesChanged(QString, QVariantMap, QStringList))))
+        logInfo(lcPopup(), "time_zone_watch_unavailable");
 }
 
 void MenuBarCalendarDayWatcher::openClockChangeTimer()

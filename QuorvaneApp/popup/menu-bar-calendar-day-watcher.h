@@ -5,6 +5,8 @@
 #include "foundation/scheduler.h"
 
 #include <QObject>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -13,9 +15,10 @@ class QSocketNotifier;
 
 namespace quorvane {
 
-/// Announces each new local day: a wake-up at the next midnight of the user's calendar, armed again after each day
-/// and whenever the wall clock is set (a kernel timer that is cancelled on clock changes tells of those). The
-/// calendar is read at every arming, so a changed time zone takes effect at the next one.
+/// Announces each new local day: a wake-up at the next midnight of the user's calendar, armed again after each day,
+/// whenever the wall clock is set (a kernel timer that is cancelled on clock changes tells of those), when the time
+/// zone changes (timedated says so) and when the system wakes from sleep (logind says so; the wake-up's timer slept
+/// too). The calendar is read at every arming, so a changed time zone takes effect at once.
 class MenuBarCalendarDayWatcher final : public QObject {
     Q_OBJECT
 public:
@@ -24,13 +27,21 @@ public:
         bool watchesClockChanges, QObject *parent = nullptr);
     ~MenuBarCalendarDayWatcher() override;
 
-    /// The wall clock was set: re-arms for the day the new time falls in.
+    /// The wall clock or the time zone was set: re-arms for the day the new time falls in.
     void handleClockChange();
+    /// The system woke from sleep: the wake-up's timer slept too, so the day is judged again and re-armed.
+    void handleWake();
 
 Q_SIGNALS:
     void calendarDayChanged();
 
+private Q_SLOTS:
+    void handlePrepareForSleep(bool isGoingToSleep);
+    void handleTimeDatePropertiesChanged(
+        const QString &interfaceName, const QVariantMap &changed, const QStringList &invalidated);
+
 private:
+    void watchSystemBus();
     void arm();
     void openClockChangeTimer();
 

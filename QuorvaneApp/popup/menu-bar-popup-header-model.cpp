@@ -104,7 +104,7 @@ MenuBarPopupHeaderAction::PageAction MenuBarPopupHeaderModel::pageAction() const
 {
     switch (m_state.route.kind()) {
     case Kind::ControlsList:
-        return PageAction::NewControl;
+        return PageAction::NewControlButton;
     case Kind::ControlDetails:
         return PageAction::ActionMenu;
     case Kind::Social:

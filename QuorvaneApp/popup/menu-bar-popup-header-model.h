@@ -21,7 +21,7 @@ enum class Action { Controls, Social, Settings, Back, NewControl, Streak, XP };
 Q_ENUM_NS(Action)
 
 /// The right-hand slot of a page's header.
-enum class PageAction { None, NewControl, ActionMenu, SocialRefresh };
+enum class PageAction { None, NewControlButton, ActionMenu, SocialRefresh };
 Q_ENUM_NS(PageAction)
 
 } // namespace MenuBarPopupHeaderAction

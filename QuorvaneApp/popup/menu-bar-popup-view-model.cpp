@@ -9,6 +9,7 @@
 #include "popup/popup-logging.h"
 
 #include "controls/menu-bar-popup-control-protection.h"
+#include "settings/account-gate-model.h"
 
 #include "account/user-session-model.h"
 #include "app-shell/quit/mac-app-quit-coordinator.h"
@@ -517,6 +518,20 @@ void MenuBarPopupViewModel::setInvitationTray(QUrl url, QObject *tray)
     m_invitationTrayUrl = std::move(url);
     m_invitationTray = tray;
     Q_EMIT invitationTrayChanged();
+}
+
+AccountGateModel *MenuBarPopupViewModel::accountGate() const
+{
+    return m_accountGate;
+}
+
+void MenuBarPopupViewModel::setAccountGate(AccountGateModel *gate)
+{
+    assertMainThread();
+    if (m_accountGate == gate)
+        return;
+    m_accountGate = gate;
+    Q_EMIT accountGateChanged();
 }
 
 MenuBarPopupControlProtection *MenuBarPopupViewModel::controlProtection() const

@@ -31,6 +31,7 @@ class MenuBarAccountDeletionTrayModel;
 class MenuBarCalendarDayWatcher;
 class MenuBarLiveStateViewModel;
 class MenuBarPopupControlProtection;
+class AccountGateModel;
 class MenuBarPopupHomeRefresh;
 class MenuBarPopupInteraction;
 class MenuBarStatusBannerPresenter;
@@ -67,6 +68,7 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     QML_ELEMENT
     QML_UNCREATABLE("created by the app shell")
     Q_MOC_INCLUDE("controls/menu-bar-popup-control-protection.h")
+    Q_MOC_INCLUDE("settings/account-gate-model.h")
     Q_PROPERTY(int routeDirection READ routeDirection NOTIFY routeChanged FINAL)
     /// Changes with the route and its payload, so the page is made afresh for another control.
     Q_PROPERTY(QString pageKey READ pageKey NOTIFY pageChanged FINAL)
@@ -95,6 +97,8 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
         quorvane::MenuBarSocialLinkState socialLinkState READ socialLinkState NOTIFY socialLinkStateChanged FINAL)
     /// Home shows one day ("day") or one month ("month"); the header's picker and the page both change it.
     Q_PROPERTY(QString homePeriod READ homePeriod NOTIFY homePeriodChanged FINAL)
+    /// The account check and sign-in in front of the pages; null where the app gives none (the pages show at once).
+    Q_PROPERTY(quorvane::AccountGateModel *accountGate READ accountGate NOTIFY accountGateChanged FINAL)
     /// The protection flow whose trays lie over the page; null where the app gives none.
     Q_PROPERTY(quorvane::MenuBarPopupControlProtection *controlProtection READ controlProtection NOTIFY
             controlProtectionChanged FINAL)
@@ -196,6 +200,8 @@ public:
 
     /// Set by the app shell: the protection flow (`MenuBarPopupControlProtection`) of the popup's trays.
     void setControlProtection(MenuBarPopupControlProtection *protection);
+    /// Set by the app shell: the account gate in front of the pages.
+    void setAccountGate(AccountGateModel *gate);
     /// Set by the app shell: the challenge invitation's tray and its model.
     void setInvitationTray(QUrl url, QObject *tray);
     /// A tray whose file belongs to another module, and its view model (which the popup owns when it has no
@@ -226,6 +232,7 @@ public:
     [[nodiscard]] bool pageTakesSharePresenter() const { return m_pageTakesSharePresenter; }
     [[nodiscard]] const QString &homePeriod() const { return m_homePeriod; }
     [[nodiscard]] MenuBarPopupControlProtection *controlProtection() const;
+    [[nodiscard]] AccountGateModel *accountGate() const;
     [[nodiscard]] bool challengeTrayShares() const
     {
         return m_challengeTrayViewModel && m_presentedTray
@@ -292,6 +299,7 @@ Q_SIGNALS:
     void socialRefreshRequested();
     void homePeriodChanged();
     void controlProtectionChanged();
+    void accountGateChanged();
     void challengeTrayChanged();
     void composerTraysChanged();
     void invitationTrayChanged();
@@ -352,6 +360,7 @@ private:
     QPointer<QObject> m_retiredPageViewModel;
     QString m_homePeriod = QStringLiteral("day");
     QPointer<MenuBarPopupControlProtection> m_controlProtection;
+    QPointer<AccountGateModel> m_accountGate;
     QUrl m_invitationTrayUrl;
     QPointer<QObject> m_invitationTray;
     QUrl m_challengeTrayUrl;

@@ -81,6 +81,11 @@ QString MenuBarSettingsViewModel::backupAccessibleName() const
     return streak.isEmpty() ? m_backupText : m_backupText + u". "_s + streak;
 }
 
+SettingsHardenedQuittingModel *MenuBarSettingsViewModel::hardenedQuitting() const
+{
+    return m_hardenedQuitting;
+}
+
 std::optional<QString> MenuBarSettingsViewModel::backupFolderPath() const
 {
     return m_backupFolder ? m_backupFolder() : QuorvaneCloudDocumentsContainer::directory(std::nullopt);

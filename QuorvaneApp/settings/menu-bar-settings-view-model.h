@@ -131,7 +131,7 @@ public:
     [[nodiscard]] bool showsBetaUpdates() const;
     [[nodiscard]] QString quitShortcutText() const;
     [[nodiscard]] QString buildText() const { return m_build.displayText(); }
-    [[nodiscard]] SettingsHardenedQuittingModel *hardenedQuitting() const { return m_hardenedQuitting; }
+    [[nodiscard]] SettingsHardenedQuittingModel *hardenedQuitting() const;
 
     /// The page came on screen: reads the update client's switches, the stored analytics choice, the backup lines
     /// and the protection again.

@@ -166,7 +166,7 @@ protected:
 TEST_F(MenuBarControllerTest, writesEachValueOnlyWhenItChanges)
 {
     configure();
-    EXPECT_EQ(surface.writes, (QStringList {u"visible"_s, u"label"_s, u"logo"_s, u"length -2"_s}));
+    EXPECT_EQ(surface.writes, (QStringList {u"label"_s, u"logo"_s, u"visible"_s, u"length -2"_s}));
     EXPECT_EQ(surface.opacity, 1.0);
     EXPECT_EQ(surface.label, u"Monitoring on"_s);
 

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
 namespace quorvane {
 namespace {
 
@@ -52,6 +56,59 @@ TEST(MenuBarCalendarDayWatcher, aClockChangeReArmsForTheNewDay)
     EXPECT_EQ(days.count(), 1);
     scheduler.advance(12 * 3600 + 1);
     EXPECT_EQ(days.count(), 2);
+}
+
+/// The system bus's news, as logind and timedated send it: each one that matters judges the day again and re-arms
+/// for the calendar in force, so a new zone's midnight is the next wake-up; the others change nothing.
+TEST(MenuBarCalendarDayWatcher, wakeAndTimeZoneNewsReArmForTheCalendarInForce)
+{
+    struct Case {
+        const char *name;
+        std::function<void(MenuBarCalendarDayWatcher &)> deliver;
+        bool reArms;
+    };
+    const QStringList none;
+    const Case cases[] = {
+        {"woke from sleep",
+            [](MenuBarCalendarDayWatcher &watcher) {
+                QMetaObject::invokeMethod(&watcher, "handlePrepareForSleep", Q_ARG(bool, false));
+            },
+            true},
+        {"going to sleep",
+            [](MenuBarCalendarDayWatcher &watcher) {
+                QMetaObject::invokeMethod(&watcher, "handlePrepareForSleep", Q_ARG(bool, true));
+            },
+            false},
+        {"time zone set",
+            [none](MenuBarCalendarDayWatcher &watcher) {
+                const QVariantMap changed {{u"Timezone"_s, u"Asia/Tokyo"_s}};
+                QMetaObject::invokeMethod(&watcher, "handleTimeDatePropertiesChanged",
+                    Q_ARG(QString, u"org.freedesktop.timedate1"_s), Q_ARG(QVariantMap, changed),
+                    Q_ARG(QStringList, none));
+            },
+            true},
+        {"other time property",
+            [none](MenuBarCalendarDayWatcher &watcher) {
+                const QVariantMap changed {{u"NTP"_s, true}};
+                QMetaObject::invokeMethod(&watcher, "handleTimeDatePropertiesChanged",
+                    Q_ARG(QString, u"org.freedesktop.timedate1"_s), Q_ARG(QVariantMap, changed),
+                    Q_ARG(QStringList, none));
+            },
+            false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Calendar calendar(QTimeZone("Europe/Berlin"));
+        // 12:00 in Berlin is 19:00 in Tokyo: Tokyo's next midnight comes five hours before Berlin's would.
+        ManualScheduler scheduler(*calendar.date(2025, 6, 11, 12, 0));
+        MenuBarCalendarDayWatcher watcher(scheduler, scheduler, [&calendar] { return calendar; }, false);
+        QSignalSpy days(&watcher, &MenuBarCalendarDayWatcher::calendarDayChanged);
+        calendar = Calendar(QTimeZone("Asia/Tokyo"));
+        c.deliver(watcher);
+        EXPECT_EQ(days.count(), c.reArms ? 1 : 0);
+        scheduler.advance(5 * 3600 + 1);
+        EXPECT_EQ(days.count(), c.reArms ? 2 : 0);
+    }
 }
 
 } // namespace

@@ -22,12 +22,15 @@
 #include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "recap/menu-bar-daily-recap-flow-model.h"
+#include "settings/account-gate-model.h"
 #include "settings/menu-bar-settings-view-model.h"
 #include "social-screens/menu-bar-social-avatar-pictures.h"
+#include "social-screens/menu-bar-social-commitment-witnesses.h"
 #include "social-screens/menu-bar-social-view-model.h"
 #include "social/menu-bar-social-model.h"
 
 #include "account/user-session-model.h"
+#include "social/records/quorvane-social-display-name.h"
 #include "popup-chrome/view-engine.h"
 #include "popup-chrome/view-theme.h"
 #include "telemetry/hub/quorvane-telemetry.h"
@@ -92,6 +95,9 @@ MenuBarPopupPages::MenuBarPopupPages(MenuBarController &controller, MenuBarPopup
     , m_network(new QNetworkAccessManager(this))
 {
     assertMainThread();
+    const ViewTheme &theme = m_owners.views.theme();
+    m_popup.setAccountGate(new AccountGateModel(
+        m_owners.accountModel, m_owners.scheduler, [&theme] { return theme.reducesMotion(); }, this));
     connectProtection();
     placeHome();
     placeControls();
@@ -110,6 +116,7 @@ MenuBarPopupPages::~MenuBarPopupPages()
              Kind::EditControl, Kind::Settings, Kind::DailyRecap})
         pages.setPageFactory(kind, QUrl(), {});
     m_popup.setControlProtection(nullptr);
+    m_popup.setAccountGate(nullptr);
     m_popup.setChallengeTrays({});
     m_popup.setComposerTrays({}, nullptr);
     m_popup.setInvitationTray({}, nullptr);
@@ -274,13 +281,26 @@ void MenuBarPopupPages::placeSocial()
     m_controller.popupPages().setFillsPopup(Kind::Social, true);
     connect(&m_popup, &MenuBarPopupViewModel::socialRefreshRequested, this, &MenuBarPopupPages::reloadSocial);
     connect(&m_popup, &MenuBarPopupViewModel::socialLinkRetryRequested, this, &MenuBarPopupPages::reloadSocial);
-    connect(m_socialModel.get(), &MenuBarSocialModel::stateChanged, &m_popup,
-        [this] { m_popup.setSocialLinkState(m_socialModel->linkState()); });
+    connect(m_socialModel.get(), &MenuBarSocialModel::stateChanged, this, [this] {
+        m_popup.setSocialLinkState(m_socialModel->linkState());
+        applySocialDashboardToRuntime();
+    });
     // The social page loads when it is first shown, and again on each visit.
     connect(&m_popup, &MenuBarPopupViewModel::routeChanged, this, [this] {
         if (m_popup.route().kind() == Kind::Social && m_owners.allowsNetworkSync)
             reloadSocial();
     });
+}
+
+void MenuBarPopupPages::applySocialDashboardToRuntime()
+{
+    // The blocked page names the partner and the witnesses of the account whose dashboard this is; another
+    // account's, or none, clears them.
+    const QuorvaneSocialDashboard *dashboard = m_socialModel->dashboard();
+    std::optional<QString> partner;
+    if (dashboard && dashboard->accountabilityPartner)
+        partner = QuorvaneSocialDisplayName::shortName(dashboard->accountabilityPartner->name);
+    m_owners.runtime.setSocialCircle(std::move(partner), commitmentWitnesses(dashboard));
 }
 
 void MenuBarPopupPages::placeSettings()

@@ -89,6 +89,8 @@ private:
     void connectProtection();
     [[nodiscard]] QObject *makeComposer(const MenuBarPopupRoute &route);
     void reloadSocial();
+    /// Hands the partner and the witnesses of the social dashboard to the runtime.
+    void applySocialDashboardToRuntime();
     /// Keeps a started task alive until it has finished.
     void keepTask(QCoro::Task<> task);
     [[nodiscard]] static QCoro::Task<std::optional<QuorvaneSocialDashboard>> reloadedDashboard(

@@ -408,9 +408,10 @@ void MenuBarController::updateStatusItem()
     if (m_lastIconAppearance == appearance)
         return;
     m_lastIconAppearance = appearance;
-    makeStatusItemVisible();
+    // The tray shows nothing for an item without an icon: the logo comes first.
     setStatusItemAccessibilityLabel(appearance.accessibilityLabel);
     updateStatusItemLogo(appearance.isMonitoringEnabled);
+    makeStatusItemVisible();
 }
 
 void MenuBarController::updateCountdownTitle(Date now)

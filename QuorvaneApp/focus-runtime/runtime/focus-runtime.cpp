@@ -277,6 +277,17 @@ void FocusRuntime::setAccountabilityPartnerDisplayName(std::optional<QString> na
     m_accountabilityPartnerDisplayName = std::move(name);
 }
 
+void FocusRuntime::setSocialCircle(std::optional<QString> partnerDisplayName, QList<QuorvaneSocialProfile> witnesses)
+{
+    assertMainThread();
+    QList<QString> names;
+    names.reserve(witnesses.size());
+    for (const QuorvaneSocialProfile &witness : std::as_const(witnesses))
+        names.append(witness.name);
+    setAccountabilityPartnerDisplayName(std::move(partnerDisplayName));
+    setCommitmentWitnesses(std::move(names), std::move(witnesses));
+}
+
 void FocusRuntime::setCommitmentWitnesses(QList<QString> names, QList<QuorvaneSocialProfile> witnesses)
 {
     assertMainThread();

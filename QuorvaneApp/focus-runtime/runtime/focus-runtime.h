@@ -215,6 +215,9 @@ public:
     void setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference);
     void setLastErrorMessage(std::optional<QString> message);
     void setMenuBarPopupPresented(bool isPresented);
+    /// The user's social circle as the blocked page names it: the accountability partner's short name, and the
+    /// witnesses of the user's commitment (the partner first); none and empty for a user without a dashboard.
+    void setSocialCircle(std::optional<QString> partnerDisplayName, QList<QuorvaneSocialProfile> witnesses);
     void setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces);
 
     // Lifecycle, login item and backup row.

@@ -17,7 +17,7 @@ Item {
         objectName: "newControlButton"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        visible: root.header.pageAction === MenuBarPopupHeaderAction.NewControl
+        visible: root.header.pageAction === MenuBarPopupHeaderAction.NewControlButton
         width: root.header.newControlButton.width
         height: root.header.newControlButton.height
         theme: root.theme

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Quorvane.UiKit
 import Quorvane.Popup
 
@@ -15,6 +16,8 @@ Item {
     required property PopupExternalInteractions interaction
     required property MenuBarSharePresenter sharePresenter
     readonly property real pageWidth: width - 2 * MenuBarPopupChromeStyles.pageSidePadding
+    // The fade under the header needs a renderer that runs effects; the software renderer shows the pages unmasked.
+    readonly property bool masksScrolling: MenuBarStatusBannerStyles.rendersEffects(GraphicsInfo.api)
 
     Flickable {
         id: scroller
@@ -25,6 +28,10 @@ Item {
         contentHeight: column.height + MenuBarPopupChromeStyles.pageTopInset + MenuBarPopupChromeStyles.pageBottomPadding
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        layer.enabled: root.masksScrolling && visible
+        layer.effect: OpacityMask {
+            maskSource: topMask
+        }
         Accessible.role: Accessible.Pane
         Accessible.name: "Menu bar popup content"
 
@@ -49,6 +56,13 @@ Item {
                 height: Math.max(MenuBarPopupChromeStyles.pageMinimumHeight, scrollingPage.pageHeight)
             }
         }
+    }
+
+    MenuBarPopupTopScrollMask {
+        id: topMask
+        anchors.fill: scroller
+        bandHeight: root.viewModel.scrollMaskHeight
+        visible: false
     }
 
     Item {

@@ -2,7 +2,8 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Popup
 
-// The popup's root: the page of the route under the sticky header, the trays over them, and the toasts over all.
+// The popup's root: over its background, the account check and sign-in while no account is present, else the page
+// of the route under the sticky header with the trays over them; the toasts over all.
 Item {
     id: root
 
@@ -25,32 +26,18 @@ Item {
             theme: root.theme
         }
 
-        MenuBarPopupPageHost {
-            objectName: "pageHost"
+        Loader {
             anchors.fill: parent
-            viewModel: root.viewModel
-            theme: root.theme
-            clock: root.clock
-            interaction: root.interaction
-            sharePresenter: root.sharePresenter
+            sourceComponent: root.viewModel.accountGate !== null ? gatedContent : popupContent
         }
+    }
 
-        MenuBarPopupHeader {
-            objectName: "header"
-            visible: root.viewModel.showsChrome
-            x: MenuBarPopupChromeStyles.pageSidePadding
-            y: MenuBarPopupChromeStyles.headerTopInset
-            width: parent.width - 2 * MenuBarPopupChromeStyles.pageSidePadding
-            height: MenuBarPopupChromeStyles.headerHeight
-            viewModel: root.viewModel
-            theme: root.theme
-            clock: root.clock
-            interaction: root.interaction
-        }
-
-        MenuBarPopupTrays {
-            anchors.fill: parent
-            visible: root.viewModel.showsChrome
+    // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the loader creates the
+    // component in this file's context.
+    // qmllint disable unqualified
+    Component {
+        id: popupContent
+        MenuBarPopupContent {
             viewModel: root.viewModel
             theme: root.theme
             clock: root.clock
@@ -58,6 +45,17 @@ Item {
             sharePresenter: root.sharePresenter
         }
     }
+
+    Component {
+        id: gatedContent
+        AccountGateView {
+            theme: root.theme
+            clock: root.clock
+            viewModel: root.viewModel.accountGate
+            content: popupContent
+        }
+    }
+    // qmllint enable unqualified
 
     MenuBarStatusBannerOverlay {
         anchors.fill: parent

@@ -15,7 +15,8 @@ Item {
 
     width: 446
 
-    onPeriodChanged: root.viewModel.showPeriod(root.period)
+    // The period may be set before the view model while the frame is made; the completion shows it then.
+    onPeriodChanged: if (root.viewModel) root.viewModel.showPeriod(root.period)
     onRefreshTokenChanged: root.viewModel.refresh()
     Component.onCompleted: root.viewModel.showPeriod(root.period)
 

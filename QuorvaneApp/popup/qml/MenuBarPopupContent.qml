@@ -1,0 +1,48 @@
+import QtQuick
+import Quorvane.UiKit
+import Quorvane.Popup
+
+// What the popup shows once an account is present: the page of the route under the sticky header, and the trays
+// over them.
+Item {
+    id: root
+
+    required property MenuBarPopupViewModel viewModel
+    required property ViewTheme theme
+    required property ViewClock clock
+    required property PopupExternalInteractions interaction
+    required property MenuBarSharePresenter sharePresenter
+
+    MenuBarPopupPageHost {
+        objectName: "pageHost"
+        anchors.fill: parent
+        viewModel: root.viewModel
+        theme: root.theme
+        clock: root.clock
+        interaction: root.interaction
+        sharePresenter: root.sharePresenter
+    }
+
+    MenuBarPopupHeader {
+        objectName: "header"
+        visible: root.viewModel.showsChrome
+        x: MenuBarPopupChromeStyles.pageSidePadding
+        y: MenuBarPopupChromeStyles.headerTopInset
+        width: parent.width - 2 * MenuBarPopupChromeStyles.pageSidePadding
+        height: MenuBarPopupChromeStyles.headerHeight
+        viewModel: root.viewModel
+        theme: root.theme
+        clock: root.clock
+        interaction: root.interaction
+    }
+
+    MenuBarPopupTrays {
+        anchors.fill: parent
+        visible: root.viewModel.showsChrome
+        viewModel: root.viewModel
+        theme: root.theme
+        clock: root.clock
+        interaction: root.interaction
+        sharePresenter: root.sharePresenter
+    }
+}
