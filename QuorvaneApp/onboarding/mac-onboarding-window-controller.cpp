@@ -3,6 +3,7 @@
 #include "popup-chrome/view-engine.h"
 
 #include "foundation/main-thread.h"
+#include "running-applications/x11-compositing.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -84,10 +85,17 @@ void MacOnboardingWindowController::close()
 
 void MacOnboardingWindowController::createWindow()
 {
+    if (!m_environment.roundsCorners) {
+        // An X11 screen without a compositing manager paints transparent pixels black. Other platforms (Wayland,
+        // offscreen) always compose.
+        m_environment.roundsCorners = QGuiApplication::platformName() != u"xcb"_s
+            || X11Compositing::hasCompositingManager().value_or(true);
+    }
     m_window = std::make_unique<QQuickWindow>();
     m_window->setFlags(Qt::Window | Qt::FramelessWindowHint);
     m_window->setTitle(u"Quorvane"_s);
-    m_window->setColor(Qt::transparent);
+    // Square, the window is opaque: the sheet's translucent material then lies on the window colour, not on black.
+    m_window->setColor(*m_environment.roundsCorners ? QColor(Qt::transparent) : m_views.theme().windowBackground());
     m_window->resize(windowSize);
     m_window->setMinimumSize(windowSize);
     m_window->setMaximumSize(windowSize);

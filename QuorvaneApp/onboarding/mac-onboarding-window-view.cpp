@@ -20,6 +20,7 @@ MacOnboardingWindowView::MacOnboardingWindowView(MacOnboardingEnvironment enviro
     : QObject(parent)
     , m_initialStep(initialStep)
     , m_onDismiss(std::move(onDismiss))
+    , m_cornerRadius(environment.roundsCorners.value_or(true) ? roundedCornerRadius : 0.0)
 {
     UserSessionModel &accountModel = environment.accountModel;
     const QPointer<FocusRuntime> model(&environment.model.get());

@@ -8,6 +8,7 @@
 #include <QtQmlIntegration>
 
 #include <functional>
+#include <optional>
 
 namespace quorvane {
 
@@ -33,6 +34,9 @@ struct MacOnboardingEnvironment {
     std::reference_wrapper<UserDefaults> standardDefaults;
     /// The desktop picture of the menu-bar card; none keeps the card's painted stand-in.
     DesktopPictureLookup::Lookup desktopPicture {};
+    /// Whether the window's corners are rounded. They are only where the window system shows a window's
+    /// transparent pixels as such; none asks it when the window is made.
+    std::optional<bool> roundsCorners {};
 };
 
 /// The onboarding window's content: the step it opened for, the intro that reveals the pages a moment after the
@@ -53,9 +57,12 @@ class MacOnboardingWindowView final : public QObject {
     Q_PROPERTY(quorvane::MacOnboardingDelayedReveal *menuBarArrow READ menuBarArrow CONSTANT FINAL)
     Q_PROPERTY(quorvane::MacOnboardingDelayedReveal *privacyHighlight READ privacyHighlight CONSTANT FINAL)
     Q_PROPERTY(quorvane::MacOnboardingDesktopWallpaper *wallpaper READ wallpaper CONSTANT FINAL)
+    /// The window's corner radius: square where rounded corners would show the black behind them.
+    Q_PROPERTY(double cornerRadius READ cornerRadius CONSTANT FINAL)
 public:
     static constexpr double introDelay = 0.12;
     static constexpr double decorationDelay = 1.0;
+    static constexpr double roundedCornerRadius = 28.0;
 
     /// `clock` and `scheduler` time the intro and the decorations; `reducesMotion` is asked at each showing.
     MacOnboardingWindowView(MacOnboardingEnvironment environment, const Clock &clock, Scheduler &scheduler,
@@ -72,6 +79,7 @@ public:
     [[nodiscard]] MacOnboardingDelayedReveal *menuBarArrow() const { return m_menuBarArrow; }
     [[nodiscard]] MacOnboardingDelayedReveal *privacyHighlight() const { return m_privacyHighlight; }
     [[nodiscard]] MacOnboardingDesktopWallpaper *wallpaper() const { return m_wallpaper; }
+    [[nodiscard]] double cornerRadius() const { return m_cornerRadius; }
 
     /// The window came on screen: the intro starts over and the flow appears.
     Q_INVOKABLE void appear();
@@ -89,6 +97,7 @@ private:
     MacOnboardingDelayedReveal *m_menuBarArrow;
     MacOnboardingDelayedReveal *m_privacyHighlight;
     MacOnboardingDesktopWallpaper *m_wallpaper;
+    double m_cornerRadius;
 };
 
 } // namespace quorvane

@@ -48,14 +48,15 @@ std::optional<QString> entryValue(const QString &content, QStringView key)
 
 } // namespace
 
-XdgAutostartLoginItem::XdgAutostartLoginItem(QString executablePath)
+XdgAutostartLoginItem::XdgAutostartLoginItem(QString executablePath, QStringList arguments)
     : m_executablePath(std::move(executablePath))
+    , m_arguments(std::move(arguments))
 {
 }
 
-XdgAutostartLoginItem XdgAutostartLoginItem::forRunningApplication()
+XdgAutostartLoginItem XdgAutostartLoginItem::forRunningApplication(QStringList arguments)
 {
-    return XdgAutostartLoginItem(QCoreApplication::applicationFilePath());
+    return XdgAutostartLoginItem(QCoreApplication::applicationFilePath(), std::move(arguments));
 }
 
 QString XdgAutostartLoginItem::entryPath()
@@ -63,29 +64,35 @@ QString XdgAutostartLoginItem::entryPath()
     return configurationDirectory() + u"/autostart/"_s + entryFileName.toString();
 }
 
-std::optional<QString> XdgAutostartLoginItem::execValue(const QString &executablePath)
+std::optional<QString> XdgAutostartLoginItem::execValue(const QString &executablePath, const QStringList &arguments)
 {
     if (!QDir::isAbsolutePath(executablePath))
         return std::nullopt;
-    QString quoted = u"\""_s;
-    for (const QChar character : executablePath) {
-        if (character.category() == QChar::Other_Control)
-            return std::nullopt;
-        // Inside a quoted argument these four keep their meaning only when escaped; "%" would start a field code.
-        if (character == u'"' || character == u'`' || character == u'$' || character == u'\\')
-            quoted += u'\\';
-        quoted += character;
-        if (character == u'%')
-            quoted += u'%';
+    QString exec;
+    for (const QString &word : QStringList {executablePath} + arguments) {
+        if (!exec.isEmpty())
+            exec += u' ';
+        exec += u'"';
+        for (const QChar character : word) {
+            if (character.category() == QChar::Other_Control)
+                return std::nullopt;
+            // Inside a quoted argument these four keep their meaning only when escaped; "%" would start a field
+            // code.
+            if (character == u'"' || character == u'`' || character == u'$' || character == u'\\')
+                exec += u'\\';
+            exec += character;
+            if (character == u'%')
+                exec += u'%';
+        }
+        exec += u'"';
     }
-    quoted += u'"';
     // The quoting rule applies to the value after the string escapes, so every backslash is written twice.
-    return quoted.replace(u"\\"_s, u"\\\\"_s);
+    return exec.replace(u"\\"_s, u"\\\\"_s);
 }
 
 LoginItemStatus XdgAutostartLoginItem::status() const
 {
-    if (!execValue(m_executablePath))
+    if (!execValue(m_executablePath, m_arguments))
         return LoginItemStatus::NotFound;
     QFile file(entryPath());
     if (!file.open(QIODevice::ReadOnly))
@@ -100,7 +107,7 @@ LoginItemStatus XdgAutostartLoginItem::status() const
 
 void XdgAutostartLoginItem::registerItem()
 {
-    const std::optional<QString> exec = execValue(m_executablePath);
+    const std::optional<QString> exec = execValue(m_executablePath, m_arguments);
     if (!exec)
         throw LoginItemError(LoginItemError::Case::ApplicationNotFound);
     const QString path = entryPath();

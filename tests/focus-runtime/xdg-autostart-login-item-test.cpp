@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,32 @@ TEST(XdgAutostartLoginItem, registersUnderTheConfigurationDirectoryAndUnregister
     item.unregisterItem();
     EXPECT_EQ(item.status(), LoginItemStatus::NotRegistered);
     EXPECT_NO_THROW(item.unregisterItem());
+}
+
+TEST(XdgAutostartLoginItem, startsAtLoginWithTheArgumentsThatChoseThisRunsServices)
+{
+    const testing::TemporaryHome home;
+    XdgAutostartLoginItem item(u"/opt/My Apps/quorvane"_s,
+        {u"--api-origin=http://127.0.0.1:48220"_s, u"--website-origin=http://127.0.0.1:48220"_s});
+    item.registerItem();
+    EXPECT_EQ(item.status(), LoginItemStatus::Enabled);
+    EXPECT_TRUE(entryText().contains(u"\nExec=\"/opt/My Apps/quorvane\" \"--api-origin=http://127.0.0.1:48220\" "
+                                     u"\"--website-origin=http://127.0.0.1:48220\"\n"_s))
+        << entryText().toStdString();
+    const QString validator = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
+    if (!validator.isEmpty()) {
+        QProcess validation;
+        validation.start(validator, {XdgAutostartLoginItem::entryPath()});
+        ASSERT_TRUE(validation.waitForFinished());
+        EXPECT_EQ(validation.exitCode(), 0) << validation.readAllStandardOutput().toStdString();
+    }
+
+    // An argument no entry can carry keeps the item from being written at all.
+    item.unregisterItem();
+    XdgAutostartLoginItem unsafe(u"/usr/bin/quorvane"_s, {u"--api-origin=x\nExec=/bin/evil"_s});
+    EXPECT_EQ(unsafe.status(), LoginItemStatus::NotFound);
+    EXPECT_THROW(unsafe.registerItem(), LoginItemError);
+    EXPECT_FALSE(QFile::exists(XdgAutostartLoginItem::entryPath()));
 }
 
 TEST(XdgAutostartLoginItem, hiddenOrSwitchedOffEntriesDoNotCount)
@@ -66,6 +94,11 @@ TEST(XdgAutostartLoginItem, executablePathIsQuotedSoItStaysOneArgument)
     for (const auto &entry : cases) {
         SCOPED_TRACE(entry.path);
         EXPECT_EQ(XdgAutostartLoginItem::execValue(QString::fromUtf8(entry.path)), QString::fromUtf8(entry.exec));
+        // Each argument follows the same rule as the path.
+        const QString path = QString::fromUtf8(entry.path);
+        const QString exec = QString::fromUtf8(entry.exec);
+        EXPECT_EQ(XdgAutostartLoginItem::execValue(u"/usr/bin/quorvane"_s, {path, path}),
+            u"\"/usr/bin/quorvane\" "_s + exec + u' ' + exec);
     }
     EXPECT_FALSE(XdgAutostartLoginItem::execValue(u"relative/quorvane"_s));
     EXPECT_FALSE(XdgAutostartLoginItem::execValue(u"/opt/line\nbreak"_s));

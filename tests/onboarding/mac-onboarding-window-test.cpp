@@ -176,5 +176,41 @@ TEST_F(OnboardingWindow, setupStepOpensOnBrowserAccessAndBackShowsLetsBegin)
     controller.close();
 }
 
+TEST_F(OnboardingWindow, cornersAreSquareAndOpaqueWhereTheWindowSystemShowsNoTransparency)
+{
+    ViewRenderHarness harness(u"onboarding"_s, false);
+    ViewClock viewClock(m_scheduler, m_scheduler);
+    ViewEngine views(harness.theme(), viewClock);
+    const struct {
+        std::optional<bool> roundsCorners;
+        double radius;
+        bool cornerIsDrawn;
+        const char16_t *state;
+    } cases[] = {
+        // The offscreen platform always composes.
+        {std::nullopt, MacOnboardingWindowView::roundedCornerRadius, false, u"rounded-corners"},
+        {false, 0.0, true, u"square-corners"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.state).toStdString());
+        MacOnboardingEnvironment square = environment();
+        square.roundsCorners = c.roundsCorners;
+        MacOnboardingWindowController controller(views, std::move(square), {});
+        controller.show(MacOnboardingStep::SignIn);
+        QQuickWindow *window = controller.window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        m_scheduler.advance(MacOnboardingWindowView::introDelay);
+        harness.finishAnimations();
+        EXPECT_EQ(controller.rootView()->cornerRadius(), c.radius);
+        EXPECT_EQ(window->color().alpha() == 255, c.cornerIsDrawn);
+        // The grab, like an X server without a compositor, shows the transparent corners as black.
+        const QImage image = frame(*window);
+        EXPECT_EQ(QColor(image.pixel(0, 0)) != QColor(Qt::black), c.cornerIsDrawn);
+        EXPECT_EQ(QColor(image.pixel(image.width() - 1, image.height() - 1)) != QColor(Qt::black), c.cornerIsDrawn);
+        grab(*window, QString::fromUtf16(c.state));
+        controller.close();
+    }
+}
+
 } // namespace
 } // namespace quorvane::testing

@@ -39,28 +39,40 @@ TEST_F(HostResolution, releaseBundleUsesOverridesOrTheProductionOrigins)
         QStringList environment;
         QString api;
         QString website;
+        /// What a later start needs to reach the same services.
+        QStringList carried;
     } cases[] = {
-        {"nothing given", {}, {}, u"https://api.quorvane.app"_s, u"https://quorvane.app"_s},
+        {"nothing given", {}, {}, u"https://api.quorvane.app"_s, u"https://quorvane.app"_s, {}},
         {"environment", {}, {u"QUORVANE_API_ORIGIN=https://api.example.com"_s}, u"https://api.example.com"_s,
-            u"https://quorvane.app"_s},
+            u"https://quorvane.app"_s, {u"--api-origin=https://api.example.com"_s}},
         {"argument beats environment", {u"quorvane"_s, u"--api-origin=http://127.0.0.1:3000"_s},
-            {u"QUORVANE_API_ORIGIN=https://api.example.com"_s}, u"http://127.0.0.1:3000"_s, u"https://quorvane.app"_s},
+            {u"QUORVANE_API_ORIGIN=https://api.example.com"_s}, u"http://127.0.0.1:3000"_s, u"https://quorvane.app"_s,
+            {u"--api-origin=http://127.0.0.1:3000"_s}},
         {"first argument wins",
             {u"--api-origin=https://first.example.com"_s, u"--api-origin=https://second.example.com"_s,
                 u"--website-origin=HTTPS://WWW.Example.com:443/"_s},
-            {}, u"https://first.example.com"_s, u"https://www.example.com"_s},
+            {}, u"https://first.example.com"_s, u"https://www.example.com"_s,
+            {u"--api-origin=https://first.example.com"_s, u"--website-origin=https://www.example.com"_s}},
         {"invalid override falls back", {u"--api-origin=https://api.example.com/v2"_s}, {},
-            u"https://api.quorvane.app"_s, u"https://quorvane.app"_s},
+            u"https://api.quorvane.app"_s, u"https://quorvane.app"_s, {}},
         {"empty override falls back", {u"--api-origin="_s}, {u"QUORVANE_API_ORIGIN=https://api.example.com"_s},
-            u"https://api.quorvane.app"_s, u"https://quorvane.app"_s},
+            u"https://api.quorvane.app"_s, u"https://quorvane.app"_s, {}},
         {"plain http to a remote host falls back", {}, {u"QUORVANE_WEBSITE_ORIGIN=http://quorvane.example"_s},
-            u"https://api.quorvane.app"_s, u"https://quorvane.app"_s},
+            u"https://api.quorvane.app"_s, u"https://quorvane.app"_s, {}},
+        {"the local web service", {u"--api-origin=http://127.0.0.1:48220"_s, u"--website-origin=http://127.0.0.1:48220"_s,
+            u"--keep-menu-bar-popup-open"_s}, {}, u"http://127.0.0.1:48220"_s, u"http://127.0.0.1:48220"_s,
+            {u"--api-origin=http://127.0.0.1:48220"_s, u"--website-origin=http://127.0.0.1:48220"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QuorvaneHostOverrideContext resolution = context(c.arguments, c.environment, releaseBundle);
         EXPECT_EQ(QuorvaneHosts::apiOriginString(resolution), c.api);
         EXPECT_EQ(QuorvaneHosts::websiteOriginString(resolution), c.website);
+        EXPECT_EQ(QuorvaneHosts::overrideArguments(resolution), c.carried);
+        // The carried arguments alone resolve to the same origins.
+        const QuorvaneHostOverrideContext later = context(c.carried, {}, releaseBundle);
+        EXPECT_EQ(QuorvaneHosts::apiOriginString(later), c.api);
+        EXPECT_EQ(QuorvaneHosts::websiteOriginString(later), c.website);
     }
     // Outside development bundles the defaults are neither read nor written.
     m_defaults.set(apiKey, DefaultsValue::string(u"https://stored.example.com"_s));

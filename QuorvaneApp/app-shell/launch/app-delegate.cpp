@@ -241,8 +241,10 @@ void AppDelegate::makeFocusRuntime()
 {
     // Stops the process here for a scripted scenario, before anything is read or written.
     (void)E2EScenario::current(m_arguments);
-    const std::shared_ptr<LoginItemService> loginItem
-        = std::make_shared<XdgAutostartLoginItem>(XdgAutostartLoginItem::forRunningApplication());
+    // A start at login is the same installation as this run: it reaches the same web services.
+    const std::shared_ptr<LoginItemService> loginItem = std::make_shared<XdgAutostartLoginItem>(
+        XdgAutostartLoginItem::forRunningApplication(QuorvaneHosts::overrideArguments(
+            QuorvaneHostOverrideContext::current(m_standardDefaults))));
     // The endpoint listens on first use, on the port of the API environment in force; the page may only call it
     // from the website origin.
     QString websiteOrigin;

@@ -29,6 +29,7 @@ Item {
         anchors.fill: parent
         theme: root.theme
         look: root.look
+        cornerRadius: root.view.cornerRadius
     }
 
     MacOnboardingSetupFlowView {

@@ -191,4 +191,20 @@ QUrl missionURL(const QuorvaneHostOverrideContext &context)
     return url;
 }
 
+QStringList overrideArguments(const QuorvaneHostOverrideContext &context)
+{
+    QStringList arguments;
+    for (const OriginSource &source : {apiSource, websiteSource}) {
+        const auto value = overrideValue(context, source.overrideKey, source.environmentVariable);
+        if (!value)
+            continue;
+        try {
+            arguments.append(u"--"_s + source.overrideKey.toString() + u'=' + QuorvaneOrigin(*value).absoluteString());
+        } catch (const QuorvaneOriginError &) {
+            // This process fell back on the next choice as well, and logged why.
+        }
+    }
+    return arguments;
+}
+
 } // namespace quorvane::QuorvaneHosts

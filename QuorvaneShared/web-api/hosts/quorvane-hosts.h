@@ -49,6 +49,10 @@ void persistDevelopmentOverrides(const QuorvaneHostOverrideContext &context);
 [[nodiscard]] QString websiteOriginString(const QuorvaneHostOverrideContext &context);
 /// The website origin's "mission" page.
 [[nodiscard]] QUrl missionURL(const QuorvaneHostOverrideContext &context);
+/// The arguments that give a later start of the app the same services as this process, for starts that do not
+/// come from the command that started this one (the login item): "--api-origin=…" and "--website-origin=…" for
+/// each valid override of the arguments or the environment, normalised. Empty on the production origins.
+[[nodiscard]] QStringList overrideArguments(const QuorvaneHostOverrideContext &context);
 
 } // namespace QuorvaneHosts
 
