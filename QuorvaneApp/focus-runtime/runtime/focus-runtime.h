@@ -316,6 +316,7 @@ private:
     friend class FocusRuntimeBrowserEnforcement;
     friend class FocusRuntimeUnlockRequests;
     friend class FocusRuntimeAccountActivation;
+    friend class PreviewFocusRuntimeSeeding;
 
     /// Raises `isApplyingAccountActivity` for its lifetime and puts the earlier value back.
     class AccountActivityScope;
