@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Onboarding
 
+// The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is created in
+// this file's context; the pragma that settles it arrived only with Qt 6.5.
+
 // One scheme's title and its two loading sign-in buttons on a rounded card of that scheme.
 Rectangle {
     id: root
@@ -36,19 +39,26 @@ Rectangle {
         }
 
         Column {
-            width: parent.width
+            id: buttons
+
+            width: content.width
             spacing: 12
 
             Repeater {
                 model: root.column.buttons
 
                 MacOnboardingProviderButton {
+                    id: providerButton
+
                     required property macOnboardingProviderButtonState modelData
-                    width: parent.width
+                    // See the file's note on the linter.
+                    // qmllint disable unqualified
+                    width: buttons.width
                     theme: root.theme
                     look: root.column.look
                     motion: root.motion
-                    button: modelData
+                    button: providerButton.modelData
+                    // qmllint enable unqualified
                 }
             }
         }
