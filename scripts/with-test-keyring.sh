@@ -21,4 +21,6 @@ printf '%s' "$password" | env XDG_DATA_HOME="$keyring_home/data" XDG_RUNTIME_DIR
 unset password
 
 export QUORVANE_REQUIRE_TEST_KEYRING=1
+# Where the daemon keeps its keyring files, for tests that prove a run left them as they were.
+export QUORVANE_TEST_KEYRING_DIR="$keyring_home/data/keyrings"
 "$@"

@@ -10,6 +10,8 @@
 #include "ledger/streak/quorvane-streak-sync-status-store.h"
 #include "previews/e2e-account-defaults.h"
 #include "previews/e2e-scenario.h"
+#include "previews/preview-launch-arguments.h"
+#include "previews/preview-refusing-api-transport.h"
 #include "recap/daily-recap-latest-presented-id-key.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 #include "web-api/client/quorvane-url-session-account-api-transport.h"
@@ -45,8 +47,13 @@ QNetworkAccessManager &sharedNetworkAccessManager()
 QuorvaneAccountAPIClient makeAPIClient(
     const QuorvaneOrigin &apiOrigin, std::shared_ptr<QuorvaneAccountSessionStore> sessionStore)
 {
-    return QuorvaneAccountAPIClient(QUrl(apiOrigin.absoluteString()),
-        std::make_shared<QuorvaneURLSessionAccountAPITransport>(sharedNetworkAccessManager()), std::move(sessionStore),
+    // Sample data never goes out under the user's account: a preview's requests all fail without being sent.
+    std::shared_ptr<QuorvaneAccountAPITransport> transport;
+    if (PreviewLaunchArguments::isPreviewLaunch(QCoreApplication::arguments()))
+        transport = std::make_shared<PreviewRefusingAPITransport>();
+    else
+        transport = std::make_shared<QuorvaneURLSessionAccountAPITransport>(sharedNetworkAccessManager());
+    return QuorvaneAccountAPIClient(QUrl(apiOrigin.absoluteString()), std::move(transport), std::move(sessionStore),
         &QuorvaneAnalyticsSharing::isEnabledInStandardDefaults);
 }
 
@@ -89,6 +96,8 @@ std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(
     if (E2EScenario::current(arguments))
         return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
     if (isUnitTestHost(environment))
+        return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
+    if (PreviewLaunchArguments::isPreviewLaunch(arguments))
         return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
     return std::make_shared<QuorvaneKeychainAccountSessionStore>(
         QuorvaneKeychainAccountSessionStore::defaultServiceName.toString(), std::nullopt, apiOrigin);

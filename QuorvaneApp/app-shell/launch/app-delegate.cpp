@@ -41,6 +41,8 @@
 #include "popup-chrome/desktop-appearance-watcher.h"
 #include "popup-chrome/view-engine.h"
 #include "previews/e2e-scenario.h"
+#include "previews/preview-launch-arguments.h"
+#include "previews/preview-runtime-builder.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 #include "web-api/hosts/quorvane-host-override-context.h"
@@ -149,7 +151,7 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
         // An origin override that does not parse was reported where it is read; the item shows no badge.
     }
     auto *viewTheme = new ViewTheme(ViewAppearance {}, this);
-    new DesktopAppearanceWatcher(*viewTheme, QDBusConnection::sessionBus(), ViewAppearanceOverrides {}, viewTheme);
+    new DesktopAppearanceWatcher(*viewTheme, QDBusConnection::sessionBus(), PreviewLaunchArguments::appearanceOverrides(m_arguments), viewTheme);
     m_viewEngine = new ViewEngine(*viewTheme, *new ViewClock(m_clock, m_scheduler, this), this);
     m_menuBarController = new MenuBarController(
         m_clock, m_scheduler, *m_viewEngine, m_arguments, badge, MenuBarController::defaultSurfaceFactory(), this);
@@ -260,9 +262,7 @@ void AppDelegate::makeFocusRuntime()
     m_blockedPageServer = new BlockedPageLocalServer(
         environmentIndex, QProcessEnvironment::systemEnvironment(), m_scheduler,
         [blockedPageURLSources] { return BlockedPageURLs::websiteOrigin(blockedPageURLSources); }, this);
-    m_model = std::make_unique<FocusRuntime>(FocusRuntimeStore::shared(), makeSharedAccountService(m_standardDefaults),
-        makeDesktopBrowserAutomation(m_clock, m_scheduler, &isBrowserApplicationInstalled),
-        FocusRuntimeEnvironment {.clock = m_clock,
+    FocusRuntimeEnvironment environment {.clock = m_clock,
             .scheduler = m_scheduler,
             .calendar = Calendar::system(),
             .locale = QLocale::system(),
@@ -271,7 +271,15 @@ void AppDelegate::makeFocusRuntime()
             .loginItem = loginItem,
             .isApplicationInstalled = &isBrowserApplicationInstalled,
             .blockedPageServer = m_blockedPageServer,
-            .blockedPageURLSources = blockedPageURLSources});
+            .blockedPageURLSources = blockedPageURLSources};
+    // A preview runs on sample data in a suite of its own; the production runtime is never built then.
+    if (const std::optional<PreviewRuntimeKind> kind = PreviewLaunchArguments::runtimeKind(m_arguments))
+        m_model = PreviewRuntimeBuilder::makePreviewFocusRuntime(*kind, m_arguments, UserDefaults::defaultDirectory(),
+            makeSharedAccountService(m_standardDefaults), std::move(environment));
+    else
+        m_model = std::make_unique<FocusRuntime>(FocusRuntimeStore::shared(),
+            makeSharedAccountService(m_standardDefaults),
+            makeDesktopBrowserAutomation(m_clock, m_scheduler, &isBrowserApplicationInstalled), std::move(environment));
     m_menuBarStatus = new FocusRuntimeMenuBarStatus(*m_model, this);
     m_quitProtection = new FocusRuntimeControlProtection(*m_model, makeSharedAccountService(m_standardDefaults), this);
 }

@@ -7,6 +7,9 @@
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "popup/menu-bar-popup-controller.h"
+#include "previews/preview-launch-arguments.h"
+#include "previews/preview-launch-presentation.h"
+#include "previews/preview-provider-loading-window.h"
 
 #include "app-url/app-url-handoff.h"
 #include "defaults/user-defaults.h"
@@ -169,7 +172,13 @@ void MacApp::finishLaunch(const QList<QUrl> &urls)
     m_signals = new TerminationSignalNotifier(
         [delegate](int signalNumber) { delegate->handleTerminationSignal(signalNumber); });
     qApp->installEventFilter(this);
-    delegate->applicationDidFinishLaunching();
+    // The provider-loading preview is the whole launch: no status item, popup, update check or watchdog.
+    if (PreviewProviderLoadingWindow::isRequested(m_arguments) && !delegate->isUnitTestHost())
+        new PreviewProviderLoadingWindow(m_arguments, m_scheduler, delegate);
+    else
+        delegate->applicationDidFinishLaunching();
+    if (PreviewLaunchArguments::isPreviewLaunch(m_arguments) && !delegate->isUnitTestHost())
+        new PreviewLaunchPresentation(*delegate, m_arguments, m_scheduler, delegate);
     if (damagedDefaults) {
         // A centre of its own, without the delegate's presentation rules: this notice shows even while the app is in
         // front.

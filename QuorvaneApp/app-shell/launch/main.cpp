@@ -1,10 +1,14 @@
 #include "app-shell/launch/command-line-information.h"
 #include "app-shell/launch/mac-app.h"
+#include "previews/e2e-scenario.h"
+#include "previews/preview-data-isolation.h"
+#include "previews/preview-launch-arguments.h"
 
 #include <QApplication>
 #include <QIcon>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -22,6 +26,13 @@ int main(int argc, char *argv[])
     case quorvane::CommandLineInformation::Request::None:
         break;
     }
+
+    // A scripted-scenario launch stops here, before a preview's folder exists that its stop would leave behind.
+    (void)quorvane::E2EScenario::current(arguments);
+    // Before anything reads a path: a preview keeps all it stores in a folder of its own, removed on the way out.
+    std::optional<quorvane::PreviewDataIsolation> previewIsolation;
+    if (quorvane::PreviewLaunchArguments::isPreviewLaunch(arguments))
+        previewIsolation.emplace();
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));

@@ -1,0 +1,101 @@
+#include "previews/preview-launch-presentation.h"
+
+#include "previews/preview-launch-arguments.h"
+#include "previews/preview-sample-data.h"
+#include "previews/previews-logging.h"
+
+#include "app-shell/launch/app-delegate.h"
+#include "app-shell/status-item/menu-bar-controller.h"
+#include "focus-runtime/runtime/focus-runtime.h"
+
+#include "foundation/logging.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+/// As long as the launch sequence's own delayed openings, so that the popup ends on this one.
+constexpr TimeInterval startRouteDelay = 0.3;
+
+} // namespace
+
+PreviewLaunchPresentation::PreviewLaunchPresentation(
+    AppDelegate &delegate, QStringList arguments, Scheduler &scheduler, QObject *parent)
+    : QObject(parent)
+    , m_delegate(&delegate)
+    , m_arguments(std::move(arguments))
+    , m_scheduler(scheduler)
+{
+    qApp->installEventFilter(this);
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        window->setTitle(previewTitle(window->title()));
+    if (m_arguments.contains(u"--preview-mac-onboarding-setup"_s)) {
+        // The launch's browser check finds no browser in a preview; the setup page shows the sample ones.
+        connect(&delegate, &AppDelegate::launchSessionFinished, this, [this] {
+            if (m_delegate)
+                m_delegate->model().setBrowserSurfaces(PreviewSampleData::makeOnboardingPreviewBrowserSurfaces());
+        });
+    }
+    m_opening = runStartRouteOpening(m_lifetime);
+}
+
+PreviewLaunchPresentation::~PreviewLaunchPresentation()
+{
+    m_lifetime.cancel();
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QString PreviewLaunchPresentation::previewTitle(const QString &title)
+{
+    if (title.endsWith(titleSuffix))
+        return title;
+    return (title.isEmpty() ? u"Quorvane"_s : title) + titleSuffix.toString();
+}
+
+bool PreviewLaunchPresentation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->isWindowType()) {
+        auto *window = static_cast<QWindow *>(watched);
+        if (!window->transientParent())
+            window->setTitle(previewTitle(window->title()));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QCoro::Task<> PreviewLaunchPresentation::runStartRouteOpening(CancellationToken token)
+{
+    // The launch sequence opens the home, social, composer, controls list and settings itself; the other start routes
+    // reach the popup here, through the same request.
+    const std::optional<MenuBarPopupRoute> route = PreviewLaunchArguments::startRoute(m_arguments);
+    const auto has = [this](QStringView argument) { return m_arguments.contains(argument.toString()); };
+    const bool isOpenedByLaunch = route
+        && ((route->kind() == MenuBarPopupRoute::Kind::Social && has(u"--preview-menu-bar-social"))
+            || (route->kind() == MenuBarPopupRoute::Kind::CreateControl
+                && !has(u"--preview-menu-bar-popup-window"))
+            || (route->kind() == MenuBarPopupRoute::Kind::Settings && has(u"--preview-menu-bar-settings"))
+            || (route->kind() == MenuBarPopupRoute::Kind::ControlsList
+                && (has(u"--preview-menu-bar-pacts") || has(u"--preview-menu-bar-control-statuses"))));
+    QPointer self {this};
+    try {
+        co_await m_scheduler.sleep(startRouteDelay, token);
+    } catch (const CancelledError &) {
+        co_return;
+    }
+    if (!self || !m_delegate)
+        co_return;
+    if (route && !isOpenedByLaunch)
+        m_delegate->menuBarController().openPopup(*route, 1);
+    logInfo(lcPreviews(), "preview_shown",
+        {{"route", route ? QString::number(static_cast<int>(route->kind())) : u"none"_s},
+            {"runtime", u"sample"_s}});
+}
+
+} // namespace quorvane

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace quorvane {
+
+Q_DECLARE_LOGGING_CATEGORY(lcPreviews)
+
+} // namespace quorvane
