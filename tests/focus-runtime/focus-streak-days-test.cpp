@@ -2,6 +2,7 @@
 
 #include "focus-runtime/streak/focus-streak-days.h"
 
+#include "ledger/calendar/quorvane-day-key.h"
 #include "ledger/streak/quorvane-streak-policy.h"
 
 using namespace Qt::StringLiterals;
@@ -118,6 +119,51 @@ TEST(FocusStreakDays, newDaysStartAfterTheKeptRecordsElseAfterTheBaselineElseAtT
             keys.append(record.dayKey);
         EXPECT_EQ(keys, c.keys);
     }
+}
+
+TEST(FocusStreakDays, aLongHistoryWithoutStoredDaysMatchesTheDayByDayRecords)
+{
+    // A year of a weekday and an every-day control, with over-limit unlocks now and then on either, stored newest
+    // day first: the days computed at once must be what each day's own record says, and the same when a stored part
+    // of the history is extended.
+    const QList<Control> controls {weekdayControl(lastYear),
+        control(secondID, {u"video.example"_s}, someTime(30, 10), at(calendar, 2024, 6, 15, 20))};
+    QList<QString> dayKeys;
+    for (std::optional<QString> key = QuorvaneDayKey::string(lastYear, calendar); key && *key < u"2025-03-12"_s;
+         key = QuorvaneDayKey::next(*key, calendar))
+        dayKeys.append(*key);
+    QList<DayRecord> dayRecords;
+    for (qsizetype index = dayKeys.size() - 1; index >= 0; --index) {
+        dayRecords.append(DayRecord {.controlID = firstID, .dayKey = dayKeys.at(index), .trackedSeconds = 60});
+        if (index % 5 == 0)
+            dayRecords.append(
+                DayRecord {.controlID = secondID, .dayKey = dayKeys.at(index), .overLimitUnlockCount = index % 3 + 1});
+        if (index % 11 == 0)
+            dayRecords.append(DayRecord {.controlID = firstID, .dayKey = dayKeys.at(index), .overLimitUnlockCount = 1});
+    }
+
+    const QList<QuorvaneRuntimeDayRecord> computed
+        = computeStreakDays({}, controls, dayRecords, std::nullopt, now, calendar);
+    const QList<QuorvaneRuntimeDayRecord> scheduled = computeStreakDays({}, controls, {}, std::nullopt, now, calendar);
+    ASSERT_EQ(computed.size(), dayKeys.size());
+    ASSERT_EQ(scheduled.size(), dayKeys.size());
+    QuorvaneRuntimeStreakState folded = QuorvaneRuntimeStreakState::empty();
+    for (qsizetype index = 0; index < dayKeys.size(); ++index) {
+        const QString &key = dayKeys.at(index);
+        SCOPED_TRACE(key.toStdString());
+        qint64 unlocks = 0;
+        for (const DayRecord &record : std::as_const(dayRecords))
+            unlocks += record.dayKey == key ? record.overLimitUnlockCount : 0;
+        QuorvaneRuntimeDayRecord expected = scheduled.at(index);
+        expected.overLimitUnlockCount = unlocks;
+        if (unlocks > 0)
+            expected.missedReason.reset();
+        EXPECT_EQ(computed.at(index), expected);
+        folded = QuorvaneStreakPolicy::applyDayOutcome(
+            key, unlocks > 0 ? QuorvaneStreakDayOutcome::Missed : QuorvaneStreakDayOutcome::Controlled, folded);
+    }
+    EXPECT_EQ(computeStreakDays(computed.first(200), controls, dayRecords, std::nullopt, now, calendar), computed);
+    EXPECT_EQ(legacyStreakBaseline(controls, dayRecords, now, calendar), folded);
 }
 
 TEST(FocusStreakDays, summaryIgnoresTheOrderOfItsRecords)

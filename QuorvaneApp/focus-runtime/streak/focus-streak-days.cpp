@@ -7,6 +7,7 @@
 #include "ledger/streak/quorvane-streak-schedule-policy.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -65,6 +66,36 @@ QuorvaneControlStreakSchedule streakSchedule(const Control &control, const Calen
         weekdays.insert(rawValue(day));
     return QuorvaneControlStreakSchedule(
         control.createdAt, std::max(control.createdAt, lifetimeEnd), weekdays, control.schedule.timeWindow);
+}
+
+/// The streak record of a day whose over-limit unlocks over all controls are already counted.
+QuorvaneRuntimeDayRecord streakDayRecordWith(const QString &dayKey, qint64 overLimitUnlockCount,
+    const QList<QuorvaneControlStreakSchedule> &schedules, const Calendar &calendar)
+{
+    QuorvaneRuntimeDayRecord record {.dayKey = dayKey,
+        .grantedSessionMinutes = 0,
+        .overLimitUnlockCount = overLimitUnlockCount,
+        .missedReason = std::nullopt,
+        .neutralReason = std::nullopt};
+    const bool hasOverLimitUnlock = record.overLimitUnlockCount > 0;
+    const std::optional<Date> date = QuorvaneDayKey::date(dayKey, calendar);
+    if (!date) {
+        if (!hasOverLimitUnlock)
+            record.missedReason = QuorvaneRuntimeDayMissReason::NoControl;
+        return record;
+    }
+    switch (QuorvaneStreakSchedulePolicy::qualification(*date, schedules, calendar)) {
+    case QuorvaneStreakDayQualification::Controlled:
+        break;
+    case QuorvaneStreakDayQualification::Neutral:
+        record.neutralReason = QuorvaneRuntimeDayNeutralReason::FutureControlScheduled;
+        break;
+    case QuorvaneStreakDayQualification::Missed:
+        if (!hasOverLimitUnlock)
+            record.missedReason = QuorvaneRuntimeDayMissReason::NoControl;
+        break;
+    }
+    return record;
 }
 
 QList<QuorvaneRuntimeDayRecord> sortedByDayKey(QList<QuorvaneRuntimeDayRecord> records)
@@ -131,8 +162,10 @@ QList<QuorvaneRuntimeDayRecord> computeStreakDays(const QList<QuorvaneRuntimeDay
     else
         day = earliestCreationDayKey(counting, calendar);
 
+    // A year without a stored streak day is a year of new days: each is looked up in the totals, never counted
+    // over the whole history again.
     while (day && *day <= *lastFinalized) {
-        kept.append(streakDayRecord(*day, schedules, dayRecords, calendar));
+        kept.append(streakDayRecordWith(*day, overLimitUnlocks.value(*day), schedules, calendar));
         day = QuorvaneDayKey::next(*day, calendar);
     }
     return kept;
@@ -141,30 +174,7 @@ QList<QuorvaneRuntimeDayRecord> computeStreakDays(const QList<QuorvaneRuntimeDay
 QuorvaneRuntimeDayRecord streakDayRecord(const QString &dayKey, const QList<QuorvaneControlStreakSchedule> &schedules,
     const QList<DayRecord> &dayRecords, const Calendar &calendar)
 {
-    QuorvaneRuntimeDayRecord record {.dayKey = dayKey,
-        .grantedSessionMinutes = 0,
-        .overLimitUnlockCount = overLimitUnlocksOn(dayKey, dayRecords),
-        .missedReason = std::nullopt,
-        .neutralReason = std::nullopt};
-    const bool hasOverLimitUnlock = record.overLimitUnlockCount > 0;
-    const std::optional<Date> date = QuorvaneDayKey::date(dayKey, calendar);
-    if (!date) {
-        if (!hasOverLimitUnlock)
-            record.missedReason = QuorvaneRuntimeDayMissReason::NoControl;
-        return record;
-    }
-    switch (QuorvaneStreakSchedulePolicy::qualification(*date, schedules, calendar)) {
-    case QuorvaneStreakDayQualification::Controlled:
-        break;
-    case QuorvaneStreakDayQualification::Neutral:
-        record.neutralReason = QuorvaneRuntimeDayNeutralReason::FutureControlScheduled;
-        break;
-    case QuorvaneStreakDayQualification::Missed:
-        if (!hasOverLimitUnlock)
-            record.missedReason = QuorvaneRuntimeDayMissReason::NoControl;
-        break;
-    }
-    return record;
+    return streakDayRecordWith(dayKey, overLimitUnlocksOn(dayKey, dayRecords), schedules, calendar);
 }
 
 QuorvaneRuntimeStreakState summarizeStreak(
@@ -191,11 +201,15 @@ QuorvaneRuntimeStreakState legacyStreakBaseline(
         state.lastFinalizedDayKey = lastFinalized;
         return state;
     }
+    QSet<QString> daysWithOverLimitUnlock;
+    for (const DayRecord &record : dayRecords) {
+        if (record.overLimitUnlockCount > 0)
+            daysWithOverLimitUnlock.insert(record.dayKey);
+    }
     QuorvaneRuntimeStreakState state = QuorvaneRuntimeStreakState::empty();
     for (std::optional<QString> day = firstDay; day && *day <= *lastFinalized;
          day = QuorvaneDayKey::next(*day, calendar)) {
-        const bool hasOverLimitUnlock = std::any_of(dayRecords.begin(), dayRecords.end(),
-            [&](const DayRecord &record) { return record.dayKey == *day && record.overLimitUnlockCount > 0; });
+        const bool hasOverLimitUnlock = daysWithOverLimitUnlock.contains(*day);
         const QuorvaneStreakDayOutcome outcome
             = hasOverLimitUnlock ? QuorvaneStreakDayOutcome::Missed : QuorvaneStreakDayOutcome::Controlled;
         state = QuorvaneStreakPolicy::applyDayOutcome(*day, outcome, state);
