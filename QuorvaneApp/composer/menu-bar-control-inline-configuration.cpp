@@ -42,18 +42,25 @@ void MenuBarControlConfigurationState::toggle()
     Q_EMIT expansionChanged();
 }
 
-QList<MenuBarConfigurationPresetChip> presetChips(
-    const QString &label, const QList<int> &values, int value, const QString &suffix)
+QList<MenuBarConfigurationPresetChip> presetChips(const QString &label, const QList<int> &values, int value,
+    const QString &suffix, const std::function<QString(int)> &valueTitle)
 {
     QList<int> shown = values;
     if (!shown.contains(value))
         shown.prepend(value);
     QList<MenuBarConfigurationPresetChip> chips;
     for (const int option : std::as_const(shown)) {
-        const QString title = QLocale().toString(option) + suffix;
+        const QString title = valueTitle ? valueTitle(option) : QLocale().toString(option) + suffix;
         chips.append({option, title, label + u", "_s + title, option == value});
     }
     return chips;
+}
+
+QString minutesChipTitle(int minutes)
+{
+    if (minutes % 60 == 0)
+        return QString::number(minutes / 60) + u'h';
+    return QString::number(minutes) + u'm';
 }
 
 namespace MenuBarInlineFrictionSettings {

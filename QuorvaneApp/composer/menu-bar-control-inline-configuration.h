@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtQmlIntegration>
 
+#include <functional>
+
 namespace quorvane {
 
 /// Whether a settings card under an option shows its content. The card either follows an expansion its owner
@@ -67,9 +69,12 @@ public:
 };
 
 /// The chips of a labelled preset row: the presets, with a current value that is not one of them first, so a
-/// stored value stays visible and selectable.
-[[nodiscard]] QList<MenuBarConfigurationPresetChip> presetChips(
-    const QString &label, const QList<int> &values, int value, const QString &suffix);
+/// stored value stays visible and selectable. A chip reads its number and `suffix`, or `valueTitle` of it.
+[[nodiscard]] QList<MenuBarConfigurationPresetChip> presetChips(const QString &label, const QList<int> &values,
+    int value, const QString &suffix, const std::function<QString(int)> &valueTitle = {});
+
+/// Minutes as the delay chips read them: "1h" for whole hours, else "90m".
+[[nodiscard]] QString minutesChipTitle(int minutes);
 
 /// The chips of a preset row for QML: set the row's label, presets, current value and the unit after each number.
 class MenuBarConfigurationPresetRowModel : public QObject {
@@ -79,13 +84,16 @@ class MenuBarConfigurationPresetRowModel : public QObject {
     Q_PROPERTY(QList<int> values MEMBER m_values NOTIFY chipsChanged FINAL)
     Q_PROPERTY(int value MEMBER m_value NOTIFY chipsChanged FINAL)
     Q_PROPERTY(QString suffix MEMBER m_suffix NOTIFY chipsChanged FINAL)
+    /// Chips read minutes as hours where they are whole ("1h"), else with "m".
+    Q_PROPERTY(bool showsMinutes MEMBER m_showsMinutes NOTIFY chipsChanged FINAL)
     Q_PROPERTY(QList<quorvane::MenuBarConfigurationPresetChip> chips READ chips NOTIFY chipsChanged FINAL)
 public:
     using QObject::QObject;
 
     [[nodiscard]] QList<MenuBarConfigurationPresetChip> chips() const
     {
-        return presetChips(m_label, m_values, m_value, m_suffix);
+        return presetChips(m_label, m_values, m_value, m_suffix,
+            m_showsMinutes ? std::function<QString(int)>(&minutesChipTitle) : std::function<QString(int)>());
     }
 
 Q_SIGNALS:
@@ -96,6 +104,7 @@ private:
     QList<int> m_values;
     int m_value = 0;
     QString m_suffix;
+    bool m_showsMinutes = false;
 };
 
 /// The writes behind one stacked friction's inline settings: each gives the whole new configuration.

@@ -64,6 +64,14 @@ const QHash<QString, QString> &symbolTable()
         {u"lock.fill"_s, u"object-locked"_s},
         {u"exclamationmark.shield.fill"_s, u"security-low"_s},
         {u"clock.arrow.trianglehead.counterclockwise.rotate.90"_s, u"view-history"_s},
+        // The composer's step editors.
+        {u"chevron.up"_s, u"arrow-up"_s},
+        {u"clock"_s, u"clock"_s},
+        {u"shuffle"_s, u"media-playlist-shuffle"_s},
+        {u"bolt.fill"_s, u"flash"_s},
+        {u"quote.bubble"_s, u"format-text-blockquote"_s},
+        {u"gamecontroller.fill"_s, u"input-gaming"_s},
+        {u"pencil.and.outline"_s, u"draw-freehand"_s},
     };
     return table;
 }

@@ -17,6 +17,7 @@ RowLayout {
     property alias values: presets.values
     property alias value: presets.value
     property alias suffix: presets.suffix
+    property alias showsMinutes: presets.showsMinutes
 
     signal selected(int value)
 

@@ -14,7 +14,18 @@ Column {
     required property MenuBarControlHardcoreModeRow hardcoreRow
     property string statusMessage
 
+    // The override rows left the accountability partner for a `QuorvaneOverrideMethod`; the popup shows the
+    // reminder, which may restore the partner code through the draft.
+    signal accountabilityReminderRequested(int method)
+
     spacing: 10
+
+    MenuBarControlOptionRows {
+        id: options
+        draftModel: root.content.draftModel
+        step: root.content.step
+        onAccountabilityReminderRequested: (method) => root.accountabilityReminderRequested(method)
+    }
 
     MenuBarControlLargeNameField {
         width: parent.width
@@ -22,6 +33,16 @@ Column {
         theme: root.theme
         look: root.look
         content: root.content
+    }
+
+    ControlNameSuggestionLine {
+        objectName: "nameSuggestions"
+        width: parent.width
+        visible: root.content.showsLargeNameField
+        theme: root.theme
+        look: root.look
+        fontSize: 12
+        onSelected: (name) => root.content.draftModel.name = name
     }
 
     MenuBarControlReviewNameField {
@@ -40,9 +61,37 @@ Column {
         row: root.hardcoreRow
     }
 
+    MenuBarControlOptionRowsView {
+        width: parent.width
+        visible: options.showsAccessOptions
+        theme: root.theme
+        look: root.look
+        options: options
+        rows: options.accessRows
+    }
+
+    MenuBarControlOptionRowsView {
+        width: parent.width
+        visible: options.showsOverrideOptions
+        theme: root.theme
+        look: root.look
+        options: options
+        rows: options.overrideRows
+    }
+
+    MenuBarControlOptionRowsView {
+        width: parent.width
+        visible: options.showsHardcoreOptions
+        theme: root.theme
+        look: root.look
+        options: options
+        rows: options.hardcoreRows
+        showsHardcoreIntroduction: true
+    }
+
     MenuBarControlStepSummaryCard {
         width: parent.width
-        visible: root.content.showsSummary
+        visible: root.content.showsSummary && !options.replacesStepSummary
         theme: root.theme
         look: root.look
         title: root.content.summaryTitle

@@ -50,21 +50,12 @@ Column {
                     anchors.centerIn: parent
                     spacing: 6
 
-                    Rectangle {
-                        width: 18
-                        height: 18
-                        radius: 5
+                    SiteFaviconView {
                         anchors.verticalCenter: parent.verticalCenter
-                        color: MenuBarControlsStyles.faded(root.theme.primary, 0.12)
-
-                        Text {
-                            anchors.centerIn: parent
-                            text: root.viewModel.siteInitials[index]
-                            font.family: root.theme.fontFamily
-                            font.pixelSize: 11
-                            font.weight: Font.Bold
-                            color: root.theme.primary
-                        }
+                        theme: root.theme
+                        domain: modelData
+                        displayName: modelData
+                        size: 18
                     }
 
                     Text {

@@ -1,0 +1,82 @@
+import QtQuick
+import Quorvane.UiKit
+import Quorvane.Composer
+
+// The "Difficulty" slider: the value in words, what it means, the track with its thumb, and the three labels.
+Column {
+    id: root
+
+    required property ViewTheme theme
+    required property ControlDraftModel draftModel
+
+    spacing: 12
+
+    ControlFrictionDifficultyControl {
+        id: control
+        draftModel: root.draftModel
+        isDark: root.theme.isDark
+        trackWidth: root.width
+    }
+
+    Row {
+        width: parent.width
+
+        Text {
+            id: heading
+            text: control.title
+            font.family: root.theme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: control.titleInk
+        }
+
+        Text {
+            objectName: "difficultyValue"
+            width: parent.width - heading.width
+            horizontalAlignment: Text.AlignRight
+            text: control.valueText
+            font.family: root.theme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.Bold
+            color: control.valueInk
+            elide: Text.ElideLeft
+        }
+    }
+
+    Text {
+        objectName: "difficultyDetail"
+        width: parent.width
+        text: control.detailText
+        font.family: root.theme.fontFamily
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        color: control.detailInk
+        wrapMode: Text.WordWrap
+    }
+
+    ControlFrictionDifficultyTrack {
+        width: parent.width
+        theme: root.theme
+        control: control
+    }
+
+    Item {
+        width: parent.width
+        height: 18
+
+        Repeater {
+            model: control.labels
+
+            Text {
+                required property controlFrictionDifficultyLabel modelData
+                x: modelData.x - width / 2
+                y: 8 - height / 2
+                text: modelData.text
+                font.family: root.theme.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                color: control.labelInk
+            }
+        }
+    }
+}
