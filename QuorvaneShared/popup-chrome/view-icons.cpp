@@ -64,6 +64,18 @@ const QHash<QString, QString> &symbolTable()
         {u"lock.fill"_s, u"object-locked"_s},
         {u"exclamationmark.shield.fill"_s, u"security-low"_s},
         {u"clock.arrow.trianglehead.counterclockwise.rotate.90"_s, u"view-history"_s},
+        // The composer's step editors.
+        {u"circle"_s, u"draw-circle"_s},
+        {u"infinity"_s, u"media-repeat-all"_s},
+        {u"calendar.badge.clock"_s, u"view-calendar-time-spent"_s},
+        {u"clock"_s, u"clock"_s},
+        {u"chevron.up.chevron.down"_s, u"handle-sort"_s},
+        {u"shuffle"_s, u"media-playlist-shuffle"_s},
+        {u"bolt.fill"_s, u"preferences-desktop-thunderbolt"_s},
+        {u"quote.bubble"_s, u"format-text-blockquote"_s},
+        {u"gamecontroller.fill"_s, u"input-gaming"_s},
+        {u"play.circle.fill"_s, u"media-playback-start"_s},
+        {u"plus.circle"_s, u"list-add"_s},
     };
     return table;
 }

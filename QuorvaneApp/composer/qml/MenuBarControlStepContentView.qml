@@ -12,6 +12,8 @@ Column {
     required property menuBarControlComposerLook look
     required property MenuBarControlStepContent content
     required property MenuBarControlHardcoreModeRow hardcoreRow
+    required property MenuBarControlStepEditors editors
+    required property MenuBarControlInlineLimits limits
     property string statusMessage
 
     spacing: 10
@@ -38,6 +40,15 @@ Column {
         theme: root.theme
         look: root.look
         row: root.hardcoreRow
+    }
+
+    MenuBarControlStepEditorsView {
+        width: parent.width
+        visible: root.content.editor !== MenuBarControlStepContent.None
+        theme: root.theme
+        editors: root.editors
+        limits: root.limits
+        editor: root.content.editor
     }
 
     MenuBarControlStepSummaryCard {
