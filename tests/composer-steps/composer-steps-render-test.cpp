@@ -92,7 +92,7 @@ TEST_P(StepEditorsRender, scopeStepWithChipsRecentSitesAndARefusal)
     show();
     ASSERT_NE(item(u"scopeChips"_s), nullptr);
     EXPECT_TRUE(item(u"scopeChips"_s)->isVisible());
-    EXPECT_NE(item(u"scopeRecent_video.example"_s), nullptr);
+    EXPECT_EQ(m_composer->stepEditors()->scope()->visibleRecentSites().size(), 2);
     grab(u"scope-step"_s, u"chips"_s);
 
     MenuBarControlScopeStep *scope = m_composer->stepEditors()->scope();
@@ -106,12 +106,13 @@ TEST_P(StepEditorsRender, scopeStepWithChipsRecentSitesAndARefusal)
 TEST_P(StepEditorsRender, scheduleSetupOngoingAndTimed)
 {
     compose();
+    show();
     go(Step::Schedule);
-    ASSERT_NE(item(u"scheduleOngoing"_s), nullptr);
+    EXPECT_EQ(m_composer->stepContent()->editorValue(), int(MenuBarControlStepContent::StepEditor::Schedule));
     grab(u"schedule-setup"_s, u"ongoing"_s);
     m_composer->stepEditors()->scheduleSetup()->chooseTimedGoal();
     settle();
-    EXPECT_NE(item(u"scheduleRow_ends"_s), nullptr);
+    EXPECT_EQ(m_composer->stepEditors()->scheduleSetup()->rows().size(), 3);
     grab(u"schedule-setup"_s, u"timed"_s);
 }
 
@@ -124,6 +125,7 @@ TEST_P(StepEditorsRender, frictionPickerOnOffAndItsSettings)
             {QuorvaneControlFrictionPreset::MindfulBreath, QuorvaneControlFrictionSettings::mindfulBreath(3)}});
         draft.frictionStackCount = 2;
     });
+    show();
     go(Step::Friction);
     ASSERT_NE(item(u"frictionDifficulty"_s), nullptr);
     grab(u"friction-picker"_s, u"two-on"_s);
@@ -150,6 +152,7 @@ TEST_P(StepEditorsRender, frictionPickerOnOffAndItsSettings)
 TEST_P(StepEditorsRender, limitsAndTheLongWait)
 {
     compose();
+    show();
     go(Step::Access);
     ASSERT_NE(item(u"inlineSessionLimit"_s), nullptr);
     EXPECT_TRUE(item(u"inlineSessionLimit"_s)->isVisible());

@@ -9,7 +9,6 @@ Column {
     required property ViewTheme theme
     required property MenuBarControlScheduleSetup setup
     required property PopupExternalInteractions interaction
-    readonly property menuBarControlComposerLook look: MenuBarControlComposerStyles.look(theme.isDark)
 
     spacing: 10
 
@@ -30,21 +29,16 @@ Column {
             adaptsSelectionToAppearance: true
             onClicked: isTimedOption ? root.setup.chooseTimedGoal() : root.setup.chooseOngoing()
 
-            MenuBarControlConfiguration {
-                width: option.width
+            MenuBarScheduleCompactSettings {
+                x: 14
+                width: option.width - 28
+                height: visible ? implicitHeight + 8 : 0
+                visible: option.isSelected
                 theme: root.theme
-                look: root.look
-                accessibleName: root.setup.settingsAccessibleName
-                showsDisclosure: false
-                followsOwner: true
-                ownerExpansion: option.isSelected
-
-                MenuBarScheduleCompactSettings {
-                    width: parent.width
-                    theme: root.theme
-                    setup: root.setup
-                    interaction: root.interaction
-                }
+                setup: root.setup
+                interaction: root.interaction
+                Accessible.role: Accessible.Grouping
+                Accessible.name: root.setup.settingsAccessibleName
             }
         }
     }

@@ -29,7 +29,7 @@ Rectangle {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            rightPadding: 6
+            rightPadding: 2
             text: root.label
             font.family: root.theme.fontFamily
             font.pixelSize: 15
@@ -43,6 +43,7 @@ Rectangle {
                 required property int index
                 objectName: root.label + "Field" + index
                 anchors.verticalCenter: parent.verticalCenter
+                width: 54
                 from: 0
                 to: index === 0 ? 23 : 59
                 value: root.fields.length > index ? root.fields[index] : 0
