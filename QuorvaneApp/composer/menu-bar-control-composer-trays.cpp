@@ -1,5 +1,7 @@
 #include "menu-bar-control-composer-trays.h"
 
+#include "composer-steps/menu-bar-schedule-picker.h"
+
 #include "control-model/prompts/quorvane-accountability-copy.h"
 
 #include "foundation/main-thread.h"
@@ -8,9 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-MenuBarControlComposerTrays::MenuBarControlComposerTrays(Scheduler &scheduler, Calendar calendar, QObject *parent)
+MenuBarControlComposerTrays::MenuBarControlComposerTrays(
+    Scheduler &scheduler, const Clock &clock, Calendar calendar, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
+    , m_clock(clock)
     , m_calendar(std::move(calendar))
 {
 }
@@ -96,6 +100,12 @@ void MenuBarControlComposerTrays::openSchedulePicker(int route, ControlDraftMode
         return;
     m_scheduleDraft = draft;
     m_schedulePickerRoute = static_cast<SchedulePickerRoute>(route);
+    // Each opening edits a fresh copy of the draft as it is now.
+    if (m_schedulePicker)
+        m_schedulePicker->deleteLater();
+    m_schedulePicker = new MenuBarSchedulePicker(
+        static_cast<MenuBarSchedulePickerRoute>(route), draft, m_clock, m_calendar, this);
+    connect(m_schedulePicker, &MenuBarSchedulePicker::closeRequested, this, &MenuBarControlComposerTrays::dismiss);
     Q_EMIT traysChanged();
 }
 
@@ -106,6 +116,9 @@ void MenuBarControlComposerTrays::dismiss()
         || m_reminderMethod || m_partnerContinuation;
     m_schedulePickerRoute.reset();
     m_scheduleDraft.clear();
+    if (m_schedulePicker)
+        m_schedulePicker->deleteLater();
+    m_schedulePicker.clear();
     m_hardcoreDraft.clear();
     if (m_hardcoreStepContent)
         std::exchange(m_hardcoreStepContent, nullptr)->deleteLater();

@@ -6,6 +6,7 @@
 #include "control-model/quorvane-override-method.h"
 
 #include "foundation/calendar.h"
+#include "foundation/clock.h"
 #include "foundation/scheduler.h"
 
 #include <QList>
@@ -17,6 +18,8 @@
 #include <optional>
 
 namespace quorvane {
+
+class MenuBarSchedulePicker;
 
 /// One paragraph of the accountability reminder: its bold lead and what follows.
 struct MenuBarAccountabilityReminderParagraph {
@@ -63,12 +66,14 @@ class MenuBarControlComposerTrays final : public QObject {
     /// The schedule picker's page as a `MenuBarSchedulePickerRoute` value, -1 while it is closed.
     Q_PROPERTY(int schedulePickerRoute READ schedulePickerRoute NOTIFY traysChanged FINAL)
     Q_PROPERTY(quorvane::ControlDraftModel *scheduleDraft READ scheduleDraft NOTIFY traysChanged FINAL)
+    /// The schedule picker of the open route, made afresh from the draft each time it opens; null while closed.
+    Q_PROPERTY(quorvane::MenuBarSchedulePicker *schedulePicker READ schedulePicker NOTIFY traysChanged FINAL)
 public:
     /// The pages of the schedule picker.
     enum class SchedulePickerRoute { Days, Hours, Duration, EndDate };
     Q_ENUM(SchedulePickerRoute)
 
-    MenuBarControlComposerTrays(Scheduler &scheduler, Calendar calendar, QObject *parent = nullptr);
+    MenuBarControlComposerTrays(Scheduler &scheduler, const Clock &clock, Calendar calendar, QObject *parent = nullptr);
 
     [[nodiscard]] bool isHardcoreSettingsPresented() const { return !m_hardcoreDraft.isNull(); }
     [[nodiscard]] MenuBarControlStepContent *hardcoreStepContent() const { return m_hardcoreStepContent; }
@@ -97,6 +102,7 @@ public:
     [[nodiscard]] QString reminderKeepTitle() const;
     [[nodiscard]] int schedulePickerRoute() const { return m_schedulePickerRoute ? int(*m_schedulePickerRoute) : -1; }
     [[nodiscard]] ControlDraftModel *scheduleDraft() const { return m_scheduleDraft; }
+    [[nodiscard]] MenuBarSchedulePicker *schedulePicker() const { return m_schedulePicker; }
 
     /// The hardcore mode settings of `draft`.
     Q_INVOKABLE void openHardcoreSettings(quorvane::ControlDraftModel *draft);
@@ -114,7 +120,9 @@ Q_SIGNALS:
 
 private:
     Scheduler &m_scheduler;
+    const Clock &m_clock;
     Calendar m_calendar;
+    QPointer<MenuBarSchedulePicker> m_schedulePicker;
     QPointer<ControlDraftModel> m_scheduleDraft;
     std::optional<SchedulePickerRoute> m_schedulePickerRoute;
     QPointer<ControlDraftModel> m_hardcoreDraft;

@@ -202,8 +202,14 @@ MenuBarControlComposerViewModel::MenuBarControlComposerViewModel(FocusRuntime &r
     m_stepContent = new MenuBarControlStepContent(m_draft, scheduler, runtime.calendar(), this);
     m_hardcoreRow = new MenuBarControlHardcoreModeRow(m_draft, theme, scheduler, this);
     m_inlineLimits = new MenuBarControlInlineLimits(m_draft, this);
+    m_stepEditors
+        = new MenuBarControlStepEditors(m_draft, runtime, clock, scheduler, recentSites(), m_inputs.openUrl, this);
     sharePartnerDisplayName();
     m_stepContent->show(m_state.currentStep);
+    connect(this, &MenuBarControlComposerViewModel::stepShown, this, [this] {
+        if (m_state.currentStep == Step::Scope)
+            m_stepEditors->scope()->appear();
+    });
     connect(m_hardcoreRow, &MenuBarControlHardcoreModeRow::configureRequested, this,
         &MenuBarControlComposerViewModel::openHardcoreSettings);
     connect(m_draft, &ControlDraftModel::draftChanged, this, &MenuBarControlComposerViewModel::handleDraftChange);
@@ -576,6 +582,8 @@ void MenuBarControlComposerViewModel::moveInSequence(int direction, ControlCompo
 void MenuBarControlComposerViewModel::appear()
 {
     assertMainThread();
+    if (m_state.currentStep == Step::Scope)
+        m_stepEditors->scope()->appear();
     if (!m_hasTrackedPresentation) {
         m_hasTrackedPresentation = true;
         m_telemetry.surfaceViewed(QuorvaneTelemetrySurface::ControlComposer);

@@ -6,6 +6,8 @@
 #include "menu-bar-control-inline-limits.h"
 #include "menu-bar-control-step-content.h"
 
+#include "composer-steps/menu-bar-control-step-editors.h"
+
 #include "control-model/draft/control-composer-step.h"
 #include "control-model/draft/control-draft.h"
 #include "challenges/quorvane-control-challenge-preset-v1.h"
@@ -53,6 +55,8 @@ struct MenuBarControlComposerInputs {
     QStringList launchArguments;
     /// Points of popup chrome above the content.
     double topContentInset = 72;
+    /// Hands an address to the browser (a friction's preview); none opens nothing.
+    std::function<bool(const QUrl &)> openUrl;
 };
 
 /// The control composer: the draft being composed, the step shown, the moves between steps with their validation,
@@ -68,6 +72,8 @@ class MenuBarControlComposerViewModel final : public QObject {
     Q_PROPERTY(quorvane::MenuBarControlHardcoreModeRow *hardcoreRow READ hardcoreRow CONSTANT FINAL)
     /// The allowance settings under the "Allow some time" choice.
     Q_PROPERTY(quorvane::MenuBarControlInlineLimits *inlineLimits READ inlineLimits CONSTANT FINAL)
+    /// The steps' own editors over the draft.
+    Q_PROPERTY(quorvane::MenuBarControlStepEditors *stepEditors READ stepEditors CONSTANT FINAL)
     Q_PROPERTY(double topContentInset READ topContentInset CONSTANT FINAL)
     Q_PROPERTY(int currentStep READ currentStepValue NOTIFY stateChanged FINAL)
     /// +1 after a move forward, -1 after a move back: the side the next step slides in from.
@@ -106,6 +112,7 @@ public:
     [[nodiscard]] MenuBarControlStepContent *stepContent() const { return m_stepContent; }
     [[nodiscard]] MenuBarControlHardcoreModeRow *hardcoreRow() const { return m_hardcoreRow; }
     [[nodiscard]] MenuBarControlInlineLimits *inlineLimits() const { return m_inlineLimits; }
+    [[nodiscard]] MenuBarControlStepEditors *stepEditors() const { return m_stepEditors; }
     [[nodiscard]] const ControlDraft &draft() const { return m_draft->draft(); }
     [[nodiscard]] const ControlDraft &initialDraft() const { return m_initialDraft; }
     [[nodiscard]] double topContentInset() const { return m_inputs.topContentInset; }
@@ -242,6 +249,7 @@ private:
     MenuBarControlStepContent *m_stepContent = nullptr;
     MenuBarControlHardcoreModeRow *m_hardcoreRow = nullptr;
     MenuBarControlInlineLimits *m_inlineLimits = nullptr;
+    MenuBarControlStepEditors *m_stepEditors = nullptr;
     ControlDraft m_initialDraft;
     State m_state;
     bool m_hasTrackedPresentation = false;

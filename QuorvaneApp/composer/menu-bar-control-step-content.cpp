@@ -194,6 +194,35 @@ void MenuBarControlStepContent::setPartnerDisplayName(std::optional<QString> nam
     Q_EMIT summaryChanged();
 }
 
+MenuBarControlStepContent::StepEditor MenuBarControlStepContent::editor(ControlComposerStep step)
+{
+    switch (step) {
+    case Step::Scope:
+        return StepEditor::Scope;
+    case Step::Duration:
+    case Step::Schedule:
+        return StepEditor::Schedule;
+    case Step::Access:
+    case Step::SessionLimit:
+    case Step::DayLimit:
+        return StepEditor::Limits;
+    case Step::Friction:
+        return StepEditor::Friction;
+    case Step::FrictionSettings:
+        return StepEditor::FrictionSettings;
+    case Step::UnlockSettings:
+        return StepEditor::UnlockSettings;
+    case Step::Review:
+        return StepEditor::Signature;
+    case Step::Name:
+    case Step::Unlock:
+    case Step::PartnerInvite:
+    case Step::HardcoreMode:
+        return StepEditor::None;
+    }
+    Q_UNREACHABLE();
+}
+
 MenuBarControlStepSummary MenuBarControlStepContent::summary() const
 {
     if (!m_draft)

@@ -43,6 +43,8 @@ class MenuBarControlStepContent final : public QObject {
     Q_PROPERTY(bool showsLargeNameField READ showsLargeNameField NOTIFY stepChanged FINAL)
     Q_PROPERTY(bool showsLabelledNameField READ showsLabelledNameField NOTIFY stepChanged FINAL)
     Q_PROPERTY(bool showsHardcoreRow READ showsHardcoreRow NOTIFY stepChanged FINAL)
+    /// The step's own editor on the page, a `StepEditor`.
+    Q_PROPERTY(int editor READ editorValue NOTIFY stepChanged FINAL)
     Q_PROPERTY(bool showsSummary READ showsSummary NOTIFY summaryChanged FINAL)
     Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY summaryChanged FINAL)
     Q_PROPERTY(QList<QString> summaryLines READ summaryLines NOTIFY summaryChanged FINAL)
@@ -54,6 +56,10 @@ class MenuBarControlStepContent final : public QObject {
     Q_PROPERTY(QString reviewNamePlaceholder READ reviewNamePlaceholder CONSTANT FINAL)
     Q_PROPERTY(QString nameAccessibleName READ nameAccessibleName CONSTANT FINAL)
 public:
+    /// The editors that stand for a step on the page; a step without one is told in words.
+    enum class StepEditor { None, Scope, Schedule, Limits, Friction, FrictionSettings, UnlockSettings, Signature };
+    Q_ENUM(StepEditor)
+
     static constexpr TimeInterval nameFocusDelay = 0.15;
 
     MenuBarControlStepContent(
@@ -69,8 +75,16 @@ public:
     [[nodiscard]] bool showsLargeNameField() const { return m_step == ControlComposerStep::Name; }
     [[nodiscard]] bool showsLabelledNameField() const { return m_step == ControlComposerStep::Review; }
     [[nodiscard]] bool showsHardcoreRow() const { return m_step == ControlComposerStep::Access; }
+    [[nodiscard]] static StepEditor editor(ControlComposerStep step);
+    [[nodiscard]] int editorValue() const { return static_cast<int>(editor(m_step)); }
     [[nodiscard]] MenuBarControlStepSummary summary() const;
-    [[nodiscard]] bool showsSummary() const { return !summary().title.isEmpty(); }
+    /// Only where no editor of the step's own is on the page.
+    [[nodiscard]] bool showsSummary() const
+    {
+        // The access step keeps its words above the limits until its choices have an editor of their own.
+        return (editor(m_step) == StepEditor::None || m_step == ControlComposerStep::Access)
+            && !summary().title.isEmpty();
+    }
     [[nodiscard]] QString summaryTitle() const { return summary().title; }
     [[nodiscard]] QStringList summaryLines() const { return summary().lines; }
     [[nodiscard]] QString summaryAccessibleName() const;

@@ -213,7 +213,7 @@ TEST(HardcoreModeNotice, aHighlightedPhraseGetsOneStrokePerLine)
 
 TEST_F(ComposerParts, theReminderPutsThePartnerBackOnlyWhenAccepted)
 {
-    MenuBarControlComposerTrays trays(m_scheduler, runtime().calendar());
+    MenuBarControlComposerTrays trays(m_scheduler, m_scheduler, runtime().calendar());
     ControlDraft longWait = ControlDraft::initDefault();
     longWait.unlockMethod = QuorvaneOverrideMethod::LongWait;
     longWait.unlockSettings = QuorvaneOverrideSettings::timedSession(10);
@@ -241,7 +241,7 @@ TEST_F(ComposerParts, theReminderPutsThePartnerBackOnlyWhenAccepted)
 
 TEST_F(ComposerParts, traysLetGoOfADraftWhoseComposerIsGone)
 {
-    MenuBarControlComposerTrays trays(m_scheduler, runtime().calendar());
+    MenuBarControlComposerTrays trays(m_scheduler, m_scheduler, runtime().calendar());
     auto composer = makeComposer();
     trays.openHardcoreSettings(composer->draftModel());
     trays.presentAccountabilityReminder(QuorvaneOverrideMethod::NoWayOut, composer->draftModel());

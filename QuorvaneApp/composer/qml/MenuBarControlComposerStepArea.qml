@@ -84,6 +84,8 @@ ColumnLayout {
             look: root.look
             content: root.viewModel.stepContent
             hardcoreRow: root.viewModel.hardcoreRow
+            editors: root.viewModel.stepEditors
+            limits: root.viewModel.inlineLimits
             statusMessage: root.viewModel.stepStatusMessage
         }
 

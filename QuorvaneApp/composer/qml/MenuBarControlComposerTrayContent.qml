@@ -23,6 +23,15 @@ Item {
         cornerRadius: root.cornerRadius
         isPresented: root.trays.isSchedulePickerPresented
         onCloseRequested: root.trays.dismiss()
+
+        Loader {
+            width: parent.width
+            active: root.trays.schedulePicker !== null
+            sourceComponent: MenuBarSchedulePickerView {
+                theme: root.theme
+                picker: root.trays.schedulePicker
+            }
+        }
     }
 
     MenuBarPopupTray {

@@ -12,6 +12,8 @@ Column {
     required property menuBarControlComposerLook look
     required property MenuBarControlStepContent content
     required property MenuBarControlHardcoreModeRow hardcoreRow
+    required property MenuBarControlStepEditors editors
+    required property MenuBarControlInlineLimits limits
     property string statusMessage
 
     // The override rows left the accountability partner for a `QuorvaneOverrideMethod`; the popup shows the
@@ -87,6 +89,15 @@ Column {
         options: options
         rows: options.hardcoreRows
         showsHardcoreIntroduction: true
+    }
+
+    MenuBarControlStepEditorsView {
+        width: parent.width
+        visible: root.content.editor !== MenuBarControlStepContent.None
+        theme: root.theme
+        editors: root.editors
+        limits: root.limits
+        editor: root.content.editor
     }
 
     MenuBarControlStepSummaryCard {

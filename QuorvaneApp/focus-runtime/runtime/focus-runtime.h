@@ -180,6 +180,8 @@ public:
     [[nodiscard]] const QList<QuorvaneSocialProfile> &commitmentWitnesses() const { return m_commitmentWitnesses; }
     [[nodiscard]] const FocusRuntimeStore &store() const { return *m_store; }
     [[nodiscard]] const Calendar &calendar() const { return m_calendar; }
+    /// Where the blocked page and its previews are served.
+    [[nodiscard]] const BlockedPageURLSources &blockedPageURLSources() const { return m_blockedPageURLSources; }
     /// The user's last friction choice, which a new control starts from.
     [[nodiscard]] const std::optional<QuorvaneFrictionPreference> &frictionPreference() const
     {
@@ -251,6 +253,12 @@ public:
     Control saveControl(const ControlDraft &draft, const std::optional<Control> &editing);
     /// Gives a completed timed control a fresh end from `now`.
     Control restartTimedGoal(const QUuid &controlID, Date now);
+    /// Appends to the control's sites those of `sites` it does not have yet, in order, each domain once; nothing
+    /// else of the control changes, so a protected control can only become stricter this way and needs no
+    /// protection step. Stores only when something was added. Throws recoveryRequired, missingStoredControl,
+    /// `MacQuickAddError` for an invalid site or the product's own website, or the store's error; nothing changes
+    /// then.
+    Control quickAddWebsiteControl(const QUuid &controlID, const QList<WebsiteTarget> &sites);
     /// Ends the running session at once, once the store has saved its end.
     void stopAllowedSession();
 

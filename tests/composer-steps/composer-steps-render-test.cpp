@@ -1,0 +1,366 @@
+#include "composer-steps-test-support.h"
+
+#include "composer/menu-bar-control-composer-trays.h"
+#include "composer/menu-bar-control-composer-view-model.h"
+#include "composer-steps/menu-bar-control-quick-add-view-model.h"
+#include "composer-steps/menu-bar-schedule-picker.h"
+#include "composer-steps/signature-drawing-view.h"
+#include "view-render-harness.h"
+
+#include "popup-chrome/view-theme.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+namespace {
+
+using namespace testing_support;
+using Step = ControlComposerStep;
+
+const QUrl pageUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerView.qml"_s);
+const QUrl traysUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerTrayContent.qml"_s);
+const QUrl quickAddUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlQuickAddView.qml"_s);
+constexpr QSize popupSize {446, 640};
+
+/// The step editors inside the real composer page, dark and light (the parameter: dark).
+class StepEditorsRender : public ComposerStepsFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    ViewRenderHarness harness {u"composer"_s, GetParam()};
+    ViewTheme m_theme {ViewAppearance {}};
+    std::unique_ptr<MenuBarControlComposerViewModel> m_composer;
+    std::unique_ptr<MenuBarControlComposerTrays> m_trays;
+    std::unique_ptr<MenuBarControlQuickAddViewModel> m_quickAdd;
+    PopupExternalInteractions m_interaction;
+
+    void TearDown() override
+    {
+        harness.close();
+        m_trays.reset();
+        m_composer.reset();
+        m_quickAdd.reset();
+    }
+
+    MenuBarControlComposerViewModel &compose(QStringList arguments = {})
+    {
+        MenuBarControlComposerInputs inputs;
+        inputs.launchArguments = std::move(arguments);
+        m_composer = std::make_unique<MenuBarControlComposerViewModel>(runtime(), m_telemetry,
+            harness.clock().clock(), harness.clock().scheduler(), harness.theme(), std::move(inputs));
+        m_composer->stepEditors()->setInteraction(&m_interaction);
+        return *m_composer;
+    }
+    void change(const std::function<void(ControlDraft &)> &edit)
+    {
+        ControlDraft draft = m_composer->draft();
+        edit(draft);
+        m_composer->draftModel()->setDraft(draft);
+        settle();
+    }
+    void show(const QUrl &url = pageUrl, QVariantMap properties = {})
+    {
+        if (properties.isEmpty())
+            properties.insert(u"viewModel"_s, QVariant::fromValue(m_composer.get()));
+        ASSERT_NE(harness.show(url, properties, popupSize), nullptr);
+        settle();
+    }
+    void settle()
+    {
+        harness.advance(0.5);
+        harness.finishAnimations();
+    }
+    void go(Step step)
+    {
+        m_composer->beginSummaryEdit(int(step));
+        settle();
+    }
+    QQuickItem *item(const QString &name) const { return harness.find(name); }
+    QImage grab(const QString &view, const QString &state) { return harness.grab(view, state); }
+};
+
+TEST_P(StepEditorsRender, scopeStepWithChipsRecentSitesAndARefusal)
+{
+    (void)storeControl(u"video.example\nshop.example"_s);
+    compose();
+    change([](ControlDraft &draft) { draft.siteInput = u"news.example\nmail.example\nlonger-name.example"_s; });
+    show();
+    ASSERT_NE(item(u"scopeChips"_s), nullptr);
+    EXPECT_TRUE(item(u"scopeChips"_s)->isVisible());
+    EXPECT_EQ(m_composer->stepEditors()->scope()->visibleRecentSites().size(), 2);
+    grab(u"scope-step"_s, u"chips"_s);
+
+    MenuBarControlScopeStep *scope = m_composer->stepEditors()->scope();
+    scope->setPendingSite(u"quorvane.app"_s);
+    scope->addPendingSite();
+    settle();
+    EXPECT_TRUE(item(u"scopeValidationMessage"_s)->isVisible());
+    grab(u"scope-step"_s, u"refused"_s);
+}
+
+TEST_P(StepEditorsRender, scheduleSetupOngoingAndTimed)
+{
+    compose();
+    show();
+    go(Step::Schedule);
+    EXPECT_EQ(m_composer->stepContent()->editorValue(), int(MenuBarControlStepContent::StepEditor::Schedule));
+    grab(u"schedule-setup"_s, u"ongoing"_s);
+    m_composer->stepEditors()->scheduleSetup()->chooseTimedGoal();
+    settle();
+    EXPECT_EQ(m_composer->stepEditors()->scheduleSetup()->rows().size(), 3);
+    grab(u"schedule-setup"_s, u"timed"_s);
+}
+
+TEST_P(StepEditorsRender, frictionPickerOnOffAndItsSettings)
+{
+    compose();
+    change([](ControlDraft &draft) {
+        draft.setFrictionConfigurations({{QuorvaneControlFrictionPreset::ShortWait,
+                                             QuorvaneControlFrictionSettings::wait(15, true)},
+            {QuorvaneControlFrictionPreset::MindfulBreath, QuorvaneControlFrictionSettings::mindfulBreath(3)}});
+        draft.frictionStackCount = 2;
+    });
+    show();
+    go(Step::Friction);
+    ASSERT_NE(item(u"frictionDifficulty"_s), nullptr);
+    grab(u"friction-picker"_s, u"two-on"_s);
+    m_composer->stepEditors()->frictionPicker()->setCount(0);
+    settle();
+    EXPECT_LT(item(u"frictionList"_s)->opacity(), 0.5);
+    grab(u"friction-picker"_s, u"off"_s);
+    m_composer->stepEditors()->frictionPicker()->setCount(1);
+    m_composer->stepEditors()->frictionPicker()->setOption(int(QuorvaneControlFrictionPreset::ShortWait), false);
+    m_composer->stepEditors()->frictionPicker()->setOption(int(QuorvaneControlFrictionPreset::MindfulBreath), false);
+    settle();
+    EXPECT_TRUE(item(u"frictionRequirement"_s)->isVisible());
+    grab(u"friction-picker"_s, u"requirement"_s);
+
+    change([](ControlDraft &draft) {
+        draft.setFrictionConfigurations({{QuorvaneControlFrictionPreset::ShortWait,
+                                             QuorvaneControlFrictionSettings::wait(30, true)},
+            {QuorvaneControlFrictionPreset::MindfulBreath, QuorvaneControlFrictionSettings::mindfulBreath(3)}});
+    });
+    go(Step::FrictionSettings);
+    grab(u"friction-settings"_s, u"wait-and-breath"_s);
+}
+
+TEST_P(StepEditorsRender, limitsAndTheLongWait)
+{
+    compose();
+    show();
+    go(Step::Access);
+    ASSERT_NE(item(u"inlineSessionLimit"_s), nullptr);
+    EXPECT_TRUE(item(u"inlineSessionLimit"_s)->isVisible());
+    grab(u"inline-limits"_s, u"defaults"_s);
+
+    change([](ControlDraft &draft) {
+        draft.unlockMethod = QuorvaneOverrideMethod::LongWait;
+        draft.unlockSettings = QuorvaneOverrideSettings::timedSession(60);
+    });
+    go(Step::UnlockSettings);
+    ASSERT_NE(item(u"unlockDelayRow"_s), nullptr);
+    EXPECT_TRUE(item(u"unlockDelayRow"_s)->isVisible());
+    grab(u"unlock-settings"_s, u"long-wait"_s);
+}
+
+TEST_P(StepEditorsRender, schedulePickerOnEveryRoute)
+{
+    compose();
+    m_trays = std::make_unique<MenuBarControlComposerTrays>(
+        harness.clock().scheduler(), harness.clock().clock(), runtime().calendar());
+    show(traysUrl, {{u"trays"_s, QVariant::fromValue(m_trays.get())}});
+    const struct {
+        MenuBarSchedulePickerRoute route;
+        const char16_t *state;
+    } routes[] = {{MenuBarSchedulePickerRoute::Days, u"days"}, {MenuBarSchedulePickerRoute::Hours, u"hours"},
+        {MenuBarSchedulePickerRoute::Duration, u"duration"}, {MenuBarSchedulePickerRoute::EndDate, u"end-date"}};
+    for (const auto &r : routes) {
+        m_trays->openSchedulePicker(int(r.route), m_composer->draftModel());
+        settle();
+        ASSERT_NE(item(u"schedulePickerTitle"_s), nullptr);
+        EXPECT_EQ(item(u"schedulePickerTitle"_s)->property("text").toString(), MenuBarSchedulePicker::title(r.route));
+        grab(u"schedule-picker"_s, QString::fromUtf16(r.state));
+    }
+    m_trays->openSchedulePicker(int(MenuBarSchedulePickerRoute::Hours), m_composer->draftModel());
+    m_trays->schedulePicker()->setMinute(false, 17 * 60);
+    m_trays->schedulePicker()->setMinute(true, 9 * 60);
+    settle();
+    EXPECT_TRUE(item(u"schedulePickerWindowError"_s)->isVisible());
+    EXPECT_FALSE(item(u"schedulePickerDone"_s)->isEnabled());
+    grab(u"schedule-picker"_s, u"hours-invalid"_s);
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*item(u"schedulePickerClose"_s)));
+    settle();
+    EXPECT_FALSE(m_trays->isSchedulePickerPresented());
+    EXPECT_EQ(m_composer->draft().schedule, QuorvaneControlSchedule::everyDay());
+}
+
+TEST_P(StepEditorsRender, quickAddWithLockedSitesAndAnAddition)
+{
+    const Control control = storeControl(u"news.example\nvideo.example"_s);
+    m_quickAdd = std::make_unique<MenuBarControlQuickAddViewModel>(runtime(), harness.clock().scheduler(), control);
+    show(quickAddUrl, {{u"viewModel"_s, QVariant::fromValue(m_quickAdd.get())}});
+    EXPECT_FALSE(item(u"quickAddSave"_s)->isEnabled());
+    grab(u"quick-add"_s, u"opened"_s);
+    m_quickAdd->scopeStep()->setPendingSite(u"shop.example"_s);
+    m_quickAdd->scopeStep()->addPendingSite();
+    settle();
+    EXPECT_TRUE(item(u"quickAddSave"_s)->isEnabled());
+    grab(u"quick-add"_s, u"added"_s);
+    QSignalSpy saved(m_quickAdd.get(), &MenuBarControlQuickAddViewModel::savedControlId);
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*item(u"quickAddSave"_s)));
+    settle();
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_TRUE(saved.at(0).at(1).toBool());
+}
+
+/// Strokes drawn with the mouse on the real pad: the signature keeps the pad's coordinates, restores identically
+/// and fits the review.
+TEST_P(StepEditorsRender, signatureDrawnWithTheMouseRestoresIdentically)
+{
+    compose({u"--preview-menu-bar-pact-composer-review"_s});
+    show();
+    auto *pad = harness.find<SignatureDrawingView>(u"signatureDrawingView"_s);
+    ASSERT_NE(pad, nullptr);
+    grab(u"signature"_s, u"empty"_s);
+    const QPointF origin = pad->mapToScene(QPointF(0, 0));
+    const auto at = [&](double x, double y) { return (origin + QPointF(x, y)).toPoint(); };
+
+    // A click alone is ink but no signature.
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, at(40, 40));
+    settle();
+    EXPECT_TRUE(m_composer->stepEditors()->signature()->hasSignatureInk());
+    EXPECT_FALSE(m_composer->draft().commitSignature);
+
+    QTest::mousePress(&harness.window(), Qt::LeftButton, {}, at(60, 110));
+    for (const QPoint point : {at(90, 80), at(130, 120), at(170, 70), at(600, 90)})
+        QTest::mouseMove(&harness.window(), point);
+    QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, at(600, 90));
+    settle();
+    const std::optional<QuorvaneControlSignature> signature = m_composer->draft().commitSignature;
+    ASSERT_TRUE(signature);
+    EXPECT_EQ(signature->canvasWidth, pad->width());
+    EXPECT_EQ(signature->canvasHeight, pad->height());
+    ASSERT_EQ(signature->strokes.size(), 2);
+    EXPECT_EQ(signature->strokes[0].size(), 1);
+    // The drag past the pad's edge goes on along it.
+    EXPECT_EQ(signature->strokes[1].constLast().x, pad->width());
+    for (const auto &stroke : signature->strokes) {
+        for (const QuorvaneControlSignaturePoint &point : stroke) {
+            EXPECT_GE(point.x, 0);
+            EXPECT_LE(point.x, pad->width());
+            EXPECT_GE(point.y, 0);
+            EXPECT_LE(point.y, pad->height());
+        }
+    }
+    EXPECT_TRUE(item(u"signatureClearButton"_s)->isVisible());
+    grab(u"signature"_s, u"signed"_s);
+
+    // A new pad restores the stored signature point for point in a pad of the same size.
+    const QList<QList<QPointF>> before = pad->strokes();
+    harness.close();
+    show();
+    auto *restored = harness.find<SignatureDrawingView>(u"signatureDrawingView"_s);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->strokes(), before);
+    EXPECT_TRUE(m_composer->stepEditors()->signature()->hasSignatureInk());
+
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*item(u"signatureClearButton"_s)));
+    settle();
+    EXPECT_FALSE(m_composer->draft().commitSignature);
+    EXPECT_TRUE(restored->strokes().isEmpty());
+    EXPECT_FALSE(m_composer->stepEditors()->signature()->hasSignatureInk());
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, StepEditorsRender, ::testing::Bool(),
+    [](const auto &info) { return info.param ? std::string("dark") : std::string("light"); });
+
+} // namespace
+} // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+/// Pointer strokes on the real pad, in a pad of 300 by 172 points, and the signature the draft then holds.
+TEST(SignaturePad, strokesBecomeTheStoredSignature)
+{
+    using Points = QList<QPoint>;
+    struct Case {
+        const char *name;
+        QList<Points> strokes;
+        bool isSigned;
+        QList<QList<QuorvaneControlSignaturePoint>> stored;
+    };
+    const Case cases[] = {
+        {"one_click_is_ink_only", {{{10, 10}}}, false, {}},
+        {"four_clicks_sign", {{{10, 10}}, {{20, 10}}, {{30, 10}}, {{40, 10}}}, true,
+            {{{10, 10}}, {{20, 10}}, {{30, 10}}, {{40, 10}}}},
+        {"three_points_then_one_more", {{{10, 10}, {20, 20}, {30, 30}}, {{50, 50}}}, true,
+            {{{10, 10}, {20, 20}, {30, 30}}, {{50, 50}}}},
+        {"outside_the_pad_runs_along_its_edge", {{{10, 10}, {400, 200}, {-50, 100}, {20, 100}}}, true,
+            {{{10, 10}, {300, 172}, {0, 100}, {20, 100}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewRenderHarness harness(u"composer"_s, false);
+        ControlDraftModel draft(ControlDraft::initDefault());
+        MenuBarControlCommitSignatureStep step(&draft);
+        QQmlComponent component(&harness.engine());
+        component.setData("import Quorvane.Composer\nSignatureDrawingView { width: 300; height: 172 }", QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        auto *pad = qobject_cast<SignatureDrawingView *>(object.get());
+        ASSERT_NE(pad, nullptr) << component.errorString().toStdString();
+        pad->setStep(&step);
+        QQuickWindow window;
+        window.resize(300, 172);
+        pad->setParentItem(window.contentItem());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (const Points &stroke : c.strokes) {
+            QTest::mousePress(&window, Qt::LeftButton, {}, stroke.first());
+            for (const QPoint &point : stroke.sliced(1))
+                QTest::mouseMove(&window, point);
+            QTest::mouseRelease(&window, Qt::LeftButton, {}, stroke.last());
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(step.hasSignatureInk());
+        ASSERT_EQ(draft.draft().commitSignature.has_value(), c.isSigned);
+        if (c.isSigned) {
+            EXPECT_EQ(draft.draft().commitSignature->strokes, c.stored);
+            EXPECT_EQ(draft.draft().commitSignature->canvasWidth, 300);
+            EXPECT_EQ(draft.draft().commitSignature->canvasHeight, 172);
+        }
+        pad->setParentItem(nullptr);
+    }
+}
+
+TEST(SignaturePad, aStoredSignatureIsFittedOnceThePadHasASize)
+{
+    ControlDraft value = ControlDraft::initDefault();
+    value.commitSignature = QuorvaneControlSignature::initFromStrokes({{{0, 0}, {220, 80}}}, 220, 80);
+    ControlDraftModel draft(value);
+    MenuBarControlCommitSignatureStep step(&draft);
+    SignatureDrawingView pad;
+    pad.setStep(&step);
+    EXPECT_TRUE(pad.strokes().isEmpty());
+    pad.setSize(QSizeF(440, 172));
+    ASSERT_EQ(pad.strokes().size(), 1);
+    // Scaled by min(2, 2.15) = 2 and centred.
+    EXPECT_EQ(pad.strokes().constFirst(), (QList<QPointF> {{0, 6}, {440, 166}}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(step.hasSignatureInk());
+    // The draft's echo of its own signature leaves the fitted strokes as they are.
+    EXPECT_EQ(draft.draft().commitSignature, value.commitSignature);
+
+    const auto path = SignatureDrawingView::makeStrokePath({{0, 0}, {10, 0}, {20, 10}});
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->currentPosition(), QPointF(20, 10));
+    EXPECT_FALSE(SignatureDrawingView::makeStrokePath({}));
+}
+
+} // namespace
+} // namespace quorvane
