@@ -1,5 +1,9 @@
 #include "previews/preview-launch-presentation.h"
 
+#include "app-shell/launch/menu-bar-popup-pages.h"
+#include "controls/menu-bar-popup-control-protection.h"
+#include "popup/menu-bar-popup-view-model.h"
+
 #include "previews/preview-launch-arguments.h"
 #include "previews/preview-sample-data.h"
 #include "previews/previews-logging.h"
@@ -93,6 +97,18 @@ QCoro::Task<> PreviewLaunchPresentation::runStartRouteOpening(CancellationToken 
         co_return;
     if (route && !isOpenedByLaunch)
         m_delegate->menuBarController().openPopup(*route, 1);
+    if (MenuBarPopupViewModel *popup = m_delegate->menuBarController().popupViewModel()) {
+        if (has(u"--preview-menu-bar-home-neutral"))
+            popup->selectHomePeriod(u"month"_s);
+        if (const std::optional<MenuBarPopupTrayRoute> tray = PreviewLaunchArguments::startTray(m_arguments))
+            popup->presentTray(*tray);
+    }
+    // The protection previews show the tray of an edit of the first control that its protection guards.
+    const bool showsProtection = has(u"--preview-menu-bar-control-protection-no-way-out")
+        || has(u"--preview-menu-bar-control-protection-partner") || has(u"--preview-menu-bar-control-protection-wait");
+    if (showsProtection && m_delegate->popupPages() && !m_delegate->model().controls().isEmpty())
+        m_delegate->popupPages()->protection().requestEdit(
+            m_delegate->model().controls().first().id.toString(QUuid::WithoutBraces));
     logInfo(lcPreviews(), "preview_shown",
         {{"route", route ? QString::number(static_cast<int>(route->kind())) : u"none"_s},
             {"runtime", u"sample"_s}});

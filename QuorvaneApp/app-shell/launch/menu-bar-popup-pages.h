@@ -61,6 +61,8 @@ struct MenuBarPopupPageOwners {
     QStringList launchArguments;
     /// Social data is loaded from the web API; off in preview launches.
     bool allowsNetworkSync = true;
+    /// The pages stand behind the account check and sign-in; preview launches show their sample pages at once.
+    bool gatesOnAccount = true;
 };
 
 /// Places the popup's pages on its routes and answers their requests: home, the list of controls, a control's
