@@ -1,7 +1,5 @@
 #include "previews/preview-launch-presentation.h"
 
-#include "app-shell/launch/menu-bar-popup-pages.h"
-#include "controls/menu-bar-popup-control-protection.h"
 #include "popup/menu-bar-popup-view-model.h"
 
 #include "previews/preview-launch-arguments.h"
@@ -103,12 +101,6 @@ QCoro::Task<> PreviewLaunchPresentation::runStartRouteOpening(CancellationToken 
         if (const std::optional<MenuBarPopupTrayRoute> tray = PreviewLaunchArguments::startTray(m_arguments))
             popup->presentTray(*tray);
     }
-    // The protection previews show the tray of an edit of the first control that its protection guards.
-    const bool showsProtection = has(u"--preview-menu-bar-control-protection-no-way-out")
-        || has(u"--preview-menu-bar-control-protection-partner") || has(u"--preview-menu-bar-control-protection-wait");
-    if (showsProtection && m_delegate->popupPages() && !m_delegate->model().controls().isEmpty())
-        m_delegate->popupPages()->protection().requestEdit(
-            m_delegate->model().controls().first().id.toString(QUuid::WithoutBraces));
     logInfo(lcPreviews(), "preview_shown",
         {{"route", route ? QString::number(static_cast<int>(route->kind())) : u"none"_s},
             {"runtime", u"sample"_s}});
