@@ -71,8 +71,6 @@ public:
     [[nodiscard]] FocusRuntime &model() const { return *m_model; }
     [[nodiscard]] UserSessionModel &accountModel() const { return *m_accountModel; }
     [[nodiscard]] MenuBarController &menuBarController() const { return *m_menuBarController; }
-    /// The popup's pages; none before the launch has finished.
-    [[nodiscard]] MenuBarPopupPages *popupPages() const { return m_popupPages; }
     [[nodiscard]] MacOnboardingWindowController *onboardingWindowController() const
     {
         return m_onboardingWindowController;

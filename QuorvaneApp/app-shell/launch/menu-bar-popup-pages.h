@@ -76,10 +76,6 @@ public:
     MenuBarPopupPages(MenuBarController &controller, MenuBarPopupPageOwners owners, QObject *parent = nullptr);
     ~MenuBarPopupPages() override;
 
-    [[nodiscard]] MenuBarPopupControlProtection &protection() const { return *m_protectionFlow; }
-    [[nodiscard]] MenuBarSocialModel *socialModel() const { return m_socialModel.get(); }
-    [[nodiscard]] MenuBarDailyHomeViewModel *home() const { return m_home; }
-
 private:
     void placeHome();
     void placeControls();
