@@ -82,10 +82,8 @@ TEST_F(ChromiumEndToEnd, signsInThroughTheServicesPageAndTheAppURLHandOff)
     screenshot(u"sign-in-providers"_s);
     m_page->click(u"#continue-google"_s);
     ASSERT_TRUE(m_page->waitFor(u"document.getElementById('email')"_s));
-    m_page->click(u"#name"_s);
-    m_page->type(u"Kiri Tamsen"_s);
-    m_page->click(u"#email"_s);
-    m_page->type(u"kiri@example.com"_s);
+    m_page->fillIn(u"#name"_s, u"Kiri Tamsen"_s);
+    m_page->fillIn(u"#email"_s, u"kiri@example.com"_s);
     screenshot(u"sign-in-form"_s);
     m_page->click(u"#continue"_s);
     logStep(u"the form was filled in and sent"_s);
