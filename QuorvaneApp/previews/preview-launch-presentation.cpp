@@ -1,8 +1,10 @@
 #include "previews/preview-launch-presentation.h"
 
+#include "controls/menu-bar-popup-control-protection.h"
 #include "popup/menu-bar-popup-view-model.h"
 
 #include "previews/preview-launch-arguments.h"
+#include "previews/preview-popup-window.h"
 #include "previews/preview-sample-data.h"
 #include "previews/previews-logging.h"
 
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +28,10 @@ namespace {
 
 /// As long as the launch sequence's own delayed openings, so that the popup ends on this one.
 constexpr TimeInterval startRouteDelay = 0.3;
+/// How often, and how many times, the presentation looks whether the shown windows have drawn; a window that never
+/// draws (no screen) holds the report back this long at most.
+constexpr TimeInterval drawnWaitTurn = 0.05;
+constexpr int drawnWaitTurns = 200;
 
 } // namespace
 
@@ -72,6 +79,20 @@ bool PreviewLaunchPresentation::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void PreviewLaunchPresentation::applyPopupStart(
+    MenuBarPopupViewModel &popup, const FocusRuntime &runtime, const QStringList &arguments)
+{
+    if (arguments.contains(u"--preview-menu-bar-home-neutral"_s))
+        popup.selectHomePeriod(u"month"_s);
+    if (const std::optional<MenuBarPopupTrayRoute> tray = PreviewLaunchArguments::startTray(arguments))
+        popup.presentTray(*tray);
+    const QList<Control> controls = runtime.controls();
+    if (PreviewLaunchArguments::startsWithProtectedEdit(arguments) && !controls.isEmpty()) {
+        if (MenuBarPopupControlProtection *protection = popup.controlProtection())
+            protection->requestEdit(controls.constFirst().id.toString(QUuid::WithoutBraces));
+    }
+}
+
 QCoro::Task<> PreviewLaunchPresentation::runStartRouteOpening(CancellationToken token)
 {
     // The launch sequence opens the home, social, composer, controls list and settings itself; the other start routes
@@ -93,17 +114,41 @@ QCoro::Task<> PreviewLaunchPresentation::runStartRouteOpening(CancellationToken 
     }
     if (!self || !m_delegate)
         co_return;
-    if (route && !isOpenedByLaunch)
-        m_delegate->menuBarController().openPopup(*route, 1);
-    if (MenuBarPopupViewModel *popup = m_delegate->menuBarController().popupViewModel()) {
-        if (has(u"--preview-menu-bar-home-neutral"))
-            popup->selectHomePeriod(u"month"_s);
-        if (const std::optional<MenuBarPopupTrayRoute> tray = PreviewLaunchArguments::startTray(m_arguments))
-            popup->presentTray(*tray);
+    // The preview window shows the start state itself; the status item's popup then waits for the user.
+    if (!PreviewPopupWindow::isRequested(m_arguments)) {
+        if (route && !isOpenedByLaunch)
+            m_delegate->menuBarController().openPopup(*route, 1);
+        if (MenuBarPopupViewModel *popup = m_delegate->menuBarController().popupViewModel())
+            applyPopupStart(*popup, m_delegate->model(), m_arguments);
     }
+
+    // Shown means drawn: every window on screen has put out a frame of the start state, so that whoever looks at
+    // the preview (a screenshot, a test that ends it) finds it settled.
+    const auto frames = std::make_unique<QObject>();
+    int undrawnWindows = 0;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        auto *quickWindow = qobject_cast<QQuickWindow *>(window);
+        if (!quickWindow || !quickWindow->isVisible())
+            continue;
+        ++undrawnWindows;
+        connect(quickWindow, &QQuickWindow::frameSwapped, frames.get(), [&undrawnWindows, quickWindow, &frames] {
+            --undrawnWindows;
+            disconnect(quickWindow, &QQuickWindow::frameSwapped, frames.get(), nullptr);
+        });
+        quickWindow->update();
+    }
+    const int shownWindows = undrawnWindows;
+    try {
+        for (int turn = 0; undrawnWindows > 0 && turn < drawnWaitTurns; ++turn)
+            co_await m_scheduler.sleep(drawnWaitTurn, token);
+    } catch (const CancelledError &) {
+        co_return;
+    }
+    if (!self)
+        co_return;
     logInfo(lcPreviews(), "preview_shown",
-        {{"route", route ? QString::number(static_cast<int>(route->kind())) : u"none"_s},
-            {"runtime", u"sample"_s}});
+        {{"route", route ? QString::number(static_cast<int>(route->kind())) : u"none"_s}, {"runtime", u"sample"_s},
+            {"windows", shownWindows}, {"drawn", undrawnWindows == 0}});
 }
 
 } // namespace quorvane
