@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QQuickWindow>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -28,10 +27,6 @@ namespace {
 
 /// As long as the launch sequence's own delayed openings, so that the popup ends on this one.
 constexpr TimeInterval startRouteDelay = 0.3;
-/// How often, and how many times, the presentation looks whether the shown windows have drawn; a window that never
-/// draws (no screen) holds the report back this long at most.
-constexpr TimeInterval drawnWaitTurn = 0.05;
-constexpr int drawnWaitTurns = 200;
 
 } // namespace
 
@@ -122,33 +117,9 @@ QCoro::Task<> PreviewLaunchPresentation::runStartRouteOpening(CancellationToken 
             applyPopupStart(*popup, m_delegate->model(), m_arguments);
     }
 
-    // Shown means drawn: every window on screen has put out a frame of the start state, so that whoever looks at
-    // the preview (a screenshot, a test that ends it) finds it settled.
-    const auto frames = std::make_unique<QObject>();
-    int undrawnWindows = 0;
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        auto *quickWindow = qobject_cast<QQuickWindow *>(window);
-        if (!quickWindow || !quickWindow->isVisible())
-            continue;
-        ++undrawnWindows;
-        connect(quickWindow, &QQuickWindow::frameSwapped, frames.get(), [&undrawnWindows, quickWindow, &frames] {
-            --undrawnWindows;
-            disconnect(quickWindow, &QQuickWindow::frameSwapped, frames.get(), nullptr);
-        });
-        quickWindow->update();
-    }
-    const int shownWindows = undrawnWindows;
-    try {
-        for (int turn = 0; undrawnWindows > 0 && turn < drawnWaitTurns; ++turn)
-            co_await m_scheduler.sleep(drawnWaitTurn, token);
-    } catch (const CancelledError &) {
-        co_return;
-    }
-    if (!self)
-        co_return;
     logInfo(lcPreviews(), "preview_shown",
-        {{"route", route ? QString::number(static_cast<int>(route->kind())) : u"none"_s}, {"runtime", u"sample"_s},
-            {"windows", shownWindows}, {"drawn", undrawnWindows == 0}});
+        {{"route", route ? QString::number(static_cast<int>(route->kind())) : u"none"_s},
+            {"runtime", u"sample"_s}});
 }
 
 } // namespace quorvane
