@@ -4,6 +4,7 @@
 
 #include "controls/mac-control-protection-error.h"
 #include "focus-runtime/runtime/focus-runtime.h"
+#include "previews/preview-sample-data.h"
 #include "telemetry/control-telemetry.h"
 
 #include "control-model/protection/quorvane-partner-code-copy.h"
@@ -226,15 +227,18 @@ MenuBarControlComposerViewModel::~MenuBarControlComposerViewModel()
 void MenuBarControlComposerViewModel::applyPreviewArguments(ControlDraft &draft)
 {
     const QStringList &arguments = m_inputs.launchArguments;
+    const PreviewSampleData::Sites &sites = PreviewSampleData::sites();
     if (arguments.contains(previewReviewHardcore)) {
-        draft.name = u"Evening focus"_s;
+        // Named after the one site it rules out.
+        draft.name = u"No "_s + sites.discussionForum.displayName;
+        draft.siteInput = sites.discussionForum.domain;
         draft.hardcoreMode
             = QuorvaneHardcoreMode {.hardenEditing = true, .hardenUninstall = false, .hardenQuitting = true};
         draft.unlockMethod = QuorvaneOverrideMethod::NoWayOut;
         draft.unlockSettings = QuorvaneOverrideSettings::noWayOut();
     }
     if (arguments.contains(previewScope))
-        draft.siteInput = u"youtube.com\nreddit.com"_s;
+        draft.siteInput = sites.video.domain + u'\n' + sites.discussionForum.domain;
     if (arguments.contains(previewUnlock) || arguments.contains(previewOverrideInfo)) {
         draft.unlockMethod = QuorvaneOverrideMethod::LongWait;
         draft.unlockSettings = QuorvaneOverrideSettings::timedSession(10);
