@@ -21,6 +21,7 @@
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 #include "popup/menu-bar-calendar-day-watcher.h"
+#include "recap/menu-bar-daily-recap-snapshot.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/signed-in-preview-launch.h"
 
@@ -441,7 +442,11 @@ void AppDelegate::applicationDidFinishLaunching()
         .isSignedInPreviewLaunch = isSignedInPreviewLaunch(m_arguments),
         .calendarDay = new MenuBarCalendarDayWatcher(
             m_clock, m_scheduler, [] { return Calendar::system(); }, true, this),
-        .latestRecapRecordID = {}});
+        .latestRecapRecordID = [this](const HomeDashboardSnapshot &home) -> std::optional<QString> {
+            return MenuBarDailyRecapSnapshot::makeLatest(*m_model, MenuBarDailyRecapDashboard::fromHome(home),
+                m_clock.now(), Calendar::system(), m_arguments)
+                .finalizedRecordID;
+        }});
     m_menuBarController->configure(m_menuBarStatus, &appUpdater(), &appQuitCoordinator());
     placePopupPages();
     setUpOnboardingWindow();
