@@ -27,6 +27,7 @@
 #include "control-model/draft/control-draft.h"
 #include "control-model/mutation/quorvane-control-mutation-coordinator.h"
 #include "ledger/evidence/quorvane-journey-stage.h"
+#include "ledger/xp/quorvane-xp-projection.h"
 #include "telemetry/control-report/quorvane-telemetry-control-snapshot.h"
 #include "telemetry/person/quorvane-telemetry-platform-metrics.h"
 
@@ -281,6 +282,13 @@ public:
     /// was sent last: analytics sharing was just switched back on.
     void republishTelemetryReports(Date now);
     [[nodiscard]] HomeDashboardSnapshot homeDashboardSnapshot(Date date, const Calendar &calendar) const;
+
+    // Daily scores.
+
+    /// Scores every finished day not yet scored, from the first observed day up to yesterday, prunes the evidence
+    /// no unscored day needs any more, and answers the XP projection of the scores. Resolves nothing while the data
+    /// is not ready or no account is live; the projection is then that of the scores as they are.
+    QuorvaneXPProjection resolvePendingDailyScores(Date now, const Calendar &calendar);
 
     /// Hands the usage counted since the last hand-over to the debounced save.
     void flushPendingUsagePersistence(Date date);
