@@ -4,7 +4,7 @@ import Quorvane.UiKit
 import Quorvane.Composer
 
 // A lead-in, four example names to tap and "etc.", flowing over as many lines as the width needs.
-ControlNameSuggestionWrapLayout {
+ControlWrapLayout {
     id: root
 
     required property ViewTheme theme

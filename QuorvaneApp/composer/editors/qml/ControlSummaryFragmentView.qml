@@ -13,7 +13,7 @@ AbstractButton {
     required property ControlSummaryViewModel summary
     required property controlSummaryViewFragment modelData
     required property real progress
-    readonly property controlSummaryFragmentMotion motion: summary.motion(modelData.isAnimated, progress)
+    readonly property controlAnimatedFragmentAppearance motion: summary.motion(modelData.isAnimated, progress)
 
     objectName: modelData.id
     padding: 0
@@ -22,7 +22,7 @@ AbstractButton {
     implicitWidth: modelData.isSiteIcons ? sites.implicitWidth : word.implicitWidth
     implicitHeight: modelData.isSiteIcons ? sites.implicitHeight : word.implicitHeight
     opacity: modelData.opacity * motion.opacity
-    transform: Translate { y: root.motion.offset }
+    transform: Translate { y: root.motion.offsetY }
     Accessible.role: modelData.isButton ? Accessible.Button : Accessible.StaticText
     Accessible.name: modelData.accessibleName
     Accessible.description: modelData.isButton ? summary.editHint : ""
