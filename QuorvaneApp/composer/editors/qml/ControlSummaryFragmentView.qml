@@ -19,8 +19,6 @@ AbstractButton {
     padding: 0
     enabled: modelData.isButton
     focusPolicy: modelData.takesFocus ? Qt.StrongFocus : Qt.NoFocus
-    implicitWidth: modelData.isSiteIcons ? sites.implicitWidth : word.implicitWidth
-    implicitHeight: modelData.isSiteIcons ? sites.implicitHeight : word.implicitHeight
     opacity: modelData.opacity * motion.opacity
     transform: Translate { y: root.motion.offsetY }
     Accessible.role: modelData.isButton ? Accessible.Button : Accessible.StaticText
@@ -35,9 +33,13 @@ AbstractButton {
         border.color: root.summary.dottedUnderline
     }
 
+    // The content carries no ids: an id inside a control's content item would create it before the delegate's
+    // inputs are set.
     contentItem: Item {
+        implicitWidth: root.modelData.isSiteIcons ? children[1].implicitWidth : children[0].implicitWidth
+        implicitHeight: root.modelData.isSiteIcons ? children[1].implicitHeight : children[0].implicitHeight
+
         Text {
-            id: word
             visible: !root.modelData.isSiteIcons
             text: root.modelData.text
             textFormat: Text.PlainText
@@ -49,7 +51,6 @@ AbstractButton {
         }
 
         ControlSummarySiteIcons {
-            id: sites
             visible: root.modelData.isSiteIcons
             theme: root.theme
             fragment: root.modelData
