@@ -197,11 +197,6 @@ QString MenuBarSchedulePicker::durationUnitFieldTitle()
     return u"Unit"_s;
 }
 
-QString MenuBarSchedulePicker::endDateText() const
-{
-    return QLocale().toString(endDay(), QLocale::LongFormat);
-}
-
 void MenuBarSchedulePicker::toggleDay(int day)
 {
     assertMainThread();

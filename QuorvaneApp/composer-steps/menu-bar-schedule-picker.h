@@ -70,7 +70,6 @@ class MenuBarSchedulePicker final : public QObject {
     Q_PROPERTY(QString durationUnitTitle READ durationUnitTitle NOTIFY workingChanged FINAL)
     Q_PROPERTY(QString durationCountTitle READ durationCountTitle CONSTANT FINAL)
     Q_PROPERTY(QString durationUnitFieldTitle READ durationUnitFieldTitle CONSTANT FINAL)
-    Q_PROPERTY(QString endDateText READ endDateText NOTIFY workingChanged FINAL)
     Q_PROPERTY(bool canMoveEndDateBack READ canMoveEndDateBack NOTIFY workingChanged FINAL)
     Q_PROPERTY(QDate endDay READ endDay NOTIFY workingChanged FINAL)
     Q_PROPERTY(QDate minimumEndDay READ minimumEndDay NOTIFY workingChanged FINAL)
@@ -123,7 +122,6 @@ public:
     [[nodiscard]] QString durationUnitTitle() const;
     [[nodiscard]] static QString durationCountTitle();
     [[nodiscard]] static QString durationUnitFieldTitle();
-    [[nodiscard]] QString endDateText() const;
     [[nodiscard]] bool canMoveEndDateBack() const { return endDay() > minimumEndDay(); }
 
     Q_INVOKABLE void toggleDay(int day);

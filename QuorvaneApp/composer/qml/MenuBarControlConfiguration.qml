@@ -91,7 +91,7 @@ Item {
 
         Item {
             width: parent.width
-            height: visible ? body.childrenRect.height + 6 : 0
+            height: visible ? body.implicitHeight + 6 : 0
             visible: expansion.isExpanded
 
             Column {
