@@ -36,15 +36,18 @@ Item {
         onOwnerExpansionRequested: isExpanded => root.ownerExpansionRequested(isExpanded)
     }
 
-    Rectangle {
+    // One translucent layer with its top corners cut off square: two overlapping fills would darken the overlap.
+    Item {
         anchors.fill: parent
-        radius: root.cornerRadius
-        color: root.look.settingsFill
-    }
-    Rectangle {
-        width: parent.width
-        height: Math.min(parent.height, root.cornerRadius)
-        color: root.look.settingsFill
+        clip: true
+
+        Rectangle {
+            y: -root.cornerRadius
+            width: parent.width
+            height: parent.height + root.cornerRadius
+            radius: root.cornerRadius
+            color: root.look.settingsFill
+        }
     }
 
     Column {
