@@ -4,6 +4,7 @@
 
 #include "controls/mac-control-protection-error.h"
 #include "focus-runtime/runtime/focus-runtime.h"
+#include "popup-chrome/view-theme.h"
 #include "previews/preview-sample-data.h"
 #include "telemetry/control-telemetry.h"
 
@@ -205,6 +206,17 @@ MenuBarControlComposerViewModel::MenuBarControlComposerViewModel(FocusRuntime &r
     m_inlineLimits = new MenuBarControlInlineLimits(m_draft, this);
     m_stepEditors
         = new MenuBarControlStepEditors(m_draft, runtime, clock, scheduler, recentSites(), m_inputs.openUrl, this);
+    m_summary = new ControlSummaryViewModel(this);
+    m_summary->setCalendar(runtime.calendar());
+    m_summary->setDraftModel(m_draft);
+    m_summary->setEditable(true);
+    m_summary->setDark(theme.isDark());
+    connect(&theme, &ViewTheme::appearanceChanged, m_summary, [this, &theme] { m_summary->setDark(theme.isDark()); });
+    connect(m_summary, &ControlSummaryViewModel::editValueRequested, this,
+        &MenuBarControlComposerViewModel::beginSummaryEdit);
+    connect(this, &MenuBarControlComposerViewModel::stateChanged, this,
+        &MenuBarControlComposerViewModel::updateSummarySteps);
+    updateSummarySteps();
     sharePartnerDisplayName();
     m_stepContent->show(m_state.currentStep);
     connect(this, &MenuBarControlComposerViewModel::stepShown, this, [this] {
@@ -686,6 +698,13 @@ void MenuBarControlComposerViewModel::beginSummaryEdit(int stepValue)
 void MenuBarControlComposerViewModel::beginScheduleEdit()
 {
     beginSummaryEdit(static_cast<int>(Step::Schedule));
+}
+
+void MenuBarControlComposerViewModel::updateSummarySteps()
+{
+    // While a value is edited from the sentence, the values up to the step the user left stay reachable.
+    m_summary->setHighlightedStep(static_cast<int>(m_state.currentStep));
+    m_summary->setProgressStep(static_cast<int>(m_state.summaryEditorReturnStep.value_or(m_state.currentStep)));
 }
 
 void MenuBarControlComposerViewModel::finishSummaryEdit()

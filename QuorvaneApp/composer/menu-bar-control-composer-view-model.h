@@ -7,6 +7,7 @@
 #include "menu-bar-control-step-content.h"
 
 #include "composer-steps/menu-bar-control-step-editors.h"
+#include "composer/editors/control-summary-view.h"
 
 #include "control-model/draft/control-composer-step.h"
 #include "control-model/draft/control-draft.h"
@@ -74,6 +75,7 @@ class MenuBarControlComposerViewModel final : public QObject {
     Q_PROPERTY(quorvane::MenuBarControlInlineLimits *inlineLimits READ inlineLimits CONSTANT FINAL)
     /// The steps' own editors over the draft.
     Q_PROPERTY(quorvane::MenuBarControlStepEditors *stepEditors READ stepEditors CONSTANT FINAL)
+    Q_PROPERTY(quorvane::ControlSummaryViewModel *summary READ summary CONSTANT FINAL)
     Q_PROPERTY(double topContentInset READ topContentInset CONSTANT FINAL)
     Q_PROPERTY(int currentStep READ currentStepValue NOTIFY stateChanged FINAL)
     /// +1 after a move forward, -1 after a move back: the side the next step slides in from.
@@ -113,6 +115,7 @@ public:
     [[nodiscard]] MenuBarControlHardcoreModeRow *hardcoreRow() const { return m_hardcoreRow; }
     [[nodiscard]] MenuBarControlInlineLimits *inlineLimits() const { return m_inlineLimits; }
     [[nodiscard]] MenuBarControlStepEditors *stepEditors() const { return m_stepEditors; }
+    [[nodiscard]] ControlSummaryViewModel *summary() const { return m_summary; }
     /// The override rows left the partner code for `method`.
     Q_INVOKABLE void requestAccountabilityReminder(int method);
     [[nodiscard]] const ControlDraft &draft() const { return m_draft->draft(); }
@@ -235,6 +238,7 @@ private:
     /// Next and Back inside the sequence: the error line stays.
     void moveInSequence(int direction, ControlComposerStep step);
     void finishSummaryEdit();
+    void updateSummarySteps();
     void save();
     void refreshPartnerInvite(bool advancesWhenConfirmed);
     QCoro::Task<> runPartnerCheck(bool advancesWhenConfirmed, CancellationToken token);
@@ -254,6 +258,7 @@ private:
     MenuBarControlHardcoreModeRow *m_hardcoreRow = nullptr;
     MenuBarControlInlineLimits *m_inlineLimits = nullptr;
     MenuBarControlStepEditors *m_stepEditors = nullptr;
+    ControlSummaryViewModel *m_summary = nullptr;
     ControlDraft m_initialDraft;
     State m_state;
     bool m_hasTrackedPresentation = false;

@@ -202,7 +202,6 @@ MenuBarControlStepContent::StepEditor MenuBarControlStepContent::editor(ControlC
     case Step::Duration:
     case Step::Schedule:
         return StepEditor::Schedule;
-    case Step::Access:
     case Step::SessionLimit:
     case Step::DayLimit:
         return StepEditor::Limits;
@@ -214,6 +213,8 @@ MenuBarControlStepContent::StepEditor MenuBarControlStepContent::editor(ControlC
         return StepEditor::UnlockSettings;
     case Step::Review:
         return StepEditor::Signature;
+    // The access step's limits hang under its "Allow some time" choice.
+    case Step::Access:
     case Step::Name:
     case Step::Unlock:
     case Step::PartnerInvite:
