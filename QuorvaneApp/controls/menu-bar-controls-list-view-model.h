@@ -7,9 +7,9 @@
 
 #include <QList>
 #include <QLocale>
-#include <QUuid>
 #include <QObject>
 #include <QPointer>
+#include <QUuid>
 #include <QtQmlIntegration>
 
 namespace quorvane {
