@@ -202,6 +202,7 @@ MenuBarControlComposerViewModel::MenuBarControlComposerViewModel(FocusRuntime &r
     }
 
     m_stepContent = new MenuBarControlStepContent(m_draft, scheduler, runtime.calendar(), this);
+    m_outgoingStepContent = new MenuBarControlStepContent(m_draft, scheduler, runtime.calendar(), this);
     m_hardcoreRow = new MenuBarControlHardcoreModeRow(m_draft, theme, scheduler, this);
     m_inlineLimits = new MenuBarControlInlineLimits(m_draft, this);
     m_stepEditors
@@ -219,6 +220,7 @@ MenuBarControlComposerViewModel::MenuBarControlComposerViewModel(FocusRuntime &r
     updateSummarySteps();
     sharePartnerDisplayName();
     m_stepContent->show(m_state.currentStep);
+    m_outgoingStepContent->showOutgoing(m_state.currentStep);
     connect(this, &MenuBarControlComposerViewModel::stepShown, this, [this] {
         if (m_state.currentStep == Step::Scope)
             m_stepEditors->scope()->appear();
@@ -443,10 +445,13 @@ void MenuBarControlComposerViewModel::setState(State next)
     if (next == m_state)
         return;
     const bool isNewStep = next.currentStep != m_state.currentStep;
+    const Step previousStep = m_state.currentStep;
     m_state = std::move(next);
     sharePartnerDisplayName();
-    if (isNewStep)
+    if (isNewStep) {
+        m_outgoingStepContent->showOutgoing(previousStep);
         m_stepContent->show(m_state.currentStep);
+    }
     Q_EMIT stateChanged();
     if (isNewStep) {
         Q_EMIT stepShown();
@@ -459,6 +464,7 @@ void MenuBarControlComposerViewModel::sharePartnerDisplayName()
 {
     const std::optional<QString> name = partnerDisplayName();
     m_stepContent->setPartnerDisplayName(name);
+    m_outgoingStepContent->setPartnerDisplayName(name);
     m_hardcoreRow->setPartnerDisplayName(name);
 }
 
@@ -775,6 +781,8 @@ void MenuBarControlComposerViewModel::presentExplainer()
 
 void MenuBarControlComposerViewModel::openHardcoreSettings()
 {
+    if (!m_hardcoreRow->isOffered())
+        return;
     Q_EMIT hardcoreSettingsRequested(m_draft);
 }
 

@@ -70,6 +70,8 @@ class MenuBarControlComposerViewModel final : public QObject {
     Q_PROPERTY(quorvane::ControlDraftModel *draftModel READ draftModel CONSTANT FINAL)
     /// The editor of the step shown.
     Q_PROPERTY(quorvane::MenuBarControlStepContent *stepContent READ stepContent CONSTANT FINAL)
+    /// The step that was shown before the current one, drawn while it slides off the page.
+    Q_PROPERTY(quorvane::MenuBarControlStepContent *outgoingStepContent READ outgoingStepContent CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarControlHardcoreModeRow *hardcoreRow READ hardcoreRow CONSTANT FINAL)
     /// The allowance settings under the "Allow some time" choice.
     Q_PROPERTY(quorvane::MenuBarControlInlineLimits *inlineLimits READ inlineLimits CONSTANT FINAL)
@@ -112,6 +114,7 @@ public:
 
     [[nodiscard]] ControlDraftModel *draftModel() const { return m_draft; }
     [[nodiscard]] MenuBarControlStepContent *stepContent() const { return m_stepContent; }
+    [[nodiscard]] MenuBarControlStepContent *outgoingStepContent() const { return m_outgoingStepContent; }
     [[nodiscard]] MenuBarControlHardcoreModeRow *hardcoreRow() const { return m_hardcoreRow; }
     [[nodiscard]] MenuBarControlInlineLimits *inlineLimits() const { return m_inlineLimits; }
     [[nodiscard]] MenuBarControlStepEditors *stepEditors() const { return m_stepEditors; }
@@ -193,7 +196,8 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
-    /// A new step is shown, after every property has followed it: the moment its slide starts.
+    /// A new step is shown, after every property has followed it (the outgoing step content holds the step it
+    /// replaced): the moment the two slide.
     void stepShown();
     /// Whether the draft differs from the one opened (or last saved); reported on every appearance and change.
     void dirtyReported(bool isDirty);
@@ -255,6 +259,7 @@ private:
     QuorvaneTelemetryControlComposerMode m_telemetryMode;
     ControlDraftModel *m_draft = nullptr;
     MenuBarControlStepContent *m_stepContent = nullptr;
+    MenuBarControlStepContent *m_outgoingStepContent = nullptr;
     MenuBarControlHardcoreModeRow *m_hardcoreRow = nullptr;
     MenuBarControlInlineLimits *m_inlineLimits = nullptr;
     MenuBarControlStepEditors *m_stepEditors = nullptr;

@@ -186,6 +186,18 @@ void MenuBarControlStepContent::show(ControlComposerStep step)
         m_focusTask = m_scheduler.runAfter(nameFocusDelay, [this] { setNameFocused(true); });
 }
 
+void MenuBarControlStepContent::showOutgoing(ControlComposerStep step)
+{
+    assertMainThread();
+    m_focusTask.cancel();
+    setNameFocused(false);
+    if (step == m_step)
+        return;
+    m_step = step;
+    Q_EMIT stepChanged();
+    Q_EMIT summaryChanged();
+}
+
 void MenuBarControlStepContent::setPartnerDisplayName(std::optional<QString> name)
 {
     if (name == m_partnerDisplayName)
