@@ -1,9 +1,9 @@
 #include "quorvane-control-time-window.h"
 
 #include "foundation/json-coding.h"
+#include "foundation/time-of-day-text.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 using namespace Qt::StringLiterals;
@@ -14,15 +14,6 @@ namespace {
 constexpr qint64 minutesPerDay = 1440;
 constexpr qint64 secondsPerMinute = 60;
 
-/// The locale's short time without seconds: some locales' short form (the C locale's "HH:mm:ss") carries them,
-/// and a schedule is set to the minute.
-QString hourMinuteFormat(const QLocale &locale)
-{
-    static const QRegularExpression seconds(u"[:.,]?s{1,2}(\\.z{1,3})?"_s);
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(seconds);
-    return format.trimmed();
-}
 } // namespace
 
 bool QuorvaneControlTimeWindow::isValid() const
@@ -45,7 +36,7 @@ QString QuorvaneControlTimeWindow::timeLabel(qint64 minutes, const QLocale &loca
     // reducing first keeps a stored value of any size clear of overflow in minutes × 60. 1440 becomes 0.
     const qint64 minuteOfDay = ((minutes % minutesPerDay) + minutesPerDay) % minutesPerDay;
     const QDateTime moment = QDateTime::fromSecsSinceEpoch(minuteOfDay * secondsPerMinute, QTimeZone::utc());
-    return locale.toString(moment.time(), hourMinuteFormat(locale));
+    return shortTimeOfDay(locale, moment.time());
 }
 
 QString QuorvaneControlTimeWindow::rangeLabel(const QLocale &locale) const
