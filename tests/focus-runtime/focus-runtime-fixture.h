@@ -87,8 +87,11 @@ protected:
     }
 
     /// The snapshot under the current key, decoded.
+    /// What is stored once the saves handed to the store's writer are written.
     [[nodiscard]] std::optional<FocusRuntimeSnapshot> storedSnapshot() const
     {
+        if (m_store)
+            m_store->waitForSaves();
         const std::optional<QByteArray> data = m_defaults.data(FocusRuntimeStore::snapshotKey.toString());
         if (!data)
             return std::nullopt;
