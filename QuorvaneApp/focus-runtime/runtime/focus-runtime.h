@@ -413,6 +413,9 @@ private:
     // Unpublished.
     QList<DayRecord> m_dayRecords;
     DayRecordIndex m_dayRecordIndex;
+    /// The day and time zone the streak history was last refreshed for; none once the controls, the day records or
+    /// the history changed after it.
+    std::optional<QString> m_streakHistoryRefreshKey;
     FocusStreakHistory m_streakHistory = FocusStreakHistory::empty();
     UsageSnapshot m_usageSnapshot;
     QString m_monitorStatusLine;
