@@ -873,4 +873,9 @@ void MenuBarControlComposerViewModel::trackComposerEvent(QuorvaneTelemetryEventN
     m_telemetry.capture(event, QuorvaneTelemetrySurface::ControlComposer, properties);
 }
 
+void MenuBarControlComposerViewModel::requestAccountabilityReminder(int method)
+{
+    Q_EMIT accountabilityReminderRequested(method, m_draft);
+}
+
 } // namespace quorvane

@@ -113,6 +113,8 @@ public:
     [[nodiscard]] MenuBarControlHardcoreModeRow *hardcoreRow() const { return m_hardcoreRow; }
     [[nodiscard]] MenuBarControlInlineLimits *inlineLimits() const { return m_inlineLimits; }
     [[nodiscard]] MenuBarControlStepEditors *stepEditors() const { return m_stepEditors; }
+    /// The override rows left the partner code for `method`.
+    Q_INVOKABLE void requestAccountabilityReminder(int method);
     [[nodiscard]] const ControlDraft &draft() const { return m_draft->draft(); }
     [[nodiscard]] const ControlDraft &initialDraft() const { return m_initialDraft; }
     [[nodiscard]] double topContentInset() const { return m_inputs.topContentInset; }
@@ -201,6 +203,8 @@ Q_SIGNALS:
     /// A `QuorvaneExplainerTopic`.
     void explainerRequested(int topic);
     void hardcoreSettingsRequested(quorvane::ControlDraftModel *draft);
+    /// The user left the accountability partner for `method` (a `QuorvaneOverrideMethod`): the popup reminds them.
+    void accountabilityReminderRequested(int method, quorvane::ControlDraftModel *draft);
 
 private:
     struct State {

@@ -138,11 +138,18 @@ void MenuBarPopupController::setShowsTaskbarEntry(bool showsEntry)
         m_panel->setFlags(panelFlags(showsEntry));
 }
 
+void MenuBarPopupController::setPanelColor(QColor color)
+{
+    m_panelColor = color;
+    if (m_panel)
+        m_panel->setColor(color);
+}
+
 void MenuBarPopupController::createPanel()
 {
     m_panel = std::make_unique<QQuickWindow>();
     m_panel->setFlags(panelFlags(m_showsTaskbarEntry));
-    m_panel->setColor(Qt::transparent);
+    m_panel->setColor(m_panelColor);
     m_panel->setTitle(u"Quorvane"_s);
     m_panel->installEventFilter(this);
     connect(m_panel.get(), &QWindow::activeChanged, this, [this] {

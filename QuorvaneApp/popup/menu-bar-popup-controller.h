@@ -4,6 +4,7 @@
 #include "foundation/date.h"
 
 #include <QList>
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -52,6 +53,10 @@ public:
     /// `arguments` are the launch's: "--keep-menu-bar-popup-open" keeps the panel open when it loses activation.
     MenuBarPopupController(const Clock &clock, const QStringList &arguments, QObject *parent = nullptr);
     ~MenuBarPopupController() override;
+
+    /// What the panel shows where its content leaves it uncovered (the rounded corners): transparent, unless the
+    /// desktop composes no transparency.
+    void setPanelColor(QColor color);
 
     [[nodiscard]] MenuBarPopupInteraction &interaction() const { return *m_interaction; }
 
@@ -142,6 +147,7 @@ private:
     bool m_keepsPopupOpenForDebug;
     bool m_showsTaskbarEntry = false;
     QVariantAnimation *m_moveAnimation = nullptr;
+    QColor m_panelColor = Qt::transparent;
 };
 
 } // namespace quorvane

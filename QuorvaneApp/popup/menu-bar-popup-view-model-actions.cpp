@@ -244,6 +244,21 @@ void MenuBarPopupViewModel::handleComposerSaved(const QString &controlId)
     handleSavedControl(*found, isNew);
 }
 
+void MenuBarPopupViewModel::leaveQuickAdd()
+{
+    if (m_route.kind() == Kind::AddControlTargets)
+        requestNavigation(MenuBarPopupRoute::controlDetails(*m_route.controlId()), -1);
+}
+
+void MenuBarPopupViewModel::finishQuickAdd(bool sitesChanged)
+{
+    if (m_route.kind() != Kind::AddControlTargets)
+        return;
+    requestNavigation(MenuBarPopupRoute::controlDetails(*m_route.controlId()), -1);
+    if (sitesChanged)
+        showStatusMessage(u"Control updated."_s);
+}
+
 void MenuBarPopupViewModel::presentExplainerTopic(int topic)
 {
     switch (static_cast<QuorvaneExplainerTopic>(topic)) {

@@ -195,6 +195,10 @@ public:
     Q_INVOKABLE void leaveComposer(bool discardsChanges);
     /// The composer's save, by the stored control's identifier: a new control on the create route.
     Q_INVOKABLE void handleComposerSaved(const QString &controlId);
+    /// The quick-add page's Cancel: back to the control's details.
+    Q_INVOKABLE void leaveQuickAdd();
+    /// The quick-add page saved: back to the control's details, with "Control updated." when sites were added.
+    Q_INVOKABLE void finishQuickAdd(bool sitesChanged);
     /// The composer's explainer buttons, by `QuorvaneExplainerTopic`.
     Q_INVOKABLE void presentExplainerTopic(int topic);
 

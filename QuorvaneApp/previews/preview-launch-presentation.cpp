@@ -1,5 +1,7 @@
 #include "previews/preview-launch-presentation.h"
 
+#include "popup/menu-bar-popup-view-model.h"
+
 #include "previews/preview-launch-arguments.h"
 #include "previews/preview-sample-data.h"
 #include "previews/previews-logging.h"
@@ -93,6 +95,12 @@ QCoro::Task<> PreviewLaunchPresentation::runStartRouteOpening(CancellationToken 
         co_return;
     if (route && !isOpenedByLaunch)
         m_delegate->menuBarController().openPopup(*route, 1);
+    if (MenuBarPopupViewModel *popup = m_delegate->menuBarController().popupViewModel()) {
+        if (has(u"--preview-menu-bar-home-neutral"))
+            popup->selectHomePeriod(u"month"_s);
+        if (const std::optional<MenuBarPopupTrayRoute> tray = PreviewLaunchArguments::startTray(m_arguments))
+            popup->presentTray(*tray);
+    }
     logInfo(lcPreviews(), "preview_shown",
         {{"route", route ? QString::number(static_cast<int>(route->kind())) : u"none"_s},
             {"runtime", u"sample"_s}});

@@ -474,7 +474,8 @@ void AppDelegate::placePopupPages()
             .updater = &appUpdater(),
             .websiteOrigin = *website,
             .launchArguments = m_arguments,
-            .allowsNetworkSync = !isPreviewLaunch()},
+            .allowsNetworkSync = !isPreviewLaunch(),
+            .gatesOnAccount = !isPreviewLaunch()},
         this);
 }
 

@@ -7,6 +7,10 @@
 #include "challenges/menu-bar-control-challenge-invitation-tray-model.h"
 #include "challenges/menu-bar-control-challenge-tray-model.h"
 #include "challenges/session-control-challenge-account.h"
+#include "composer-steps/menu-bar-control-quick-add-view-model.h"
+#include "composer-steps/menu-bar-control-schedule-setup.h"
+#include "composer-steps/menu-bar-control-step-editors.h"
+#include "composer/favicons/site-favicon-service.h"
 #include "composer/menu-bar-control-composer-trays.h"
 #include "composer/menu-bar-control-composer-view-model.h"
 #include "controls/focus-runtime-control-protection.h"
@@ -41,6 +45,7 @@
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 
+#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 
@@ -59,6 +64,7 @@ const QUrl controlsListPage(u"qrc:/Quorvane/Popup/qml/MenuBarControlsListView.qm
 const QUrl controlDetailsPage(u"qrc:/Quorvane/Popup/qml/MenuBarControlDetailsView.qml"_s);
 const QUrl settingsPage(u"qrc:/Quorvane/Popup/qml/MenuBarSettingsView.qml"_s);
 const QUrl composerPage(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerView.qml"_s);
+const QUrl quickAddPage(u"qrc:/Quorvane/Composer/qml/MenuBarControlQuickAddView.qml"_s);
 const QUrl composerTraysLayer(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerTrayContent.qml"_s);
 const QUrl socialPage(u"qrc:/Quorvane/Social/qml/MenuBarSocialView.qml"_s);
 const QUrl recapPage(u"qrc:/Quorvane/Recap/qml/MenuBarDailyRecapFlowView.qml"_s);
@@ -95,9 +101,13 @@ MenuBarPopupPages::MenuBarPopupPages(MenuBarController &controller, MenuBarPopup
     , m_network(new QNetworkAccessManager(this))
 {
     assertMainThread();
-    const ViewTheme &theme = m_owners.views.theme();
-    m_popup.setAccountGate(new AccountGateModel(
-        m_owners.accountModel, m_owners.scheduler, [&theme] { return theme.reducesMotion(); }, this));
+    // Site icons come from each site the user entered, and from nowhere else.
+    m_owners.views.setSiteFavicons(new SiteFaviconService(*m_network, m_owners.scheduler, this));
+    if (m_owners.gatesOnAccount) {
+        const ViewTheme &theme = m_owners.views.theme();
+        m_popup.setAccountGate(new AccountGateModel(
+            m_owners.accountModel, m_owners.scheduler, [&theme] { return theme.reducesMotion(); }, this));
+    }
     connectProtection();
     placeHome();
     placeControls();
@@ -113,10 +123,11 @@ MenuBarPopupPages::~MenuBarPopupPages()
     // The pages go before the models they show.
     MenuBarPopupPageRegistry &pages = m_controller.popupPages();
     for (const Kind kind : {Kind::Home, Kind::ControlsList, Kind::ControlDetails, Kind::Social, Kind::CreateControl,
-             Kind::EditControl, Kind::Settings, Kind::DailyRecap})
+             Kind::EditControl, Kind::AddControlTargets, Kind::Settings, Kind::DailyRecap})
         pages.setPageFactory(kind, QUrl(), {});
     m_popup.setControlProtection(nullptr);
     m_popup.setAccountGate(nullptr);
+    m_owners.views.setSiteFavicons(nullptr);
     m_popup.setChallengeTrays({});
     m_popup.setComposerTrays({}, nullptr);
     m_popup.setInvitationTray({}, nullptr);
@@ -243,10 +254,18 @@ QObject *MenuBarPopupPages::makeComposer(const MenuBarPopupRoute &route)
         return reloadedDashboard(social, clock.now(), std::move(token));
     };
     inputs.launchArguments = m_owners.launchArguments;
+    inputs.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     auto *composer = new MenuBarControlComposerViewModel(m_owners.runtime, m_owners.telemetry, m_owners.clock,
         m_owners.scheduler, m_owners.views.theme(), std::move(inputs));
     connect(composer, &MenuBarControlComposerViewModel::hardcoreSettingsRequested, m_composerTrays,
         &MenuBarControlComposerTrays::openHardcoreSettings);
+    connect(composer, &MenuBarControlComposerViewModel::accountabilityReminderRequested, m_composerTrays,
+        qOverload<int, ControlDraftModel *>(&MenuBarControlComposerTrays::presentAccountabilityReminder));
+    if (MenuBarControlStepEditors *editors = composer->stepEditors()) {
+        editors->setInteraction(&m_controller.popupController().interaction());
+        connect(editors->scheduleSetup(), &MenuBarControlScheduleSetup::schedulePickerRequested, m_composerTrays,
+            &MenuBarControlComposerTrays::openSchedulePicker);
+    }
     return composer;
 }
 
@@ -262,6 +281,16 @@ void MenuBarPopupPages::placeComposer()
     pages.setPageFactory(Kind::EditControl, composerPage, make);
     pages.setFillsPopup(Kind::CreateControl, true);
     pages.setFillsPopup(Kind::EditControl, true);
+    pages.setPageFactory(Kind::AddControlTargets, quickAddPage, [this](const MenuBarPopupRoute &route) -> QObject * {
+        const std::optional<Control> control = controlWithID(m_owners.runtime, *route.controlId());
+        if (!control)
+            return nullptr;
+        auto *quickAdd = new MenuBarControlQuickAddViewModel(m_owners.runtime, m_owners.scheduler, *control);
+        connect(quickAdd, &MenuBarControlQuickAddViewModel::cancelled, &m_popup, &MenuBarPopupViewModel::leaveQuickAdd);
+        connect(quickAdd, &MenuBarControlQuickAddViewModel::savedControlId, &m_popup,
+            [popup = &m_popup](const QString &, bool sitesChanged) { popup->finishQuickAdd(sitesChanged); });
+        return quickAdd;
+    });
 }
 
 void MenuBarPopupPages::reloadSocial()

@@ -61,6 +61,8 @@ struct MenuBarPopupPageOwners {
     QStringList launchArguments;
     /// Social data is loaded from the web API; off in preview launches.
     bool allowsNetworkSync = true;
+    /// The pages stand behind the account check and sign-in; preview launches show their sample pages at once.
+    bool gatesOnAccount = true;
 };
 
 /// Places the popup's pages on its routes and answers their requests: home, the list of controls, a control's
@@ -73,10 +75,6 @@ public:
     /// `controller` must be configured (its popup view model exists). Everything must outlive the pages.
     MenuBarPopupPages(MenuBarController &controller, MenuBarPopupPageOwners owners, QObject *parent = nullptr);
     ~MenuBarPopupPages() override;
-
-    [[nodiscard]] MenuBarPopupControlProtection &protection() const { return *m_protectionFlow; }
-    [[nodiscard]] MenuBarSocialModel *socialModel() const { return m_socialModel.get(); }
-    [[nodiscard]] MenuBarDailyHomeViewModel *home() const { return m_home; }
 
 private:
     void placeHome();

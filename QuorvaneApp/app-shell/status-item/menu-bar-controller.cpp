@@ -1,6 +1,7 @@
 #include "menu-bar-controller.h"
 
 #include "app-shell/app-shell-logging.h"
+#include "running-applications/x11-compositing.h"
 #include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "app-shell/status-item/floating-status-item-window.h"
 #include "app-shell/status-item/tray-status-item.h"
@@ -10,6 +11,7 @@
 #include "popup/menu-bar-popup-home-refresh.h"
 #include "popup/menu-bar-popup-interaction.h"
 #include "popup/menu-bar-popup-page-registry.h"
+#include "popup-chrome/view-theme.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "popup/menu-bar-toast-preview-launch.h"
 
@@ -54,6 +56,14 @@ MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, V
           scheduler, [](const QUrl &url) { return QDesktopServices::openUrl(url); }, this))
     , m_cyclesPreviewToasts(isToastPreviewLaunch(arguments))
 {
+    // An X11 screen without a compositing manager paints transparent pixels black: the panel's rounded corners
+    // then show the window colour instead.
+    if (QGuiApplication::platformName() == u"xcb"_s && !X11Compositing::hasCompositingManager().value_or(true)) {
+        ViewTheme &theme = views.theme();
+        m_popupController->setPanelColor(theme.windowBackground());
+        connect(&theme, &ViewTheme::appearanceChanged, this,
+            [this, &theme] { m_popupController->setPanelColor(theme.windowBackground()); });
+    }
 }
 
 MenuBarController::~MenuBarController()

@@ -9,7 +9,6 @@ Shape {
     property color color: "black"
 
     implicitHeight: 1
-    preferredRendererType: Shape.CurveRenderer
 
     ShapePath {
         strokeColor: root.color

@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The friction step: the difficulty (how many frictions stack before a session) over the frictions to draw from,
 // each with a switch, a preview and, for a wait or a breath, its settings. Without difficulty the list rests.
 Column {

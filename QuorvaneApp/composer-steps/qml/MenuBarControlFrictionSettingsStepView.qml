@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The friction settings step: a card per friction of the pool that has settings.
 Column {
     id: root

@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The duration and schedule steps: "Ongoing" or "Timed goal", with the compact settings under the chosen one.
 Column {
     id: root

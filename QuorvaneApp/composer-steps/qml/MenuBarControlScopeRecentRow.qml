@@ -3,6 +3,9 @@ import QtQuick.Controls
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // "Recently chosen": the sites of earlier controls not chosen yet, each a button that adds it; the row scrolls.
 Column {
     id: root

@@ -3,6 +3,9 @@ import QtQuick.Controls
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The websites of a control: an entry for one domain at a time, the chosen sites as chips, and sites of earlier
 // controls to pick again.
 Column {
@@ -60,7 +63,7 @@ Column {
                 onClicked: root.step.addPendingSite()
                 Accessible.role: Accessible.Button
                 Accessible.name: root.step.addAccessibleName
-                contentItem: Row {
+                contentItem: Row { // qmllint disable deferred-property-id
                     spacing: 4
                     SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter

@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // Up to three rows, "Ends", "Days" and "Hours": each shows its value and opens a menu of choices.
 Column {
     id: root
@@ -49,7 +52,7 @@ Column {
                 Accessible.description: row.modelData.value
                 onItemChosen: id => root.setup.chooseItem(row.modelData.id, id)
 
-                contentItem: Row {
+                contentItem: Row { // qmllint disable deferred-property-id
                     id: valueRow
                     spacing: 5
                     Text {

@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The editor of the picker's route: the day chips, the two times, the duration or the end date.
 Item {
     id: root

@@ -3,6 +3,9 @@ import QtQuick.Controls
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // "From" or "To": hour and minute fields that step from the keyboard, on a rounded card.
 Rectangle {
     id: root

@@ -3,6 +3,9 @@ import QtQuick.Controls
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The two halves of a stepper, up and down; the arrow keys step as well.
 Rectangle {
     id: root

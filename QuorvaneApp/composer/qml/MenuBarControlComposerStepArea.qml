@@ -87,6 +87,7 @@ ColumnLayout {
             editors: root.viewModel.stepEditors
             limits: root.viewModel.inlineLimits
             statusMessage: root.viewModel.stepStatusMessage
+            onAccountabilityReminderRequested: (method) => root.viewModel.requestAccountabilityReminder(method)
         }
 
         ParallelAnimation {

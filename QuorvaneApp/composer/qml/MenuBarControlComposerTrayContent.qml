@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The composer's trays over the whole popup, later ones above earlier ones: the schedule picker, the hardcore mode
 // settings and the accountability reminder. A click on a backdrop closes them all and keeps what was changed.
 Item {

@@ -5,7 +5,7 @@ import QtQuick
 Loader {
     id: root
 
-    required property url trayUrl
+    required property string trayUrl
     required property var inputs
     // Raised by the popup when the tray or its view model changed.
     required property int revision
@@ -13,7 +13,7 @@ Loader {
     signal closeRequested
 
     function reload() {
-        if (root.trayUrl.toString() === "")
+        if (root.trayUrl === "")
             root.source = ""
         else
             root.setSource(root.trayUrl, root.inputs)

@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Popup
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The trays the popup raises over its page, each in its own layer: the challenge trays, the control-protection
 // trays, the account deletion, the composer's trays and the explainers (with the quit confirmation and the invite
 // link); the offer of a challenge opened from a link stands over them.

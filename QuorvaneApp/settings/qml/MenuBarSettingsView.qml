@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Popup
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The popup's settings page: one column of cards under the popup's header, scrolled as a whole. The hardened-quitting
 // card takes the place of the "App" card while a control protects quitting; the popup answers the page's requests.
 Flickable {

@@ -3,6 +3,9 @@ import QtQuick.Shapes
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The difficulty track: background, tapered fill, ticks, stops and the numbered thumb. A press or drag anywhere
 // on it sets the value under the pointer; the arrow keys step it.
 Item {

@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The "Difficulty" slider: the value in words, what it means, the track with its thumb, and the three labels.
 Column {
     id: root

@@ -3,6 +3,9 @@ import QtQuick.Controls
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // A lead-in, four example names to tap and "etc.", flowing over as many lines as the width needs.
 ControlNameSuggestionWrapLayout {
     id: root

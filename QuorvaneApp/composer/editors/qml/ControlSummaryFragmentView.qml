@@ -35,7 +35,7 @@ AbstractButton {
         border.color: root.summary.dottedUnderline
     }
 
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         Text {
             id: word
             visible: !root.modelData.isSiteIcons

@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The limited sites inside the summary sentence: up to four favicons, "+N" for the rest, and the sentence's
 // punctuation right after them.
 Row {

@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // A draft told as one sentence: connecting words, values that stand out, the sites as their favicons. Values can be
 // buttons that reopen their step; values that just changed rise into place.
 ControlNameSuggestionWrapLayout {

@@ -27,7 +27,7 @@ AbstractButton {
         border.color: root.visualFocus ? root.cardLook.focusBorder : root.cardLook.border
     }
 
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         Row {
             id: content
             x: 14

@@ -2,6 +2,9 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The choice cards of one step (access, override or hardcore mode), with the long wait's delay card under it.
 Column {
     id: root

@@ -21,7 +21,7 @@ AbstractButton {
     Accessible.name: modelData.accessibleName
     Accessible.checkable: true
     Accessible.checked: modelData.isSelected
-    onClicked: picked(modelData.date)
+    onClicked: picked(modelData.date) // qmllint disable type
 
     background: Rectangle {
         radius: 8

@@ -3,6 +3,9 @@ import QtQuick.Controls
 import Quorvane.UiKit
 import Quorvane.Composer
 
+// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
+// qmllint disable unqualified
+
 // The date pill's month grid, in the window: the month with its paging arrows, the weekdays in the locale's
 // order, and the days; days before the earliest date cannot be picked.
 Popup {
@@ -31,7 +34,7 @@ Popup {
         border.color: root.pillLook.popupBorder
     }
 
-    contentItem: Column {
+    contentItem: Column { // qmllint disable deferred-property-id
         spacing: 6
 
         Item {

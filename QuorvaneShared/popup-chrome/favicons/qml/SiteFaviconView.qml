@@ -38,7 +38,8 @@ Rectangle {
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true
-        sourceSize: Qt.size(64, 64)
+        sourceSize.width: 64
+        sourceSize.height: 64
     }
 
     // The outline sits over the icon, inside the tile's edge.
