@@ -1,5 +1,6 @@
 #include "day-record-history.h"
 
+#include "focus-runtime/runtime/focus-runtime-day-record-pages.h"
 #include "focus-runtime/runtime/focus-runtime-store.h"
 
 #include "ledger/backup/quorvane-backup-file-store.h"
@@ -25,8 +26,8 @@ constexpr int savesPerRun = 100;
 // it must know saved before it shows them: the last record has one more second, everything else is as it was at the
 // previous save. The owner is signed in, so the account's copy and both backup files are written too. Time is the
 // main thread's CPU; the counters give the wall time of the call (the main thread waits for the writer), the bytes
-// every thread handed to write calls per save (backups included, waited for outside the timing), and the resident
-// memory after the first and after the last save.
+// every thread handed to write calls per save over the whole stream of saves (the backups the stream brings, and
+// those still waiting at its end, included), and the resident memory after the first and after the last save.
 void storeSaveAfterOneChange(benchmark::State &state)
 {
     const int days = static_cast<int>(state.range(0));
@@ -55,9 +56,6 @@ void storeSaveAfterOneChange(benchmark::State &state)
         const auto started = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(store.save(snapshot));
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        state.PauseTiming();
-        store.waitForBackups();
-        state.ResumeTiming();
     }
     store.waitForBackups();
     const auto saves = static_cast<double>(state.iterations());
@@ -75,10 +73,11 @@ BENCHMARK(storeSaveAfterOneChange)
     ->Iterations(savesPerRun)
     ->Unit(benchmark::kMillisecond);
 
-// The same save as the runtime hands it over: the main thread's part is the change itself and the hand-over, and the
-// writer thread encodes and writes. The change is made while the previous save still holds the records, as when the
-// writer is slow, so that the copy this forces is counted. Counters: the writer's time until the save is written
-// (snapshot and account's copy), bytes written per save as above, resident memory after the first and the last save.
+// The same save as the runtime hands it over: the main thread's part is the change itself, taken into the pages of
+// records, and the hand-over; the writer thread puts the records together, encodes and writes. The change is made
+// while the previous save still holds its pages, as when the writer is slow, so that the copy this forces is counted.
+// Counters: the writer's time until the save is written (snapshot and account's copy), bytes written per save and
+// resident memory as above.
 void storeBackgroundSaveAfterOneChange(benchmark::State &state)
 {
     const int days = static_cast<int>(state.range(0));
@@ -91,25 +90,27 @@ void storeBackgroundSaveAfterOneChange(benchmark::State &state)
 
     FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
     snapshot.controls = bench::controlsOverTwoSites(storeControlCount, scheduler.now());
-    snapshot.dayRecords = bench::dayRecordHistory(snapshot.controls, days, scheduler.now(), calendar);
-    (void)store.save(snapshot);
+    QList<DayRecord> records = bench::dayRecordHistory(snapshot.controls, days, scheduler.now(), calendar);
+    FocusRuntimeDayRecordPages pages(records);
+    store.saveInBackground(snapshot, pages, {});
+    store.waitForSaves();
     store.waitForBackups();
 
     const std::int64_t residentBefore = bench::residentKiB();
     const std::int64_t writtenBefore = bench::writtenBytes();
     double writerSeconds = 0;
-    FocusRuntimeSnapshot held = snapshot;
+    FocusRuntimeDayRecordPages held = pages;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
-        DayRecord &last = snapshot.dayRecords.last();
+        DayRecord &last = records.last();
         ++last.trackedSeconds;
         ++last.hourlyTrackedSeconds[14];
-        store.saveInBackground(snapshot, {});
+        pages.update(records, records.size() - 1);
+        store.saveInBackground(snapshot, pages, {});
         state.PauseTiming();
         store.waitForSaves();
         writerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        store.waitForBackups();
-        held = snapshot;
+        held = pages;
         state.ResumeTiming();
     }
     store.waitForBackups();
@@ -118,7 +119,7 @@ void storeBackgroundSaveAfterOneChange(benchmark::State &state)
     state.counters["written_KiB"] = static_cast<double>(bench::writtenBytes() - writtenBefore) / 1024.0 / saves;
     state.counters["rss_before_MiB"] = static_cast<double>(residentBefore) / 1024.0;
     state.counters["rss_after_MiB"] = static_cast<double>(bench::residentKiB()) / 1024.0;
-    state.counters["records"] = static_cast<double>(snapshot.dayRecords.size());
+    state.counters["records"] = static_cast<double>(records.size());
 }
 BENCHMARK(storeBackgroundSaveAfterOneChange)
     ->Arg(1)

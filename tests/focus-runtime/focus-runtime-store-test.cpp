@@ -319,6 +319,41 @@ TEST_F(FocusRuntimeStoreTest, aSaveOrTheStoresEndWaitsForTheBackgroundSavesBefor
     EXPECT_EQ(stored(), 3);
 }
 
+TEST_F(FocusRuntimeStoreTest, backgroundSaveOfPagedRecordsStoresWhatASaveOfTheWholeListStores)
+{
+    m_defaults.set(FocusRuntimeStore::activeAccountIDKey.toString(), DefaultsValue::string(u"user-a"_s));
+    FocusRuntimeSnapshot snapshot = snapshotWithUnlockState();
+    for (qint64 day = 1; day <= 2 * FocusRuntimeDayRecordPages::pageSize + 1; ++day)
+        snapshot.dayRecords.append(DayRecord {.controlID = controlID,
+            .dayKey = u"2024-%1"_s.arg(day, 3, 10, QChar(u'0')),
+            .trackedSeconds = day,
+            .siteTrackedSeconds = {{u"news.example"_s, day}}});
+    FocusRuntimeDayRecordPages pages(snapshot.dayRecords);
+    FocusRuntimeSnapshot withoutRecords = snapshot;
+    // The pages give the records; a list left in the snapshot is not read.
+    withoutRecords.dayRecords = {DayRecord {.controlID = secondID, .dayKey = u"1999-01-01"_s}};
+
+    const auto store = makeStore();
+    ReportedOutcomes outcomes;
+    store->saveInBackground(withoutRecords, pages, outcomes.recorder(1));
+    snapshot.dayRecords[3].trackedSeconds = 100;
+    pages.update(snapshot.dayRecords, 3);
+    snapshot.dayRecords.append(DayRecord {.controlID = secondID, .dayKey = u"2025-03-12"_s, .trackedSeconds = 1});
+    pages.update(snapshot.dayRecords, snapshot.dayRecords.size() - 1);
+    store->saveInBackground(withoutRecords, pages, outcomes.recorder(2));
+    store->waitForSaves();
+    const std::optional<QByteArray> fromPages = dataAt(FocusRuntimeStore::snapshotKey);
+    const std::optional<FocusRuntimeAccountData> accountFromPages
+        = store->layout().accountDataStore().load<FocusRuntimeAccountData>(u"user-a"_s);
+
+    (void)makeStore()->save(snapshot);
+    EXPECT_EQ(fromPages, dataAt(FocusRuntimeStore::snapshotKey));
+    EXPECT_EQ(accountFromPages, store->layout().accountDataStore().load<FocusRuntimeAccountData>(u"user-a"_s));
+    EXPECT_EQ(outcomes.failures.constLast(), QString {});
+    snapshot.ownerUserID = u"user-a"_s;
+    EXPECT_EQ(backupSnapshot(*store), snapshot.withoutUnlockState());
+}
+
 TEST_F(FocusRuntimeStoreTest, accountArchivesAreRestoredOnlyWhenNoneAreStored)
 {
     const auto store = makeStore();

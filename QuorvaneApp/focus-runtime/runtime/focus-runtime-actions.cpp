@@ -74,21 +74,25 @@ void FocusRuntime::scheduleSnapshotPersistence()
     // What is saved is the state at this change, not whatever the state is when the delay is over. The writing
     // grows with the history, so the main thread only hands the snapshot over; an outcome worth telling comes back
     // to it. The destructor waits for the writer, so no outcome is posted to a runtime that is gone.
-    m_snapshotPersistenceTask = m_scheduler.runAfter(snapshotSaveDelay, [this, snapshot = makeSnapshot()] {
-        m_store->saveInBackground(snapshot, [this](const FocusRuntimeBackgroundSaveOutcome &outcome) {
-            if (!outcome.failure && !outcome.report.accountDataFailure)
-                return;
-            QMetaObject::invokeMethod(
-                this,
-                [this, outcome] {
-                    if (outcome.failure)
-                        setLastErrorMessage(*outcome.failure);
-                    else
-                        reportSaveShortfall(outcome.report);
-                },
-                Qt::QueuedConnection);
+    // The day records travel as pages: a list shared whole would make the next second of usage copy the history.
+    FocusRuntimeSnapshot snapshot = makeSnapshot();
+    snapshot.dayRecords = {};
+    m_snapshotPersistenceTask = m_scheduler.runAfter(
+        snapshotSaveDelay, [this, snapshot = std::move(snapshot), dayRecords = m_dayRecordPages] {
+            m_store->saveInBackground(snapshot, dayRecords, [this](const FocusRuntimeBackgroundSaveOutcome &outcome) {
+                if (!outcome.failure && !outcome.report.accountDataFailure)
+                    return;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, outcome] {
+                        if (outcome.failure)
+                            setLastErrorMessage(*outcome.failure);
+                        else
+                            reportSaveShortfall(outcome.report);
+                    },
+                    Qt::QueuedConnection);
+            });
         });
-    });
 }
 
 void FocusRuntime::persistSnapshotImmediately()

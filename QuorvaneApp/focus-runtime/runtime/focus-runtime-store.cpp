@@ -26,6 +26,12 @@ FocusRuntimeSnapshot decodeSnapshot(const QByteArray &data)
 
 using detail::isNothingStored;
 
+// The backup files hold the whole history and sit in a synced folder: a save every half minute must not rewrite and
+// upload them every half minute. The stored snapshot has every change at once; its copies follow within this time.
+constexpr auto backupSpacing = std::chrono::minutes(5);
+constexpr int snapshotBackupWork = 0;
+constexpr int activitiesBackupWork = 1;
+
 } // namespace
 
 FocusRuntimeStore::FocusRuntimeStore(UserDefaults &defaults, QuorvaneBackupFileStore backupStore, const Clock &clock)
@@ -35,8 +41,6 @@ FocusRuntimeStore::FocusRuntimeStore(UserDefaults &defaults, QuorvaneBackupFileS
     , m_backupQueue(std::make_unique<FocusRuntimeBackupQueue>())
     , m_writer(std::make_unique<FocusRuntimeBackupQueue>())
     , m_encoder(std::make_unique<FocusRuntimeSnapshotEncoder>())
-    , m_snapshotBackupGeneration(std::make_unique<std::atomic<std::uint64_t>>(0))
-    , m_activitiesBackupGeneration(std::make_unique<std::atomic<std::uint64_t>>(0))
     , m_waitingSaves(std::make_unique<WaitingSaves>())
 {
 }
@@ -200,18 +204,14 @@ void FocusRuntimeStore::scheduleSnapshotBackup(const FocusRuntimeSnapshot &snaps
 
 void FocusRuntimeStore::scheduleSnapshotBackupAt(const FocusRuntimeSnapshot &snapshot, Date updatedAt) const
 {
-    const std::uint64_t generation = ++*m_snapshotBackupGeneration;
-    m_backupQueue->async(
-        [backupStore = m_backupStore, snapshot, updatedAt, generation, latest = m_snapshotBackupGeneration.get()] {
-            // A later copy is queued behind this one and replaces the file anyway.
-            if (generation != latest->load())
-                return;
-            try {
-                backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
-            } catch (const std::exception &error) {
-                logWarning(lcFocusRuntime(), "snapshot_backup_failed", {{"code", errorCode(error)}});
-            }
-        });
+    // A copy that only follows the saved snapshot: written at most once per spacing, with the latest snapshot.
+    m_backupQueue->asyncSpaced(snapshotBackupWork, backupSpacing, [backupStore = m_backupStore, snapshot, updatedAt] {
+        try {
+            backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
+        } catch (const std::exception &error) {
+            logWarning(lcFocusRuntime(), "snapshot_backup_failed", {{"code", errorCode(error)}});
+        }
+    });
 }
 
 FocusRuntimeSaveReport FocusRuntimeStore::save(const FocusRuntimeSnapshot &snapshot) const
@@ -220,6 +220,9 @@ FocusRuntimeSaveReport FocusRuntimeStore::save(const FocusRuntimeSnapshot &snaps
     // rows, the snapshot's included. The main thread only waits for them, behind any save handed over before.
     return m_writer->sync([this, &snapshot, now = m_clock.now()] {
         FocusRuntimeSnapshot owned = snapshot;
+        // The backup keeps its copy for a while; sharing the caller's list, it would make the caller's next change
+        // of a record copy the whole history on its own thread.
+        owned.dayRecords = QList<DayRecord>(snapshot.dayRecords.cbegin(), snapshot.dayRecords.cend());
         if (!owned.ownerUserID)
             owned.ownerUserID = ownerOfUnownedSnapshot(now);
         return saveOnWriter(std::move(owned), now);
@@ -228,6 +231,19 @@ FocusRuntimeSaveReport FocusRuntimeStore::save(const FocusRuntimeSnapshot &snaps
 
 void FocusRuntimeStore::saveInBackground(
     const FocusRuntimeSnapshot &snapshot, std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> done) const
+{
+    handOverSave(snapshot, std::nullopt, std::move(done));
+}
+
+void FocusRuntimeStore::saveInBackground(const FocusRuntimeSnapshot &snapshot, FocusRuntimeDayRecordPages dayRecords,
+    std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> done) const
+{
+    handOverSave(snapshot, std::move(dayRecords), std::move(done));
+}
+
+void FocusRuntimeStore::handOverSave(const FocusRuntimeSnapshot &snapshot,
+    std::optional<FocusRuntimeDayRecordPages> dayRecords,
+    std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> done) const
 {
     // The owner is settled here, not when the writer gets to it: the data is the account's that is live at the
     // hand-over. Only the main thread moves the marker or records a switch, and only after waiting for the writer,
@@ -240,7 +256,8 @@ void FocusRuntimeStore::saveInBackground(
     {
         const std::lock_guard lock(m_waitingSaves->lock);
         isJobQueued = m_waitingSaves->next.has_value();
-        m_waitingSaves->next = WaitingSave {.snapshot = std::move(owned), .now = now, .done = std::move(done)};
+        m_waitingSaves->next = WaitingSave {
+            .snapshot = std::move(owned), .dayRecords = std::move(dayRecords), .now = now, .done = std::move(done)};
     }
     if (!isJobQueued)
         m_writer->async([this] { writeWaitingSave(); });
@@ -257,6 +274,15 @@ void FocusRuntimeStore::writeWaitingSave() const
         return;
     FocusRuntimeBackgroundSaveOutcome outcome;
     try {
+        // A list shared with the main thread would make its next change of a record copy the whole history, and
+        // the backup keeps what it is given for a while.
+        if (waiting->dayRecords) {
+            waiting->snapshot.dayRecords = waiting->dayRecords->records();
+            waiting->dayRecords.reset();
+        } else {
+            waiting->snapshot.dayRecords
+                = QList<DayRecord>(waiting->snapshot.dayRecords.cbegin(), waiting->snapshot.dayRecords.cend());
+        }
         outcome.report = saveOnWriter(waiting->snapshot, waiting->now);
     } catch (const std::exception &error) {
         logWarning(lcFocusRuntime(), "snapshot_not_saved", {{"code", errorCode(error)}, {"background", true}});
@@ -323,12 +349,9 @@ void FocusRuntimeStore::scheduleActivitiesBackup(const QString &archiveKey) cons
 
 void FocusRuntimeStore::scheduleActivitiesBackupAt(const QString &archiveKey, Date now) const
 {
-    const std::uint64_t generation = ++*m_activitiesBackupGeneration;
-    m_backupQueue->async([this, archiveKey, now, generation] {
-        // A later backup is queued behind this one and reads the archives afresh.
-        if (generation == m_activitiesBackupGeneration->load())
-            backUpStoredActivitiesAt(archiveKey, now);
-    });
+    // The archives are read when the backup runs, so the one that runs holds every save before it.
+    m_backupQueue->asyncSpaced(
+        activitiesBackupWork, backupSpacing, [this, archiveKey, now] { backUpStoredActivitiesAt(archiveKey, now); });
 }
 
 QuorvaneBackupWriteStatus FocusRuntimeStore::loadActivitiesBackupStatus() const

@@ -184,6 +184,7 @@ void FocusRuntime::setDayRecords(QList<DayRecord> dayRecords)
         return;
     m_dayRecords = std::move(dayRecords);
     m_dayRecordIndex.invalidate();
+    m_dayRecordPages = FocusRuntimeDayRecordPages(m_dayRecords);
     m_streakHistoryRefreshKey.reset();
     Q_EMIT dayRecordsChanged();
     if (!m_isDeferringUsagePersistence)
