@@ -72,7 +72,11 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     scheduleClock();
 }
 
-FocusRuntime::~FocusRuntime() = default;
+FocusRuntime::~FocusRuntime()
+{
+    // A save handed to the writer reports back to this object; it must be over before the object is.
+    m_store->waitForSaves();
+}
 
 Date FocusRuntime::now() const
 {
@@ -97,6 +101,7 @@ void FocusRuntime::setControls(QList<Control> controls)
     const bool isChanged = controls != m_controls;
     if (isChanged) {
         m_controls = std::move(controls);
+        m_streakHistoryRefreshKey.reset();
         Q_EMIT controlsChanged();
     }
     // Only absence is repaired: an active id that names a control no longer listed stays.
@@ -179,6 +184,8 @@ void FocusRuntime::setDayRecords(QList<DayRecord> dayRecords)
         return;
     m_dayRecords = std::move(dayRecords);
     m_dayRecordIndex.invalidate();
+    m_dayRecordPages = FocusRuntimeDayRecordPages(m_dayRecords);
+    m_streakHistoryRefreshKey.reset();
     Q_EMIT dayRecordsChanged();
     if (!m_isDeferringUsagePersistence)
         scheduleSnapshotPersistence();
@@ -190,6 +197,7 @@ void FocusRuntime::setStreakHistory(FocusStreakHistory history)
     if (history == m_streakHistory)
         return;
     m_streakHistory = std::move(history);
+    m_streakHistoryRefreshKey.reset();
     Q_EMIT streakHistoryChanged();
     scheduleSnapshotPersistence();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "focus-runtime/runtime/focus-runtime-day-record-pages.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-state.h"
 #include "focus-runtime/runtime/focus-runtime-store.h"
 #include "focus-runtime/runtime/mac-control-deletion-undo.h"
@@ -398,6 +399,11 @@ private:
     [[nodiscard]] QuorvaneTelemetryControlSnapshot telemetryControlSnapshot() const;
 
     void throttleUsagePersistence(Date date);
+    /// Copies the day records changed in place at these positions into the pages.
+    void takeInDayRecords(const QList<qsizetype> &positions);
+    /// The day records of the day of `date`, for what reads only that day: looking through the whole history for
+    /// each of them would cost what the history costs.
+    [[nodiscard]] QList<DayRecord> dayRecordsOfDay(Date date);
 
     // Published.
     QList<Control> m_controls;
@@ -421,6 +427,11 @@ private:
     // Unpublished.
     QList<DayRecord> m_dayRecords;
     DayRecordIndex m_dayRecordIndex;
+    /// The same records, in the form handed to the store's writer.
+    FocusRuntimeDayRecordPages m_dayRecordPages;
+    /// The day and time zone the streak history was last refreshed for; none once the controls, the day records or
+    /// the history changed after it.
+    std::optional<QString> m_streakHistoryRefreshKey;
     FocusStreakHistory m_streakHistory = FocusStreakHistory::empty();
     UsageSnapshot m_usageSnapshot;
     QString m_monitorStatusLine;
