@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvane.UiKit
 import Quorvane.Recap
 
 // The "+N XP" pill. It pops in at the launch slot under the score, then flies into the XP bar's badge slot and
@@ -31,12 +30,15 @@ MenuBarDailyRecapTransferToken {
         name: "landed"
         when: root.page.pillHasLanded
 
+        // qmllint disable type
+        // Qt 6.4's linter takes these script strings for plain numbers.
         ParentChange {
             target: root
             parent: root.landingSlot
             x: -root.width / 2
             y: -root.height / 2
         }
+        // qmllint enable type
     }
 
     transitions: Transition {
