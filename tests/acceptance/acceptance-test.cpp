@@ -10,6 +10,7 @@
 
 #include "app-shell/launch/app-delegate.h"
 #include "app-shell/launch/mac-app.h"
+#include "app-shell/launch/termination-signal-notifier.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "popup/menu-bar-popup-controller.h"
@@ -181,7 +182,7 @@ protected:
         // The sanitizers' shadow memory counts as resident: the watchdog keeps watching, with room for it.
         m_app = std::make_unique<MacApp>(
             QStringList {QCoreApplication::applicationFilePath(), u"--memory-limit-mb=4096"_s},
-            currentProcessEnvironment());
+            currentProcessEnvironment(), m_terminationSignals);
         m_app->start();
         ASSERT_TRUE(runUntil([this] { return m_app->delegate() != nullptr; }, stepLimit)) << "the launch never ran";
     }
@@ -265,6 +266,8 @@ protected:
     std::unique_ptr<HeadlessChromium> m_chromium;
     std::unique_ptr<DesktopBrowser> m_browser;
     std::unique_ptr<ChromiumPage> m_page;
+    /// Before the app: it outlives every launch of the test, as `main`'s does.
+    TerminationSignalNotifier m_terminationSignals;
     std::unique_ptr<MacApp> m_app;
     AcceptanceWindowDriver m_onboarding {[this] { return onboardingWindow(); }};
     AcceptanceWindowDriver m_popup {[this] { return popupPanel(); }};
