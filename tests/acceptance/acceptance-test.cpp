@@ -2,6 +2,7 @@
 #include "acceptance-window-driver.h"
 #include "chromium-page.h"
 #include "desktop-browser.h"
+#include "desktop-link-opener.h"
 #include "end-to-end-website.h"
 #include "headless-chromium.h"
 #include "running-web-service.h"
@@ -85,29 +86,6 @@ private:
     std::map<QByteArray, std::optional<QByteArray>> m_previous;
 };
 
-/// The desktop opens "quorvane:" links with a second launch of the application, which hands the link to the
-/// running one through the app's hand-off socket; Chromium asks "xdg-open" for them, and this one is that hand-off.
-QString writeDesktopOpener(const QTemporaryDir &folder)
-{
-    const QString directory = folder.filePath(u"bin"_s);
-    QDir().mkpath(directory);
-    QFile opener(directory + u"/xdg-open"_s);
-    EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write(QStringLiteral("#!/bin/sh\nexec '%1' '%2' \"$1\"\n")
-                     .arg(QStringLiteral(QUORVANE_TEST_APP_URL_SENDER), AppUrlHandoff::defaultServerName())
-                     .toUtf8());
-    opener.close();
-    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    // Chromium asks the desktop for the link's handler before it opens it; the desktop's own answer runs a dozen
-    // programs, which on a busy machine takes longer than the sign-in may.
-    QFile settings(directory + u"/xdg-settings"_s);
-    EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("#!/bin/sh\ncase \"$1\" in check) echo no ;; *) echo quorvane.desktop ;; esac\n");
-    settings.close();
-    settings.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return directory;
-}
-
 /// A new user's first day with the app: the real application object graph in this process (as `quorvane` builds
 /// it) over fresh XDG directories and the test keyring, its windows offscreen; the local web service; a site on
 /// loopback; Debian's Chromium on an X desktop of the test's own, which the app sees as the user's browser.
@@ -144,7 +122,7 @@ protected:
         preferences["protocol_handler"]["allowed_origin_protocol_pairs"][m_web.origin().toStdString()]["quorvane"]
             = true;
         m_chromium = std::make_unique<HeadlessChromium>(HeadlessChromium::Options {.startURL = QUrl(u"about:blank"_s),
-            .programDirectories = {writeDesktopOpener(m_programs)},
+            .programDirectories = {writeDesktopLinkOpener(m_programs, AppUrlHandoff::defaultServerName())},
             .preferences = preferences,
             .display = m_desktop->displayName(),
             .switches = {u"--host-resolver-rules=MAP %1 127.0.0.1"_s.arg(QString::fromLatin1(siteDomain))}});
