@@ -76,6 +76,9 @@ FocusRuntime::~FocusRuntime()
 {
     // A save handed to the writer reports back to this object; it must be over before the object is.
     m_store->waitForSaves();
+    // Backups still waiting for their time are written now, while the process is whole: the process's own store
+    // outlives the runtime and ends among the static objects, after the ones a backup's coding needs.
+    m_store->waitForBackups();
 }
 
 Date FocusRuntime::now() const
