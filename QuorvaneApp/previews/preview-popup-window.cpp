@@ -23,25 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-namespace {
-
-/// The window's popup has no status item of its own: the status item's popup keeps the desktop's one.
-class HiddenStatusItem final : public StatusItemSurface {
-public:
-    void setActivationHandler(std::function<void()>) override { }
-    void setMenu(const QList<StatusItemMenuEntry> &, std::function<void(StatusItemCommand)>) override { }
-    void setVisible(bool) override { }
-    void setLogo(const QImage &, double) override { }
-    void setAccessibilityLabel(const QString &) override { }
-    void setTitle(const QString &) override { }
-    void setLength(double) override { }
-    void setHighlighted(bool) override { }
-    [[nodiscard]] std::optional<QRectF> screenGeometry() const override { return std::nullopt; }
-    [[nodiscard]] std::optional<QPointF> activationPoint() const override { return std::nullopt; }
-};
-
-} // namespace
-
 bool PreviewPopupWindow::isRequested(const QStringList &arguments)
 {
     return arguments.contains(argument.toString());
@@ -52,7 +33,7 @@ PreviewPopupWindow::PreviewPopupWindow(Owners owners, const QStringList &argumen
 {
     assertMainThread();
     m_controller = new MenuBarController(owners.clock, owners.scheduler, owners.views, arguments, std::nullopt,
-        [] { return std::make_unique<HiddenStatusItem>(); }, this);
+        [] { return std::make_unique<UnplacedStatusItem>(); }, this);
     const QPointer<FocusRuntime> runtime = owners.popup.runtime;
     owners.popup.allowsNetworkSync = false;
     m_controller->setPopupOwners(std::move(owners.popup));

@@ -37,21 +37,6 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-/// A status item whose place the desktop does not tell: the popup opens at the screen's top-right corner.
-class UnplacedStatusItem final : public StatusItemSurface {
-public:
-    void setActivationHandler(std::function<void()>) override { }
-    void setMenu(const QList<StatusItemMenuEntry> &, std::function<void(StatusItemCommand)>) override { }
-    void setVisible(bool) override { }
-    void setLogo(const QImage &, double) override { }
-    void setAccessibilityLabel(const QString &) override { }
-    void setTitle(const QString &) override { }
-    void setLength(double) override { }
-    void setHighlighted(bool) override { }
-    std::optional<QRectF> screenGeometry() const override { return std::nullopt; }
-    std::optional<QPointF> activationPoint() const override { return std::nullopt; }
-};
-
 using testing_support::PopupSampleAccount;
 
 const QUuid sampleControlId = PopupSampleAccount::eveningNewsID;
