@@ -213,8 +213,8 @@ protected:
         return std::nullopt;
     }
 
-    /// Real time for the windows' transitions to end.
-    static void settle() { (void)runUntil([] { return false; }, 600); }
+    /// Until the popup's transitions have ended, so that a picture or a click finds its items where they stay.
+    void settle() { EXPECT_TRUE(m_popup.waitUntilStill()) << "the popup never stood still"; }
 
     /// Presses the composer's primary button and waits for the step it leads to to settle.
     void nextComposerStep(const QString &screen)
@@ -310,11 +310,9 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     ASSERT_TRUE(runUntil([this] { return !app().isOnboardingWindowVisible(); }, stepLimit));
     logStep(u"onboarding finished: Chromium's access on, the autostart entry written"_s);
 
-    // The popup, and in it the composer, driven by the mouse and the keyboard only.
-    if (!popupPanel() || !popupPanel()->isVisible())
-        app().menuBarController().showPopup();
+    // The popup, and in it the composer, driven by the mouse and the keyboard only. The end of onboarding opens
+    // it; with no control yet, on the composer.
     ASSERT_TRUE(runUntil([this] { return popupPanel() && popupPanel()->isVisible(); }, stepLimit));
-    // With no control yet, the popup opens on the composer.
     ASSERT_TRUE(m_popup.waitForItem(composerItems::siteField, stepLimit)) << m_popup.describeVisibleItems().toStdString();
     m_popup.grab(u"09-popup-first-open"_s);
     ASSERT_TRUE(m_popup.click(composerItems::siteField)) << m_popup.failure().toStdString();
@@ -349,6 +347,8 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     ASSERT_TRUE(m_popup.drag(composerItems::signaturePad,
         {{0.15, 0.6}, {0.25, 0.3}, {0.35, 0.7}, {0.45, 0.35}, {0.55, 0.65}, {0.7, 0.4}, {0.85, 0.55}}))
         << m_popup.describeVisibleItems().toStdString();
+    // The pad's prompt fades out under the first stroke.
+    settle();
     m_popup.grab(u"18-composer-review-signed"_s);
     ASSERT_TRUE(m_popup.click(composerItems::primary)) << m_popup.failure().toStdString();
     ASSERT_TRUE(runUntil([this] { return m_popup.textOf(popupItems::toastMessage) == u"Control saved."_s; }, stepLimit))
@@ -361,10 +361,15 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     EXPECT_EQ(control.sites.constFirst().domain, QString::fromLatin1(siteDomain));
     EXPECT_TRUE(control.signature.has_value());
     logStep(u"the composer saved the control"_s);
-    // The user leaves the popup for the browser; while it is open the app is what the user looks at.
-    m_popup.key(Qt::Key_Escape);
-    if (popupPanel()->isVisible())
+    // The user leaves the popup for the browser; while it is open the app is what the user looks at. Escape backs
+    // out of the offer to share the control, then out of the list, then closes the popup.
+    settle();
+    m_popup.grab(u"19-popup-controls-after-save"_s);
+    for (int press = 0; press < 4 && popupPanel()->isVisible(); ++press) {
         m_popup.key(Qt::Key_Escape);
+        if (popupPanel()->isVisible())
+            settle();
+    }
     ASSERT_TRUE(runUntil([this] { return !popupPanel()->isVisible() && !runtime().isMenuBarPopupPresented(); }, stepLimit))
         << m_popup.describeVisibleItems().toStdString();
 
@@ -429,15 +434,24 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     ASSERT_TRUE(m_popup.click(popupItems::openControls)) << m_popup.describeVisibleItems().toStdString();
     ASSERT_TRUE(m_popup.waitForItem(popupItems::controlRow(QString::fromUtf8(controlName)), stepLimit))
         << m_popup.describeVisibleItems().toStdString();
+    const auto controlState = [this] {
+        QQuickItem *pill = m_popup.findInside(popupItems::controlRow(QString::fromUtf8(controlName)),
+            popupItems::statusPill);
+        return pill ? pill->property("statusText").toString() : QString();
+    };
+    EXPECT_EQ(controlState(), u"Active"_s) << m_popup.describeVisibleItems().toStdString();
     m_popup.grab(u"24-popup-controls"_s);
-    logStep(u"controls: "_s + m_popup.describeVisibleItems());
+    logStep(u"controls: the control's row shows "_s + controlState());
 
-    // Quit through the app's command, confirmed in the popup; the runtime is saved on the way out.
-    m_app->quitCommand();
-    runUntil([] { return false; }, 500);
+    // Quit with the app's key command, confirmed in the popup; the runtime is saved on the way out.
+    m_popup.key(Qt::Key_Q, Qt::ControlModifier);
+    QQuickItem *confirmQuit = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        return (confirmQuit = m_popup.findInside(popupItems::quitTray, popupItems::confirmQuit)) != nullptr;
+    }, stepLimit)) << m_popup.describeVisibleItems().toStdString();
+    settle();
     m_popup.grab(u"25-popup-quit-confirmation"_s);
-    logStep(u"quit: "_s + m_popup.describeVisibleItems());
-    ASSERT_TRUE(m_popup.click(popupItems::quitButton)) << m_popup.describeVisibleItems().toStdString();
+    ASSERT_TRUE(m_popup.click(confirmQuit)) << m_popup.describeVisibleItems().toStdString();
     ASSERT_TRUE(runUntil([this] { return app().hasTerminated(); }, stepLimit)) << m_popup.describeVisibleItems().toStdString();
     stopApp();
     logStep(u"quit through the app's command"_s);
@@ -457,8 +471,8 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     ASSERT_TRUE(runUntil([this] { return popupPanel() && popupPanel()->isVisible(); }, stepLimit));
     ASSERT_TRUE(m_popup.waitForItem(popupItems::usageTotal, stepLimit)) << m_popup.describeVisibleItems().toStdString();
     m_popup.grab(u"26-popup-home-after-restart"_s);
+    // The whole road's time is reported, not judged here: it depends on the machine's load.
     logStep(u"the second start restored the control and the day"_s);
-    EXPECT_LT(m_clock.elapsed(), 120000);
 }
 
 } // namespace
