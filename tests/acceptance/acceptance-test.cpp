@@ -228,6 +228,22 @@ protected:
         logStep(screen + u": "_s + m_popup.describeVisibleItems());
     }
 
+    /// Ctrl+Q in the popup, then the confirmation's quit button; the app ends and is released.
+    void quitThroughTheApp(const QString &screen)
+    {
+        m_popup.key(Qt::Key_Q, Qt::ControlModifier);
+        QQuickItem *confirmQuit = nullptr;
+        ASSERT_TRUE(runUntil([&] {
+            return (confirmQuit = m_popup.findInside(popupItems::quitTray, popupItems::confirmQuit)) != nullptr;
+        }, stepLimit)) << m_popup.describeVisibleItems().toStdString();
+        settle();
+        m_popup.grab(screen);
+        ASSERT_TRUE(m_popup.click(confirmQuit)) << m_popup.describeVisibleItems().toStdString();
+        ASSERT_TRUE(runUntil([this] { return app().hasTerminated(); }, stepLimit))
+            << m_popup.describeVisibleItems().toStdString();
+        stopApp();
+    }
+
     void screenshot(const QString &name)
     {
         m_page->saveScreenshot(QStringLiteral(QUORVANE_SCREENS_DIRECTORY) + u"/acceptance/"_s + name + u".png"_s);
@@ -314,6 +330,7 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     // it; with no control yet, on the composer.
     ASSERT_TRUE(runUntil([this] { return popupPanel() && popupPanel()->isVisible(); }, stepLimit));
     ASSERT_TRUE(m_popup.waitForItem(composerItems::siteField, stepLimit)) << m_popup.describeVisibleItems().toStdString();
+    settle();
     m_popup.grab(u"09-popup-first-open"_s);
     ASSERT_TRUE(m_popup.click(composerItems::siteField)) << m_popup.failure().toStdString();
     m_popup.type(QString::fromLatin1(siteDomain));
@@ -427,6 +444,7 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     ASSERT_TRUE(runUntil([this] { return popupPanel()->isVisible(); }, stepLimit));
     ASSERT_TRUE(m_popup.waitForItem(popupItems::home, stepLimit)) << m_popup.describeVisibleItems().toStdString();
     ASSERT_TRUE(m_popup.waitForItem(popupItems::usageTotal, stepLimit)) << m_popup.describeVisibleItems().toStdString();
+    settle();
     m_popup.grab(u"23-popup-home-day"_s);
     logStep(u"home: usage "_s + m_popup.textOf(popupItems::usageTotal) + u", score "_s
         + m_popup.textOf(popupItems::scoreValue) + u"; "_s + m_popup.describeVisibleItems());
@@ -440,20 +458,12 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
         return pill ? pill->property("statusText").toString() : QString();
     };
     EXPECT_EQ(controlState(), u"Active"_s) << m_popup.describeVisibleItems().toStdString();
+    settle();
     m_popup.grab(u"24-popup-controls"_s);
     logStep(u"controls: the control's row shows "_s + controlState());
 
     // Quit with the app's key command, confirmed in the popup; the runtime is saved on the way out.
-    m_popup.key(Qt::Key_Q, Qt::ControlModifier);
-    QQuickItem *confirmQuit = nullptr;
-    ASSERT_TRUE(runUntil([&] {
-        return (confirmQuit = m_popup.findInside(popupItems::quitTray, popupItems::confirmQuit)) != nullptr;
-    }, stepLimit)) << m_popup.describeVisibleItems().toStdString();
-    settle();
-    m_popup.grab(u"25-popup-quit-confirmation"_s);
-    ASSERT_TRUE(m_popup.click(confirmQuit)) << m_popup.describeVisibleItems().toStdString();
-    ASSERT_TRUE(runUntil([this] { return app().hasTerminated(); }, stepLimit)) << m_popup.describeVisibleItems().toStdString();
-    stopApp();
+    ASSERT_NO_FATAL_FAILURE(quitThroughTheApp(u"25-popup-quit-confirmation"_s));
     logStep(u"quit through the app's command"_s);
 
     // A second start restores the control and the day, signed in, without onboarding.
@@ -470,7 +480,10 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     app().menuBarController().showPopup();
     ASSERT_TRUE(runUntil([this] { return popupPanel() && popupPanel()->isVisible(); }, stepLimit));
     ASSERT_TRUE(m_popup.waitForItem(popupItems::usageTotal, stepLimit)) << m_popup.describeVisibleItems().toStdString();
+    settle();
     m_popup.grab(u"26-popup-home-after-restart"_s);
+    // The second run ends as the first did: the app ends through its own quit, which releases its windows.
+    ASSERT_NO_FATAL_FAILURE(quitThroughTheApp(u"27-popup-quit-after-restart"_s));
     // The whole road's time is reported, not judged here: it depends on the machine's load.
     logStep(u"the second start restored the control and the day"_s);
 }
