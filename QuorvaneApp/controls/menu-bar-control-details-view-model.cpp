@@ -1,11 +1,12 @@
 #include "controls/menu-bar-control-details-view-model.h"
 
 #include "controls/menu-bar-controls-list-rows.h"
+#include "controls/menu-bar-stored-control-summary.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "control-model/draft/control-draft.h"
 #include "control-model/quorvane-control-lifetime-policy.h"
-#include "control-model/summary/quorvane-control-text-builder.h"
+#include "composer/editors/control-summary-view.h"
 
 #include <algorithm>
 #include <tuple>
@@ -14,14 +15,16 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-MenuBarControlDetailsViewModel::MenuBarControlDetailsViewModel(
-    FocusRuntime &runtime, QUuid controlId, const Clock &clock, Scheduler &scheduler, QLocale locale, QObject *parent)
+MenuBarControlDetailsViewModel::MenuBarControlDetailsViewModel(FocusRuntime &runtime, QUuid controlId,
+    const Clock &clock, Scheduler &scheduler, const ViewTheme &theme, QLocale locale, QObject *parent)
     : QObject(parent)
     , m_runtime(&runtime)
     , m_controlId(controlId)
     , m_clock(clock)
     , m_scheduler(scheduler)
     , m_locale(std::move(locale))
+    , m_summary(MenuBarStoredControlSummary::make(
+          MenuBarStoredControlSummary::Place::Details, theme, m_locale, runtime.calendar(), this))
 {
     connect(&runtime, &FocusRuntime::controlsChanged, this, &MenuBarControlDetailsViewModel::refresh);
     connect(&runtime, &FocusRuntime::activeSessionChanged, this, &MenuBarControlDetailsViewModel::refresh);
@@ -44,7 +47,7 @@ bool MenuBarControlDetailsViewModel::isSessionActive(FocusRuntime &runtime, cons
 
 void MenuBarControlDetailsViewModel::refresh()
 {
-    const auto before = std::tuple(m_control, m_history, m_isCompleted, m_isSessionActive, m_summaryText);
+    const auto before = std::tuple(m_control, m_history, m_isCompleted, m_isSessionActive);
     const Date now = m_clock.now();
     std::optional<Control> control;
     if (m_runtime) {
@@ -61,8 +64,7 @@ void MenuBarControlDetailsViewModel::refresh()
         m_history = MenuBarControlHistorySummary::make(*m_control, m_runtime->dayRecords(), now, calendar);
         m_isCompleted = MenuBarControlsListRows::isCompleted(*m_control, now, calendar);
         m_isSessionActive = isSessionActive(*m_runtime, m_controlId, now);
-        m_summaryText = QuorvaneControlTextBuilder::sentence(
-            ControlDraft::initFromControl(*m_control, calendar).summaryInput(), m_locale, calendar);
+        m_summary->setDraft(ControlDraft::initFromControl(*m_control, calendar));
         // What time alone changes: the session's end, the control's end and the next day (one more kept day).
         std::optional<Date> next = calendar.adding(CalendarUnit::Day, 1, calendar.startOfDay(now));
         const auto consider = [&](std::optional<Date> moment) {
@@ -82,9 +84,8 @@ void MenuBarControlDetailsViewModel::refresh()
         m_history = {};
         m_isCompleted = false;
         m_isSessionActive = false;
-        m_summaryText.clear();
     }
-    if (std::tuple(m_control, m_history, m_isCompleted, m_isSessionActive, m_summaryText) != before)
+    if (std::tuple(m_control, m_history, m_isCompleted, m_isSessionActive) != before)
         Q_EMIT changed();
 }
 
@@ -103,10 +104,6 @@ QString MenuBarControlDetailsViewModel::completedSymbol() const
     return u"checkmark.circle.fill"_s;
 }
 
-QString MenuBarControlDetailsViewModel::summaryText() const
-{
-    return m_summaryText;
-}
 
 bool MenuBarControlDetailsViewModel::hasSignature() const
 {
