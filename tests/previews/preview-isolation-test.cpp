@@ -23,10 +23,11 @@ using namespace Qt::StringLiterals;
 namespace quorvane::testing {
 namespace preview_isolation_test {
 
-/// A failure guard only: every wait ends as soon as its condition holds. A sanitizer launch on this shared machine
-/// shows its preview in LAUNCH_MEASURE seconds with four running beside it; the guard leaves room for a slower day.
-constexpr int launchDeadlineMilliseconds = 240'000;
-/// Launches running at a time: the machine is shared, and each sanitizer launch holds about a gigabyte.
+/// A failure guard only: every wait ends as soon as its condition holds. A sanitizer launch needs 10 to 25 seconds of
+/// processor time; on this shared machine, at a load of 35 to 55, it showed its preview after 65 to 165 seconds, and
+/// once after more than 300.
+constexpr int launchDeadlineMilliseconds = 600'000;
+/// Launches running at a time: the machine is shared, and a sanitizer launch holds up to 900 megabytes.
 constexpr std::size_t concurrentLaunches = 4;
 
 /// Every launch line of the preview list: the argument, then its companions.
