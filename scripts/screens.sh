@@ -18,8 +18,11 @@ build="${QUORVANE_BUILD_DIR:-$root/build/release}"
 first_display="${QUORVANE_SCREENS_DISPLAY:-:9}"
 jobs="${QUORVANE_SCREENS_JOBS:-1}"
 launch_seconds="${QUORVANE_SCREENS_LAUNCH_SECONDS:-600}"
-# A window that still changes this long after its preview has shown (an endless animation) is taken as it is then.
-paint_seconds=60
+# A window that still changes this long after its preview has shown (an endless animation) is taken as it is then; on a
+# loaded machine a sanitizer build paints its popup page a minute or more after it has shown.
+paint_seconds=300
+# Processor time (in ticks of 10 ms) a process may use in one round of pictures and still count as quiet.
+quiet_ticks=5
 binary="$build/QuorvaneApp/quorvane"
 out="$build/screens/preview"
 
@@ -92,43 +95,49 @@ shown_windows() {
 
 # The processor time a process has used so far, in clock ticks.
 processor_ticks() {
-    awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo gone
+    awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0
 }
 
 # Photographs every shown window of a process until it has painted them and gone quiet, or until the bound. A window
-# is mapped before its first frame, and the popup builds its page after it opens, so a picture counts once it is not
-# one colour, matches the one before it, and the process used no processor time in between: a process starved by a
-# loaded machine still gets some, and is not taken for one that has finished drawing. Leaves the pictures in
+# is mapped before its first frame, and the popup builds its page and tray after it opens, partly on timers; so the
+# pictures count once none is one colour and they and the window list have stayed the same over several rounds in
+# which the process used next to no processor time (a process starved by a loaded machine still gets some, and is not
+# taken for one that has finished drawing; an idle one still runs its clock ticks). Leaves the pictures in
 # "$2-<window>.png" and prints the windows, or nothing when none was painted.
 photograph_when_painted() {
-    local display=$1 prefix=$2 pid=$3 window shot sum previous settled ticks last_ticks=""
+    local display=$1 prefix=$2 pid=$3 window shot sum previous unchanged ticks last_ticks quiet_rounds=0
     local deadline=$((SECONDS + paint_seconds))
     local -A sums=()
     local windows=() painted=() last_windows=""
+    last_ticks=$(processor_ticks "$pid")
     while :; do
-        ticks=$(processor_ticks "$pid")
         mapfile -t windows < <(shown_windows "$display" "$pid")
-        settled=1
+        unchanged=1
         painted=()
         for window in "${windows[@]}"; do
             shot="$prefix-$window.png"
             if ! DISPLAY="$display" import -window "$window" "$shot.new.png" 2>/dev/null; then
-                settled=0
+                unchanged=0
                 continue
             fi
             mv "$shot.new.png" "$shot"
             if (($(identify -format '%k' "$shot") <= 1)); then
-                settled=0
+                unchanged=0
                 continue
             fi
             painted+=("$window")
             sum=$(convert "$shot" rgba:- | md5sum)
             previous=${sums[$window]:-}
             sums[$window]=$sum
-            [[ $sum == "$previous" ]] || settled=0
+            [[ $sum == "$previous" ]] || unchanged=0
         done
-        [[ $ticks == "$last_ticks" && ${windows[*]} == "$last_windows" ]] || settled=0
-        ((${#windows[@]} > 0 && settled)) && break
+        ticks=$(processor_ticks "$pid")
+        if ((${#windows[@]} > 0 && unchanged && ticks - last_ticks <= quiet_ticks)) && [[ ${windows[*]} == "$last_windows" ]]; then
+            quiet_rounds=$((quiet_rounds + 1))
+        else
+            quiet_rounds=0
+        fi
+        ((quiet_rounds >= 3)) && break
         last_windows=${windows[*]}
         last_ticks=$ticks
         if ((SECONDS >= deadline)) || ! kill -0 "$pid" 2>/dev/null; then
