@@ -77,10 +77,20 @@ QByteArray columnBytes(sqlite3_stmt *statement, int column)
     return QByteArray(data, sqlite3_column_bytes(statement, column));
 }
 
-StoredDefaultsCell columnCell(sqlite3_stmt *statement, int typeColumn, int valueColumn)
+/// The column's bytes where SQLite keeps them, valid until the statement steps or resets.
+QByteArray borrowedColumnBytes(sqlite3_stmt *statement, int column)
 {
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+    return QByteArray::fromRawData(data, sqlite3_column_bytes(statement, column));
+}
+
+/// `isBorrowed`: the bytes stay where SQLite keeps them (see `borrowedColumnBytes`), as for a comparison that
+/// must not copy a value of megabytes once more.
+StoredDefaultsCell columnCell(sqlite3_stmt *statement, int typeColumn, int valueColumn, bool isBorrowed = false)
+{
+    QByteArray (*const bytesOf)(sqlite3_stmt *, int) = isBorrowed ? &borrowedColumnBytes : &columnBytes;
     StoredDefaultsCell cell;
-    cell.type = columnBytes(statement, typeColumn);
+    cell.type = bytesOf(statement, typeColumn);
     switch (sqlite3_column_type(statement, valueColumn)) {
     case SQLITE_INTEGER:
         cell.storage = StoredDefaultsCell::Storage::Integer;
@@ -92,11 +102,11 @@ StoredDefaultsCell columnCell(sqlite3_stmt *statement, int typeColumn, int value
         break;
     case SQLITE_TEXT:
         cell.storage = StoredDefaultsCell::Storage::Text;
-        cell.bytes = columnBytes(statement, valueColumn);
+        cell.bytes = bytesOf(statement, valueColumn);
         break;
     case SQLITE_BLOB:
         cell.storage = StoredDefaultsCell::Storage::Blob;
-        cell.bytes = columnBytes(statement, valueColumn);
+        cell.bytes = bytesOf(statement, valueColumn);
         break;
     default:
         cell.storage = StoredDefaultsCell::Storage::Null;
@@ -453,10 +463,17 @@ void DefaultsDatabase::write(const QString &key, const StoredDefaultsCell &cell)
             if (stepped != SQLITE_DONE)
                 fail(stepped, key, "write");
         }
-        const std::optional<StoredDefaultsCell> stored = readLocked(key);
-        if (!stored || !isSameStoredCell(*stored, cell))
-            throw UserDefaultsError(UserDefaultsError::Case::WriteNotConfirmed, m_suite, key,
-                stored ? u"the value read back differs"_s : u"the value read back is missing"_s);
+        {
+            // Compared where SQLite holds the row: a copy would double the memory a large value takes.
+            const StatementReset reset(m_select.get());
+            bindText(m_select.get(), 1, key.toUtf8());
+            const int stepped = sqlite3_step(m_select.get());
+            if (stepped != SQLITE_ROW && stepped != SQLITE_DONE)
+                fail(stepped, key, "read");
+            if (stepped == SQLITE_DONE || !isSameStoredCell(columnCell(m_select.get(), 0, 1, true), cell))
+                throw UserDefaultsError(UserDefaultsError::Case::WriteNotConfirmed, m_suite, key,
+                    stepped == SQLITE_ROW ? u"the value read back differs"_s : u"the value read back is missing"_s);
+        }
         commitWrite(key);
     } catch (...) {
         rollbackWrite();
