@@ -28,7 +28,7 @@ MenuBarControlDetailsViewModel::MenuBarControlDetailsViewModel(FocusRuntime &run
 {
     connect(&runtime, &FocusRuntime::controlsChanged, this, &MenuBarControlDetailsViewModel::refresh);
     connect(&runtime, &FocusRuntime::activeSessionChanged, this, &MenuBarControlDetailsViewModel::refresh);
-    connect(&runtime, &FocusRuntime::dayRecordsChanged, this, &MenuBarControlDetailsViewModel::refresh);
+    connect(&runtime, &FocusRuntime::dayRecordsChanged, this, &MenuBarControlDetailsViewModel::refreshHistory);
     refresh();
 }
 
@@ -61,7 +61,8 @@ void MenuBarControlDetailsViewModel::refresh()
     m_nextChange.cancel();
     if (m_control) {
         const Calendar &calendar = m_runtime->calendar();
-        m_history = MenuBarControlHistorySummary::make(*m_control, m_runtime->dayRecords(), now, calendar);
+        m_history = MenuBarControlHistorySummary::make(
+            *m_control, m_runtime->dayRecords(), scheduledDayKeys(now, calendar));
         m_isCompleted = MenuBarControlsListRows::isCompleted(*m_control, now, calendar);
         m_isSessionActive = isSessionActive(*m_runtime, m_controlId, now);
         m_summary->setDraft(ControlDraft::initFromControl(*m_control, calendar));
@@ -87,6 +88,32 @@ void MenuBarControlDetailsViewModel::refresh()
     }
     if (std::tuple(m_control, m_history, m_isCompleted, m_isSessionActive) != before)
         Q_EMIT changed();
+}
+
+void MenuBarControlDetailsViewModel::refreshHistory()
+{
+    if (!m_runtime || !m_control)
+        return;
+    const MenuBarControlHistorySummary history = MenuBarControlHistorySummary::make(
+        *m_control, m_runtime->dayRecords(), scheduledDayKeys(m_clock.now(), m_runtime->calendar()));
+    if (history == m_history)
+        return;
+    m_history = history;
+    Q_EMIT changed();
+}
+
+const QList<QString> &MenuBarControlDetailsViewModel::scheduledDayKeys(Date now, const Calendar &calendar)
+{
+    const Date today = calendar.startOfDay(now);
+    const QByteArray timeZone = calendar.timeZone().id();
+    if (!m_scheduledDays || m_scheduledDays->today != today || m_scheduledDays->timeZone != timeZone
+        || !(m_scheduledDays->control == *m_control)) {
+        m_scheduledDays = ScheduledDays {.control = *m_control,
+            .today = today,
+            .timeZone = timeZone,
+            .keys = MenuBarControlHistorySummary::scheduledDayKeys(*m_control, now, calendar)};
+    }
+    return m_scheduledDays->keys;
 }
 
 QString MenuBarControlDetailsViewModel::controlIdText() const

@@ -116,6 +116,12 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] Date signedAt() const;
+    /// The history alone, for a change of the day records: usage is counted into them every second while a
+    /// controlled site is in front, and nothing else the view shows depends on them.
+    void refreshHistory();
+    /// The control's scheduled days before today, found again only when the control, the day or the time zone
+    /// changed: walking a year of days through the calendar costs more than the rest of a refresh.
+    [[nodiscard]] const QList<QString> &scheduledDayKeys(Date now, const Calendar &calendar);
 
     QPointer<FocusRuntime> m_runtime;
     QUuid m_controlId;
@@ -129,6 +135,13 @@ private:
     bool m_isConfirmingDelete = false;
     ControlSummaryViewModel *m_summary;
     ScheduledCall m_nextChange;
+    struct ScheduledDays {
+        Control control;
+        Date today;
+        QByteArray timeZone;
+        QList<QString> keys;
+    };
+    std::optional<ScheduledDays> m_scheduledDays;
 };
 
 } // namespace quorvane

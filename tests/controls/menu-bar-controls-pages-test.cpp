@@ -430,6 +430,44 @@ TEST_F(ControlsPages, cardsAndDetailsTellTheStoredControlAndAnimateItsEdits)
     EXPECT_EQ(card->text(), QString::fromUtf16(cases[0].after));
 }
 
+TEST_F(ControlsPages, detailsFollowTheDayRecordsAndTheDay)
+{
+    const Calendar &calendar = runtime().calendar();
+    const Date today = calendar.startOfDay(now());
+    const auto dayKey = [&](int daysBack) {
+        return QuorvaneDayKey::string(*calendar.adding(CalendarUnit::Day, -daysBack, today), calendar);
+    };
+    const Control daily = namedControl(
+        "00000000-0000-4000-8000-000000000001", u"Daily"_s, *calendar.adding(CalendarUnit::Day, -3, today));
+    store({daily});
+    MenuBarControlDetailsViewModel details(runtime(), daily.id, m_scheduler, m_scheduler, theme, english);
+    EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {3, 1.0, 0, 3}));
+    QSignalSpy changed(&details, &MenuBarControlDetailsViewModel::changed);
+
+    // Usage counted today changes nothing the details show.
+    DayRecord used;
+    used.controlID = daily.id;
+    used.dayKey = dayKey(0);
+    used.trackedSeconds = 60;
+    runtime().setDayRecords({used});
+    EXPECT_EQ(changed.count(), 0);
+
+    // An over-limit unlock yesterday breaks that day; the sessions granted count.
+    DayRecord broken;
+    broken.controlID = daily.id;
+    broken.dayKey = dayKey(1);
+    broken.grantedSessionCount = 2;
+    broken.overLimitUnlockCount = 1;
+    runtime().setDayRecords({used, broken});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {2, 2.0 / 3.0, 2, 3}));
+
+    // The next day makes today one more scheduled day, kept.
+    advance(calendar.adding(CalendarUnit::Day, 1, today)->secondsSince(now()) + 1);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {3, 3.0 / 4.0, 2, 4}));
+}
+
 TEST_F(ControlsPages, theHardenedQuittingSectionFollowsTheChecklistAndItsSharedGrant)
 {
     SettingsHardenedQuittingModel section(runtime(), protection(), m_scheduler, m_scheduler, english);
