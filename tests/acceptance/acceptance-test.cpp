@@ -171,6 +171,8 @@ protected:
             return;
         m_app->shutDown();
         m_app.reset();
+        // What the app handed to deleteLater goes now, as it would in the event loop `quorvane` leaves at quit.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     AppDelegate &app() { return *m_app->delegate(); }
