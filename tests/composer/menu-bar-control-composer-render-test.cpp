@@ -3,6 +3,9 @@
 #include "composer/menu-bar-control-composer-styles.h"
 #include "composer/menu-bar-control-composer-trays.h"
 #include "composer/menu-bar-control-hardcore-mode-row.h"
+#include "challenges/menu-bar-partner-invite-step-model.h"
+#include "popup-chrome/menu-bar-share-presenter.h"
+#include "popup-chrome/popup-external-interactions.h"
 #include "view-render-harness.h"
 
 #include <QQmlProperty>
@@ -38,6 +41,8 @@ protected:
 
     MenuBarControlComposerViewModel &compose(MenuBarControlComposerInputs inputs = {})
     {
+        if (!inputs.website)
+            inputs.website = QuorvaneOrigin(u"https://quorvane.app"_s);
         m_composer = std::make_unique<MenuBarControlComposerViewModel>(runtime(), m_telemetry, harness.clock().clock(),
             harness.clock().scheduler(), harness.theme(), std::move(inputs));
         return *m_composer;
@@ -46,7 +51,9 @@ protected:
     {
         QQuickItem *root = harness.show(pageUrl,
             {{u"viewModel"_s, QVariant::fromValue(m_composer.get())},
-                {u"clock"_s, QVariant::fromValue(&harness.clock())}},
+                {u"clock"_s, QVariant::fromValue(&harness.clock())},
+                {u"interaction"_s, QVariant::fromValue(&m_interaction)},
+                {u"sharePresenter"_s, QVariant::fromValue(&m_sharePresenter)}},
             popupSize);
         settle();
         return root;
@@ -73,6 +80,8 @@ protected:
     }
     void grab(const QString &state) { (void)harness.grab(u"control-composer"_s, state); }
 
+    PopupExternalInteractions m_interaction;
+    MenuBarSharePresenter m_sharePresenter {harness.scheduler(), [](const QUrl &) { return true; }};
     std::unique_ptr<MenuBarControlComposerViewModel> m_composer;
 };
 
@@ -116,6 +125,18 @@ TEST_P(ComposerRender, everyStepOfANewControl)
         EXPECT_EQ(item(u"composerExplainerButton"_s)->isVisible(), stop.step != Step::PartnerInvite);
         grab(QString::fromUtf8(stop.state));
     }
+
+    // Without a dashboard the invite link is still loading; once one comes, its link shows as a QR code.
+    EXPECT_FALSE(item(u"inviteCode"_s)->isVisible());
+    EXPECT_TRUE(item(u"inviteLoading"_s)->isVisible());
+    QuorvaneSocialDashboard waiting = dashboard(false);
+    waiting.socialLink = {.slug = u"K7Q2M9"_s, .url = u"https://quorvane.app/join/K7Q2M9"_s};
+    m_composer->setSocialDashboard(waiting);
+    settle();
+    EXPECT_TRUE(item(u"inviteCode"_s)->isVisible());
+    EXPECT_EQ(m_composer->partnerInviteStep()->link(), u"https://quorvane.app/join/K7Q2M9"_s);
+    EXPECT_EQ(item(u"inviteStatus"_s)->property("text").toString(), m_composer->partnerInviteStep()->statusText());
+    grab(u"partner-invite-link"_s);
 
     m_composer->setSocialDashboard(dashboard(true));
     click(u"composerBack"_s);
