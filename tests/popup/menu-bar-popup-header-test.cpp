@@ -82,45 +82,39 @@ TEST(PopupHeaderModel, titleSymbolAndPageActionFollowTheRoute)
 
 TEST(PopupHeaderModel, metricsReadTheirValuesAndNameWhatATapOpens)
 {
+    using Metric = MenuBarPopupHeaderMetric;
     struct Case {
-        qint64 value;
+        const char *name;
+        Metric metric;
         QString shown;
         QString spoken;
         QString buttonName;
     };
-    const Case streaks[] = {
-        {-1, u"-1"_s, u"-1 day streak"_s, u"Learn about streaks"_s},
-        {0, u"0"_s, u"0 day streak"_s, u"Learn about streaks"_s},
-        {1, u"1"_s, u"1 day streak"_s, u"Open streak recap"_s},
-        {36, u"36"_s, u"36 day streak"_s, u"Open streak recap"_s},
+    const Case cases[] = {
+        {"streak -1", Metric::streak(-1), u"-1"_s, u"-1 day streak"_s, u"Learn about streaks"_s},
+        {"streak 0", Metric::streak(0), u"0"_s, u"0 day streak"_s, u"Learn about streaks"_s},
+        {"streak 1", Metric::streak(1), u"1"_s, u"1 day streak"_s, u"Open streak recap"_s},
+        {"streak 36", Metric::streak(36), u"36"_s, u"36 day streak"_s, u"Open streak recap"_s},
+        {"xp -5", Metric::xp(-5), u"0"_s, u"-5 XP"_s, u"Learn about XP"_s},
+        {"xp 0", Metric::xp(0), u"0"_s, u"0 XP"_s, u"Learn about XP"_s},
+        {"xp 999", Metric::xp(999), u"999"_s, u"999 XP"_s, u"Open XP recap"_s},
+        {"xp 1000", Metric::xp(1000), u"1k"_s, u"1000 XP"_s, u"Open XP recap"_s},
+        {"xp 29400", Metric::xp(29'400), u"29.4k"_s, u"29400 XP"_s, u"Open XP recap"_s},
     };
-    for (const Case &c : streaks) {
-        SCOPED_TRACE(c.value);
-        const MenuBarPopupHeaderMetric streak = MenuBarPopupHeaderMetric::streak(c.value);
-        EXPECT_EQ(streak.value, c.shown);
-        EXPECT_EQ(streak.accessibleText, c.spoken);
-        EXPECT_EQ(streak.buttonName, c.buttonName);
-        EXPECT_EQ(streak.symbol, u"flame.fill"_s);
-        EXPECT_EQ(streak.darkColor, QColor(245, 199, 94));
-        EXPECT_EQ(streak.lightColor, QColor(154, 104, 0));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.metric.value, c.shown);
+        EXPECT_EQ(c.metric.accessibleText, c.spoken);
+        EXPECT_EQ(c.metric.buttonName, c.buttonName);
     }
-    const Case xps[] = {
-        {-5, u"0"_s, u"-5 XP"_s, u"Learn about XP"_s},
-        {0, u"0"_s, u"0 XP"_s, u"Learn about XP"_s},
-        {999, u"999"_s, u"999 XP"_s, u"Open XP recap"_s},
-        {1000, u"1k"_s, u"1000 XP"_s, u"Open XP recap"_s},
-        {29'400, u"29.4k"_s, u"29400 XP"_s, u"Open XP recap"_s},
-    };
-    for (const Case &c : xps) {
-        SCOPED_TRACE(c.value);
-        const MenuBarPopupHeaderMetric xp = MenuBarPopupHeaderMetric::xp(c.value);
-        EXPECT_EQ(xp.value, c.shown);
-        EXPECT_EQ(xp.accessibleText, c.spoken);
-        EXPECT_EQ(xp.buttonName, c.buttonName);
-        EXPECT_EQ(xp.symbol, u"sparkles"_s);
-        EXPECT_EQ(xp.darkColor, QColor(205, 221, 235));
-        EXPECT_EQ(xp.lightColor, QColor(109, 88, 160));
-    }
+    const Metric streak = Metric::streak(3);
+    EXPECT_EQ(streak.symbol, u"flame.fill"_s);
+    EXPECT_EQ(streak.darkColor, QColor(245, 199, 94));
+    EXPECT_EQ(streak.lightColor, QColor(154, 104, 0));
+    const Metric xp = Metric::xp(3);
+    EXPECT_EQ(xp.symbol, u"sparkles"_s);
+    EXPECT_EQ(xp.darkColor, QColor(205, 221, 235));
+    EXPECT_EQ(xp.lightColor, QColor(109, 88, 160));
 }
 
 TEST(PopupHeaderModel, buttonsAndTheActionMenuAsTheHeaderOffersThem)
