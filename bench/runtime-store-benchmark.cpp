@@ -79,10 +79,12 @@ BENCHMARK(storeSaveAfterOneChange)
 // Counters: the writer's time until the save is written (snapshot and account's copy); bytes the saves wrote, and
 // apart from them the backup files the stream brings, written once at its end, per save; resident memory before the
 // saves, after them and after the backups; and the memory malloc holds allocated before and after the saves, which
-// tells memory kept by us from freed blocks the allocator keeps.
+// tells memory kept by us from freed blocks the allocator keeps. Second argument 1: the change also adds a site to
+// the record, as the first second on a site or in an hour does, so that the stored value changes its length.
 void storeBackgroundSaveAfterOneChange(benchmark::State &state)
 {
     const int days = static_cast<int>(state.range(0));
+    const bool isGrowing = state.range(1) == 1;
     const QTemporaryDir home;
     ManualScheduler scheduler(Date {7.6e8});
     const Calendar calendar(QTimeZone("Europe/Berlin"));
@@ -108,6 +110,8 @@ void storeBackgroundSaveAfterOneChange(benchmark::State &state)
         DayRecord &last = records.last();
         ++last.trackedSeconds;
         ++last.hourlyTrackedSeconds[14];
+        if (isGrowing)
+            last.siteTrackedSeconds.insert(u"site%1.example"_s.arg(last.siteTrackedSeconds.size()), 1);
         pages.update(records, records.size() - 1);
         store.saveInBackground(snapshot, pages, {});
         state.PauseTiming();
@@ -133,10 +137,8 @@ void storeBackgroundSaveAfterOneChange(benchmark::State &state)
     state.counters["records"] = static_cast<double>(records.size());
 }
 BENCHMARK(storeBackgroundSaveAfterOneChange)
-    ->Arg(1)
-    ->Arg(30)
-    ->Arg(365)
-    ->ArgName("days")
+    ->ArgsProduct({{1, 30, 365}, {0, 1}})
+    ->ArgNames({"days", "grows"})
     ->Iterations(savesPerRun)
     ->Unit(benchmark::kMillisecond);
 
