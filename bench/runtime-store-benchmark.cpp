@@ -78,9 +78,10 @@ BENCHMARK(storeSaveAfterOneChange)
 // while the previous save still holds its pages, as when the writer is slow, so that the copy this forces is counted.
 // Counters: the writer's time until the save is written (snapshot and account's copy); bytes the saves wrote, and
 // apart from them the backup files the stream brings, written once at its end, per save; resident memory before the
-// saves, after them and after the backups; and the memory malloc holds allocated before and after the saves, which
-// tells memory kept by us from freed blocks the allocator keeps. Second argument 1: the change also adds a site to
-// the record, as the first second on a site or in an hour does, so that the stored value changes its length.
+// saves, after them and after the backups; and the memory malloc holds allocated before the saves, after them and
+// after the backups, which tells memory kept by us from freed blocks the allocator keeps. Second argument 1: the
+// change also adds a site to the record, as the first second on a site or in an hour does, so that the stored value
+// changes its length.
 void storeBackgroundSaveAfterOneChange(benchmark::State &state)
 {
     const int days = static_cast<int>(state.range(0));
@@ -134,6 +135,7 @@ void storeBackgroundSaveAfterOneChange(benchmark::State &state)
     state.counters["rss_after_MiB"] = static_cast<double>(bench::residentKiB()) / 1024.0;
     state.counters["heap_before_MiB"] = static_cast<double>(heapBefore) / 1024.0;
     state.counters["heap_saves_MiB"] = static_cast<double>(heapAfterSaves) / 1024.0;
+    state.counters["heap_after_MiB"] = static_cast<double>(bench::heapInUseKiB()) / 1024.0;
     state.counters["records"] = static_cast<double>(records.size());
 }
 BENCHMARK(storeBackgroundSaveAfterOneChange)
