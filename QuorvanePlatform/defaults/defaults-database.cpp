@@ -69,8 +69,8 @@ int bindCell(sqlite3_stmt *statement, int index, const StoredDefaultsCell &cell)
         return sqlite3_bind_text64(statement, index, nonNullData(cell.bytes),
             static_cast<sqlite3_uint64>(cell.bytes.size()), SQLITE_STATIC, SQLITE_UTF8);
     case StoredDefaultsCell::Storage::Blob:
-        return sqlite3_bind_blob64(statement, index, nonNullData(cell.bytes),
-            static_cast<sqlite3_uint64>(cell.bytes.size()), SQLITE_STATIC);
+        return sqlite3_bind_blob64(
+            statement, index, nonNullData(cell.bytes), static_cast<sqlite3_uint64>(cell.bytes.size()), SQLITE_STATIC);
     }
     Q_UNREACHABLE();
 }

@@ -338,7 +338,8 @@ TEST(DefaultsDatabase, aFailedWriteLeavesTheEarlierValue)
             u"stored"_s, [&](UserDefaults &d, const QString &key) { d.set(key, later); }, Case::WriteNotConfirmed},
         {"large_value_altered_in_place",
             "AFTER UPDATE ON entries BEGIN UPDATE entries "
-            "SET value = CAST(substr(value, 1, 150000) || 'b' || substr(value, 150002) AS BLOB) WHERE key = NEW.key; END",
+            "SET value = CAST(substr(value, 1, 150000) || 'b' || substr(value, 150002) AS BLOB) "
+            "WHERE key = NEW.key; END",
             u"stored"_s, [&](UserDefaults &d, const QString &key) { d.set(key, large); }, Case::WriteNotConfirmed},
         {"insert_altered", "AFTER INSERT ON entries BEGIN UPDATE entries SET value = x'00' WHERE key = NEW.key; END",
             u"new"_s, [&](UserDefaults &d, const QString &key) { d.set(key, later); }, Case::WriteNotConfirmed},
