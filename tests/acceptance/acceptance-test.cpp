@@ -434,6 +434,9 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     EXPECT_TRUE(m_page->waitFor(u"document.querySelector('%1')"_s.arg(selectors::blockedPage::continueAfterWait)));
     EXPECT_FALSE(runtime().lastErrorMessage()) << runtime().lastErrorMessage().value_or(QString()).toStdString();
     screenshot(u"22-blocked-again"_s);
+    const std::optional<QuorvaneInterruptionPayload> blockedAgain = blockedPage();
+    ASSERT_TRUE(blockedAgain);
+    const QString allowanceLine = blockedAgain->allowanceStatusText.value_or(QString());
     logStep(u"the session ended after %1 s; the tab is blocked again"_s.arg(
         session.endsAt.secondsSince(session.startedAt)));
 
@@ -451,6 +454,10 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     logStep(u"home: usage "_s + m_popup.textOf(popupItems::usageTotal) + u", score "_s
         + m_popup.textOf(popupItems::scoreValue) + u"; "_s + m_popup.describeVisibleItems());
     EXPECT_FALSE(m_popup.textOf(popupItems::scoreValue).isEmpty());
+    // The blocked page and home tell the same seconds in the same minutes.
+    EXPECT_TRUE(allowanceLine.contains(u" for "_s + m_popup.textOf(popupItems::usageTotal) + u" today"_s))
+        << allowanceLine.toStdString() << " / " << m_popup.textOf(popupItems::usageTotal).toStdString() << " of "
+        << day->trackedSeconds << " s";
     ASSERT_TRUE(m_popup.click(popupItems::openControls)) << m_popup.describeVisibleItems().toStdString();
     ASSERT_TRUE(m_popup.waitForItem(popupItems::controlRow(QString::fromUtf8(controlName)), stepLimit))
         << m_popup.describeVisibleItems().toStdString();
