@@ -154,7 +154,7 @@ photograph_when_painted() {
             fi
             mv "$shot.new.png" "$shot"
             # The number of colours and the pixels' signature, in one start of ImageMagick (each takes a while).
-            read -r colours sum < <(identify -format '%k %#' "$shot")
+            read -r colours sum < <(identify -format '%k %#\n' "$shot")
             if ((${colours:-0} <= 1)); then
                 still[$window]=0 moving[$window]=0
                 continue
