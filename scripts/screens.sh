@@ -90,11 +90,9 @@ start_desktop() {
 
 # The windows of a process worth a picture: mapped, and wider than the tray's own helper windows (a pixel or two).
 shown_windows() {
-    local display=$1 pid=$2 window width
-    for window in $(DISPLAY="$display" xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-        width=$(DISPLAY="$display" xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ {split($2, size, "x"); print size[1]}')
-        ((${width:-0} > 32)) && echo "$window"
-    done
+    local display=$1 pid=$2
+    DISPLAY="$display" xdotool search --all --onlyvisible --pid "$pid" --name ".*" getwindowgeometry --shell %@ 2>/dev/null \
+        | awk -F= '$1 == "WINDOW" {window = $2} $1 == "WIDTH" && $2 > 32 {print window}' || true
 }
 
 # Sets a process's shown windows side by side from the left edge when any two of them overlap: the onboarding window
