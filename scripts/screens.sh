@@ -238,7 +238,9 @@ photograph_launch() {
         echo "screens: ${arguments[*]} -> $picture (no painted window of its own after ${shown_after}s: the whole screen)" >"$result.line"
         touch "$result.failed"
     else
-        convert "${shots[@]}" -background '#222222' -splice 16x0 +append -chop 16x0 "$picture"
+        # Windows of different heights sit side by side, centred, on a grey that no window paints.
+        convert "${shots[@]}" -background '#808080' -splice 16x0 -gravity center +append +gravity -chop 16x0 +repage \
+            "$picture"
         echo "screens: ${arguments[*]} -> $picture ${titles[*]} (shown after ${shown_after}s)" >"$result.line"
     fi
     kill -TERM "$app_pid" 2>/dev/null || true
