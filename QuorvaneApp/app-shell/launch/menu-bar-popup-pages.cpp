@@ -319,6 +319,8 @@ void MenuBarPopupPages::placeSocial()
         m_popup.setSocialLinkState(m_socialModel->linkState());
         m_signedInSync->applySocialDashboard();
     });
+    // A preview's social model starts loaded, before anything listens: the invite tray would wait for a link forever.
+    m_popup.setSocialLinkState(m_socialModel->linkState());
     // The social page loads when it is first shown, and again on each visit.
     connect(&m_popup, &MenuBarPopupViewModel::routeChanged, this, [this] {
         if (m_popup.route().kind() == Kind::Social && m_owners.allowsNetworkSync)
