@@ -110,6 +110,9 @@ ColumnLayout {
                 width: parent.width
                 active: root.showsInviteStep
                 sourceComponent: MenuBarExpandedChoiceCard {
+                    // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the
+                    // component is created in this file's context; the pragma that settles it arrived with Qt 6.5.
+                    // qmllint disable unqualified
                     theme: root.theme
                     symbolName: root.viewModel.partnerInviteStep.cardSymbol
                     title: root.viewModel.partnerInviteStep.cardTitle
