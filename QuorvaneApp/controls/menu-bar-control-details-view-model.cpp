@@ -58,7 +58,7 @@ void MenuBarControlDetailsViewModel::refresh()
     m_nextChange.cancel();
     if (m_control) {
         const Calendar &calendar = m_runtime->calendar();
-        m_history = MenuBarControlHistorySummary::make(*m_control, m_runtime->dayRecords(), now, calendar);
+        m_history = MenuBarControlHistorySummary::make(*m_control, m_runtime->activity().dayRecords, now, calendar);
         m_isCompleted = MenuBarControlsListRows::isCompleted(*m_control, now, calendar);
         m_isSessionActive = isSessionActive(*m_runtime, m_controlId, now);
         m_summaryText = QuorvaneControlTextBuilder::sentence(

@@ -1,5 +1,6 @@
 #include "browser-runtime-fixture.h"
 #include "qt-printers.h"
+#include "runtime-seeding.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -161,7 +162,7 @@ TEST_F(BrowserMonitoringLoop, aFailingBrowserShowsItsErrorUntilItAnswersAgain)
     EXPECT_FALSE(runtime().lastErrorMessage());
 
     // Another failure's text is not the browser's to clear.
-    runtime().setLastErrorMessage(u"Controls couldn’t be saved. Try again."_s);
+    quorvane::FocusRuntimeSeeding::publishErrorMessage(runtime(), u"Controls couldn’t be saved. Try again."_s);
     tick(chromeID);
     EXPECT_EQ(runtime().lastErrorMessage(), u"Controls couldn’t be saved. Try again."_s);
 }
@@ -182,7 +183,7 @@ TEST_F(BrowserMonitoringLoop, sessionUsageCountsAwakeTimeOnly)
     request.createdAt = m_scheduler.now();
     request.matchedDomain = u"video.example"_s;
     request.browserBundleIdentifier = chromeID;
-    live.setPendingUnlockRequests({request});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {request}; });
     ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"video.example"_s}, m_scheduler.now()));
 
     const QUrl page(u"https://video.example/watch"_s);

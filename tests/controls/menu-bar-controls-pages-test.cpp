@@ -5,6 +5,7 @@
 #include "controls/menu-bar-controls-list-view-model.h"
 #include "controls/settings-hardened-quitting-model.h"
 #include "ledger/calendar/quorvane-day-key.h"
+#include "runtime-seeding.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -174,10 +175,10 @@ TEST_F(ControlsPages, detailsChooseTheirActionRowAndTellTheSites)
     FocusAllowedSession session;
     session.endsAt = now().addingSeconds(300);
     session.controlIDs = {uuid(u"ffffffff-0000-4000-8000-000000000000")};
-    runtime().setActiveSession(session);
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.activeSession = session; });
     EXPECT_EQ(details.actionArea(), Area::Challenge);
     session.controlIDs = {ongoing.id};
-    runtime().setActiveSession(session);
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.activeSession = session; });
     EXPECT_EQ(details.actionArea(), Area::SessionActive);
     advance(300);
     EXPECT_EQ(details.actionArea(), Area::Challenge);

@@ -3,6 +3,7 @@
 #include "focus-runtime/runtime/focus-allowed-session-grant-error.h"
 
 #include "control-model/draft/control-validation-error.h"
+#include "runtime-seeding.h"
 
 #include <QSignalSpy>
 
@@ -46,7 +47,7 @@ protected:
 
     void addPending(const QList<FocusAllowedSessionRequest> &requests)
     {
-        runtime().setPendingUnlockRequests(requests);
+        quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.pendingUnlockRequests = requests; });
         m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
     }
 
@@ -66,7 +67,7 @@ protected:
     {
         FocusRuntime &live = runtime();
         return LiveState {live.controls(), live.activeControlID(), live.activeSession(), live.pendingUnlockRequests(),
-            live.dayRecords(), live.journeyEvents(), live.allowedSessionEvidence()};
+            live.activity().dayRecords, live.journeyEvents(), live.allowedSessionEvidence()};
     }
 };
 
@@ -113,8 +114,8 @@ TEST_F(RuntimeActions, changesAreSavedBeforeTheyAreShownAndAFailedSaveShowsNothi
         EXPECT_EQ(liveState(), before);
         EXPECT_EQ(storedSnapshot(), storedBefore);
         EXPECT_EQ(controlsChanged.count() + sessionChanged.count() + requestsChanged.count(), 0);
-        live.setActiveSession(std::nullopt);
-        live.setPendingUnlockRequests({});
+        quorvane::testing::seedRuntime(live, [&](auto &state) { state.activeSession = std::nullopt; });
+        quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {}; });
     }
     EXPECT_EQ(runtime().lastErrorMessage(), u"The Allowed session could not be stopped. Please try again."_s);
 }
@@ -214,8 +215,8 @@ TEST_F(RuntimeActions, grantStartsTheSessionWithItsRecords)
     ASSERT_EQ(live.journeyEvents().size(), 2);
     EXPECT_EQ(live.journeyEvents().at(0).stage, QuorvaneJourneyStage::RequirementCompleted);
     EXPECT_EQ(live.journeyEvents().at(1).stage, QuorvaneJourneyStage::AllowedSessionStarted);
-    ASSERT_EQ(live.dayRecords().size(), 1);
-    EXPECT_EQ(live.dayRecords().first().grantedSessionCount, 1);
+    ASSERT_EQ(live.activity().dayRecords.size(), 1);
+    EXPECT_EQ(live.activity().dayRecords.first().grantedSessionCount, 1);
     EXPECT_EQ(storedSnapshot()->activeSession, live.activeSession());
 
     // Granting it again finds no pending request; a pending copy of the running session's request changes nothing.

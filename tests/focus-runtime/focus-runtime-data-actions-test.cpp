@@ -1,4 +1,5 @@
 #include "focus-runtime-fixture.h"
+#include "runtime-seeding.h"
 
 #include <QSignalSpy>
 
@@ -196,19 +197,21 @@ TEST_F(TelemetryReports, usageSummaryListsTodaysFirstRecordPerControlMostUsedFir
     live.applyControlMutation({control(newestID, {u"a.example"_s}, someTime(30, 5), Date {7.5e8}),
                                   control(middleID, {u"b.example"_s}, someTime(30, 5), Date {7.4e8})},
         newestID, std::nullopt, std::nullopt, now());
-    const QString today = live.usageSnapshot().dayKey;
+    const QString today = live.activity().usageSnapshot.dayKey;
     QSignalSpy dayRecordsChanged(&live, &FocusRuntime::dayRecordsChanged);
     QSignalSpy usageChanged(&live, &FocusRuntime::usageSnapshotChanged);
-    live.setDayRecords({DayRecord {.controlID = newestID, .dayKey = today, .trackedSeconds = 60},
-        DayRecord {.controlID = middleID, .dayKey = today, .trackedSeconds = 120},
-        DayRecord {.controlID = newestID, .dayKey = today, .trackedSeconds = 999}});
+    quorvane::testing::seedRuntime(live, [&](auto &state) {
+        state.dayRecords = {DayRecord {.controlID = newestID, .dayKey = today, .trackedSeconds = 60},
+            DayRecord {.controlID = middleID, .dayKey = today, .trackedSeconds = 120},
+            DayRecord {.controlID = newestID, .dayKey = today, .trackedSeconds = 999}};
+    });
 
     live.refreshUsageSnapshot();
     live.refreshUsageSnapshot();
 
     EXPECT_EQ(dayRecordsChanged.count(), 1);
     EXPECT_EQ(usageChanged.count(), 1);
-    const UsageSnapshot &usage = live.usageSnapshot();
+    const UsageSnapshot &usage = live.activity().usageSnapshot;
     EXPECT_EQ(usage.totalTrackedSeconds, 180);
     ASSERT_EQ(usage.items.size(), 2);
     EXPECT_EQ(usage.items.at(0).controlID, middleID);

@@ -1,4 +1,5 @@
 #include "focus-runtime-fixture.h"
+#include "runtime-seeding.h"
 
 #include <QSignalSpy>
 
@@ -59,7 +60,7 @@ TEST_F(FocusRuntimeState, startsEmptyWithStoredSettingsAndNothingDue)
     ASSERT_EQ(live.browserSurfaces().size(), 5);
     EXPECT_TRUE(live.browserSurfaces().at(1).isIncludedInBlocking);
     EXPECT_FALSE(live.browserSurfaces().at(0).isIncludedInBlocking);
-    EXPECT_EQ(live.monitorStatusLine(), u"Monitoring is idle. Sign in to resume macOS blocking."_s);
+    EXPECT_EQ(live.activity().monitorStatusLine, u"Monitoring is idle. Sign in to resume macOS blocking."_s);
     EXPECT_FALSE(live.lastErrorMessage());
     EXPECT_EQ(m_scheduler.pendingCount(), 0U);
 }
@@ -90,15 +91,17 @@ TEST_F(FocusRuntimeState, assigningControlsRepairsOnlyAnAbsentActiveControl)
     FocusRuntime &live = runtime();
     QSignalSpy activeChanged(&live, &FocusRuntime::activeControlIDChanged);
 
-    live.setControls({});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.controls = {}; });
     EXPECT_FALSE(live.activeControlID());
     EXPECT_EQ(activeChanged.count(), 0);
 
-    live.setControls({makeControl(firstID), makeControl(secondID)});
+    quorvane::testing::seedRuntime(live, [&](auto &state) {
+        state.controls = {makeControl(firstID), makeControl(secondID)};
+    });
     EXPECT_EQ(live.activeControlID(), firstID);
     EXPECT_EQ(activeChanged.count(), 1);
 
-    live.setControls({makeControl(secondID)});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.controls = {makeControl(secondID)}; });
     EXPECT_EQ(live.activeControlID(), firstID);
     EXPECT_EQ(activeChanged.count(), 1);
 }
@@ -109,12 +112,13 @@ TEST_F(FocusRuntimeState, sessionOfAnotherIdClearsItsUsageCursorAndEqualValuesEm
     QSignalSpy sessionChanged(&live, &FocusRuntime::activeSessionChanged);
     const FocusAllowedSession session = sessionEndingAt(now().addingSeconds(60));
 
-    live.setActiveSession(session);
-    live.setActiveSession(session);
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.activeSession = session; });
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.activeSession = session; });
     EXPECT_EQ(sessionChanged.count(), 1);
-    live.setActiveSession(sessionEndingAt(now().addingSeconds(60), secondID));
+    quorvane::testing::seedRuntime(
+        live, [&](auto &state) { state.activeSession = sessionEndingAt(now().addingSeconds(60), secondID); });
     EXPECT_EQ(sessionChanged.count(), 2);
-    EXPECT_FALSE(live.lastActiveSessionUsageDate());
+    EXPECT_FALSE(live.activity().lastActiveSessionUsageDate);
 }
 
 using SnapshotPersistence = FocusRuntimeFixture;
@@ -144,7 +148,8 @@ TEST_F(SnapshotPersistence, savesTheStateAsItWasWhenTheChangeWasMade)
     FocusRuntime &live = runtime();
     live.setMonitoringEnabled(false);
     // A change that schedules nothing must not slip into the save scheduled before it.
-    live.setFrictionPreference(QuorvaneFrictionPreference {});
+    quorvane::testing::seedRuntime(
+        live, [&](auto &state) { state.frictionPreference = QuorvaneFrictionPreference {}; });
     m_scheduler.advance(1);
     ASSERT_TRUE(storedSnapshot());
     EXPECT_FALSE(storedSnapshot()->frictionPreference);
@@ -156,7 +161,7 @@ TEST_F(SnapshotPersistence, immediateSaveCancelsTheScheduledOne)
     live.setMonitoringEnabled(false);
     live.persistSnapshotImmediately();
     EXPECT_EQ(m_store->writeCount, 1);
-    EXPECT_EQ(live.lastUsagePersistenceDate(), now());
+    EXPECT_EQ(live.activity().lastUsagePersistenceDate, now());
     m_scheduler.advance(1);
     EXPECT_EQ(m_store->writeCount, 1);
 }
@@ -176,7 +181,8 @@ using RuntimeClock = FocusRuntimeFixture;
 TEST_F(RuntimeClock, wakesOnceAfterTheSessionEndsAndThenSleeps)
 {
     FocusRuntime &live = runtime();
-    live.setActiveSession(sessionEndingAt(now().addingSeconds(10)));
+    quorvane::testing::seedRuntime(
+        live, [&](auto &state) { state.activeSession = sessionEndingAt(now().addingSeconds(10)); });
     m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
     EXPECT_EQ(m_scheduler.nextDueIn(), std::optional<TimeInterval>(10.0));
 
@@ -217,8 +223,8 @@ TEST_F(RuntimeClock, dueMomentsOfSessionsAndRequests)
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.name);
-        live.setActiveSession(entry.session);
-        live.setPendingUnlockRequests(entry.requests);
+        quorvane::testing::seedRuntime(live, [&](auto &state) { state.activeSession = entry.session; });
+        quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = entry.requests; });
         const std::optional<TimeInterval> interval = live.nextClockInterval(at);
         ASSERT_EQ(interval.has_value(), entry.interval.has_value());
         if (interval) {
@@ -231,7 +237,7 @@ TEST_F(RuntimeClock, wakesWhenAWaitEndsAndDropsStaleRequestsADayLater)
 {
     FocusRuntime &live = runtime();
     const FocusAllowedSessionRequest waiting = requestReadyAt(now().addingSeconds(30), 30);
-    live.setPendingUnlockRequests({waiting});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {waiting}; });
 
     m_scheduler.advance(30.25);
     EXPECT_EQ(live.clockTick(), 1U);
@@ -254,7 +260,7 @@ TEST_F(RuntimeClock, staleBoundaryIsExactlyOneDayAndExpiryIsIdempotent)
     FocusRuntime &live = runtime();
     const FocusAllowedSessionRequest stale = requestReadyAt(now().addingSeconds(-86400), 0);
     const FocusAllowedSessionRequest fresh = requestReadyAt(now().addingSeconds(-86399), 0);
-    live.setPendingUnlockRequests({stale, fresh});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {stale, fresh}; });
 
     live.expireStalePendingRequests();
     live.expireStalePendingRequests();

@@ -4,6 +4,7 @@
 #include "onboarding/mac-onboarding-setup-flow.h"
 #include "onboarding/mac-onboarding-welcome-model.h"
 
+#include "runtime-seeding.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 
 #include <QPainter>
@@ -60,18 +61,21 @@ protected:
     void setSampleSurfaces()
     {
         runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
-        runtime().setBrowserSurfaces({
-            {.browser = SupportedBrowser::GoogleChrome,
-                .status = BrowserAutomationStatus::Authorized,
-                .isInstalled = true,
-                .isIncludedInBlocking = true},
-            {.browser = SupportedBrowser::Safari, .status = BrowserAutomationStatus::BrowserNotInstalled},
-            {.browser = SupportedBrowser::MicrosoftEdge,
-                .status = BrowserAutomationStatus::NeedsConsent,
-                .isInstalled = true},
-            {.browser = SupportedBrowser::Brave, .status = BrowserAutomationStatus::Authorized, .isInstalled = true},
-            {.browser = SupportedBrowser::Opera, .status = BrowserAutomationStatus::Denied, .isInstalled = true},
-        });
+        quorvane::FocusRuntimeSeeding::publishBrowserSurfaces(runtime(),
+            {
+                {.browser = SupportedBrowser::GoogleChrome,
+                    .status = BrowserAutomationStatus::Authorized,
+                    .isInstalled = true,
+                    .isIncludedInBlocking = true},
+                {.browser = SupportedBrowser::Safari, .status = BrowserAutomationStatus::BrowserNotInstalled},
+                {.browser = SupportedBrowser::MicrosoftEdge,
+                    .status = BrowserAutomationStatus::NeedsConsent,
+                    .isInstalled = true},
+                {.browser = SupportedBrowser::Brave,
+                    .status = BrowserAutomationStatus::Authorized,
+                    .isInstalled = true},
+                {.browser = SupportedBrowser::Opera, .status = BrowserAutomationStatus::Denied, .isInstalled = true},
+            });
     }
 };
 
@@ -123,7 +127,8 @@ TEST_P(OnboardingRender, browserAccess)
     auto *view = makeView(MacOnboardingStep::Setup);
     ASSERT_NE(show(*view), nullptr);
     setSampleSurfaces();
-    runtime().setLastErrorMessage(u"Another browser permission check is already in progress."_s);
+    quorvane::FocusRuntimeSeeding::publishErrorMessage(
+        runtime(), u"Another browser permission check is already in progress."_s);
     harness.finishAnimations();
     const QImage image = harness.grab(u"browser-access"_s, u"mixed"_s);
     EXPECT_EQ(item(u"messageText"_s)->property("text").toString(),
@@ -141,7 +146,7 @@ TEST_P(OnboardingRender, browserAccess)
 
     // No browser ready: "Continue" looks and is disabled.
     runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, false, m_scheduler.now());
-    runtime().setLastErrorMessage(std::nullopt);
+    quorvane::FocusRuntimeSeeding::publishErrorMessage(runtime(), std::nullopt);
     harness.finishAnimations();
     harness.grab(u"browser-access"_s, u"none-ready"_s);
     EXPECT_FALSE(item(u"continueButton"_s)->isEnabled());

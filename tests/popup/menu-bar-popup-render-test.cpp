@@ -20,6 +20,7 @@
 #include "popup-chrome/view-engine.h"
 
 #include "qt-printers.h"
+#include "runtime-seeding.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -72,7 +73,7 @@ protected:
         control.createdAt = now();
         control.schedule = QuorvaneControlSchedule::everyDay();
         control.sites = {WebsiteTarget::fromDomain(u"news.example"_s), WebsiteTarget::fromDomain(u"video.example"_s)};
-        live.setControls({control});
+        quorvane::testing::seedRuntime(live, [&](auto &state) { state.controls = {control}; });
         m_status = std::make_unique<FocusRuntimeMenuBarStatus>(live);
         m_controller = std::make_unique<MenuBarController>(m_scheduler, m_scheduler, m_views, QStringList {},
             std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
@@ -82,8 +83,8 @@ protected:
         ASSERT_TRUE(m_controller->popupViewModel());
         const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
         m_protection = std::make_unique<FocusRuntimeControlProtection>(live,
-            QuorvaneAccountService(QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions,
-                                       [] { return false; }),
+            QuorvaneAccountService(
+                QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions, [] { return false; }),
                 sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>()));
         m_challengeImport = std::make_unique<ControlChallengeImport>(
             m_defaults, std::make_shared<SessionControlChallengeAccount>(*m_account));
@@ -248,7 +249,7 @@ TEST_P(PopupRender, liveStateCardWithARunningSession)
     session.endsAt = now().addingSeconds(125);
     session.allowedDomains = {u"video.example"_s};
     session.sourceDomain = u"video.example"_s;
-    runtime().setActiveSession(session);
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.activeSession = session; });
     open(MenuBarPopupRoute::home(), -1);
     auto *card = find(u"liveStateCard"_s);
     ASSERT_TRUE(card);

@@ -10,6 +10,7 @@
 #include "popup-chrome/popup-external-interactions.h"
 
 #include "login-item/xdg-autostart-login-item.h"
+#include "runtime-seeding.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -124,18 +125,21 @@ protected:
     void setSampleSurfaces()
     {
         runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
-        runtime().setBrowserSurfaces({
-            {.browser = SupportedBrowser::GoogleChrome,
-                .status = BrowserAutomationStatus::Authorized,
-                .isInstalled = true,
-                .isIncludedInBlocking = true},
-            {.browser = SupportedBrowser::Safari, .status = BrowserAutomationStatus::BrowserNotInstalled},
-            {.browser = SupportedBrowser::MicrosoftEdge,
-                .status = BrowserAutomationStatus::NeedsConsent,
-                .isInstalled = true},
-            {.browser = SupportedBrowser::Brave, .status = BrowserAutomationStatus::Authorized, .isInstalled = true},
-            {.browser = SupportedBrowser::Opera, .status = BrowserAutomationStatus::Denied, .isInstalled = true},
-        });
+        quorvane::FocusRuntimeSeeding::publishBrowserSurfaces(runtime(),
+            {
+                {.browser = SupportedBrowser::GoogleChrome,
+                    .status = BrowserAutomationStatus::Authorized,
+                    .isInstalled = true,
+                    .isIncludedInBlocking = true},
+                {.browser = SupportedBrowser::Safari, .status = BrowserAutomationStatus::BrowserNotInstalled},
+                {.browser = SupportedBrowser::MicrosoftEdge,
+                    .status = BrowserAutomationStatus::NeedsConsent,
+                    .isInstalled = true},
+                {.browser = SupportedBrowser::Brave,
+                    .status = BrowserAutomationStatus::Authorized,
+                    .isInstalled = true},
+                {.browser = SupportedBrowser::Opera, .status = BrowserAutomationStatus::Denied, .isInstalled = true},
+            });
     }
 
     UserDefaults m_standard;

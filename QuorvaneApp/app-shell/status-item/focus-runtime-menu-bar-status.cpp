@@ -82,7 +82,7 @@ void FocusRuntimeMenuBarStatus::accountUsage(const std::optional<QUrl> &observed
 void FocusRuntimeMenuBarStatus::flushPendingUsagePersistence(Date)
 {
     // Usage accounted while the popup was open is saved with the next snapshot save.
-    if (m_runtime && m_runtime->persistenceState().isReady() && m_runtime->pendingUsagePersistence())
+    if (m_runtime && m_runtime->persistenceState().isReady() && m_runtime->activity().pendingUsagePersistence)
         m_runtime->scheduleSnapshotPersistence();
 }
 

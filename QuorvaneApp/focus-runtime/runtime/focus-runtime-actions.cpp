@@ -88,8 +88,8 @@ void FocusRuntime::persistSnapshotImmediately()
     if (!m_persistenceState.isReady())
         return;
     cancelScheduledSnapshotPersistence();
-    m_pendingUsagePersistence = false;
-    m_lastUsagePersistenceDate = now();
+    m_activity.pendingUsagePersistence = false;
+    m_activity.lastUsagePersistenceDate = now();
     try {
         saveSnapshot(makeSnapshot());
     } catch (const std::exception &error) {
@@ -149,8 +149,8 @@ FocusRuntimeSnapshot FocusRuntime::makeSnapshot() const
         .activeControlID = m_activeControlID,
         .settings = RuntimeSettings {.isMonitoringEnabled = m_isMonitoringEnabled,
             .includedBrowserIDs = std::move(includedBrowserIDs)},
-        .dayRecords = m_dayRecords,
-        .streakHistory = m_streakHistory,
+        .dayRecords = m_activity.dayRecords,
+        .streakHistory = m_activity.streakHistory,
         .dailyScoreRecords = m_dailyScoreRecords,
         .journeyEvents = m_journeyEvents,
         .allowedSessionEvidence = m_allowedSessionEvidence,

@@ -147,8 +147,8 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, Supp
     const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
     const bool isOnASite = host && isUnderAnySiteDomain(*host);
     const std::optional<RuntimePlan> plan = isOnASite
-        ? RuntimePlan::evaluate(
-            m_runtime.m_controls, m_runtime.m_dayRecords, m_runtime.m_activeSession, url, now(), m_runtime.m_calendar)
+        ? RuntimePlan::evaluate(m_runtime.m_controls, m_runtime.m_activity.dayRecords, m_runtime.m_activeSession, url,
+            now(), m_runtime.m_calendar)
         : std::nullopt;
 
     if (!plan) {

@@ -76,7 +76,8 @@ void FocusRuntime::undoControlDeletion(const MacControlDeletionUndo &undo, Date 
 void FocusRuntime::refreshStreakHistory(Date date, const Calendar &calendar)
 {
     assertMainThread();
-    setStreakHistory(refreshedStreakHistory(m_streakHistory, m_controls, m_dayRecords, date, calendar));
+    setStreakHistory(
+        refreshedStreakHistory(m_activity.streakHistory, m_controls, m_activity.dayRecords, date, calendar));
 }
 
 void FocusRuntime::refreshUsageSnapshot()
@@ -88,10 +89,10 @@ void FocusRuntime::refreshUsageSnapshot()
     const QString todayKey = QuorvaneDayKey::string(moment, m_calendar);
     UsageSnapshot snapshot {.dayKey = todayKey, .updatedAt = moment};
     for (const Control &control : std::as_const(m_controls)) {
-        const std::optional<qsizetype> position = m_dayRecordIndex.find(m_dayRecords, control.id, todayKey);
+        const std::optional<qsizetype> position = m_dayRecordIndex.find(m_activity.dayRecords, control.id, todayKey);
         if (!position)
             continue;
-        const DayRecord *record = &m_dayRecords.at(*position);
+        const DayRecord *record = &m_activity.dayRecords.at(*position);
         snapshot.items.append(UsageSnapshotItem {.controlID = control.id,
             .title = control.sitesSummaryText(),
             .trackedSeconds = record->trackedSeconds,
@@ -102,8 +103,8 @@ void FocusRuntime::refreshUsageSnapshot()
     }
     std::stable_sort(snapshot.items.begin(), snapshot.items.end(),
         [](const UsageSnapshotItem &a, const UsageSnapshotItem &b) { return a.trackedSeconds > b.trackedSeconds; });
-    if (snapshot != m_usageSnapshot) {
-        m_usageSnapshot = std::move(snapshot);
+    if (snapshot != m_activity.usageSnapshot) {
+        m_activity.usageSnapshot = std::move(snapshot);
         Q_EMIT usageSnapshotChanged();
     }
     m_lastUsageSnapshotRefreshDate = moment;
@@ -176,7 +177,7 @@ void FocusRuntime::publishTelemetryPlatformMetrics(Date now)
 HomeDashboardSnapshot FocusRuntime::homeDashboardSnapshot(Date date, const Calendar &calendar) const
 {
     assertMainThread();
-    return HomeDashboardSnapshot::make(m_controls, m_dayRecords, m_streakHistory, date, calendar);
+    return HomeDashboardSnapshot::make(m_controls, m_activity.dayRecords, m_activity.streakHistory, date, calendar);
 }
 
 void FocusRuntime::recordJourneyEvent(QuorvaneJourneyStage stage, const FocusAllowedSessionRequest &request, Date date)

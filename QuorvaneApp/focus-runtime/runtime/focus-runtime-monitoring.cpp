@@ -103,8 +103,8 @@ void FocusRuntimeBrowserEnforcement::suspendMonitoringSignedOut()
     m_runtime.setActiveSession(std::nullopt);
     m_runtime.setPendingUnlockRequests({});
     const QString idle = u"Monitoring is idle. Sign in to resume macOS blocking."_s;
-    if (m_runtime.m_monitorStatusLine != idle)
-        m_runtime.m_monitorStatusLine = idle;
+    if (m_runtime.m_activity.monitorStatusLine != idle)
+        m_runtime.m_activity.monitorStatusLine = idle;
 }
 
 void FocusRuntimeBrowserEnforcement::runMonitorCycle(CancellationToken token)

@@ -51,8 +51,8 @@ Date FocusRuntimeUnlockRequests::now() const
 
 std::optional<RuntimePlan> FocusRuntimeUnlockRequests::runtimePlan(const QUrl &url, Date date) const
 {
-    return RuntimePlan::evaluate(
-        m_runtime.m_controls, m_runtime.m_dayRecords, m_runtime.m_activeSession, url, date, m_runtime.m_calendar);
+    return RuntimePlan::evaluate(m_runtime.m_controls, m_runtime.m_activity.dayRecords, m_runtime.m_activeSession, url,
+        date, m_runtime.m_calendar);
 }
 
 std::optional<PendingUnlockResolution> FocusRuntimeUnlockRequests::resolvePendingUnlockRequest(

@@ -27,7 +27,7 @@ void FocusRuntime::recordObservedSecond(const QUrl &url, Date date)
     if (!m_persistenceState.isReady())
         return;
     // In place: a copy and a comparison of the whole history every second would cost what the history costs.
-    if (DayRecord::addTrackedUsage(1, m_controls, m_dayRecords, m_dayRecordIndex, url, date, m_calendar))
+    if (DayRecord::addTrackedUsage(1, m_controls, m_activity.dayRecords, m_dayRecordIndex, url, date, m_calendar))
         throttleUsagePersistence(date);
 }
 
@@ -37,7 +37,7 @@ void FocusRuntime::accountUsage(const std::optional<QUrl> &observedURL, Date dat
     if (!m_persistenceState.isReady())
         return;
     const auto clearMarks = [this] {
-        m_lastActiveSessionUsageDate.reset();
+        m_activity.lastActiveSessionUsageDate.reset();
         m_lastActiveSessionUsageURL.reset();
         m_lastActiveSessionUsageMonotonic.reset();
     };
@@ -47,9 +47,9 @@ void FocusRuntime::accountUsage(const std::optional<QUrl> &observedURL, Date dat
     }
     const FocusAllowedSession session = *m_activeSession;
     const TimeInterval monotonic = m_clock.monotonicNow();
-    if (!m_lastActiveSessionUsageDate || !m_lastActiveSessionUsageMonotonic) {
+    if (!m_activity.lastActiveSessionUsageDate || !m_lastActiveSessionUsageMonotonic) {
         if (date < session.endsAt) {
-            m_lastActiveSessionUsageDate = date;
+            m_activity.lastActiveSessionUsageDate = date;
             m_lastActiveSessionUsageURL = observedURL;
             m_lastActiveSessionUsageMonotonic = monotonic;
         } else {
@@ -62,7 +62,7 @@ void FocusRuntime::accountUsage(const std::optional<QUrl> &observedURL, Date dat
     // The wall clock runs on while the machine sleeps, the monotonic clock does not: time asleep, or a wall clock
     // set forward, is no time spent on the site.
     const TimeInterval awake = monotonic - *m_lastActiveSessionUsageMonotonic;
-    const TimeInterval step = std::min(end.secondsSince(*m_lastActiveSessionUsageDate), awake);
+    const TimeInterval step = std::min(end.secondsSince(*m_activity.lastActiveSessionUsageDate), awake);
     const qint64 elapsed = step >= 1.0 ? static_cast<qint64>(std::floor(step)) : 0;
     if (elapsed < 1) {
         if (date >= session.endsAt)
@@ -76,9 +76,9 @@ void FocusRuntime::accountUsage(const std::optional<QUrl> &observedURL, Date dat
             sessionControls.append(control);
     }
     const bool isCounted = DayRecord::addTrackedUsage(
-        elapsed, sessionControls, m_dayRecords, m_dayRecordIndex, *observedURL, end, m_calendar);
+        elapsed, sessionControls, m_activity.dayRecords, m_dayRecordIndex, *observedURL, end, m_calendar);
     if (date < session.endsAt) {
-        m_lastActiveSessionUsageDate = end;
+        m_activity.lastActiveSessionUsageDate = end;
         m_lastActiveSessionUsageURL = observedURL;
         m_lastActiveSessionUsageMonotonic = monotonic;
     } else {
@@ -92,20 +92,20 @@ void FocusRuntime::throttleUsagePersistence(Date date)
 {
     // The records changed in place, past the setter that announces them.
     Q_EMIT dayRecordsChanged();
-    m_pendingUsagePersistence = true;
+    m_activity.pendingUsagePersistence = true;
     if (date.secondsSince(m_lastUsageSnapshotRefreshDate) >= usageSnapshotRefreshInterval)
         refreshUsageSnapshot();
-    if (date.secondsSince(m_lastUsagePersistenceDate) >= usagePersistenceInterval)
+    if (date.secondsSince(m_activity.lastUsagePersistenceDate) >= usagePersistenceInterval)
         flushPendingUsagePersistence(date);
 }
 
 void FocusRuntime::flushPendingUsagePersistence(Date date)
 {
     assertMainThread();
-    if (!m_persistenceState.isReady() || !m_pendingUsagePersistence)
+    if (!m_persistenceState.isReady() || !m_activity.pendingUsagePersistence)
         return;
-    m_pendingUsagePersistence = false;
-    m_lastUsagePersistenceDate = date;
+    m_activity.pendingUsagePersistence = false;
+    m_activity.lastUsagePersistenceDate = date;
     scheduleSnapshotPersistence();
 }
 

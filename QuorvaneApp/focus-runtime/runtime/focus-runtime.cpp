@@ -6,6 +6,7 @@
 
 #include "ledger/calendar/quorvane-day-key.h"
 
+#include "foundation/json-coding.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 #include "login-item/login-item-error.h"
@@ -57,10 +58,10 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     m_isMonitoringEnabled = snapshot.settings.isMonitoringEnabled;
     m_includedBrowserIds = supportedIncludedBrowserIds(snapshot.settings.includedBrowserIDs);
     m_launchesAtLogin = m_loginItem && m_loginItem->status() == LoginItemStatus::Enabled;
-    m_streakHistory = snapshot.streakHistory;
+    m_activity.streakHistory = snapshot.streakHistory;
     const Date start = now();
-    m_usageSnapshot = UsageSnapshot {.dayKey = QuorvaneDayKey::string(start, m_calendar), .updatedAt = start};
-    m_monitorStatusLine = signedOutMonitorStatusLine.toString();
+    m_activity.usageSnapshot = UsageSnapshot {.dayKey = QuorvaneDayKey::string(start, m_calendar), .updatedAt = start};
+    m_activity.monitorStatusLine = signedOutMonitorStatusLine.toString();
     if (isCorrupt)
         m_lastErrorMessage
             = FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message();
@@ -84,6 +85,18 @@ std::optional<FocusAllowedSessionRequest> FocusRuntime::pendingUnlockRequest() c
     if (m_pendingUnlockRequests.isEmpty())
         return std::nullopt;
     return m_pendingUnlockRequests.last();
+}
+
+QString FocusRuntime::activeControlIDText() const
+{
+    return m_activeControlID ? uuidString(*m_activeControlID) : QString();
+}
+
+QStringList FocusRuntime::includedBrowserIdList() const
+{
+    QStringList ids(m_includedBrowserIds.cbegin(), m_includedBrowserIds.cend());
+    ids.sort();
+    return ids;
 }
 
 bool FocusRuntime::isSessionLive() const
@@ -120,7 +133,7 @@ void FocusRuntime::setActiveSession(std::optional<FocusAllowedSession> session)
 {
     assertMainThread();
     if (idOf(session) != idOf(m_activeSession)) {
-        m_lastActiveSessionUsageDate.reset();
+        m_activity.lastActiveSessionUsageDate.reset();
         m_lastActiveSessionUsageURL.reset();
     }
     if (session == m_activeSession)
@@ -175,9 +188,9 @@ void FocusRuntime::setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces)
 void FocusRuntime::setDayRecords(QList<DayRecord> dayRecords)
 {
     assertMainThread();
-    if (dayRecords == m_dayRecords)
+    if (dayRecords == m_activity.dayRecords)
         return;
-    m_dayRecords = std::move(dayRecords);
+    m_activity.dayRecords = std::move(dayRecords);
     m_dayRecordIndex.invalidate();
     Q_EMIT dayRecordsChanged();
     if (!m_isDeferringUsagePersistence)
@@ -187,9 +200,9 @@ void FocusRuntime::setDayRecords(QList<DayRecord> dayRecords)
 void FocusRuntime::setStreakHistory(FocusStreakHistory history)
 {
     assertMainThread();
-    if (history == m_streakHistory)
+    if (history == m_activity.streakHistory)
         return;
-    m_streakHistory = std::move(history);
+    m_activity.streakHistory = std::move(history);
     Q_EMIT streakHistoryChanged();
     scheduleSnapshotPersistence();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "focus-runtime/runtime/focus-runtime-activity.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-state.h"
 #include "focus-runtime/runtime/focus-runtime-store.h"
 #include "focus-runtime/runtime/mac-control-deletion-undo.h"
@@ -42,6 +43,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -90,15 +92,15 @@ struct FocusRuntimeEnvironment {
 class FocusRuntime final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QList<quorvane::Control> controls READ controls NOTIFY controlsChanged FINAL)
-    Q_PROPERTY(std::optional<QUuid> activeControlID READ activeControlID NOTIFY activeControlIDChanged FINAL)
-    Q_PROPERTY(
-        std::optional<quorvane::FocusAllowedSession> activeSession READ activeSession NOTIFY activeSessionChanged FINAL)
+    /// The active control's identifier in upper case; empty while none is active.
+    Q_PROPERTY(QString activeControlID READ activeControlIDText NOTIFY activeControlIDChanged FINAL)
+    Q_PROPERTY(bool hasActiveSession READ hasActiveSession NOTIFY activeSessionChanged FINAL)
     Q_PROPERTY(QList<quorvane::FocusAllowedSessionRequest> pendingUnlockRequests READ pendingUnlockRequests NOTIFY
             pendingUnlockRequestsChanged FINAL)
-    Q_PROPERTY(std::optional<quorvane::FocusAllowedSessionRequest> pendingUnlockRequest READ pendingUnlockRequest NOTIFY
-            pendingUnlockRequestsChanged FINAL)
+    Q_PROPERTY(bool hasPendingUnlockRequest READ hasPendingUnlockRequest NOTIFY pendingUnlockRequestsChanged FINAL)
     Q_PROPERTY(bool isMonitoringEnabled READ isMonitoringEnabled NOTIFY isMonitoringEnabledChanged FINAL)
-    Q_PROPERTY(QSet<QString> includedBrowserIds READ includedBrowserIds NOTIFY includedBrowserIdsChanged FINAL)
+    /// Sorted.
+    Q_PROPERTY(QStringList includedBrowserIds READ includedBrowserIdList NOTIFY includedBrowserIdsChanged FINAL)
     Q_PROPERTY(bool launchesAtLogin READ launchesAtLogin NOTIFY launchesAtLoginChanged FINAL)
     Q_PROPERTY(QList<quorvane::BrowserInstrumentSurface> browserSurfaces READ browserSurfaces NOTIFY
             browserSurfacesChanged FINAL)
@@ -107,11 +109,13 @@ class FocusRuntime final : public QObject {
     Q_PROPERTY(QList<quorvane::QuorvaneJourneyEvent> journeyEvents READ journeyEvents NOTIFY journeyEventsChanged FINAL)
     Q_PROPERTY(QList<quorvane::QuorvaneAllowedSessionEvidence> allowedSessionEvidence READ allowedSessionEvidence NOTIFY
             allowedSessionEvidenceChanged FINAL)
-    Q_PROPERTY(std::optional<QString> dailyScoreObservationStartedDayKey READ dailyScoreObservationStartedDayKey NOTIFY
+    /// Empty while no observation has started.
+    Q_PROPERTY(QString dailyScoreObservationStartedDayKey READ dailyScoreObservationStartedDayKeyText NOTIFY
             dailyScoreObservationStartedDayKeyChanged FINAL)
     Q_PROPERTY(QList<QString> dailyScoreIneligibleDayKeys READ dailyScoreIneligibleDayKeys NOTIFY
             dailyScoreIneligibleDayKeysChanged FINAL)
-    Q_PROPERTY(std::optional<QString> lastErrorMessage READ lastErrorMessage NOTIFY lastErrorMessageChanged FINAL)
+    /// Empty while there is nothing to show.
+    Q_PROPERTY(QString lastErrorMessage READ lastErrorMessageText NOTIFY lastErrorMessageChanged FINAL)
     Q_PROPERTY(quint64 clockTick READ clockTick NOTIFY clockTickChanged FINAL)
     Q_PROPERTY(quorvane::FocusRuntimePersistenceState persistenceState READ persistenceState NOTIFY
             persistenceStateChanged FINAL)
@@ -119,16 +123,8 @@ class FocusRuntime final : public QObject {
             controlReconciliationRequiredChanged FINAL)
 
 public:
-    /// Posted when an unlock request has become a running allowed session.
-    static constexpr QStringView allowedSessionStartedNotification = u"quorvane.allowed-session-started";
-    /// Posted when a blocked tab is about to be redirected to the blocked page.
-    static constexpr QStringView pendingUnlockRequestedNotification = u"quorvane.pending-unlock-requested";
-
-    /// The debounce of the snapshot save, the margin and shortest sleep of the clock, and a request's life after
-    /// it became ready.
+    /// The debounce of the snapshot save.
     static constexpr TimeInterval snapshotSaveDelay = 0.25;
-    static constexpr TimeInterval clockMargin = 0.25;
-    static constexpr TimeInterval staleRequestAge = 86400.0;
 
     /// Loads the stored snapshot; a damaged one leaves the runtime needing recovery, with its message shown. The
     /// controls, session and requests of an account arrive only when the account's data is activated.
@@ -166,17 +162,13 @@ public:
     [[nodiscard]] bool controlReconciliationRequired() const { return m_controlReconciliationRequired; }
 
     // Unpublished state.
-    [[nodiscard]] const QList<DayRecord> &dayRecords() const { return m_dayRecords; }
-    [[nodiscard]] const FocusStreakHistory &streakHistory() const { return m_streakHistory; }
-    [[nodiscard]] const UsageSnapshot &usageSnapshot() const { return m_usageSnapshot; }
-    [[nodiscard]] const QString &monitorStatusLine() const { return m_monitorStatusLine; }
+    /// The day records, the streak, today's usage summary and how far usage has been handed to the save; changes
+    /// are announced by `dayRecordsChanged`, `streakHistoryChanged` and `usageSnapshotChanged`.
+    [[nodiscard]] const FocusRuntimeActivity &activity() const { return m_activity; }
     /// The account whose data is live.
     [[nodiscard]] const std::optional<QString> &activeActivityUserID() const { return m_activeActivityUserID; }
     [[nodiscard]] bool hasResumedLaunchActivities() const { return m_hasResumedLaunchActivities; }
     [[nodiscard]] bool isMenuBarPopupPresented() const { return m_isMenuBarPopupPresented; }
-    [[nodiscard]] const std::optional<Date> &lastActiveSessionUsageDate() const { return m_lastActiveSessionUsageDate; }
-    [[nodiscard]] bool pendingUsagePersistence() const { return m_pendingUsagePersistence; }
-    [[nodiscard]] Date lastUsagePersistenceDate() const { return m_lastUsagePersistenceDate; }
     [[nodiscard]] const QList<QuorvaneSocialProfile> &commitmentWitnesses() const { return m_commitmentWitnesses; }
     [[nodiscard]] const FocusRuntimeStore &store() const { return *m_store; }
     [[nodiscard]] const Calendar &calendar() const { return m_calendar; }
@@ -202,25 +194,13 @@ public:
     [[nodiscard]] FocusRuntimeUnlockRequests &unlockRequests() { return m_unlockRequests; }
     [[nodiscard]] FocusRuntimeAccountActivation &accountActivation() { return m_accountActivation; }
 
-    // Setters of the state, each with its reaction: a changed persisted value schedules the save; the session and
-    // the requests also reschedule the clock.
+    // What the user and the app shell set directly; a changed persisted value schedules the save.
 
-    /// Also makes the first control active when none is.
-    void setControls(QList<Control> controls);
-    void setActiveControlID(std::optional<QUuid> id);
-    /// A session of another id clears the session's usage cursor.
-    void setActiveSession(std::optional<FocusAllowedSession> session);
-    void setPendingUnlockRequests(QList<FocusAllowedSessionRequest> requests);
     void setMonitoringEnabled(bool isEnabled);
-    /// Not saved while usage persistence is deferred.
-    void setDayRecords(QList<DayRecord> dayRecords);
-    void setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference);
-    void setLastErrorMessage(std::optional<QString> message);
     void setMenuBarPopupPresented(bool isPresented);
     /// The user's social circle as the blocked page names it: the accountability partner's short name, and the
     /// witnesses of the user's commitment (the partner first); none and empty for a user without a dashboard.
     void setSocialCircle(std::optional<QString> partnerDisplayName, QList<QuorvaneSocialProfile> witnesses);
-    void setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces);
 
     // Lifecycle, login item and backup row.
 
@@ -327,10 +307,40 @@ private:
     friend class FocusRuntimeBrowserEnforcement;
     friend class FocusRuntimeUnlockRequests;
     friend class FocusRuntimeAccountActivation;
-    friend class PreviewFocusRuntimeSeeding;
+    friend class FocusRuntimeSeeding;
 
     /// Raises `isApplyingAccountActivity` for its lifetime and puts the earlier value back.
     class AccountActivityScope;
+
+    /// The margin and shortest sleep of the clock, and a request's life after it became ready.
+    static constexpr TimeInterval clockMargin = 0.25;
+    static constexpr TimeInterval staleRequestAge = 86400.0;
+
+    // Setters of the state, each with its reaction: a changed persisted value schedules the save; the session and
+    // the requests also reschedule the clock.
+
+    /// Also makes the first control active when none is.
+    void setControls(QList<Control> controls);
+    void setActiveControlID(std::optional<QUuid> id);
+    /// A session of another id clears the session's usage cursor.
+    void setActiveSession(std::optional<FocusAllowedSession> session);
+    void setPendingUnlockRequests(QList<FocusAllowedSessionRequest> requests);
+    /// Not saved while usage persistence is deferred.
+    void setDayRecords(QList<DayRecord> dayRecords);
+    void setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference);
+    void setLastErrorMessage(std::optional<QString> message);
+    void setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces);
+
+    // The published properties in forms QML reads.
+    [[nodiscard]] QString activeControlIDText() const;
+    [[nodiscard]] bool hasActiveSession() const { return m_activeSession.has_value(); }
+    [[nodiscard]] bool hasPendingUnlockRequest() const { return !m_pendingUnlockRequests.isEmpty(); }
+    [[nodiscard]] QStringList includedBrowserIdList() const;
+    [[nodiscard]] QString dailyScoreObservationStartedDayKeyText() const
+    {
+        return m_dailyScoreObservationStartedDayKey.value_or(QString());
+    }
+    [[nodiscard]] QString lastErrorMessageText() const { return m_lastErrorMessage.value_or(QString()); }
 
     [[nodiscard]] Date now() const;
     void setLaunchesAtLoginValue(bool launches);
@@ -411,11 +421,8 @@ private:
     bool m_controlReconciliationRequired = false;
 
     // Unpublished.
-    QList<DayRecord> m_dayRecords;
+    FocusRuntimeActivity m_activity;
     DayRecordIndex m_dayRecordIndex;
-    FocusStreakHistory m_streakHistory = FocusStreakHistory::empty();
-    UsageSnapshot m_usageSnapshot;
-    QString m_monitorStatusLine;
     std::optional<QString> m_activeActivityUserID;
     std::optional<QuorvaneTelemetryControlSnapshot> m_publishedControlSnapshot;
     std::optional<QString> m_publishedControlSnapshotUserID;
@@ -423,10 +430,7 @@ private:
     std::optional<QString> m_publishedPlatformMetricsUserID;
     bool m_isDeferringUsagePersistence = false;
     bool m_isApplyingAccountActivity = false;
-    bool m_pendingUsagePersistence = false;
-    Date m_lastUsagePersistenceDate = Date::distantPast();
     Date m_lastUsageSnapshotRefreshDate = Date::distantPast();
-    std::optional<Date> m_lastActiveSessionUsageDate;
     std::optional<QUrl> m_lastActiveSessionUsageURL;
     /// The monotonic moment of the session-usage mark, which tells time asleep from time on the site.
     std::optional<TimeInterval> m_lastActiveSessionUsageMonotonic;
