@@ -29,18 +29,6 @@ QUrl popupView(const char *type)
     return QUrl(u"qrc:/Quorvane/Popup/qml/"_s + QLatin1StringView(type) + u".qml"_s);
 }
 
-/// The item of that object name among the visual descendants, which include the items that repeaters make.
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
-{
-    if (!item || item->objectName() == objectName)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 /// The popup's page width inside its 16-point side padding.
 constexpr int pageWidth = 446 - 2 * 16;
 
@@ -180,8 +168,8 @@ TEST_P(ControlsRender, protectionTraysOverThePopup)
     // The quit confirmation's step lies above the protected action's tray.
     coordinator.beginConfirmation(now());
     harness.finishAnimations();
-    QQuickItem *quitTray = findItem(root, u"quitStepTray"_s);
-    QQuickItem *actionTray = findItem(root, u"protectedActionTray"_s);
+    QQuickItem *quitTray = ViewRenderHarness::findItem(root, u"quitStepTray"_s);
+    QQuickItem *actionTray = ViewRenderHarness::findItem(root, u"protectedActionTray"_s);
     ASSERT_NE(quitTray, nullptr);
     ASSERT_NE(actionTray, nullptr);
     EXPECT_GT(quitTray->z(), actionTray->z());
@@ -243,7 +231,7 @@ TEST_P(ControlsRender, controlsList)
             {u"width"_s, pageWidth}},
         QSize(446, 700));
     ASSERT_NE(root, nullptr);
-    QQuickItem *restartMenu = findItem(root, u"restartMenu"_s);
+    QQuickItem *restartMenu = ViewRenderHarness::findItem(root, u"restartMenu"_s);
     ASSERT_NE(restartMenu, nullptr);
     EXPECT_TRUE(restartMenu->isVisible());
     harness.grab(u"controls-list"_s, u"mixed"_s);

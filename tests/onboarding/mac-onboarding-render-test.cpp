@@ -58,25 +58,7 @@ protected:
     }
     std::vector<std::unique_ptr<MacOnboardingWindowView>> m_views;
 
-    void setSampleSurfaces()
-    {
-        runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
-        quorvane::FocusRuntimeSeeding::publishBrowserSurfaces(runtime(),
-            {
-                {.browser = SupportedBrowser::GoogleChrome,
-                    .status = BrowserAutomationStatus::Authorized,
-                    .isInstalled = true,
-                    .isIncludedInBlocking = true},
-                {.browser = SupportedBrowser::Safari, .status = BrowserAutomationStatus::BrowserNotInstalled},
-                {.browser = SupportedBrowser::MicrosoftEdge,
-                    .status = BrowserAutomationStatus::NeedsConsent,
-                    .isInstalled = true},
-                {.browser = SupportedBrowser::Brave,
-                    .status = BrowserAutomationStatus::Authorized,
-                    .isInstalled = true},
-                {.browser = SupportedBrowser::Opera, .status = BrowserAutomationStatus::Denied, .isInstalled = true},
-            });
-    }
+    void setSampleSurfaces() { quorvane::testing::seedSampleBrowserSurfaces(runtime(), m_scheduler.now()); }
 };
 
 TEST_P(OnboardingRender, welcome)

@@ -140,21 +140,7 @@ protected:
     /// Searches the visual tree, which also holds the items that repeaters make.
     QQuickItem *find(const QString &objectName) const
     {
-        return findIn(m_controller->popupController().hostingView(), objectName);
-    }
-
-    static QQuickItem *findIn(QQuickItem *item, const QString &objectName)
-    {
-        if (!item)
-            return nullptr;
-        if (item->objectName() == objectName)
-            return item;
-        const QList<QQuickItem *> children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = findIn(child, objectName))
-                return found;
-        }
-        return nullptr;
+        return ViewRenderHarness::findItem(m_controller->popupController().hostingView(), objectName);
     }
 
     QImage grab(const QString &view, const QString &state)
