@@ -48,7 +48,10 @@ protected:
         harness.finishAnimations();
         return root;
     }
-    QQuickItem *item(const QString &objectName) const { return findItem(harness.root(), objectName); }
+    QQuickItem *item(const QString &objectName) const
+    {
+        return ViewRenderHarness::findItem(harness.root(), objectName);
+    }
     /// A pixel of the last grab at a point of an item.
     QColor colourAt(const QImage &image, const char *objectName, QPointF offset)
     {
@@ -72,8 +75,8 @@ TEST_P(OnboardingRender, welcome)
     const auto *first = item(u"providerButton0"_s);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->property("text").toString(), u"Continue with Google"_s);
-    EXPECT_TRUE(findItem(item(u"providerButton0"_s), u"lastUsedBadge"_s)->isVisible());
-    EXPECT_FALSE(findItem(item(u"providerButton1"_s), u"lastUsedBadge"_s)->isVisible());
+    EXPECT_TRUE(ViewRenderHarness::findItem(item(u"providerButton0"_s), u"lastUsedBadge"_s)->isVisible());
+    EXPECT_FALSE(ViewRenderHarness::findItem(item(u"providerButton1"_s), u"lastUsedBadge"_s)->isVisible());
     const QColor fill = colourAt(image, "providerButton0", QPointF(30, 19));
     EXPECT_TRUE(GetParam() ? fill.lightness() > 230 : fill.lightness() < 50) << fill.name().toStdString();
 
@@ -82,7 +85,7 @@ TEST_P(OnboardingRender, welcome)
     if (account().status().kind() == UserSessionStatus::Kind::SigningIn) {
         harness.finishAnimations();
         harness.grab(u"welcome"_s, u"signing-in"_s);
-        EXPECT_TRUE(findItem(item(u"providerButton1"_s), u"loadingRing"_s)->isVisible());
+        EXPECT_TRUE(ViewRenderHarness::findItem(item(u"providerButton1"_s), u"loadingRing"_s)->isVisible());
         EXPECT_FALSE(item(u"providerButton0"_s)->isEnabled());
     }
     ASSERT_TRUE(runEventLoopUntil([this] { return account().status().kind() == UserSessionStatus::Kind::SignedOut; }));
