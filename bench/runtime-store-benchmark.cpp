@@ -1,5 +1,6 @@
 #include "day-record-history.h"
 
+#include "focus-runtime/runtime/focus-runtime-day-record-pages.h"
 #include "focus-runtime/runtime/focus-runtime-store.h"
 
 #include "ledger/backup/quorvane-backup-file-store.h"
@@ -21,11 +22,12 @@ namespace {
 constexpr int storeControlCount = 50;
 constexpr int savesPerRun = 100;
 
-// One save of the runtime's snapshot, as the runtime makes it every 30 s while a controlled site is in front: the
-// last record has one more second, everything else is as it was at the previous save. The owner is signed in, so the
-// account's copy and both backup files are written too. Time is the main thread's; the counters give the wall time
-// of the call, the bytes every thread handed to write calls per save (backups included, waited for outside the
-// timing), and the resident memory after the first and after the last save.
+// One save of the runtime's snapshot that waits for its writes, as the runtime makes when quitting and for changes
+// it must know saved before it shows them: the last record has one more second, everything else is as it was at the
+// previous save. The owner is signed in, so the account's copy and both backup files are written too. Time is the
+// main thread's CPU; the counters give the wall time of the call (the main thread waits for the writer), the bytes
+// every thread handed to write calls per save over the whole stream of saves (the backups the stream brings, and
+// those still waiting at its end, included), and the resident memory after the first and after the last save.
 void storeSaveAfterOneChange(benchmark::State &state)
 {
     const int days = static_cast<int>(state.range(0));
@@ -54,9 +56,6 @@ void storeSaveAfterOneChange(benchmark::State &state)
         const auto started = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(store.save(snapshot));
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        state.PauseTiming();
-        store.waitForBackups();
-        state.ResumeTiming();
     }
     store.waitForBackups();
     const auto saves = static_cast<double>(state.iterations());
@@ -67,6 +66,62 @@ void storeSaveAfterOneChange(benchmark::State &state)
     state.counters["records"] = static_cast<double>(snapshot.dayRecords.size());
 }
 BENCHMARK(storeSaveAfterOneChange)
+    ->Arg(1)
+    ->Arg(30)
+    ->Arg(365)
+    ->ArgName("days")
+    ->Iterations(savesPerRun)
+    ->Unit(benchmark::kMillisecond);
+
+// The same save as the runtime hands it over: the main thread's part is the change itself, taken into the pages of
+// records, and the hand-over; the writer thread puts the records together, encodes and writes. The change is made
+// while the previous save still holds its pages, as when the writer is slow, so that the copy this forces is counted.
+// Counters: the writer's time until the save is written (snapshot and account's copy), bytes written per save and
+// resident memory as above.
+void storeBackgroundSaveAfterOneChange(benchmark::State &state)
+{
+    const int days = static_cast<int>(state.range(0));
+    const QTemporaryDir home;
+    ManualScheduler scheduler(Date {7.6e8});
+    const Calendar calendar(QTimeZone("Europe/Berlin"));
+    UserDefaults defaults(u"store-benchmark"_s, home.filePath(u"defaults"_s));
+    FocusRuntimeStore store(defaults, QuorvaneBackupFileStore::withRoot(home.filePath(u"cloud"_s)), scheduler);
+    store.layout().setActiveAccountID(u"benchmark"_s);
+
+    FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
+    snapshot.controls = bench::controlsOverTwoSites(storeControlCount, scheduler.now());
+    QList<DayRecord> records = bench::dayRecordHistory(snapshot.controls, days, scheduler.now(), calendar);
+    FocusRuntimeDayRecordPages pages(records);
+    store.saveInBackground(snapshot, pages, {});
+    store.waitForSaves();
+    store.waitForBackups();
+
+    const std::int64_t residentBefore = bench::residentKiB();
+    const std::int64_t writtenBefore = bench::writtenBytes();
+    double writerSeconds = 0;
+    FocusRuntimeDayRecordPages held = pages;
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        DayRecord &last = records.last();
+        ++last.trackedSeconds;
+        ++last.hourlyTrackedSeconds[14];
+        pages.update(records, records.size() - 1);
+        store.saveInBackground(snapshot, pages, {});
+        state.PauseTiming();
+        store.waitForSaves();
+        writerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        held = pages;
+        state.ResumeTiming();
+    }
+    store.waitForBackups();
+    const auto saves = static_cast<double>(state.iterations());
+    state.counters["writer_ms"] = 1000.0 * writerSeconds / saves;
+    state.counters["written_KiB"] = static_cast<double>(bench::writtenBytes() - writtenBefore) / 1024.0 / saves;
+    state.counters["rss_before_MiB"] = static_cast<double>(residentBefore) / 1024.0;
+    state.counters["rss_after_MiB"] = static_cast<double>(bench::residentKiB()) / 1024.0;
+    state.counters["records"] = static_cast<double>(records.size());
+}
+BENCHMARK(storeBackgroundSaveAfterOneChange)
     ->Arg(1)
     ->Arg(30)
     ->Arg(365)

@@ -76,9 +76,11 @@ function(quorvane_build_setup target)
 endfunction()
 
 # Sanitizer builds are for running the tests: line tables are enough for the sanitizers' stack traces and cost a
-# fraction of full debug information to write and link.
+# fraction of full debug information to write and link. They are kept compressed, in the objects and in the thirty
+# executables that each hold the whole app, so that a build fits on a small disk.
 if(QUORVANE_SANITIZE)
-    add_compile_options(-g1)
+    add_compile_options(-g1 -gz)
+    add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
 # __FILE__ (in GoogleTest's and Qt's messages) names a source by its path in the checkout rather than on the disk,

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The screen gallery: starts the real application once per preview launch of scripts/preview-arguments.txt on an X
 # server in memory (Xvfb, with the openbox window manager), photographs the windows it shows with ImageMagick's
-# `import` and writes build/screens/preview/<argument>.png and an index page with every picture. Previews keep their
-# data in a folder of their own, so the run leaves the user's data as it was.
+# `import` and writes build/screens/preview/<argument>.png (light) and <argument>-dark.png (dark; a line that forces an
+# appearance itself gets its one picture) and an index page with every picture. Previews keep their data in a folder
+# of their own, so the run leaves the user's data as it was.
+#
+# Usage: scripts/screens.sh [text]; with a text, only the launch lines that contain it.
 #
 # QUORVANE_BUILD_DIR picks a build that already holds the binary (default: a release build made here, as
 # scripts/run.sh makes it); QUORVANE_SCREENS_DISPLAY the X display (default :9).
@@ -53,19 +56,32 @@ index="$out/index.html"
     echo '<h1>Quorvane previews</h1>'
 } >"$index"
 
+filter="${1:-}"
 failures=0
 while IFS= read -r line; do
     [[ -z $line || $line == \#* ]] && continue
-    read -r -a arguments <<<"$line"
-    name="${arguments[0]#--}"
-    log="$out/$name.log"
-    QT_QPA_PLATFORM=xcb DISPLAY="$display" QT_LOGGING_RULES='quorvane.*=true' \
-        "$binary" "${arguments[@]}" >"$log" 2>&1 &
-    app_pid=$!
-    for _ in $(seq 600); do
-        grep -q 'preview_shown' "$log" && break
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
+    [[ -n $filter && $line != *"$filter"* ]] && continue
+    read -r -a launch <<<"$line"
+    if [[ $line == *--preview-appearance-* ]]; then
+        appearances=("")
+    else
+        appearances=(light dark)
+    fi
+    for appearance in "${appearances[@]}"; do
+        arguments=("${launch[@]}")
+        name="${launch[0]#--}"
+        case $appearance in
+        light) arguments+=(--preview-appearance-light) ;;
+        dark) arguments+=(--preview-appearance-dark) name="$name-dark" ;;
+        esac
+        log="$out/$name.log"
+        QT_QPA_PLATFORM=xcb DISPLAY="$display" QT_LOGGING_RULES='quorvane.*=true' ASAN_OPTIONS=detect_leaks=0 \
+            "$binary" "${arguments[@]}" >"$log" 2>&1 &
+        app_pid=$!
+        for _ in $(seq 600); do
+            grep -q 'preview_shown' "$log" && break
+            kill -0 "$app_pid" 2>/dev/null || break
+            sleep 0.1
     done
     # The popup's page transition and the first frames of its animations.
     sleep 1.5
@@ -83,20 +99,21 @@ while IFS= read -r line; do
     picture="$out/$name.png"
     if ((${#shots[@]} == 0)); then
         DISPLAY="$display" import -window root "$picture"
-        echo "screens: $line -> $picture (no window of its own: the whole screen)"
+        echo "screens: ${arguments[*]} -> $picture (no window of its own: the whole screen)"
         failures=$((failures + 1))
     else
         convert "${shots[@]}" -background '#222222' -splice 16x0 +append -chop 16x0 "$picture"
-        echo "screens: $line -> $picture ${titles[*]}"
+        echo "screens: ${arguments[*]} -> $picture ${titles[*]}"
     fi
     kill -TERM "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
     app_pid=""
     {
-        echo "<figure><img src=\"$name.png\" alt=\"$name\"><figcaption><code>$line</code><br>"
+        echo "<figure><img src=\"$name.png\" alt=\"$name\"><figcaption><code>${arguments[*]}</code><br>"
         printf '%s<br>' "${titles[@]}" | sed 's/&/\&amp;/g; s/</\&lt;/g'
         echo "</figcaption></figure>"
     } >>"$index"
+    done
 done <"$root/scripts/preview-arguments.txt"
 
 echo "screens: index at $index"

@@ -39,6 +39,8 @@ public:
     ControlSummaryFragmentStyle style = ControlSummaryFragmentStyle::Body;
     ControlComposerStep progressAnchor = ControlComposerStep::Scope;
 
+    /// A value taken from the control rather than connecting words.
+    [[nodiscard]] bool isValue() const { return style != ControlSummaryFragmentStyle::Body; }
     [[nodiscard]] int styleValue() const { return static_cast<int>(style); }
     [[nodiscard]] int progressAnchorValue() const { return static_cast<int>(progressAnchor); }
     friend bool operator==(const ControlSummaryFragment &, const ControlSummaryFragment &) = default;

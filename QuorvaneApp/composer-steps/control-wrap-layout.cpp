@@ -64,7 +64,8 @@ QList<QQuickItem *> ControlWrapLayout::visibleChildren() const
 {
     QList<QQuickItem *> result;
     for (QQuickItem *child : childItems()) {
-        if (child->isVisible())
+        // A repeater stands in the child list beside the items it makes, which are what is laid out.
+        if (child->isVisible() && !child->inherits("QQuickRepeater"))
             result.append(child);
     }
     return result;
@@ -106,9 +107,14 @@ void ControlWrapLayout::place()
     const QList<QQuickItem *> children = visibleChildren();
     QList<Measure> measures;
     measures.reserve(children.size());
-    for (QQuickItem *child : children)
-        measures.append({child->implicitWidth(), child->implicitHeight()});
     const double maximumWidth = width() > 0 ? width() : unspecifiedWidth;
+    for (QQuickItem *child : children) {
+        // A text wraps inside a narrower width and reports its height there, so the height is read after the item
+        // has been given the width it will get; a text narrowed earlier gets its full width back first.
+        const double ideal = child->implicitWidth();
+        child->setWidth(std::min(maximumWidth, ideal));
+        measures.append({ideal, child->implicitHeight()});
+    }
     const QList<QRectF> placed = frames(measures, maximumWidth, m_horizontalSpacing, m_verticalSpacing);
     for (qsizetype i = 0; i < children.size(); ++i) {
         children[i]->setPosition(placed[i].topLeft());

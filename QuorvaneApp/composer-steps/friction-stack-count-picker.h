@@ -79,6 +79,7 @@ class FrictionStackCountPicker final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the composer")
+    Q_PROPERTY(quorvane::ControlDraftModel *draftModel READ draftModel CONSTANT FINAL)
     Q_PROPERTY(int count READ count NOTIFY pickerChanged FINAL)
     Q_PROPERTY(QList<quorvane::FrictionStackRow> rows READ rows NOTIFY pickerChanged FINAL)
     /// The list is dimmed and takes no clicks while nothing is stacked.
@@ -103,6 +104,7 @@ public:
 
     /// The offered frictions, minigame first.
     [[nodiscard]] static QList<QuorvaneControlFrictionPreset> offeredOptions();
+    [[nodiscard]] ControlDraftModel *draftModel() const { return m_draft; }
     [[nodiscard]] int count() const;
     [[nodiscard]] QList<QuorvaneControlFrictionConfiguration> configurations() const;
     [[nodiscard]] QList<FrictionStackRow> rows() const;

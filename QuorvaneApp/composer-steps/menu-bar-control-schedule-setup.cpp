@@ -1,5 +1,7 @@
 #include "menu-bar-control-schedule-setup.h"
 
+#include "composer/editors/menu-bar-date-pill.h"
+
 #include "control-model/quorvane-control-day-preset.h"
 #include "ledger/presets/quorvane-schedule-hours-preset.h"
 
@@ -86,7 +88,7 @@ QString MenuBarControlScheduleSetup::endsValue() const
     if (*draft.duration == QuorvaneControlLifetime::Next30Days) {
         if (!draft.durationEndDate)
             return chooseText;
-        return QLocale().toString(m_calendar.localDate(*draft.durationEndDate), QLocale::ShortFormat);
+        return MenuBarDatePillModel::abbreviatedDate(m_calendar.localDate(*draft.durationEndDate), QLocale());
     }
     const std::optional<QuorvaneFixedDuration> duration
         = draft.fixedDuration ? draft.fixedDuration : fixedDuration(*draft.duration);

@@ -41,7 +41,17 @@ MenuBarSchedulePicker::MenuBarSchedulePicker(
     , m_clock(clock)
     , m_calendar(std::move(calendar))
     , m_working(draft ? draft->draft() : ControlDraft {})
+    , m_durationPill(new MenuBarDurationPillModel(this))
+    , m_endDatePill(new MenuBarDatePillModel(m_calendar, QLocale(), this))
 {
+    m_endDatePill->setProperty("title", endDateTitle());
+    updatePills();
+    connect(this, &MenuBarSchedulePicker::workingChanged, this, &MenuBarSchedulePicker::updatePills);
+    // The pill's units are the duration's units in the same order.
+    connect(m_durationPill, &MenuBarDurationPillModel::selected, this,
+        [this](int count, int unitIndex) { chooseDuration(count, unitIndex); });
+    connect(m_endDatePill, &MenuBarDatePillModel::selectionEdited, this,
+        [this](const QDateTime &selection) { setEndDate(std::max(Date::fromDateTime(selection), minimumEndDate())); });
 }
 
 QString MenuBarSchedulePicker::title(MenuBarSchedulePickerRoute route)
@@ -187,11 +197,6 @@ QString MenuBarSchedulePicker::durationUnitFieldTitle()
     return u"Unit"_s;
 }
 
-QString MenuBarSchedulePicker::endDateText() const
-{
-    return QLocale().toString(endDay(), QLocale::LongFormat);
-}
-
 void MenuBarSchedulePicker::toggleDay(int day)
 {
     assertMainThread();
@@ -315,6 +320,14 @@ void MenuBarSchedulePicker::commit()
 void MenuBarSchedulePicker::close()
 {
     Q_EMIT closeRequested();
+}
+
+void MenuBarSchedulePicker::updatePills()
+{
+    m_durationPill->setUnitIndex(durationUnit());
+    m_durationPill->setCount(durationCount());
+    m_endDatePill->setMinimumDate(minimumEndDate().toDateTime());
+    m_endDatePill->setSelection(endDateValue().toDateTime());
 }
 
 void MenuBarSchedulePicker::setWorking(ControlDraft working)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composer/control-draft-model.h"
+#include "composer/editors/menu-bar-date-pill.h"
 
 #include "foundation/calendar.h"
 #include "foundation/clock.h"
@@ -69,11 +70,13 @@ class MenuBarSchedulePicker final : public QObject {
     Q_PROPERTY(QString durationUnitTitle READ durationUnitTitle NOTIFY workingChanged FINAL)
     Q_PROPERTY(QString durationCountTitle READ durationCountTitle CONSTANT FINAL)
     Q_PROPERTY(QString durationUnitFieldTitle READ durationUnitFieldTitle CONSTANT FINAL)
-    Q_PROPERTY(QString endDateText READ endDateText NOTIFY workingChanged FINAL)
     Q_PROPERTY(bool canMoveEndDateBack READ canMoveEndDateBack NOTIFY workingChanged FINAL)
     Q_PROPERTY(QDate endDay READ endDay NOTIFY workingChanged FINAL)
     Q_PROPERTY(QDate minimumEndDay READ minimumEndDay NOTIFY workingChanged FINAL)
     Q_PROPERTY(QString endDateTitle READ endDateTitle CONSTANT FINAL)
+    /// The pills that edit the working duration and end date; they follow the working copy.
+    Q_PROPERTY(quorvane::MenuBarDurationPillModel *durationPill READ durationPill CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MenuBarDatePillModel *endDatePill READ endDatePill CONSTANT FINAL)
 public:
     MenuBarSchedulePicker(MenuBarSchedulePickerRoute route, ControlDraftModel *draft, const Clock &clock,
         Calendar calendar, QObject *parent = nullptr);
@@ -85,6 +88,8 @@ public:
     [[nodiscard]] static QString closeAccessibleName();
     [[nodiscard]] static QString doneTitle();
     [[nodiscard]] const ControlDraft &working() const { return m_working; }
+    [[nodiscard]] MenuBarDurationPillModel *durationPill() const { return m_durationPill; }
+    [[nodiscard]] MenuBarDatePillModel *endDatePill() const { return m_endDatePill; }
 
     [[nodiscard]] bool isDoneEnabled() const;
     [[nodiscard]] QList<ControlDayChipItem> dayChips() const;
@@ -117,7 +122,6 @@ public:
     [[nodiscard]] QString durationUnitTitle() const;
     [[nodiscard]] static QString durationCountTitle();
     [[nodiscard]] static QString durationUnitFieldTitle();
-    [[nodiscard]] QString endDateText() const;
     [[nodiscard]] bool canMoveEndDateBack() const { return endDay() > minimumEndDay(); }
 
     Q_INVOKABLE void toggleDay(int day);
@@ -146,12 +150,15 @@ Q_SIGNALS:
 private:
     [[nodiscard]] Date startOfToday() const;
     void setWorking(ControlDraft working);
+    void updatePills();
 
     MenuBarSchedulePickerRoute m_route;
     QPointer<ControlDraftModel> m_draft;
     const Clock &m_clock;
     Calendar m_calendar;
     ControlDraft m_working;
+    MenuBarDurationPillModel *m_durationPill = nullptr;
+    MenuBarDatePillModel *m_endDatePill = nullptr;
 };
 
 } // namespace quorvane

@@ -17,6 +17,17 @@ QPointF midpoint(QPointF a, QPointF b)
     return {(a.x() + b.x()) * 0.5, (a.y() + b.y()) * 0.5};
 }
 
+/// QPainterPath drops a line that ends where the path stands, so a click that never moved would leave no ink; a
+/// line this short is still drawn, and its round caps show it as a dot.
+constexpr double dotLength = 1.0 / 64;
+
+void lineKeepingDots(QPainterPath &path, QPointF end)
+{
+    if (path.currentPosition() == end)
+        end.rx() += dotLength;
+    path.lineTo(end);
+}
+
 } // namespace
 
 SignatureDrawingView::SignatureDrawingView(QQuickItem *parent)
@@ -61,7 +72,7 @@ std::optional<QPainterPath> SignatureDrawingView::makeStrokePath(const QList<QPo
     QPainterPath path(stroke.first());
     for (qsizetype i = 1; i < stroke.size(); ++i)
         path.quadTo(stroke[i - 1], midpoint(stroke[i - 1], stroke[i]));
-    path.lineTo(stroke.last());
+    lineKeepingDots(path, stroke.last());
     return path;
 }
 
@@ -86,7 +97,7 @@ void SignatureDrawingView::paint(QPainter *painter)
     if (m_currentPath && !m_currentStroke.isEmpty()) {
         // The path ends at the last midpoint; the live stroke still reaches the pointer.
         QPainterPath live = *m_currentPath;
-        live.lineTo(m_currentStroke.last());
+        lineKeepingDots(live, m_currentStroke.last());
         painter->drawPath(live);
     }
 }
@@ -127,7 +138,7 @@ void SignatureDrawingView::endStroke(QPointF location)
     if (m_currentStroke.isEmpty())
         return;
     if (m_currentPath) {
-        m_currentPath->lineTo(m_currentStroke.last());
+        lineKeepingDots(*m_currentPath, m_currentStroke.last());
         m_completedPaths.append(*m_currentPath);
     }
     m_strokes.append(m_currentStroke);
@@ -223,6 +234,9 @@ void SignatureDrawingView::notifyInkPresenceLater()
 
 void SignatureDrawingView::mousePressEvent(QMouseEvent *event)
 {
+    // The pad sits in the composer's scrolling page: without this a stroke with any vertical movement would be
+    // taken over by the page's flick and never end.
+    setKeepMouseGrab(true);
     beginStroke(clampedLocation(event->position()));
     event->accept();
 }
@@ -235,8 +249,28 @@ void SignatureDrawingView::mouseMoveEvent(QMouseEvent *event)
 
 void SignatureDrawingView::mouseReleaseEvent(QMouseEvent *event)
 {
+    setKeepMouseGrab(false);
     endStroke(clampedLocation(event->position()));
     event->accept();
+}
+
+void SignatureDrawingView::mouseUngrabEvent()
+{
+    setKeepMouseGrab(false);
+    finishInterruptedStroke();
+}
+
+void SignatureDrawingView::touchUngrabEvent()
+{
+    setKeepTouchGrab(false);
+    finishInterruptedStroke();
+}
+
+void SignatureDrawingView::finishInterruptedStroke()
+{
+    // Another item or a popup took the pointer: the ink drawn so far stays and counts, as if released there.
+    if (!m_currentStroke.isEmpty())
+        endStroke(m_currentStroke.last());
 }
 
 void SignatureDrawingView::touchEvent(QTouchEvent *event)
@@ -248,15 +282,18 @@ void SignatureDrawingView::touchEvent(QTouchEvent *event)
     const QPointF location = clampedLocation(point.position());
     switch (event->type()) {
     case QEvent::TouchBegin:
+        setKeepTouchGrab(true);
         beginStroke(location);
         break;
     case QEvent::TouchUpdate:
         appendPoint(location);
         break;
     case QEvent::TouchEnd:
+        setKeepTouchGrab(false);
         endStroke(location);
         break;
     case QEvent::TouchCancel:
+        setKeepTouchGrab(false);
         m_currentStroke.clear();
         m_currentPath.reset();
         update();

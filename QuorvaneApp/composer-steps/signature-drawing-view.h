@@ -37,7 +37,7 @@ public:
     void setInkColor(const QColor &color);
 
     /// The smoothed path of one stroke: midpoint curves with each sample as control point, then a line to the last
-    /// sample; none for an empty stroke.
+    /// sample (a dot for a single sample); none for an empty stroke.
     [[nodiscard]] static std::optional<QPainterPath> makeStrokePath(const QList<QPointF> &stroke);
     [[nodiscard]] const QList<QList<QPointF>> &strokes() const { return m_strokes; }
     [[nodiscard]] bool hasInk() const;
@@ -52,7 +52,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseUngrabEvent() override;
     void touchEvent(QTouchEvent *event) override;
+    void touchUngrabEvent() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
@@ -60,6 +62,7 @@ private:
     void beginStroke(QPointF location);
     void appendPoint(QPointF location);
     void endStroke(QPointF location);
+    void finishInterruptedStroke();
     void applySignature(const std::optional<QuorvaneControlSignature> &signature);
     void applyClearGeneration();
     void clearDrawing();

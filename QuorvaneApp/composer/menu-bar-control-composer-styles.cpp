@@ -46,6 +46,11 @@ int MenuBarControlComposerStyles::stepDuration(bool)
     return 240;
 }
 
+double MenuBarControlComposerStyles::stepEntryOffset(int navigationDirection, double width)
+{
+    return navigationDirection > 0 ? width : -width;
+}
+
 int MenuBarControlComposerStyles::confirmationDuration(bool reducesMotion)
 {
     return reducesMotion ? 0 : 260;

@@ -76,7 +76,6 @@ class MenuBarControlComposerStyles final : public QObject {
     Q_PROPERTY(double bottomPadding READ bottomPadding CONSTANT FINAL)
     Q_PROPERTY(double topFadeHeight READ topFadeHeight CONSTANT FINAL)
     Q_PROPERTY(double bottomFadeHeight READ bottomFadeHeight CONSTANT FINAL)
-    Q_PROPERTY(double stepSlideDistance READ stepSlideDistance CONSTANT FINAL)
 public:
     using QObject::QObject;
 
@@ -86,11 +85,14 @@ public:
     [[nodiscard]] static double bottomPadding() { return 16; }
     [[nodiscard]] static double topFadeHeight() { return 80; }
     [[nodiscard]] static double bottomFadeHeight() { return 24; }
-    [[nodiscard]] static double stepSlideDistance() { return 36; }
 
     Q_INVOKABLE [[nodiscard]] static quorvane::MenuBarControlComposerLook look(bool isDark);
     /// The step's slide and fade, in milliseconds.
     Q_INVOKABLE [[nodiscard]] static int stepDuration(bool reducesMotion);
+    /// Where the incoming step starts, across a body `width` wide: after a move forward (a direction above 0) it
+    /// comes in from the trailing edge, otherwise from the leading one. The outgoing step leaves by the opposite
+    /// offset, so the two travel together.
+    Q_INVOKABLE [[nodiscard]] static double stepEntryOffset(int navigationDirection, double width);
     /// Confirmations and the footer's alternative line appearing.
     Q_INVOKABLE [[nodiscard]] static int confirmationDuration(bool reducesMotion);
     /// Expanding a settings card and markers moving inside an editor.

@@ -4,6 +4,8 @@
 
 #include "controls/mac-control-protection-error.h"
 #include "focus-runtime/runtime/focus-runtime.h"
+#include "popup-chrome/view-theme.h"
+#include "previews/preview-sample-data.h"
 #include "telemetry/control-telemetry.h"
 
 #include "control-model/protection/quorvane-partner-code-copy.h"
@@ -200,12 +202,25 @@ MenuBarControlComposerViewModel::MenuBarControlComposerViewModel(FocusRuntime &r
     }
 
     m_stepContent = new MenuBarControlStepContent(m_draft, scheduler, runtime.calendar(), this);
+    m_outgoingStepContent = new MenuBarControlStepContent(m_draft, scheduler, runtime.calendar(), this);
     m_hardcoreRow = new MenuBarControlHardcoreModeRow(m_draft, theme, scheduler, this);
     m_inlineLimits = new MenuBarControlInlineLimits(m_draft, this);
     m_stepEditors
         = new MenuBarControlStepEditors(m_draft, runtime, clock, scheduler, recentSites(), m_inputs.openUrl, this);
+    m_summary = new ControlSummaryViewModel(this);
+    m_summary->setCalendar(runtime.calendar());
+    m_summary->setDraftModel(m_draft);
+    m_summary->setEditable(true);
+    m_summary->setDark(theme.isDark());
+    connect(&theme, &ViewTheme::appearanceChanged, m_summary, [this, &theme] { m_summary->setDark(theme.isDark()); });
+    connect(m_summary, &ControlSummaryViewModel::editValueRequested, this,
+        &MenuBarControlComposerViewModel::beginSummaryEdit);
+    connect(this, &MenuBarControlComposerViewModel::stateChanged, this,
+        &MenuBarControlComposerViewModel::updateSummarySteps);
+    updateSummarySteps();
     sharePartnerDisplayName();
     m_stepContent->show(m_state.currentStep);
+    m_outgoingStepContent->showOutgoing(m_state.currentStep);
     connect(this, &MenuBarControlComposerViewModel::stepShown, this, [this] {
         if (m_state.currentStep == Step::Scope)
             m_stepEditors->scope()->appear();
@@ -226,15 +241,18 @@ MenuBarControlComposerViewModel::~MenuBarControlComposerViewModel()
 void MenuBarControlComposerViewModel::applyPreviewArguments(ControlDraft &draft)
 {
     const QStringList &arguments = m_inputs.launchArguments;
+    const PreviewSampleData::Sites &sites = PreviewSampleData::sites();
     if (arguments.contains(previewReviewHardcore)) {
-        draft.name = u"Evening focus"_s;
+        // Named after the one site it rules out.
+        draft.name = u"No "_s + sites.discussionForum.displayName;
+        draft.siteInput = sites.discussionForum.domain;
         draft.hardcoreMode
             = QuorvaneHardcoreMode {.hardenEditing = true, .hardenUninstall = false, .hardenQuitting = true};
         draft.unlockMethod = QuorvaneOverrideMethod::NoWayOut;
         draft.unlockSettings = QuorvaneOverrideSettings::noWayOut();
     }
     if (arguments.contains(previewScope))
-        draft.siteInput = u"youtube.com\nreddit.com"_s;
+        draft.siteInput = sites.video.domain + u'\n' + sites.discussionForum.domain;
     if (arguments.contains(previewUnlock) || arguments.contains(previewOverrideInfo)) {
         draft.unlockMethod = QuorvaneOverrideMethod::LongWait;
         draft.unlockSettings = QuorvaneOverrideSettings::timedSession(10);
@@ -427,10 +445,13 @@ void MenuBarControlComposerViewModel::setState(State next)
     if (next == m_state)
         return;
     const bool isNewStep = next.currentStep != m_state.currentStep;
+    const Step previousStep = m_state.currentStep;
     m_state = std::move(next);
     sharePartnerDisplayName();
-    if (isNewStep)
+    if (isNewStep) {
+        m_outgoingStepContent->showOutgoing(previousStep);
         m_stepContent->show(m_state.currentStep);
+    }
     Q_EMIT stateChanged();
     if (isNewStep) {
         Q_EMIT stepShown();
@@ -443,6 +464,7 @@ void MenuBarControlComposerViewModel::sharePartnerDisplayName()
 {
     const std::optional<QString> name = partnerDisplayName();
     m_stepContent->setPartnerDisplayName(name);
+    m_outgoingStepContent->setPartnerDisplayName(name);
     m_hardcoreRow->setPartnerDisplayName(name);
 }
 
@@ -684,6 +706,13 @@ void MenuBarControlComposerViewModel::beginScheduleEdit()
     beginSummaryEdit(static_cast<int>(Step::Schedule));
 }
 
+void MenuBarControlComposerViewModel::updateSummarySteps()
+{
+    // While a value is edited from the sentence, the values up to the step the user left stay reachable.
+    m_summary->setHighlightedStep(static_cast<int>(m_state.currentStep));
+    m_summary->setProgressStep(static_cast<int>(m_state.summaryEditorReturnStep.value_or(m_state.currentStep)));
+}
+
 void MenuBarControlComposerViewModel::finishSummaryEdit()
 {
     if (!m_state.summaryEditorReturnStep)
@@ -752,6 +781,8 @@ void MenuBarControlComposerViewModel::presentExplainer()
 
 void MenuBarControlComposerViewModel::openHardcoreSettings()
 {
+    if (!m_hardcoreRow->isOffered())
+        return;
     Q_EMIT hardcoreSettingsRequested(m_draft);
 }
 

@@ -7,6 +7,7 @@
 #include "menu-bar-control-step-content.h"
 
 #include "composer-steps/menu-bar-control-step-editors.h"
+#include "composer/editors/control-summary-view.h"
 
 #include "control-model/draft/control-composer-step.h"
 #include "control-model/draft/control-draft.h"
@@ -69,11 +70,14 @@ class MenuBarControlComposerViewModel final : public QObject {
     Q_PROPERTY(quorvane::ControlDraftModel *draftModel READ draftModel CONSTANT FINAL)
     /// The editor of the step shown.
     Q_PROPERTY(quorvane::MenuBarControlStepContent *stepContent READ stepContent CONSTANT FINAL)
+    /// The step that was shown before the current one, drawn while it slides off the page.
+    Q_PROPERTY(quorvane::MenuBarControlStepContent *outgoingStepContent READ outgoingStepContent CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarControlHardcoreModeRow *hardcoreRow READ hardcoreRow CONSTANT FINAL)
     /// The allowance settings under the "Allow some time" choice.
     Q_PROPERTY(quorvane::MenuBarControlInlineLimits *inlineLimits READ inlineLimits CONSTANT FINAL)
     /// The steps' own editors over the draft.
     Q_PROPERTY(quorvane::MenuBarControlStepEditors *stepEditors READ stepEditors CONSTANT FINAL)
+    Q_PROPERTY(quorvane::ControlSummaryViewModel *summary READ summary CONSTANT FINAL)
     Q_PROPERTY(double topContentInset READ topContentInset CONSTANT FINAL)
     Q_PROPERTY(int currentStep READ currentStepValue NOTIFY stateChanged FINAL)
     /// +1 after a move forward, -1 after a move back: the side the next step slides in from.
@@ -110,9 +114,11 @@ public:
 
     [[nodiscard]] ControlDraftModel *draftModel() const { return m_draft; }
     [[nodiscard]] MenuBarControlStepContent *stepContent() const { return m_stepContent; }
+    [[nodiscard]] MenuBarControlStepContent *outgoingStepContent() const { return m_outgoingStepContent; }
     [[nodiscard]] MenuBarControlHardcoreModeRow *hardcoreRow() const { return m_hardcoreRow; }
     [[nodiscard]] MenuBarControlInlineLimits *inlineLimits() const { return m_inlineLimits; }
     [[nodiscard]] MenuBarControlStepEditors *stepEditors() const { return m_stepEditors; }
+    [[nodiscard]] ControlSummaryViewModel *summary() const { return m_summary; }
     /// The override rows left the partner code for `method`.
     Q_INVOKABLE void requestAccountabilityReminder(int method);
     [[nodiscard]] const ControlDraft &draft() const { return m_draft->draft(); }
@@ -190,7 +196,8 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
-    /// A new step is shown, after every property has followed it: the moment its slide starts.
+    /// A new step is shown, after every property has followed it (the outgoing step content holds the step it
+    /// replaced): the moment the two slide.
     void stepShown();
     /// Whether the draft differs from the one opened (or last saved); reported on every appearance and change.
     void dirtyReported(bool isDirty);
@@ -235,6 +242,7 @@ private:
     /// Next and Back inside the sequence: the error line stays.
     void moveInSequence(int direction, ControlComposerStep step);
     void finishSummaryEdit();
+    void updateSummarySteps();
     void save();
     void refreshPartnerInvite(bool advancesWhenConfirmed);
     QCoro::Task<> runPartnerCheck(bool advancesWhenConfirmed, CancellationToken token);
@@ -251,9 +259,11 @@ private:
     QuorvaneTelemetryControlComposerMode m_telemetryMode;
     ControlDraftModel *m_draft = nullptr;
     MenuBarControlStepContent *m_stepContent = nullptr;
+    MenuBarControlStepContent *m_outgoingStepContent = nullptr;
     MenuBarControlHardcoreModeRow *m_hardcoreRow = nullptr;
     MenuBarControlInlineLimits *m_inlineLimits = nullptr;
     MenuBarControlStepEditors *m_stepEditors = nullptr;
+    ControlSummaryViewModel *m_summary = nullptr;
     ControlDraft m_initialDraft;
     State m_state;
     bool m_hasTrackedPresentation = false;

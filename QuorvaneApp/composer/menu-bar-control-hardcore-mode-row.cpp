@@ -5,6 +5,8 @@
 
 #include "foundation/main-thread.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -47,21 +49,48 @@ bool MenuBarControlHardcoreModeRow::isOn() const
     return m_draft && m_draft->draft().hardcoreMode.isAnyEnabled();
 }
 
+bool MenuBarControlHardcoreModeRow::isOffered() const
+{
+    return m_draft && m_draft->draft().unlockMethod != QuorvaneOverrideMethod::MindfulPause;
+}
+
 QString MenuBarControlHardcoreModeRow::title() const
 {
-    if (!isOn())
+    if (!showsNotice())
         return u"Hardcore mode"_s;
     return summaryOf(m_draft->draft(), m_partnerDisplayName).title;
 }
 
-QString MenuBarControlHardcoreModeRow::offText()
+QString MenuBarControlHardcoreModeRow::statusText() const
 {
-    return u"Off"_s;
+    if (!isOffered())
+        return u"Unavailable"_s;
+    return isOn() ? QString() : u"Off"_s;
+}
+
+QString MenuBarControlHardcoreModeRow::unavailableText() const
+{
+    return isOffered() ? QString() : u"Choose another override to use Hardcore mode."_s;
+}
+
+double MenuBarControlHardcoreModeRow::noticeOpacity(double progress)
+{
+    return 0.18 + 0.82 * std::clamp(progress, 0.0, 1.0);
+}
+
+double MenuBarControlHardcoreModeRow::noticeBlurRadius(double progress)
+{
+    return 2 * (1 - std::clamp(progress, 0.0, 1.0));
+}
+
+double MenuBarControlHardcoreModeRow::noticeDrop(double progress)
+{
+    return 8 * (1 - progress);
 }
 
 QList<HardcoreModeNoticeFragment> MenuBarControlHardcoreModeRow::noticeFragments() const
 {
-    if (!isOn())
+    if (!showsNotice())
         return {};
     QList<HardcoreModeNoticeFragment> fragments;
     for (const QuorvaneHardcoreModeSummaryFragment &fragment :
@@ -85,8 +114,10 @@ QColor MenuBarControlHardcoreModeRow::strokeColor() const
 
 QString MenuBarControlHardcoreModeRow::accessibleName() const
 {
+    if (!isOffered())
+        return title() + u", "_s + statusText() + u". "_s + unavailableText();
     if (!isOn())
-        return title() + u", "_s + offText();
+        return title() + u", "_s + statusText();
     return title() + u". "_s + noticeText();
 }
 
@@ -97,6 +128,8 @@ QString MenuBarControlHardcoreModeRow::accessibleHint()
 
 void MenuBarControlHardcoreModeRow::configure()
 {
+    if (!isOffered())
+        return;
     Q_EMIT configureRequested();
 }
 
@@ -115,7 +148,7 @@ void MenuBarControlHardcoreModeRow::playNoticeAnimation()
     assertMainThread();
     // A restart drops a sweep that has not begun, so an outdated notice is never highlighted.
     m_sweep.cancel();
-    if (!isOn())
+    if (!showsNotice())
         return;
     if (m_theme && m_theme->reducesMotion()) {
         setProgress(1, 1, false, false);

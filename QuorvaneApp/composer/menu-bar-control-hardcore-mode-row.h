@@ -34,8 +34,15 @@ class MenuBarControlHardcoreModeRow final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("created by the composer")
     Q_PROPERTY(bool isOn READ isOn NOTIFY contentChanged FINAL)
+    /// Hardcore mode is not offered with the retired mindful pause: nothing could ever unlock it.
+    Q_PROPERTY(bool isOffered READ isOffered NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showsNotice READ showsNotice NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString title READ title NOTIFY contentChanged FINAL)
-    Q_PROPERTY(QString offText READ offText CONSTANT FINAL)
+    /// "Off", "Unavailable", or empty while the notice tells the hardening.
+    Q_PROPERTY(QString statusText READ statusText NOTIFY contentChanged FINAL)
+    /// Why the row cannot be opened; empty while it is offered.
+    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY contentChanged FINAL)
+    Q_PROPERTY(double contentOpacity READ contentOpacity NOTIFY contentChanged FINAL)
     Q_PROPERTY(
         QList<quorvane::HardcoreModeNoticeFragment> noticeFragments READ noticeFragments NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY contentChanged FINAL)
@@ -60,8 +67,12 @@ public:
     void setPartnerDisplayName(std::optional<QString> name);
 
     [[nodiscard]] bool isOn() const;
+    [[nodiscard]] bool isOffered() const;
+    [[nodiscard]] bool showsNotice() const { return isOn() && isOffered(); }
     [[nodiscard]] QString title() const;
-    [[nodiscard]] static QString offText();
+    [[nodiscard]] QString statusText() const;
+    [[nodiscard]] QString unavailableText() const;
+    [[nodiscard]] double contentOpacity() const { return isOffered() ? 1.0 : 0.55; }
     [[nodiscard]] QList<HardcoreModeNoticeFragment> noticeFragments() const;
     /// Computed whether or not the row is on: a change restarts the reveal.
     [[nodiscard]] QString noticeText() const;
@@ -75,6 +86,13 @@ public:
     [[nodiscard]] QString accessibleName() const;
     [[nodiscard]] static QString accessibleHint();
 
+    /// The notice's look at reveal `progress` (0 to 1, overshooting a little while it eases): faint, blurred and
+    /// lowered at 0, settled at 1.
+    Q_INVOKABLE [[nodiscard]] static double noticeOpacity(double progress);
+    Q_INVOKABLE [[nodiscard]] static double noticeBlurRadius(double progress);
+    Q_INVOKABLE [[nodiscard]] static double noticeDrop(double progress);
+
+    /// Asks for the hardcore mode settings; nothing while the row is not offered.
     Q_INVOKABLE void configure();
 
 Q_SIGNALS:

@@ -186,6 +186,18 @@ void MenuBarControlStepContent::show(ControlComposerStep step)
         m_focusTask = m_scheduler.runAfter(nameFocusDelay, [this] { setNameFocused(true); });
 }
 
+void MenuBarControlStepContent::showOutgoing(ControlComposerStep step)
+{
+    assertMainThread();
+    m_focusTask.cancel();
+    setNameFocused(false);
+    if (step == m_step)
+        return;
+    m_step = step;
+    Q_EMIT stepChanged();
+    Q_EMIT summaryChanged();
+}
+
 void MenuBarControlStepContent::setPartnerDisplayName(std::optional<QString> name)
 {
     if (name == m_partnerDisplayName)
@@ -202,7 +214,6 @@ MenuBarControlStepContent::StepEditor MenuBarControlStepContent::editor(ControlC
     case Step::Duration:
     case Step::Schedule:
         return StepEditor::Schedule;
-    case Step::Access:
     case Step::SessionLimit:
     case Step::DayLimit:
         return StepEditor::Limits;
@@ -214,6 +225,8 @@ MenuBarControlStepContent::StepEditor MenuBarControlStepContent::editor(ControlC
         return StepEditor::UnlockSettings;
     case Step::Review:
         return StepEditor::Signature;
+    // The access step's limits hang under its "Allow some time" choice.
+    case Step::Access:
     case Step::Name:
     case Step::Unlock:
     case Step::PartnerInvite:

@@ -70,6 +70,8 @@ public:
     [[nodiscard]] int stepValue() const { return static_cast<int>(m_step); }
     /// Shows another step (or the same one afresh): the name focus task restarts.
     void show(ControlComposerStep step);
+    /// Shows `step` on its way off the page while the next step slides in: it never takes the keyboard.
+    void showOutgoing(ControlComposerStep step);
     void setPartnerDisplayName(std::optional<QString> name);
 
     [[nodiscard]] bool showsLargeNameField() const { return m_step == ControlComposerStep::Name; }

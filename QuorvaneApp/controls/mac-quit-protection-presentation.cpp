@@ -2,13 +2,15 @@
 
 #include "control-model/protection/quorvane-control-protection-copy.h"
 
+#include "foundation/time-of-day-text.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
 QString shortTimeText(Date date, const QLocale &locale, const Calendar &calendar)
 {
-    return locale.toString(date.toDateTime().toTimeZone(calendar.timeZone()).time(), QLocale::ShortFormat);
+    return shortTimeOfDay(locale, date.toDateTime().toTimeZone(calendar.timeZone()).time());
 }
 
 QString MacQuitProtectionPresentation::statusText(const QLocale &locale, const Calendar &calendar) const

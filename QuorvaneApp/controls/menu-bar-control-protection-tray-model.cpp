@@ -3,6 +3,7 @@
 #include "controls/mac-quit-protection-presentation.h"
 
 #include "account/presentation/quorvane-error-operation.h"
+#include "foundation/time-of-day-text.h"
 #include "account/presentation/quorvane-user-facing-error-copy.h"
 #include "control-model/protection/quorvane-partner-code-copy.h"
 
@@ -144,7 +145,7 @@ QString MenuBarControlProtectionTrayModel::detailAccessibleText() const
     case State::Immutable: {
         const QDateTime local = requirement.date()->toDateTime().toTimeZone(m_calendar.timeZone());
         return u"No Way Out keeps this locked until "_s + m_locale.toString(local.date(), u"MMM d, yyyy"_s) + u" at "_s
-            + m_locale.toString(local.time(), QLocale::ShortFormat) + u"."_s;
+            + shortTimeOfDay(m_locale, local.time()) + u"."_s;
     }
     case State::Wait:
         return u"You must "_s + waitDurationText(*requirement.proof()->waitSeconds())

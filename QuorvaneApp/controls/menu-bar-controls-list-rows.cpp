@@ -65,20 +65,45 @@ MenuBarControlsListRow MenuBarControlsListRows::row(
 
 void MenuBarControlsListRows::setRows(QList<MenuBarControlsListRow> rows)
 {
-    const bool sameOrder = rows.size() == m_rows.size()
-        && std::equal(rows.begin(), rows.end(), m_rows.begin(),
-            [](const auto &a, const auto &b) { return a.controlId == b.controlId; });
-    if (!sameOrder) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
+    const auto holds = [](const QList<MenuBarControlsListRow> &list, const QUuid &id) {
+        return std::any_of(list.begin(), list.end(), [&](const auto &row) { return row.controlId == id; });
+    };
+    // Each card is told apart by its control: cards of deleted controls leave, new ones come in, the others move
+    // or change in place, so the view can animate every card to its new place.
+    for (qsizetype index = m_rows.size() - 1; index >= 0; --index) {
+        if (holds(rows, m_rows[index].controlId))
+            continue;
+        beginRemoveRows({}, int(index), int(index));
+        m_rows.removeAt(index);
+        endRemoveRows();
     }
     for (qsizetype index = 0; index < rows.size(); ++index) {
-        if (rows[index] == m_rows[index])
+        qsizetype found = -1;
+        for (qsizetype at = index; at < m_rows.size() && found < 0; ++at) {
+            if (m_rows[at].controlId == rows[index].controlId)
+                found = at;
+        }
+        if (found < 0) {
+            beginInsertRows({}, int(index), int(index));
+            m_rows.insert(index, rows[index]);
+            endInsertRows();
             continue;
-        m_rows[index] = rows[index];
-        Q_EMIT dataChanged(this->index(int(index)), this->index(int(index)));
+        }
+        if (found != index) {
+            beginMoveRows({}, int(found), int(found), {}, int(index));
+            m_rows.move(found, index);
+            endMoveRows();
+        }
+        if (m_rows[index] != rows[index]) {
+            m_rows[index] = rows[index];
+            Q_EMIT dataChanged(this->index(int(index)), this->index(int(index)));
+        }
+    }
+    // Left over only when an identifier came twice before and fewer times now.
+    if (m_rows.size() > rows.size()) {
+        beginRemoveRows({}, int(rows.size()), int(m_rows.size() - 1));
+        m_rows.resize(rows.size());
+        endRemoveRows();
     }
 }
 

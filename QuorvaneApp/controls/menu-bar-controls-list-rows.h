@@ -59,7 +59,7 @@ public:
         const Control &control, Date now, const QLocale &locale, const Calendar &calendar);
 
     [[nodiscard]] const QList<MenuBarControlsListRow> &rows() const { return m_rows; }
-    /// Changes rows in place while the order of controls stays; otherwise starts over.
+    /// Removes, inserts and moves rows by their control and changes the rest in place; never starts over.
     void setRows(QList<MenuBarControlsListRow> rows);
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;

@@ -27,7 +27,10 @@ void MenuBarControlsListViewModel::refresh()
     const Date now = m_clock.now();
     QList<MenuBarControlsListRow> rows;
     std::optional<Date> nextEnd;
+    QList<QUuid> storedIds;
     if (m_runtime) {
+        for (const Control &control : m_runtime->controls())
+            storedIds.append(control.id);
         const Calendar &calendar = m_runtime->calendar();
         for (const Control &control : MenuBarControlsListRows::sorted(m_runtime->controls(), now, calendar)) {
             rows.append(MenuBarControlsListRows::row(control, now, m_locale, calendar));
@@ -39,6 +42,9 @@ void MenuBarControlsListViewModel::refresh()
                 nextEnd = end;
         }
     }
+    // Set before the rows change, so the view reads it when it places the cards.
+    setAnimatesCardChanges(storedIds != m_storedIds);
+    m_storedIds = std::move(storedIds);
     m_rows->setRows(std::move(rows));
     // A running timed goal turns completed by the clock alone: look again when the first of them ends.
     m_nextCompletion.cancel();
@@ -48,6 +54,14 @@ void MenuBarControlsListViewModel::refresh()
     }
     if (isEmpty() != wasEmpty)
         Q_EMIT isEmptyChanged();
+}
+
+void MenuBarControlsListViewModel::setAnimatesCardChanges(bool animates)
+{
+    if (animates == m_animatesCardChanges)
+        return;
+    m_animatesCardChanges = animates;
+    Q_EMIT animatesCardChangesChanged();
 }
 
 QString MenuBarControlsListViewModel::emptyTitle() const

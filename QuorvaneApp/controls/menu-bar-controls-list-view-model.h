@@ -5,9 +5,11 @@
 #include "foundation/clock.h"
 #include "foundation/scheduler.h"
 
+#include <QList>
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
+#include <QUuid>
 #include <QtQmlIntegration>
 
 namespace quorvane {
@@ -23,6 +25,9 @@ class MenuBarControlsListViewModel final : public QObject {
     QML_UNCREATABLE("made by the popup's owner")
     Q_PROPERTY(quorvane::MenuBarControlsListRows *rows READ rows CONSTANT FINAL)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY isEmptyChanged FINAL)
+    /// Whether the latest change of the cards came from controls added, removed or reordered in the runtime: those
+    /// glide into place, while a card that moves only because its control completed jumps.
+    Q_PROPERTY(bool animatesCardChanges READ animatesCardChanges NOTIFY animatesCardChangesChanged FINAL)
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT FINAL)
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT FINAL)
     Q_PROPERTY(QString newControlTitle READ newControlTitle CONSTANT FINAL)
@@ -35,6 +40,7 @@ public:
 
     [[nodiscard]] MenuBarControlsListRows *rows() const { return m_rows; }
     [[nodiscard]] bool isEmpty() const { return m_rows->rowCount() == 0; }
+    [[nodiscard]] bool animatesCardChanges() const { return m_animatesCardChanges; }
     [[nodiscard]] QString emptyTitle() const;
     [[nodiscard]] QString emptyText() const;
     [[nodiscard]] QString newControlTitle() const;
@@ -47,14 +53,20 @@ public:
 
 Q_SIGNALS:
     void isEmptyChanged();
+    void animatesCardChangesChanged();
 
 private:
+    void setAnimatesCardChanges(bool animates);
+
     QPointer<FocusRuntime> m_runtime;
     const Clock &m_clock;
     Scheduler &m_scheduler;
     QLocale m_locale;
     MenuBarControlsListRows *m_rows;
     ScheduledCall m_nextCompletion;
+    /// The runtime's controls in their stored order, as last seen.
+    QList<QUuid> m_storedIds;
+    bool m_animatesCardChanges = false;
 };
 
 } // namespace quorvane

@@ -2,6 +2,22 @@
 
 namespace quorvane {
 
+int MenuBarControlsStyles::statusDuration(bool reducesMotion)
+{
+    return reducesMotion ? 0 : 220;
+}
+
+int MenuBarControlsStyles::cardDuration(bool animatesCardChanges, bool reducesMotion)
+{
+    // The cards' spring (response 0.24 s, damping 0.85) has settled after about this long.
+    return animatesCardChanges && !reducesMotion ? 280 : 0;
+}
+
+int MenuBarControlsStyles::actionAreaDuration(bool reducesMotion)
+{
+    return reducesMotion ? 0 : 220;
+}
+
 QColor MenuBarControlsStyles::cardFill(bool isDark)
 {
     // Over the light tray plain white at 16 % would vanish; a faint dark wash keeps the card's edge.

@@ -52,7 +52,8 @@ class MenuBarControlsStyles final : public QObject {
     Q_PROPERTY(int footerHeight MEMBER footerHeight CONSTANT FINAL)
     Q_PROPERTY(int signatureZoneHeight MEMBER signatureZoneHeight CONSTANT FINAL)
     Q_PROPERTY(int chipSpacing MEMBER chipSpacing CONSTANT FINAL)
-    Q_PROPERTY(int statusAnimation MEMBER statusAnimation CONSTANT FINAL)
+    Q_PROPERTY(int statusRoll MEMBER statusRoll CONSTANT FINAL)
+    Q_PROPERTY(int confirmationDrop MEMBER confirmationDrop CONSTANT FINAL)
 
 public:
     int traySpacing = 16;
@@ -92,8 +93,18 @@ public:
     int footerHeight = 76;
     int signatureZoneHeight = 64;
     int chipSpacing = 8;
-    /// Milliseconds of the status pill's text change.
-    int statusAnimation = 220;
+    /// How far the status text rolls up when it changes, in points.
+    int statusRoll = 8;
+    /// How far the delete confirmation drops into place as it fades in, in points.
+    int confirmationDrop = 6;
+
+    /// Milliseconds of the status pill's change: its text rolls up and its capsule recolours (ease in and out).
+    Q_INVOKABLE static int statusDuration(bool reducesMotion);
+    /// Milliseconds of the controls list's cards gliding into place; zero when the change is not the runtime's
+    /// (`animatesCardChanges`) or motion is reduced.
+    Q_INVOKABLE static int cardDuration(bool animatesCardChanges, bool reducesMotion);
+    /// Milliseconds of the details page's action area changing between its rows and the delete confirmation.
+    Q_INVOKABLE static int actionAreaDuration(bool reducesMotion);
 
     /// The tray's cards: white at 16 % over the tray.
     Q_INVOKABLE static QColor cardFill(bool isDark);

@@ -88,28 +88,32 @@ QCoro::Task<> MenuBarPopupHomeRefresh::runRefresh(
         co_return;
     self->refreshSnapshot();
     try {
-        const bool published = co_await self->publishStreak(token);
+        const bool published = co_await self->publishStreakAndXP(token);
         if (self)
             logDebug(lcPopup(), "home_refreshed", {{"published", published}});
     } catch (const CancelledError &) {
     }
 }
 
-QCoro::Task<bool> MenuBarPopupHomeRefresh::publishStreak(CancellationToken token)
+QCoro::Task<bool> MenuBarPopupHomeRefresh::publishStreakAndXP(CancellationToken token)
 {
-    QPointer self {this};
     if (!m_allowsNetworkSync || !m_runtime || !m_accountModel)
         co_return false;
     const std::optional<QuorvaneAccountMeData> account = m_accountModel->currentAccount();
     if (!account)
         co_return false;
     const QString userID = account->user.id;
+    // Another account's scores, or nobody's, must never be published as this account's.
     if (m_runtime->activeActivityUserID() != userID)
         co_return false;
-    const QuorvaneRuntimeSummary summary
-        = m_runtime->homeDashboardSnapshot(m_clock.now(), m_runtime->calendar()).runtimeSummary;
-    co_await m_accountModel->publishStreak(summary, userID, token);
-    co_return static_cast<bool>(self);
+    const Date now = m_clock.now();
+    const Calendar &calendar = m_runtime->calendar();
+    const QuorvaneXPProjection projection = m_runtime->resolvePendingDailyScores(now, calendar);
+    const QuorvaneRuntimeSummary summary = m_runtime->homeDashboardSnapshot(now, calendar).runtimeSummary;
+    QPointer self {this};
+    QPointer<UserSessionModel> accountModel = m_accountModel;
+    const bool synced = co_await accountModel->syncProgress(summary, projection, userID, token);
+    co_return self && synced;
 }
 
 } // namespace quorvane

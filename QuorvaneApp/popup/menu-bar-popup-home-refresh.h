@@ -46,9 +46,10 @@ public:
     /// Counts the frontmost browser's page, then, when `isHomeShown` still answers true for the same opening and
     /// the same account, freezes a new snapshot and publishes the streak. Nothing when it answers false now.
     void refreshIfShown(const std::function<bool()> &isHomeShown);
-    /// Publishes the streak of a fresh snapshot for the signed-in account, only when network sync is allowed and
-    /// the runtime's live data belongs to that account. True when it was sent.
-    [[nodiscard]] QCoro::Task<bool> publishStreak(CancellationToken token = {});
+    /// Scores the finished days, then publishes the streak of a fresh snapshot and the XP of the scores for the
+    /// signed-in account, only when network sync is allowed and the runtime's live data belongs to that account.
+    /// True when the XP reached the server for the account still signed in.
+    [[nodiscard]] QCoro::Task<bool> publishStreakAndXP(CancellationToken token = {});
 
 Q_SIGNALS:
     void snapshotRefreshed();

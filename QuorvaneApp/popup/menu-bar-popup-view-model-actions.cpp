@@ -3,6 +3,7 @@
 #include "popup/menu-bar-live-state-view-model.h"
 #include "popup/menu-bar-popup-home-refresh.h"
 #include "popup/menu-bar-popup-interaction.h"
+#include "popup/menu-bar-popup-signed-in-sync.h"
 #include "popup/popup-logging.h"
 
 #include "account/user-session-model.h"
@@ -303,6 +304,11 @@ void MenuBarPopupViewModel::popupDidAppear()
     assertMainThread();
     m_isPopupShown = true;
     updateLiveStateVisibility();
+    if (m_signedInSync)
+        m_signedInSync->syncSocialAccount(false);
+    // Days that ended since the last opening get their scores before home, the header and the recap read them.
+    if (m_environment.runtime)
+        (void)m_environment.runtime->resolvePendingDailyScores(now(), m_environment.runtime->calendar());
     if (m_environment.homeRefresh)
         m_environment.homeRefresh->refreshSnapshot();
     MenuBarPopupInteraction &interaction = m_environment.interaction;
@@ -323,6 +329,8 @@ void MenuBarPopupViewModel::popupDidAppear()
         presentDailyRecapIfDue();
     }
     handleQuitConfirmationRequest();
+    if (m_signedInSync && m_environment.accountModel && m_environment.accountModel->status().accountUserID())
+        m_signedInSync->start();
     recordSurfaceView(m_route);
 }
 
@@ -333,6 +341,8 @@ void MenuBarPopupViewModel::popupDidDisappear()
     updateLiveStateVisibility();
     if (m_environment.homeRefresh)
         m_environment.homeRefresh->popupDidDisappear();
+    if (m_signedInSync)
+        m_signedInSync->popupDidDisappear();
     m_lastTelemetrySurface.reset();
     refreshHeader();
 }
@@ -345,6 +355,8 @@ void MenuBarPopupViewModel::handleStatusChange()
     // A toast and its undo never survive a change of account.
     if (old.accountUserID() != status.accountUserID() && m_environment.statusBanner)
         m_environment.statusBanner->clearStatusBanner();
+    if (m_signedInSync)
+        m_signedInSync->syncSocialAccount(true);
     if (m_environment.isSignedInPreviewLaunch)
         return;
     using StatusKind = UserSessionStatus::Kind;

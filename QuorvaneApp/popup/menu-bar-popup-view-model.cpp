@@ -6,6 +6,7 @@
 #include "popup/menu-bar-popup-home-refresh.h"
 #include "popup/menu-bar-popup-interaction.h"
 #include "popup/menu-bar-popup-page-registry.h"
+#include "popup/menu-bar-popup-signed-in-sync.h"
 #include "popup/popup-logging.h"
 
 #include "controls/menu-bar-popup-control-protection.h"
@@ -546,6 +547,12 @@ void MenuBarPopupViewModel::setControlProtection(MenuBarPopupControlProtection *
         return;
     m_controlProtection = protection;
     Q_EMIT controlProtectionChanged();
+}
+
+void MenuBarPopupViewModel::setSignedInSync(MenuBarPopupSignedInSync *sync)
+{
+    assertMainThread();
+    m_signedInSync = sync;
 }
 
 void MenuBarPopupViewModel::setChallengeTrays(std::function<LinkedTray(const MenuBarPopupTrayRoute &tray)> makeTray)

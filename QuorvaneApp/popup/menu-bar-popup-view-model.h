@@ -33,6 +33,7 @@ class MenuBarLiveStateViewModel;
 class MenuBarPopupControlProtection;
 class AccountGateModel;
 class MenuBarPopupHomeRefresh;
+class MenuBarPopupSignedInSync;
 class MenuBarPopupInteraction;
 class MenuBarStatusBannerPresenter;
 class QuorvaneTelemetry;
@@ -218,6 +219,9 @@ public:
     void setChallengeTrays(std::function<LinkedTray(const MenuBarPopupTrayRoute &tray)> makeTray);
     /// Set by the app shell: the composer's tray layer and its model.
     void setComposerTrays(QUrl url, QObject *trays);
+    /// Set by the app shell: the signed-in account's background sync of streak, XP and social data, which every
+    /// opening and every change of account start.
+    void setSignedInSync(MenuBarPopupSignedInSync *sync);
 
     // The popup coming on and off screen.
     /// Brings the popup up to date before the user sees it, installs the panel's close, Escape and reset answers,
@@ -373,6 +377,7 @@ private:
     QPointer<QObject> m_retiredChallengeTray;
     QUrl m_composerTraysUrl;
     QPointer<QObject> m_composerTrays;
+    QPointer<MenuBarPopupSignedInSync> m_signedInSync;
 };
 
 } // namespace quorvane

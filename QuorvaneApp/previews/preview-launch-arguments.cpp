@@ -98,8 +98,16 @@ std::optional<MenuBarPopupTrayRoute> startTray(const QStringList &arguments)
     if (containsAny(arguments, {u"--preview-menu-bar-pact-composer-hardcore-info"}))
         return MenuBarPopupTrayRoute::hardcoreInfo();
     if (containsAny(arguments, {u"--preview-menu-bar-control-challenge"}))
-        return MenuBarPopupTrayRoute::controlChallenge(PreviewSampleData::workdayFocusSample());
+        return MenuBarPopupTrayRoute::controlChallenge(
+            PreviewSampleData::workdayFocusSample(), PreviewSampleData::controlChallengePreviewSample());
     return std::nullopt;
+}
+
+bool startsWithProtectedEdit(const QStringList &arguments)
+{
+    return containsAny(arguments,
+        {u"--preview-menu-bar-control-protection-no-way-out", u"--preview-menu-bar-control-protection-partner",
+            u"--preview-menu-bar-control-protection-wait"});
 }
 
 std::optional<PreviewAppearance> appearance(const QStringList &arguments)

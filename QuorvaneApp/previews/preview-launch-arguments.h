@@ -34,6 +34,8 @@ namespace PreviewLaunchArguments {
 [[nodiscard]] std::optional<MenuBarPopupRoute> startRoute(const QStringList &arguments);
 /// Replaces the popup's initial tray. The challenge tray carries the "Workday focus" sample control.
 [[nodiscard]] std::optional<MenuBarPopupTrayRoute> startTray(const QStringList &arguments);
+/// The control protection previews: the popup starts with a protected edit of the runtime's first control.
+[[nodiscard]] bool startsWithProtectedEdit(const QStringList &arguments);
 /// Dark wins over light; none leaves the desktop's appearance.
 [[nodiscard]] std::optional<PreviewAppearance> appearance(const QStringList &arguments);
 /// The theme's overrides for `appearance`.

@@ -1,8 +1,10 @@
 #include "previews/preview-launch-presentation.h"
 
+#include "controls/menu-bar-popup-control-protection.h"
 #include "popup/menu-bar-popup-view-model.h"
 
 #include "previews/preview-launch-arguments.h"
+#include "previews/preview-popup-window.h"
 #include "previews/preview-sample-data.h"
 #include "previews/previews-logging.h"
 
@@ -74,6 +76,20 @@ bool PreviewLaunchPresentation::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void PreviewLaunchPresentation::applyPopupStart(
+    MenuBarPopupViewModel &popup, const FocusRuntime &runtime, const QStringList &arguments)
+{
+    if (arguments.contains(u"--preview-menu-bar-home-neutral"_s))
+        popup.selectHomePeriod(u"month"_s);
+    if (const std::optional<MenuBarPopupTrayRoute> tray = PreviewLaunchArguments::startTray(arguments))
+        popup.presentTray(*tray);
+    const QList<Control> controls = runtime.controls();
+    if (PreviewLaunchArguments::startsWithProtectedEdit(arguments) && !controls.isEmpty()) {
+        if (MenuBarPopupControlProtection *protection = popup.controlProtection())
+            protection->requestEdit(controls.constFirst().id.toString(QUuid::WithoutBraces));
+    }
+}
+
 QCoro::Task<> PreviewLaunchPresentation::runStartRouteOpening(CancellationToken token)
 {
     // The launch sequence opens the home, social, composer, controls list and settings itself; the other start routes
@@ -94,14 +110,14 @@ QCoro::Task<> PreviewLaunchPresentation::runStartRouteOpening(CancellationToken 
     }
     if (!self || !m_delegate)
         co_return;
-    if (route && !isOpenedByLaunch)
-        m_delegate->menuBarController().openPopup(*route, 1);
-    if (MenuBarPopupViewModel *popup = m_delegate->menuBarController().popupViewModel()) {
-        if (has(u"--preview-menu-bar-home-neutral"))
-            popup->selectHomePeriod(u"month"_s);
-        if (const std::optional<MenuBarPopupTrayRoute> tray = PreviewLaunchArguments::startTray(m_arguments))
-            popup->presentTray(*tray);
+    // The preview window shows the start state itself; the status item's popup then waits for the user.
+    if (!PreviewPopupWindow::isRequested(m_arguments)) {
+        if (route && !isOpenedByLaunch)
+            m_delegate->menuBarController().openPopup(*route, 1);
+        if (MenuBarPopupViewModel *popup = m_delegate->menuBarController().popupViewModel())
+            applyPopupStart(*popup, m_delegate->model(), m_arguments);
     }
+
     logInfo(lcPreviews(), "preview_shown",
         {{"route", route ? QString::number(static_cast<int>(route->kind())) : u"none"_s}, {"runtime", u"sample"_s}});
 }

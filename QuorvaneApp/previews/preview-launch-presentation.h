@@ -14,6 +14,8 @@
 namespace quorvane {
 
 class AppDelegate;
+class FocusRuntime;
+class MenuBarPopupViewModel;
 
 /// What a preview launch adds once the application has finished launching: every window it shows says in its title
 /// that it holds sample data and that the real runtime is not running; the popup opens on the start route that the
@@ -32,6 +34,9 @@ public:
 
     /// `title` with the preview suffix, once.
     [[nodiscard]] static QString previewTitle(const QString &title);
+    /// What a preview's popup starts with besides its route: the home period, the start tray and, for a control
+    /// protection preview, the protected edit of the runtime's first control, whose tray shows what guards it.
+    static void applyPopupStart(MenuBarPopupViewModel &popup, const FocusRuntime &runtime, const QStringList &arguments);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,7 +1,9 @@
 #include "previews/preview-sample-data.h"
 
 #include "browser-monitoring/browsers/supported-browser.h"
+#include "control-model/draft/control-challenge-conversions.h"
 #include "control-model/quorvane-control-time-limited-allowance.h"
+#include "web-api/hosts/quorvane-hosts.h"
 
 #include "foundation/system-clock.h"
 
@@ -210,6 +212,23 @@ const Control &morningNewsSample()
 {
     static const Control control = makeMorningNews(SystemClock().now());
     return control;
+}
+
+QuorvaneControlChallengePreview makeControlChallengePreview(const Control &control, const Calendar &calendar)
+{
+    const QString slug = u"ABCDEFGHJKLM"_s;
+    return QuorvaneControlChallengePreview {
+        .link = {.slug = slug, .url = QuorvaneHosts::productionWebsiteOriginString() + u"/challenge/"_s + slug},
+        .challenger = {.id = u"usr_preview"_s, .name = u"Robin Hale"_s, .image = std::nullopt},
+        .preset = challengePreset(control, calendar),
+        .summary = {.name = control.name, .details = {}}};
+}
+
+std::shared_ptr<const QuorvaneControlChallengePreview> controlChallengePreviewSample()
+{
+    static const auto preview = std::make_shared<const QuorvaneControlChallengePreview>(
+        makeControlChallengePreview(workdayFocusSample(), Calendar::system()));
+    return preview;
 }
 
 QList<BrowserInstrumentSurface> makeOnboardingPreviewBrowserSurfaces()

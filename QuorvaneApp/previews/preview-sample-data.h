@@ -1,15 +1,19 @@
 #pragma once
 
 #include "browser-monitoring/browsers/browser-instrument-surface.h"
+#include "challenges/quorvane-control-challenge-preview.h"
 #include "control-model/record/control.h"
 #include "control-model/record/website-target.h"
 
+#include "foundation/calendar.h"
 #include "foundation/date.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QUuid>
+
+#include <memory>
 
 namespace quorvane {
 
@@ -53,6 +57,12 @@ struct Sites {
 [[nodiscard]] const Control &socialBalanceSample();
 [[nodiscard]] const Control &workdayFocusSample();
 [[nodiscard]] const Control &morningNewsSample();
+
+/// The challenge of the challenge tray's preview: "Workday focus" shared by the signed-in sample user, as the web
+/// API would describe it.
+[[nodiscard]] QuorvaneControlChallengePreview makeControlChallengePreview(const Control &control, const Calendar &calendar);
+/// `makeControlChallengePreview` of `workdayFocusSample`, shared as trays share a challenge.
+[[nodiscard]] std::shared_ptr<const QuorvaneControlChallengePreview> controlChallengePreviewSample();
 
 /// The five browsers of the onboarding setup preview, in browser order.
 [[nodiscard]] QList<BrowserInstrumentSurface> makeOnboardingPreviewBrowserSurfaces();

@@ -69,8 +69,8 @@ struct MenuBarDailyRecapDashboard {
     QString streakDetail {};
     QHash<QString, MenuBarDailyRecapDayState> dayStates {};
 
-    /// The streak phase and count of the home snapshot; its sentence and calendar come with `streakDetail` and
-    /// `dayStates` from the dashboard that shows them.
+    /// The home snapshot's streak phase and count, its streak sentence and the state of every day its calendar
+    /// shows.
     [[nodiscard]] static MenuBarDailyRecapDashboard fromHome(const HomeDashboardSnapshot &home);
 
     friend bool operator==(const MenuBarDailyRecapDashboard &, const MenuBarDailyRecapDashboard &) = default;

@@ -130,6 +130,11 @@ QString MenuBarDailyRecapXPPageModel::gainText() const
     return u"+"_s + QString::number(m_score.value_or(0));
 }
 
+QString MenuBarDailyRecapXPPageModel::gainAccessibleName() const
+{
+    return gainText() + u' ' + gainSuffix();
+}
+
 MenuBarDailyRecapReveal MenuBarDailyRecapXPPageModel::reveal(XPElement element) const
 {
     return m_reveals.at(std::size_t(element));
@@ -295,8 +300,16 @@ void MenuBarDailyRecapXPPageModel::setTransferStage(TransferStage stage, MenuBar
 {
     if (m_transferStage == stage)
         return;
+    // Only a pill that stands under the score flies; one that never popped in appears in the bar.
+    const bool flies = stage == TransferStage::Landed && m_transferStage == TransferStage::Ready;
+    const MenuBarDailyRecapReveal flight = flies ? Reveal::toLevel(1.0, motion.duration / 1000.0, motion.curve)
+                                                 : Reveal::jump(stage == TransferStage::Landed);
+    if (m_transferMotion != motion || m_transferFlight != flight) {
+        m_transferMotion = motion;
+        m_transferFlight = flight;
+        Q_EMIT transferMotionChanged();
+    }
     m_transferStage = stage;
-    m_transferMotion = motion;
     Q_EMIT transferStageChanged();
 }
 

@@ -68,7 +68,15 @@ class MenuBarDailyRecapXPPageModel final : public QObject {
     Q_PROPERTY(quorvane::MenuBarDailyRecapPageActions *actions READ actions CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyRecapXPPageModel::TransferStage transferStage READ transferStage NOTIFY
             transferStageChanged FINAL)
-    Q_PROPERTY(quorvane::MenuBarDailyRecapReveal transferMotion READ transferMotion NOTIFY transferStageChanged FINAL)
+    /// How the pill pops in under the score, or fades in at the bar when it never stood under the score.
+    Q_PROPERTY(quorvane::MenuBarDailyRecapReveal transferMotion READ transferMotion NOTIFY transferMotionChanged FINAL)
+    /// Where the pill stands, 0 under the score and 1 in the bar's badge slot, and how it flies there.
+    Q_PROPERTY(quorvane::MenuBarDailyRecapReveal transferFlight READ transferFlight NOTIFY transferMotionChanged FINAL)
+    Q_PROPERTY(bool pillIsShown READ pillIsShown NOTIFY transferStageChanged FINAL)
+    Q_PROPERTY(bool pillHasLanded READ pillHasLanded NOTIFY transferStageChanged FINAL)
+    /// Points from the score's centre down to the pill's centre while it waits under the score.
+    Q_PROPERTY(double pillLaunchDrop READ pillLaunchDrop CONSTANT FINAL)
+    Q_PROPERTY(QString gainAccessibleName READ gainAccessibleName CONSTANT FINAL)
     /// The total shown while it counts; a double, which QML holds without loss for any realistic total.
     Q_PROPERTY(double displayedXPAmount READ displayedXPAmount NOTIFY displayedXPChanged FINAL)
     Q_PROPERTY(QString displayedScoreText READ displayedScoreText NOTIFY displayedScoreChanged FINAL)
@@ -114,6 +122,11 @@ public:
     [[nodiscard]] MenuBarDailyRecapPageActions *actions() const { return m_actions; }
     [[nodiscard]] TransferStage transferStage() const { return m_transferStage; }
     [[nodiscard]] MenuBarDailyRecapReveal transferMotion() const { return m_transferMotion; }
+    [[nodiscard]] MenuBarDailyRecapReveal transferFlight() const { return m_transferFlight; }
+    [[nodiscard]] bool pillIsShown() const { return hasScore() && m_transferStage != TransferStage::Score; }
+    [[nodiscard]] bool pillHasLanded() const { return m_transferStage == TransferStage::Landed; }
+    [[nodiscard]] static double pillLaunchDrop() { return 76.0; }
+    [[nodiscard]] QString gainAccessibleName() const;
     [[nodiscard]] qint64 displayedScore() const { return m_displayedScore; }
     [[nodiscard]] QString displayedScoreText() const { return QString::number(m_displayedScore); }
     [[nodiscard]] qint64 displayedXP() const { return m_displayedXP; }
@@ -131,6 +144,8 @@ public:
 
 Q_SIGNALS:
     void revealChanged();
+    /// Announced before the stage changes, so an animation that starts on the new stage runs with its motion.
+    void transferMotionChanged();
     void transferStageChanged();
     void displayedScoreChanged();
     void displayedXPChanged();
@@ -163,6 +178,7 @@ private:
     std::array<MenuBarDailyRecapReveal, 8> m_reveals {};
     TransferStage m_transferStage = TransferStage::Score;
     MenuBarDailyRecapReveal m_transferMotion;
+    MenuBarDailyRecapReveal m_transferFlight;
     qint64 m_displayedScore = 0;
     qint64 m_displayedXP = 0;
     bool m_fireworksAreActive = false;

@@ -1,6 +1,7 @@
 #include "quorvane-control-time-window.h"
 
 #include "foundation/json-coding.h"
+#include "foundation/time-of-day-text.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -12,6 +13,7 @@ namespace quorvane {
 namespace {
 constexpr qint64 minutesPerDay = 1440;
 constexpr qint64 secondsPerMinute = 60;
+
 } // namespace
 
 bool QuorvaneControlTimeWindow::isValid() const
@@ -34,7 +36,7 @@ QString QuorvaneControlTimeWindow::timeLabel(qint64 minutes, const QLocale &loca
     // reducing first keeps a stored value of any size clear of overflow in minutes × 60. 1440 becomes 0.
     const qint64 minuteOfDay = ((minutes % minutesPerDay) + minutesPerDay) % minutesPerDay;
     const QDateTime moment = QDateTime::fromSecsSinceEpoch(minuteOfDay * secondsPerMinute, QTimeZone::utc());
-    return locale.toString(moment.time(), QLocale::ShortFormat);
+    return shortTimeOfDay(locale, moment.time());
 }
 
 QString QuorvaneControlTimeWindow::rangeLabel(const QLocale &locale) const

@@ -72,7 +72,6 @@ const QHash<QString, QString> &symbolTable()
         {u"quote.bubble"_s, u"format-text-blockquote"_s},
         {u"gamecontroller.fill"_s, u"input-gaming"_s},
         {u"pencil.and.outline"_s, u"draw-freehand"_s},
-        {u"circle"_s, u"draw-circle"_s},
         {u"infinity"_s, u"media-repeat-all"_s},
         {u"calendar.badge.clock"_s, u"view-calendar-time-spent"_s},
         {u"chevron.up.chevron.down"_s, u"handle-sort"_s},

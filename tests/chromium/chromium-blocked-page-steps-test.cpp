@@ -197,8 +197,7 @@ TEST_F(BlockedPageSteps, sendsThePartnerCodeAsTypedAndAStartedTimedWaitCountsDow
     payload.kind = QuorvaneInterruptionFlowKind::OverLimit;
     payload.unlockMethod = QuorvaneOverrideMethod::PartnerCode;
     open(payload);
-    m_page->click(u"#partner-code"_s);
-    m_page->type(u" 12 34 56"_s);
+    m_page->fillIn(u"#partner-code"_s, u" 12 34 56"_s);
     m_page->click(u"#unlock-with-code"_s);
     ASSERT_TRUE(m_page->waitFor(u"document.getElementById('message').textContent.includes('has started')"_s));
     ASSERT_EQ(m_script->received.size(), 1);

@@ -1,11 +1,11 @@
 #include "chromium-end-to-end-fixture.h"
+#include "desktop-link-opener.h"
 
 #include "account/desktop-account-auth-service.h"
 
 #include "app-url/app-url-handoff.h"
 #include "foundation/timer-scheduler.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace quorvane::testing {
@@ -32,22 +32,6 @@ private:
     HeadlessChromium &m_chromium;
 };
 
-/// Chromium hands links it does not handle itself to "xdg-open", and the desktop opens "quorvane://" links with a
-/// second launch of the app; this "xdg-open" is that second launch, handing the link to the running app.
-QString writeDesktopOpener(const QTemporaryDir &folder, const QString &handoffName)
-{
-    const QString directory = folder.filePath(u"bin"_s);
-    QDir().mkpath(directory);
-    QFile opener(directory + u"/xdg-open"_s);
-    EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write(QStringLiteral("#!/bin/sh\nexec '%1' '%2' \"$1\"\n")
-                     .arg(QStringLiteral(QUORVANE_TEST_APP_URL_SENDER), handoffName)
-                     .toUtf8());
-    opener.close();
-    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return directory;
-}
-
 TEST_F(ChromiumEndToEnd, signsInThroughTheServicesPageAndTheAppURLHandOff)
 {
     QTemporaryDir folder;
@@ -58,7 +42,7 @@ TEST_F(ChromiumEndToEnd, signsInThroughTheServicesPageAndTheAppURLHandOff)
     nlohmann::json preferences;
     preferences["protocol_handler"]["allowed_origin_protocol_pairs"][m_web.origin().toStdString()]["quorvane"] = true;
     startChromium({.startURL = QUrl(u"about:blank"_s),
-        .programDirectories = {writeDesktopOpener(folder, handoff.serverName())},
+        .programDirectories = {writeDesktopLinkOpener(folder, handoff.serverName())},
         .preferences = preferences});
 
     const auto launcher = std::make_shared<ChromiumTabLauncher>(*m_chromium);
@@ -82,10 +66,8 @@ TEST_F(ChromiumEndToEnd, signsInThroughTheServicesPageAndTheAppURLHandOff)
     screenshot(u"sign-in-providers"_s);
     m_page->click(u"#continue-google"_s);
     ASSERT_TRUE(m_page->waitFor(u"document.getElementById('email')"_s));
-    m_page->click(u"#name"_s);
-    m_page->type(u"Kiri Tamsen"_s);
-    m_page->click(u"#email"_s);
-    m_page->type(u"kiri@example.com"_s);
+    m_page->fillIn(u"#name"_s, u"Kiri Tamsen"_s);
+    m_page->fillIn(u"#email"_s, u"kiri@example.com"_s);
     screenshot(u"sign-in-form"_s);
     m_page->click(u"#continue"_s);
     logStep(u"the form was filled in and sent"_s);

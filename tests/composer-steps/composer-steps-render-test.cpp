@@ -9,12 +9,16 @@
 
 #include "popup-chrome/view-theme.h"
 
+#include <QLineF>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +32,19 @@ const QUrl pageUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerView.qml"_
 const QUrl traysUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerTrayContent.qml"_s);
 const QUrl quickAddUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlQuickAddView.qml"_s);
 constexpr QSize popupSize {446, 640};
+
+/// The visible items of that name; items a repeater or a loader made hang in the item tree only.
+QList<QQuickItem *> visibleItems(QQuickItem *item, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!item || !item->isVisible())
+        return found;
+    if (item->objectName() == name)
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        found.append(visibleItems(child, name));
+    return found;
+}
 
 /// The step editors inside the real composer page, dark and light (the parameter: dark).
 class StepEditorsRender : public ComposerStepsFixture, public ::testing::WithParamInterface<bool> {
@@ -154,8 +171,12 @@ TEST_P(StepEditorsRender, limitsAndTheLongWait)
     compose();
     show();
     go(Step::Access);
-    ASSERT_NE(item(u"inlineSessionLimit"_s), nullptr);
-    EXPECT_TRUE(item(u"inlineSessionLimit"_s)->isVisible());
+    // One set of limits on the page, inside the allowance card under "Allow some time".
+    const QList<QQuickItem *> shown = visibleItems(harness.root(), u"inlineSessionLimit"_s);
+    const QList<QQuickItem *> allowance = visibleItems(harness.root(), u"allowanceSettings"_s);
+    ASSERT_EQ(shown.size(), 1);
+    ASSERT_EQ(allowance.size(), 1);
+    EXPECT_TRUE(allowance.constFirst()->isAncestorOf(shown.constFirst()));
     grab(u"inline-limits"_s, u"defaults"_s);
 
     change([](ControlDraft &draft) {
@@ -230,16 +251,21 @@ TEST_P(StepEditorsRender, signatureDrawnWithTheMouseRestoresIdentically)
     const QPointF origin = pad->mapToScene(QPointF(0, 0));
     const auto at = [&](double x, double y) { return (origin + QPointF(x, y)).toPoint(); };
 
-    // A click alone is ink but no signature.
+    // A click alone is ink, drawn as a dot, but no signature.
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, at(40, 40));
     settle();
     EXPECT_TRUE(m_composer->stepEditors()->signature()->hasSignatureInk());
     EXPECT_FALSE(m_composer->draft().commitSignature);
+    const QImage dotted = grab(u"signature"_s, u"dot"_s);
+    EXPECT_GT(std::abs(qGray(dotted.pixel(at(40, 40))) - qGray(dotted.pixel(at(40, 52)))), 60);
 
+    // The drag leaves the pad on the right, still inside the window, which is where test events must stay.
+    const QPoint beyond = at(pad->width() + 8, 90);
+    ASSERT_LT(beyond.x(), harness.window().width());
     QTest::mousePress(&harness.window(), Qt::LeftButton, {}, at(60, 110));
-    for (const QPoint point : {at(90, 80), at(130, 120), at(170, 70), at(600, 90)})
+    for (const QPoint point : {at(90, 80), at(130, 120), at(170, 70), beyond})
         QTest::mouseMove(&harness.window(), point);
-    QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, at(600, 90));
+    QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, beyond);
     settle();
     const std::optional<QuorvaneControlSignature> signature = m_composer->draft().commitSignature;
     ASSERT_TRUE(signature);
@@ -359,6 +385,11 @@ TEST(SignaturePad, aStoredSignatureIsFittedOnceThePadHasASize)
     const auto path = SignatureDrawingView::makeStrokePath({{0, 0}, {10, 0}, {20, 10}});
     ASSERT_TRUE(path);
     EXPECT_EQ(path->currentPosition(), QPointF(20, 10));
+    // A click is a dot: a line short enough to show only its round caps, which a stroker does not drop.
+    const auto dot = SignatureDrawingView::makeStrokePath({{5, 5}});
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->elementCount(), 2);
+    EXPECT_LT(QLineF(dot->currentPosition(), QPointF(5, 5)).length(), 0.05);
     EXPECT_FALSE(SignatureDrawingView::makeStrokePath({}));
 }
 

@@ -68,15 +68,34 @@ TEST(SummaryFragments, aChangedValueRisesIntoPlaceUnlessMotionIsReduced)
 TEST(WrapLayout, fillsLinesLeftToRightAndWrapsOnlyAfterTheFirstItem)
 {
     using Measure = ControlWrapLayout::Measure;
-    const QList<QRectF> frames
-        = ControlWrapLayout::frames({Measure {100, 20}, Measure {150, 24}, Measure {100, 20}}, 260, 4, 6);
-    EXPECT_EQ(frames, (QList<QRectF> {{0, 0, 100, 20}, {104, 0, 150, 24}, {0, 30, 100, 20}}));
-    EXPECT_EQ(ControlWrapLayout::fittingSize(frames), QSizeF(254, 50));
-
-    EXPECT_EQ(ControlWrapLayout::fittingSize(ControlWrapLayout::frames({}, 260, 4, 6)), QSizeF(0, 0));
-    // An item wider than the line starts it, capped to the width; nothing wraps before it.
-    EXPECT_EQ(ControlWrapLayout::frames({Measure {400, 20}, Measure {10, 20}}, 260, 4, 6),
-        (QList<QRectF> {{0, 0, 260, 20}, {0, 26, 10, 20}}));
+    struct Case {
+        const char *name;
+        QList<Measure> items;
+        double maximumWidth;
+        double horizontal;
+        double vertical;
+        QList<QRectF> frames;
+        QSizeF size;
+    };
+    const Case cases[] = {
+        {"none", {}, 260, 4, 6, {}, {0, 0}},
+        {"wraps the third", {{100, 20}, {150, 24}, {100, 20}}, 260, 4, 6,
+            {{0, 0, 100, 20}, {104, 0, 150, 24}, {0, 30, 100, 20}}, {254, 50}},
+        {"ends exactly at the width", {{100, 16}, {50, 20}}, 154, 4, 3, {{0, 0, 100, 16}, {104, 0, 50, 20}},
+            {154, 20}},
+        {"one point short", {{100, 16}, {50, 20}}, 153, 4, 3, {{0, 0, 100, 16}, {0, 19, 50, 20}}, {100, 39}},
+        // An item wider than the line is capped to the width; nothing wraps before the first item of a line.
+        {"wide first item stays", {{400, 20}, {10, 10}}, 300, 4, 3, {{0, 0, 300, 20}, {0, 23, 10, 10}}, {300, 33}},
+        {"wide later item wraps", {{10, 10}, {400, 20}}, 300, 4, 3, {{0, 0, 10, 10}, {0, 13, 300, 20}}, {300, 33}},
+        {"second line below the taller item", {{50, 16}, {50, 20}, {300, 10}}, 320, 4, 3,
+            {{0, 0, 50, 16}, {54, 0, 50, 20}, {0, 23, 300, 10}}, {300, 33}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QRectF> frames = ControlWrapLayout::frames(c.items, c.maximumWidth, c.horizontal, c.vertical);
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(ControlWrapLayout::fittingSize(frames), c.size);
+    }
 }
 
 TEST(WrapLayout, placesItsChildrenAtTheWidthItIsGivenOr320WithoutOne)

@@ -254,6 +254,25 @@ TEST_F(ScheduleSetup, rowsFollowTheLifetimeAndPresetsWriteAtOnce)
     EXPECT_EQ(rowTexts().size(), 2);
 }
 
+TEST_F(ScheduleSetup, anEndDateAndHoursReadAsThePillsShowThem)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ControlDraft dated = draft.draft();
+    dated.duration = QuorvaneControlLifetime::Next30Days;
+    dated.durationEndDate = runtime().calendar().startOfDay(QDate(2026, 3, 5));
+    dated.schedule = QuorvaneControlSchedule {{QuorvaneWeekday::Monday}, QuorvaneControlTimeWindow {570, 1020}};
+    draft.setDraft(dated);
+    const QStringList english = rowTexts();
+    // The C locale's short time carries seconds; a schedule's hours never do.
+    QLocale::setDefault(QLocale::c());
+    const QString plain = setup.hoursValue();
+    QLocale::setDefault(previous);
+    EXPECT_EQ(english.value(0), u"Ends: Mar 5, 2026"_s);
+    EXPECT_EQ(english.value(2), u"Hours: 9:30 AM-5:00 PM"_s);
+    EXPECT_EQ(plain, u"09:30-17:00"_s);
+}
+
 TEST_F(ScheduleSetup, customDaysReadAsTheirLettersAndMarkCustom)
 {
     setSchedule(QuorvaneControlSchedule {{QuorvaneWeekday::Saturday, QuorvaneWeekday::Monday}, std::nullopt});

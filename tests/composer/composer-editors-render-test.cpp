@@ -1,4 +1,5 @@
 #include "composer/control-draft-model.h"
+#include "composer/menu-bar-control-inline-limits.h"
 #include "composer/editors/control-summary-view.h"
 #include "composer/editors/menu-bar-control-option-rows.h"
 #include "composer/editors/menu-bar-date-pill.h"
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -85,7 +88,7 @@ ControlDraft sampleDraft(const QString &sites)
     return draft;
 }
 
-TEST_P(EditorsRender, DISABLED_summarySentences)
+TEST_P(EditorsRender, summarySentences)
 {
     ControlDraftModel draft(sampleDraft(u"youtube.com, reddit.com"_s));
     ControlSummaryViewModel summary;
@@ -136,9 +139,11 @@ TEST_P(EditorsRender, DISABLED_summarySentences)
         (void)harness.grab(u"control-summary-view"_s, QString::fromLatin1(state.name));
     }
     EXPECT_EQ(harness.qmlWarnings(), QStringList());
+    // The window binds to this test's view models: it goes first.
+    harness.close();
 }
 
-TEST_P(EditorsRender, DISABLED_compactSummaryOfAControlsRow)
+TEST_P(EditorsRender, compactSummaryOfAControlsRow)
 {
     ControlSummaryViewModel summary;
     summary.setDark(GetParam());
@@ -152,6 +157,7 @@ TEST_P(EditorsRender, DISABLED_compactSummaryOfAControlsRow)
     settle();
     (void)harness.grab(u"control-summary-view"_s, u"compact"_s);
     EXPECT_EQ(harness.qmlWarnings(), QStringList());
+    harness.close();
 }
 
 TEST_P(EditorsRender, stepEditors)
@@ -160,18 +166,35 @@ TEST_P(EditorsRender, stepEditors)
     start.unlockMethod = QuorvaneOverrideMethod::LongWait;
     start.unlockSettings = QuorvaneOverrideSettings::timedSession(15);
     start.hardcoreMode.hardenEditing = true;
+    start.accessModeChoice = QuorvaneControlAccessModeChoice::AllowSomeTime;
     ControlDraftModel draft(start);
     MenuBarControlOptionRows options;
     options.setDraftModel(&draft);
+    MenuBarControlInlineLimits limits(&draft);
     for (const char *editor : {"access", "unlock", "hardcore", "friction", "names"}) {
         SCOPED_TRACE(editor);
         ASSERT_NE(harness.show(QUrl(u"qrc:/ComposerTests/qml/StepEditorsGallery.qml"_s),
                       {{u"draftModel"_s, QVariant::fromValue(&draft)},
-                          {u"options"_s, QVariant::fromValue(&options)},
+                          {u"options"_s, QVariant::fromValue(&options)}, {u"limits"_s, QVariant::fromValue(&limits)},
                           {u"editor"_s, QString::fromLatin1(editor)}}),
             nullptr);
         settle();
         (void)harness.grab(u"step-editors"_s, QString::fromLatin1(editor));
+        if (std::string_view(editor) == "access") {
+            // The limits hang under "Allow some time", above "Allow no time".
+            const auto option = [&](QuorvaneControlAccessModeChoice choice) {
+                return find(u"option-%1-%2"_s.arg(int(MenuBarControlOptionKind::Access)).arg(int(choice)));
+            };
+            QQuickItem *someTime = option(QuorvaneControlAccessModeChoice::AllowSomeTime);
+            QQuickItem *noTime = option(QuorvaneControlAccessModeChoice::AllowNoTime);
+            QQuickItem *allowance = find(u"allowanceSettings"_s);
+            ASSERT_TRUE(someTime && noTime && allowance);
+            EXPECT_TRUE(allowance->isVisible());
+            const QRectF card = allowance->mapRectToScene(allowance->boundingRect());
+            EXPECT_GE(card.top(), someTime->mapRectToScene(someTime->boundingRect()).bottom() - 1);
+            EXPECT_LE(card.bottom(), noTime->mapRectToScene(noTime->boundingRect()).top());
+            EXPECT_GT(card.height(), 60);
+        }
         harness.close();
     }
 }
@@ -180,13 +203,14 @@ TEST_P(EditorsRender, difficultyAtEachStop)
 {
     ControlDraftModel draft(sampleDraft(u"youtube.com"_s));
     MenuBarControlOptionRows options;
+    MenuBarControlInlineLimits limits(&draft);
     for (int count = 0; count <= 5; ++count) {
         ControlDraft next = draft.draft();
         next.frictionStackCount = count;
         draft.setDraft(next);
         ASSERT_NE(harness.show(QUrl(u"qrc:/ComposerTests/qml/StepEditorsGallery.qml"_s),
                       {{u"draftModel"_s, QVariant::fromValue(&draft)},
-                          {u"options"_s, QVariant::fromValue(&options)}, {u"editor"_s, u"difficulty"_s}}),
+                          {u"options"_s, QVariant::fromValue(&options)}, {u"limits"_s, QVariant::fromValue(&limits)}, {u"editor"_s, u"difficulty"_s}}),
             nullptr);
         settle();
         (void)harness.grab(u"friction-difficulty-control"_s, u"count-%1"_s.arg(count));
@@ -216,7 +240,7 @@ TEST_P(EditorsRender, difficultyAtEachStop)
     }
 }
 
-TEST_P(EditorsRender, DISABLED_dateAndDurationPills)
+TEST_P(EditorsRender, dateAndDurationPills)
 {
     const QDateTime minimum(QDate(2026, 3, 5), QTime(15, 0), QTimeZone::utc());
     MenuBarDatePillModel datePill(Calendar(QTimeZone::utc()), QLocale(QLocale::English, QLocale::UnitedStates));
@@ -240,6 +264,7 @@ TEST_P(EditorsRender, DISABLED_dateAndDurationPills)
     settle();
     (void)harness.grab(u"date-duration-pills"_s, u"month-grid"_s);
     EXPECT_EQ(harness.qmlWarnings(), QStringList());
+    harness.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, EditorsRender, ::testing::Bool(),

@@ -18,7 +18,7 @@ namespace quorvane {
 namespace {
 
 using Step = ControlComposerStep;
-using Style = ControlSummarySegmentStyle;
+using Style = ControlSummaryFragmentStyle;
 using Variant = ControlSummarySentence::Variant;
 
 const Calendar utc {QTimeZone::utc()};
@@ -236,15 +236,15 @@ TEST(ControlSummarySentence, highlightAheadAndChangeRules)
         EXPECT_EQ(ControlSummarySentence::isAheadOfProgress(*a.draft, a.progress, a.anchor), a.expected)
             << int(a.anchor);
 
-    const QList<ControlSummarySegment> before {{u"For 1 hour,"_s, Style::Variable, Step::Duration},
+    const QList<ControlSummaryFragment> before {{u"For 1 hour,"_s, Style::Variable, Step::Duration},
         {u" "_s, Style::Body, Step::Scope}, {u"limit "_s, Style::Body, Step::Scope}};
-    const QList<ControlSummarySegment> after {{u"For 1 day,"_s, Style::Variable, Step::Duration},
+    const QList<ControlSummaryFragment> after {{u"For 1 day,"_s, Style::Variable, Step::Duration},
         {u" "_s, Style::Body, Step::Scope}, {u"limit "_s, Style::Body, Step::Scope},
         {u"a.com."_s, Style::Variable, Step::Scope}};
     EXPECT_EQ(ControlSummarySentence::changedSegmentIndices(before, after), QSet<int>({0, 3}));
     // Fewer segments now: only values still there count, and the first one changed back.
     EXPECT_EQ(ControlSummarySentence::changedSegmentIndices(after, before), QSet<int>({0}));
-    const QList<ControlSummarySegment> restyled {{u"For 1 hour,"_s, Style::HighlightedVariable, Step::Duration}};
+    const QList<ControlSummaryFragment> restyled {{u"For 1 hour,"_s, Style::HighlightedVariable, Step::Duration}};
     EXPECT_EQ(ControlSummarySentence::changedSegmentIndices(before, restyled), QSet<int>({0}));
 }
 
@@ -270,9 +270,9 @@ TEST(ControlSummaryViewModel, changedValuesAnimateOnlyWhenAllowed)
         EXPECT_EQ(started.count(), c.expectedAnimations);
         EXPECT_EQ(changed.count(), 1);
         EXPECT_EQ(summary.animatedSegmentIndices(), QSet<int>({6}));
-        const ControlSummaryFragmentMotion half = summary.motion(true, 0.5);
+        const ControlAnimatedFragmentAppearance half = summary.motion(true, 0.5);
         EXPECT_NEAR(half.opacity, c.reducesMotion ? 1.0 : 0.59, 1e-9);
-        EXPECT_NEAR(half.offset, c.reducesMotion ? 0.0 : 4.0, 1e-9);
+        EXPECT_NEAR(half.offsetY, c.reducesMotion ? 0.0 : 4.0, 1e-9);
         EXPECT_NEAR(summary.motion(false, 0).opacity, 1.0, 1e-9);
         draft.setDraft(draftWith(u"a.com"_s, QuorvaneControlAccessModeChoice::AllowSomeTime,
             QuorvaneOverrideMethod::PartnerCode));
@@ -387,44 +387,8 @@ TEST(ControlFrictionDifficulty, dragsAndKeysWriteValues)
     EXPECT_NEAR(control.thumbX(), 125.6, 1e-9);
 }
 
-TEST(ControlNameSuggestionWrapLayout, framesFlowLikeWords)
+TEST(ControlNameSuggestions, examplesReadAsButtons)
 {
-    const auto fixed = [](double width, double height) {
-        return ControlNameSuggestionWrapLayout::Measure([width, height](double proposed) {
-            return QSizeF(std::min(width, proposed), height);
-        });
-    };
-    struct Case {
-        const char *name;
-        QList<ControlNameSuggestionWrapLayout::Measure> items;
-        double maximumWidth;
-        double horizontal;
-        double vertical;
-        QList<QRectF> frames;
-        QSizeF size;
-    };
-    const Case cases[] = {
-        {"none", {}, 260, 4, 6, {}, {0, 0}},
-        {"wraps the third", {fixed(100, 20), fixed(150, 24), fixed(100, 20)}, 260, 4, 6,
-            {{0, 0, 100, 20}, {104, 0, 150, 24}, {0, 30, 100, 20}}, {254, 50}},
-        {"ends exactly at the width", {fixed(100, 16), fixed(50, 20)}, 154, 4, 3,
-            {{0, 0, 100, 16}, {104, 0, 50, 20}}, {154, 20}},
-        {"one point short", {fixed(100, 16), fixed(50, 20)}, 153, 4, 3, {{0, 0, 100, 16}, {0, 19, 50, 20}},
-            {100, 39}},
-        {"wide first item stays", {fixed(400, 20), fixed(10, 10)}, 300, 4, 3, {{0, 0, 300, 20}, {0, 23, 10, 10}},
-            {300, 33}},
-        {"wide later item wraps", {fixed(10, 10), fixed(400, 20)}, 300, 4, 3, {{0, 0, 10, 10}, {0, 13, 300, 20}},
-            {300, 33}},
-        {"second line below the taller item", {fixed(50, 16), fixed(50, 20), fixed(300, 10)}, 320, 4, 3,
-            {{0, 0, 50, 16}, {54, 0, 50, 20}, {0, 23, 300, 10}}, {300, 33}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QList<QRectF> frames
-            = ControlNameSuggestionWrapLayout::frames(c.items, c.maximumWidth, c.horizontal, c.vertical);
-        EXPECT_EQ(frames, c.frames);
-        EXPECT_EQ(ControlNameSuggestionWrapLayout::contentSize(frames), c.size);
-    }
     EXPECT_EQ(ControlNameSuggestions::suggestions().at(2), u"Weekend detox"_s);
     EXPECT_EQ(ControlNameSuggestions::buttonTitle(u"Weekend detox"_s), u"Weekend detox,"_s);
 }

@@ -1,6 +1,7 @@
 #include "composer-test-support.h"
 
 #include "composer/hardcore-mode-notice-item.h"
+#include "composer/menu-bar-control-composer-styles.h"
 #include "composer/menu-bar-control-composer-trays.h"
 #include "composer/menu-bar-control-hardcore-mode-row.h"
 #include "composer/menu-bar-control-inline-configuration.h"
@@ -187,6 +188,131 @@ TEST_F(ComposerParts, theHighlighterSweepsAfterTheNoticeAndRestartsWithANewNotic
     EXPECT_FALSE(settled.isNoticeAnimated());
     EXPECT_NEAR(settled.strokeColor().alphaF(), 0.18, 0.002);
     EXPECT_NEAR(row.strokeColor().alphaF(), 0.36, 0.002);
+}
+
+TEST_F(ComposerParts, hardcoreModeIsNotOfferedWithTheRetiredMindfulPause)
+{
+    using Method = QuorvaneOverrideMethod;
+    const struct {
+        const char *name;
+        std::optional<Method> method;
+        bool isHardened;
+        bool isOffered;
+        const char *title;
+        const char *status;
+        bool showsNotice;
+    } cases[] = {
+        {"partner_off", Method::PartnerCode, false, true, "Hardcore mode", "Off", false},
+        {"partner_on", Method::PartnerCode, true, true, "You're enabling Hardcore mode", "", true},
+        {"long_wait_on", Method::LongWait, true, true, "You're enabling Hardcore mode", "", true},
+        {"no_way_out_on", Method::NoWayOut, true, true, "You're enabling Hardcore mode", "", true},
+        {"no_method_off", std::nullopt, false, true, "Hardcore mode", "Off", false},
+        {"mindful_pause_off", Method::MindfulPause, false, false, "Hardcore mode", "Unavailable", false},
+        {"mindful_pause_on", Method::MindfulPause, true, false, "Hardcore mode", "Unavailable", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlDraft start = ControlDraft::initDefault();
+        start.unlockMethod = c.method;
+        start.unlockSettings
+            = c.method ? std::optional(QuorvaneOverrideSettings::defaultSettings(*c.method)) : std::nullopt;
+        start.hardcoreMode = QuorvaneHardcoreMode {.hardenEditing = c.isHardened, .hardenQuitting = c.isHardened};
+        ControlDraftModel draft(start);
+        MenuBarControlHardcoreModeRow row(&draft, m_theme, m_scheduler);
+        QSignalSpy asks(&row, &MenuBarControlHardcoreModeRow::configureRequested);
+
+        EXPECT_EQ(row.isOffered(), c.isOffered);
+        EXPECT_EQ(row.title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(row.statusText(), QString::fromUtf8(c.status));
+        EXPECT_EQ(row.showsNotice(), c.showsNotice);
+        EXPECT_EQ(row.noticeFragments().isEmpty(), !c.showsNotice);
+        EXPECT_EQ(row.unavailableText().isEmpty(), c.isOffered);
+        EXPECT_EQ(row.contentOpacity(), c.isOffered ? 1.0 : 0.55);
+        // Only a notice that is shown rises in.
+        EXPECT_EQ(row.noticeProgress(), c.showsNotice ? 1.0 : 0.0);
+        m_scheduler.advance(MenuBarControlHardcoreModeRow::sweepDelay);
+        EXPECT_EQ(row.highlightProgress(), c.showsNotice ? 1.0 : 0.0);
+        row.configure();
+        EXPECT_EQ(asks.count(), c.isOffered ? 1 : 0);
+    }
+}
+
+TEST_F(ComposerParts, theNoticeSettlesOutOfItsBlur)
+{
+    const struct {
+        double progress;
+        double opacity;
+        double blur;
+        double drop;
+    } cases[] = {{0, 0.18, 2, 8}, {0.5, 0.59, 1, 4}, {1, 1, 0, 0}, {1.1, 1, 0, -0.8}, {-0.2, 0.18, 2, 9.6}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.progress);
+        EXPECT_DOUBLE_EQ(MenuBarControlHardcoreModeRow::noticeOpacity(c.progress), c.opacity);
+        EXPECT_DOUBLE_EQ(MenuBarControlHardcoreModeRow::noticeBlurRadius(c.progress), c.blur);
+        EXPECT_NEAR(MenuBarControlHardcoreModeRow::noticeDrop(c.progress), c.drop, 1e-12);
+    }
+}
+
+TEST_F(ComposerParts, anOldMindfulPauseControlGetsHardcoreModeBackOnceItsOverrideIsReplaced)
+{
+    Control old = storeControl(u"news.example"_s, QuorvaneHardcoreMode {.hardenEditing = true});
+    old.unlockMethod = QuorvaneOverrideMethod::MindfulPause;
+    old.unlockSettings = QuorvaneOverrideSettings::mindfulPause(30);
+    MenuBarControlComposerInputs inputs;
+    inputs.editingControl = old;
+    auto composer = makeComposer(std::move(inputs));
+    QSignalSpy requests(composer.get(), &MenuBarControlComposerViewModel::hardcoreSettingsRequested);
+
+    EXPECT_FALSE(composer->hardcoreRow()->isOffered());
+    composer->openHardcoreSettings();
+    composer->hardcoreRow()->configure();
+    EXPECT_EQ(requests.count(), 0);
+
+    composer->appear();
+    ASSERT_NE(composer->draft().unlockMethod, QuorvaneOverrideMethod::MindfulPause);
+    EXPECT_TRUE(composer->hardcoreRow()->isOffered());
+    EXPECT_TRUE(composer->hardcoreRow()->showsNotice());
+    composer->hardcoreRow()->configure();
+    ASSERT_EQ(requests.count(), 1);
+    EXPECT_EQ(requests.at(0).at(0).value<ControlDraftModel *>(), composer->draftModel());
+}
+
+TEST_F(ComposerParts, theOutgoingStepHoldsTheStepItReplacedAndNeverTakesTheKeyboard)
+{
+    auto composer = makeComposer();
+    composer->appear();
+    MenuBarControlStepContent *outgoing = composer->outgoingStepContent();
+    ASSERT_NE(outgoing, nullptr);
+    EXPECT_EQ(outgoing->step(), Step::Scope);
+
+    composer->beginSummaryEdit(int(Step::Name));
+    ASSERT_EQ(composer->currentStep(), Step::Name);
+    EXPECT_EQ(composer->navigationDirection(), -1);
+    EXPECT_EQ(outgoing->step(), Step::Scope);
+    m_scheduler.advance(1);
+    EXPECT_TRUE(composer->stepContent()->isNameFocused());
+    EXPECT_FALSE(outgoing->isNameFocused());
+
+    composer->performPrimaryAction();
+    ASSERT_EQ(composer->currentStep(), Step::Scope);
+    EXPECT_EQ(composer->navigationDirection(), 1);
+    EXPECT_EQ(outgoing->step(), Step::Name);
+    m_scheduler.advance(1);
+    EXPECT_FALSE(outgoing->isNameFocused());
+}
+
+TEST(MenuBarControlComposerStyles, theStepsTravelTogetherFromTheSideOfTheMove)
+{
+    const struct {
+        int direction;
+        double entry;
+    } cases[] = {{1, 400}, {-1, -400}, {0, -400}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.direction);
+        EXPECT_EQ(MenuBarControlComposerStyles::stepEntryOffset(c.direction, 400), c.entry);
+    }
+    EXPECT_EQ(MenuBarControlComposerStyles::stepDuration(true), MenuBarControlComposerStyles::stepDuration(false));
+    EXPECT_GT(MenuBarControlComposerStyles::stepDuration(true), 0);
 }
 
 TEST(HardcoreModeNotice, aHighlightedPhraseGetsOneStrokePerLine)

@@ -1,8 +1,11 @@
 #include "composer-test-support.h"
 
+#include "composer/menu-bar-control-composer-styles.h"
 #include "composer/menu-bar-control-composer-trays.h"
+#include "composer/menu-bar-control-hardcore-mode-row.h"
 #include "view-render-harness.h"
 
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
 
@@ -18,6 +21,7 @@ using Step = ControlComposerStep;
 
 const QUrl pageUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerView.qml"_s);
 const QUrl traysUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerTrayContent.qml"_s);
+const QUrl rowUrl(u"qrc:/Quorvane/Composer/qml/MenuBarControlHardcoreModeRowView.qml"_s);
 constexpr QSize popupSize {446, 640};
 
 /// The composer page alone in a window of the popup's size, dark and light (the parameter: dark).
@@ -149,6 +153,8 @@ TEST_P(ComposerRender, hardcoreModeRowAndStep)
     ASSERT_EQ(m_composer->currentStep(), Step::Access);
     grab(u"access-hardcore-off"_s);
 
+    // With motion, so the notice's reveal and sweep can be seen part-way.
+    harness.theme().setAppearance(ViewAppearance {.isDark = GetParam()});
     m_composer->draftModel()->setHardenEditing(true);
     m_composer->draftModel()->setHardenQuitting(true);
     harness.advance(0.2);
@@ -161,6 +167,104 @@ TEST_P(ComposerRender, hardcoreModeRowAndStep)
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_GT(notice->height(), 30);
+}
+
+TEST_P(ComposerRender, theOutgoingStepSlidesAwayAsTheNextOneSlidesIn)
+{
+    compose();
+    show();
+    setSites(u"news.example\nvideo.example"_s);
+    settle();
+    QQuickItem *body = item(u"composerStepBody"_s);
+    QQuickItem *outgoing = item(u"composerOutgoingStep"_s);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(outgoing, nullptr);
+    EXPECT_FALSE(outgoing->isVisible());
+
+    // Forward: the new step comes from the trailing edge, the old one leaves towards the leading edge; back is the
+    // mirror image. Both are on the page, part-way faded, in the middle of the move.
+    const struct {
+        const char *state;
+        bool isForward;
+    } moves[] = {{"step-sliding-forward", true}, {"step-sliding-back", false}};
+    for (const auto &move : moves) {
+        SCOPED_TRACE(move.state);
+        if (move.isForward)
+            m_composer->performPrimaryAction();
+        else
+            m_composer->performBackAction();
+        ASSERT_EQ(m_composer->currentStep(), move.isForward ? Step::Access : Step::Scope);
+        harness.advance(0.06);
+        EXPECT_TRUE(outgoing->isVisible());
+        EXPECT_EQ(body->x() > 0, move.isForward);
+        EXPECT_EQ(outgoing->x() < 0, move.isForward);
+        EXPECT_NE(body->x(), 0);
+        EXPECT_GT(body->opacity(), 0);
+        EXPECT_LT(body->opacity(), 1);
+        EXPECT_GT(outgoing->opacity(), 0);
+        grab(QString::fromUtf8(move.state));
+        settle();
+        EXPECT_FALSE(outgoing->isVisible());
+        EXPECT_EQ(body->x(), 0);
+        EXPECT_EQ(body->opacity(), 1);
+    }
+    // The outgoing copy never holds the keyboard, even when it shows a name field.
+    m_composer->beginSummaryEdit(int(Step::Name));
+    settle();
+    m_composer->performPrimaryAction();
+    harness.advance(0.06);
+    ASSERT_TRUE(outgoing->isVisible());
+    QQuickItem *focused = harness.window().activeFocusItem();
+    EXPECT_TRUE(!focused || !outgoing->isAncestorOf(focused));
+    settle();
+    EXPECT_TRUE(harness.qmlWarnings().isEmpty()) << harness.qmlWarnings().join(u'\n').toStdString();
+}
+
+TEST_P(ComposerRender, theHardcoreRowWithTheRetiredMindfulPause)
+{
+    ControlDraft start = ControlDraft::initDefault();
+    start.unlockMethod = QuorvaneOverrideMethod::MindfulPause;
+    start.unlockSettings = QuorvaneOverrideSettings::mindfulPause(30);
+    start.hardcoreMode = QuorvaneHardcoreMode {.hardenEditing = true};
+    ControlDraftModel draft(start);
+    harness.theme().setAppearance(ViewAppearance {.isDark = GetParam()});
+    MenuBarControlHardcoreModeRow row(&draft, harness.theme(), harness.clock().scheduler());
+    QSignalSpy asks(&row, &MenuBarControlHardcoreModeRow::configureRequested);
+    QQuickItem *root = harness.show(rowUrl,
+        {{u"row"_s, QVariant::fromValue(&row)},
+            {u"look"_s, QVariant::fromValue(MenuBarControlComposerStyles::look(GetParam()))},
+            {u"width"_s, popupSize.width() - 32}},
+        QSize(popupSize.width() - 32, 120));
+    ASSERT_NE(root, nullptr);
+    settle();
+    EXPECT_FALSE(root->isEnabled());
+    QQuickItem *status = item(u"hardcoreRowStatus"_s);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->property("text").toString(), u"Unavailable"_s);
+    EXPECT_FALSE(item(u"hardcoreNotice"_s)->isVisible());
+    EXPECT_TRUE(item(u"hardcoreRowUnavailable"_s)->isVisible());
+    grab(u"hardcore-row-unavailable"_s);
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*root));
+    EXPECT_EQ(asks.count(), 0);
+
+    // Another override brings the card back; its notice rises in without a blur where no effects run.
+    ControlDraft longWait = draft.draft();
+    longWait.unlockMethod = QuorvaneOverrideMethod::LongWait;
+    longWait.unlockSettings = QuorvaneOverrideSettings::timedSession(30);
+    draft.setDraft(longWait);
+    harness.advance(0.1);
+    QQuickItem *notice = item(u"hardcoreNotice"_s);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(QQmlProperty(notice, u"layer.enabled"_s).read().toBool());
+    EXPECT_LT(notice->opacity(), 1);
+    grab(u"hardcore-row-revealing"_s);
+    settle();
+    EXPECT_TRUE(root->isEnabled());
+    EXPECT_EQ(notice->opacity(), 1);
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*root));
+    EXPECT_EQ(asks.count(), 1);
+    harness.close();
+    EXPECT_TRUE(harness.qmlWarnings().isEmpty()) << harness.qmlWarnings().join(u'\n').toStdString();
 }
 
 TEST_P(ComposerRender, discardAndDeleteConfirmationsOfAnEditedControl)

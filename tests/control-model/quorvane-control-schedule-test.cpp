@@ -124,6 +124,9 @@ TEST(QuorvaneControlTimeWindow, timeLabelsShowTheWallClockMinute)
         EXPECT_EQ(QuorvaneControlTimeWindow::timeLabel(c.minutes, english), QString::fromUtf16(c.label));
     }
     EXPECT_EQ(QuorvaneControlTimeWindow::timeLabel(540, QLocale(u"de_DE"_s)), u"09:00"_s);
+    // A locale whose short time carries seconds still reads to the minute.
+    EXPECT_EQ((QuorvaneControlTimeWindow {.startMinutes = 420, .endMinutes = 600}.rangeLabel(QLocale::c())),
+        u"07:00-10:00"_s);
     EXPECT_EQ((QuorvaneControlTimeWindow {.startMinutes = 540, .endMinutes = 1020}.rangeLabel(english)),
         u"9:00 AM-5:00 PM"_s);
 }

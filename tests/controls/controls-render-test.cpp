@@ -235,6 +235,39 @@ TEST_P(ControlsRender, controlsList)
     ASSERT_NE(restartMenu, nullptr);
     EXPECT_TRUE(restartMenu->isVisible());
     harness.grab(u"controls-list"_s, u"mixed"_s);
+
+    // A control the runtime adds fades in at the head of the active cards while the others glide down.
+    harness.theme().setAppearance(ViewAppearance {.isDark = GetParam()});
+    QList<Control> stored = runtime().controls();
+    stored.append(sampleControl("00000000-0000-4000-8000-000000000004", u"Late night cap"_s, secondsAgo(10)));
+    store(stored);
+    // The list places its cards when the window polishes; do it now rather than at the next frame.
+    QQuickItem *cards = findItem(root, u"controlCards"_s);
+    ASSERT_NE(cards, nullptr);
+    QMetaObject::invokeMethod(cards, "forceLayout");
+    harness.advance(0.1);
+    QQuickItem *arriving = findItem(root, u"controlRow-Late night cap"_s);
+    ASSERT_NE(arriving, nullptr);
+    EXPECT_GT(arriving->opacity(), 0);
+    EXPECT_LT(arriving->opacity(), 1);
+    harness.grab(u"controls-list"_s, u"card-arriving"_s);
+    harness.finishAnimations();
+    EXPECT_EQ(arriving->opacity(), 1);
+
+    // The one-week control runs out: its status rolls from "Active" to "Completed".
+    QQuickItem *weekly = findItem(root, u"controlRow-Weekend reset"_s);
+    ASSERT_NE(weekly, nullptr);
+    advance(7 * 86400);
+    QMetaObject::invokeMethod(cards, "forceLayout");
+    harness.advance(0.1);
+    QQuickItem *pill = findItem(weekly, u"statusPill"_s);
+    ASSERT_NE(pill, nullptr);
+    EXPECT_EQ(pill->property("statusText").toString(), u"Completed"_s);
+    EXPECT_EQ(pill->property("leavingText").toString(), u"Active"_s);
+    harness.grab(u"controls-list"_s, u"status-rolling"_s);
+    harness.finishAnimations();
+    harness.grab(u"controls-list"_s, u"after-changes"_s);
+    EXPECT_TRUE(harness.qmlWarnings().isEmpty()) << harness.qmlWarnings().join(u'\n').toStdString();
     harness.close();
 }
 
@@ -252,6 +285,25 @@ TEST_P(ControlsRender, controlDetails)
     EXPECT_TRUE(harness.find<QQuickItem>(u"signatureFooter"_s)->isVisible());
     EXPECT_TRUE(harness.find<QQuickItem>(u"challengeButton"_s)->isVisible());
     harness.grab(u"control-details"_s, u"signed"_s);
+
+    // The confirmation drops in over the fading "Challenge a friend"; "Don't delete" brings the button back.
+    harness.theme().setAppearance(ViewAppearance {.isDark = GetParam()});
+    details.beginDeleteConfirmation();
+    harness.advance(0.08);
+    QQuickItem *confirmation = harness.find<QQuickItem>(u"deleteConfirmation"_s);
+    QQuickItem *challenge = harness.find<QQuickItem>(u"challengeButton"_s);
+    EXPECT_TRUE(confirmation->isVisible());
+    EXPECT_TRUE(challenge->isVisible());
+    EXPECT_FALSE(challenge->isEnabled());
+    EXPECT_LT(confirmation->opacity(), 1);
+    harness.grab(u"control-details"_s, u"confirmation-arriving"_s);
+    harness.finishAnimations();
+    EXPECT_FALSE(challenge->isVisible());
+    details.cancelDeleteConfirmation();
+    harness.finishAnimations();
+    EXPECT_TRUE(challenge->isVisible());
+    EXPECT_FALSE(confirmation->isVisible());
+    EXPECT_TRUE(harness.qmlWarnings().isEmpty()) << harness.qmlWarnings().join(u'\n').toStdString();
     harness.close();
 
     details.beginDeleteConfirmation();

@@ -3,6 +3,7 @@
 #include "controls/menu-bar-control-details-view-model.h"
 #include "controls/menu-bar-control-history-summary.h"
 #include "controls/menu-bar-controls-list-view-model.h"
+#include "controls/menu-bar-controls-styles.h"
 #include "controls/settings-hardened-quitting-model.h"
 #include "ledger/calendar/quorvane-day-key.h"
 #include "runtime-seeding.h"
@@ -10,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <cstring>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -83,12 +85,123 @@ TEST_F(ControlsPages, aTimedGoalTurnsCompletedByTheClockAndARestartBringsItBack)
     EXPECT_EQ(names(*list.rows()), (QStringList {u"Ongoing:Active"_s, u"Hour:Active"_s}));
 
     QSignalSpy resets(list.rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy moves(list.rows(), &QAbstractItemModel::rowsMoved);
     advance(3000);
     EXPECT_EQ(names(*list.rows()), (QStringList {u"Hour:Completed"_s, u"Ongoing:Active"_s}));
-    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(moves.count(), 1);
+    EXPECT_EQ(moves.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(moves.at(0).at(4).toInt(), 0);
+    // The clock alone moved the card: it jumps rather than glides.
+    EXPECT_FALSE(list.animatesCardChanges());
 
     (void)runtime().restartTimedGoal(hourID, now());
     EXPECT_EQ(names(*list.rows()), (QStringList {u"Hour:Active"_s, u"Ongoing:Active"_s}));
+    EXPECT_FALSE(list.animatesCardChanges());
+}
+
+TEST(MenuBarControlsListRows, cardsMoveInsteadOfStartingOver)
+{
+    const auto rowsOf = [](const char *ids, const char *changed = "") {
+        QList<MenuBarControlsListRow> rows;
+        for (const char *at = ids; *at; ++at) {
+            const QString letter = QString(QLatin1Char(*at));
+            MenuBarControlsListRow row;
+            row.controlId = QUuid::fromString(u"00000000-0000-4000-8000-0000000000"_s + letter + letter);
+            row.name = letter;
+            row.statusText = std::strchr(changed, *at) ? u"Completed"_s : u"Active"_s;
+            rows.append(row);
+        }
+        return rows;
+    };
+    const struct {
+        const char *name;
+        const char *before;
+        const char *after;
+        const char *changed;
+        int inserts;
+        int removals;
+        int moves;
+        int changes;
+    } cases[] = {
+        {"insert_in_front", "ab", "cab", "", 1, 0, 0, 0},
+        {"remove_in_the_middle", "abc", "ac", "", 0, 1, 0, 0},
+        {"swap", "ab", "ba", "", 0, 0, 1, 0},
+        {"reverse", "abc", "cba", "", 0, 0, 2, 0},
+        {"mixed", "abcd", "edb", "", 1, 2, 1, 0},
+        {"changed_in_place", "ab", "ab", "a", 0, 0, 0, 1},
+        {"moved_and_changed", "ab", "ba", "a", 0, 0, 1, 1},
+        {"from_empty", "", "ab", "", 2, 0, 0, 0},
+        {"to_empty", "ab", "", "", 0, 2, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuBarControlsListRows rows;
+        rows.setRows(rowsOf(c.before));
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removals(&rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moves(&rows, &QAbstractItemModel::rowsMoved);
+        QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
+
+        rows.setRows(rowsOf(c.after, c.changed));
+
+        EXPECT_EQ(rows.rows(), rowsOf(c.after, c.changed));
+        EXPECT_EQ(resets.count(), 0);
+        EXPECT_EQ(inserts.count(), c.inserts);
+        EXPECT_EQ(removals.count(), c.removals);
+        EXPECT_EQ(moves.count(), c.moves);
+        EXPECT_EQ(changes.count(), c.changes);
+    }
+}
+
+TEST_F(ControlsPages, onlyTheRuntimesOwnChangesMakeTheCardsGlide)
+{
+    Control first = namedControl("00000000-0000-4000-8000-000000000001", u"First"_s, secondsAgo(100));
+    Control second = namedControl("00000000-0000-4000-8000-000000000002", u"Second"_s, secondsAgo(50));
+    store({first});
+    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, english);
+    QAbstractItemModelTester tester(list.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy animates(&list, &MenuBarControlsListViewModel::animatesCardChangesChanged);
+    Control renamed = first;
+    renamed.name = u"Renamed"_s;
+    const struct {
+        const char *name;
+        QList<Control> stored;
+        bool glides;
+        QStringList shown;
+    } cases[] = {
+        {"added", {first, second}, true, {u"Second:Active"_s, u"First:Active"_s}},
+        {"renamed", {renamed, second}, false, {u"Second:Active"_s, u"Renamed:Active"_s}},
+        {"reordered", {second, renamed}, true, {u"Second:Active"_s, u"Renamed:Active"_s}},
+        {"removed", {renamed}, true, {u"Renamed:Active"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        store(c.stored);
+        EXPECT_EQ(list.animatesCardChanges(), c.glides);
+        EXPECT_EQ(names(*list.rows()), c.shown);
+    }
+    // Told only when it flips: off for the rename, on again for the reorder.
+    EXPECT_EQ(animates.count(), 2);
+}
+
+TEST(MenuBarControlsStyles, reducedMotionStillsTheListAndTheDetails)
+{
+    EXPECT_EQ(MenuBarControlsStyles::statusDuration(false), 220);
+    EXPECT_EQ(MenuBarControlsStyles::statusDuration(true), 0);
+    EXPECT_EQ(MenuBarControlsStyles::actionAreaDuration(true), 0);
+    EXPECT_GT(MenuBarControlsStyles::actionAreaDuration(false), 0);
+    const struct {
+        bool animates;
+        bool reducesMotion;
+        bool glides;
+    } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}, {false, true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.animates << c.reducesMotion);
+        EXPECT_EQ(MenuBarControlsStyles::cardDuration(c.animates, c.reducesMotion) > 0, c.glides);
+    }
 }
 
 TEST_F(ControlsPages, anEmptyListOffersTheFirstControl)

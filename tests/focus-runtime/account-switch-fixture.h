@@ -32,9 +32,11 @@ public:
 
     using FocusRuntimeStore::FocusRuntimeStore;
 
-    /// Counts from the next write on; each of the writes numbered is interrupted.
+    /// Counts from the next write on; each of the writes numbered is interrupted. Saves already handed to the writer
+    /// are written first, uncounted.
     void interrupt(std::initializer_list<int> writeNumbers, Interruption interruption)
     {
+        waitForSaves();
         m_count = 0;
         m_targets = QSet<int>(writeNumbers.begin(), writeNumbers.end());
         m_interruption = interruption;
@@ -118,6 +120,7 @@ protected:
     /// The account's record in the per-account map.
     [[nodiscard]] std::optional<FocusRuntimeAccountData> storedRecord(const QString &accountID)
     {
+        waitForSaves();
         return keys().accountDataStore().load<FocusRuntimeAccountData>(accountID);
     }
 

@@ -19,6 +19,7 @@
 #include <QDir>
 
 #include <memory>
+#include <vector>
 
 namespace quorvane::testing_support {
 
@@ -76,6 +77,7 @@ protected:
     /// A runtime over `store` with the fixture's clock, telemetry and login item, and no browsers.
     [[nodiscard]] std::unique_ptr<FocusRuntime> makeRuntime(std::shared_ptr<FocusRuntimeStore> store)
     {
+        watchSaves(store);
         const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
         QuorvaneAccountService service(QuorvaneAccountAPIClient(QUrl(QStringLiteral("https://api.quorvane.test")),
                                            nullptr, sessions, [] { return false; }),
@@ -92,9 +94,24 @@ protected:
                 .isApplicationInstalled = [](const QString &) { return true; }});
     }
 
-    /// The snapshot under the current key, decoded.
+    /// Waits until the saves handed to the writers of the fixture's store and of every store passed to
+    /// `watchSaves` are written, so that what the test reads from the defaults is what the runtime saved.
+    void waitForSaves() const
+    {
+        if (m_store)
+            m_store->waitForSaves();
+        for (const std::weak_ptr<FocusRuntimeStore> &watched : m_watchedStores) {
+            if (const std::shared_ptr<FocusRuntimeStore> store = watched.lock())
+                store->waitForSaves();
+        }
+    }
+
+    void watchSaves(const std::shared_ptr<FocusRuntimeStore> &store) { m_watchedStores.push_back(store); }
+
+    /// The snapshot under the current key, decoded, once the saves handed over so far are written.
     [[nodiscard]] std::optional<FocusRuntimeSnapshot> storedSnapshot() const
     {
+        waitForSaves();
         const std::optional<QByteArray> data = m_defaults.data(FocusRuntimeStore::snapshotKey.toString());
         if (!data)
             return std::nullopt;
@@ -139,6 +156,7 @@ protected:
     std::shared_ptr<QuorvaneTelemetryRecorder> m_recorder = std::make_shared<QuorvaneTelemetryRecorder>();
     std::shared_ptr<InMemoryLoginItem> m_loginItem = std::make_shared<InMemoryLoginItem>();
     std::shared_ptr<FailableFocusRuntimeStore> m_store;
+    std::vector<std::weak_ptr<FocusRuntimeStore>> m_watchedStores;
     std::unique_ptr<FocusRuntime> m_runtime;
 };
 

@@ -14,30 +14,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
 namespace {
 
-constexpr int crashRuns = 6;
+constexpr int crashRuns = 16;
 
-/// The number of the last save the child reported as returned; 0 before the first.
+/// The number of the latest save the child reported as returned; 0 before the first. Saves written by the writer
+/// report from its thread, so the lines need not come in order; a line cut off by the kill is no report.
 qint64 lastReturnedSave(const QByteArray &output)
 {
     qint64 last = 0;
-    for (const QByteArray &line : output.split('\n')) {
+    const QList<QByteArray> lines = output.split('\n');
+    for (qsizetype index = 0; index + 1 < lines.size(); ++index) {
         bool isNumber = false;
-        const qint64 number = line.toLongLong(&isNumber);
+        const qint64 number = lines.at(index).toLongLong(&isNumber);
         if (isNumber)
-            last = number;
+            last = std::max(last, number);
     }
     return last;
 }
 
-// A save that returned is on disk, whatever moment the process dies at: the child saves without pause and is killed
-// with SIGKILL after a random number of saves, mostly in the middle of the next one. Every store it leaves must open,
+// A save that returned is on disk, whatever moment the process dies at: the child saves without pause, in bursts
+// handed to the writer and saves that wait, and is killed with SIGKILL at a random moment after a random number of
+// saves returned. Every store it leaves must open,
 // load without a fault and hold at least the last save that returned, in the snapshot and in the account's copy;
 // a backup file must be absent or readable.
 TEST(FocusRuntimeSaveCrash, killedSaveStreamLosesNoReturnedSave)
@@ -47,7 +53,9 @@ TEST(FocusRuntimeSaveCrash, killedSaveStreamLosesNoReturnedSave)
     const auto seed = std::random_device {}();
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> savesBeforeKill(1, 3);
+    std::uniform_int_distribution<int> savesBeforeKill(1, 12);
+    // A save takes a few milliseconds here; the kill lands anywhere in the ones that follow.
+    std::uniform_int_distribution<int> microsecondsBeforeKill(0, 20000);
 
     for (int run = 0; run < crashRuns; ++run) {
         SCOPED_TRACE(::testing::Message() << "run " << run);
@@ -64,6 +72,7 @@ TEST(FocusRuntimeSaveCrash, killedSaveStreamLosesNoReturnedSave)
                 output += stream.readAllStandardOutput();
         }
         ASSERT_EQ(stream.state(), QProcess::Running) << stream.readAllStandardError().toStdString();
+        std::this_thread::sleep_for(std::chrono::microseconds(microsecondsBeforeKill(random)));
         stream.kill();
         ASSERT_TRUE(stream.waitForFinished());
         output += stream.readAllStandardOutput();

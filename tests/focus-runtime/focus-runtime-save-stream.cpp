@@ -1,5 +1,7 @@
 // Saves the focus runtime's snapshot over and over into the store under the given directory, and after each save
-// that returned writes its number on a line of its own. The save crash test kills it at random moments.
+// that returned writes its number on a line of its own: a burst of saves handed to the writer with their records
+// in pages, of which only the written ones report back, then a save that waits. The save crash test kills it at
+// random moments.
 
 #include "focus-runtime/runtime/focus-runtime-store.h"
 
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <mutex>
 
 using namespace quorvane;
 using namespace Qt::StringLiterals;
@@ -19,6 +22,7 @@ namespace {
 
 constexpr int streamControlCount = 10;
 constexpr int streamDayCount = 30;
+constexpr qint64 burstLength = 4;
 
 FocusRuntimeSnapshot streamSnapshot()
 {
@@ -61,10 +65,26 @@ int main(int argc, char *argv[])
     FocusRuntimeStore store(defaults, QuorvaneBackupFileStore::withRoot(directory + u"/cloud"_s), clock);
     store.layout().setActiveAccountID(u"user-a"_s);
     FocusRuntimeSnapshot snapshot = streamSnapshot();
-    for (qint64 number = 1;; ++number) {
-        snapshot.dayRecords.last().trackedSeconds = number;
-        (void)store.save(snapshot);
+    // The burst hands its records over as pages, as the runtime does.
+    FocusRuntimeDayRecordPages pages(snapshot.dayRecords);
+    std::mutex output;
+    const auto report = [&output](qint64 number) {
+        const std::lock_guard lock(output);
         std::printf("%lld\n", static_cast<long long>(number));
         std::fflush(stdout);
+    };
+    for (qint64 number = 1;; ++number) {
+        snapshot.dayRecords.last().trackedSeconds = number;
+        pages.update(snapshot.dayRecords, snapshot.dayRecords.size() - 1);
+        if (number % burstLength != 0) {
+            store.saveInBackground(
+                snapshot, pages, [&report, number](const FocusRuntimeBackgroundSaveOutcome &outcome) {
+                    if (!outcome.failure)
+                        report(number);
+                });
+            continue;
+        }
+        (void)store.save(snapshot);
+        report(number);
     }
 }

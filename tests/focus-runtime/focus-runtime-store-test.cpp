@@ -4,6 +4,10 @@
 #include "ledger/backup/quorvane-account-scoped-archive.h"
 #include "ledger/backup/quorvane-backup-write-status.h"
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -200,6 +204,154 @@ TEST_F(FocusRuntimeStoreTest, failedAccountCopyIsReportedWhileTheSnapshotIsSaved
 
     EXPECT_TRUE(report.accountDataFailure);
     EXPECT_EQ(storedSnapshot(), snapshot);
+}
+
+/// The snapshot with the number on its one day record, to tell saves apart.
+FocusRuntimeSnapshot numbered(qint64 number)
+{
+    FocusRuntimeSnapshot snapshot = snapshotWithUnlockState();
+    snapshot.dayRecords = {DayRecord {.controlID = controlID, .dayKey = u"2025-03-12"_s, .trackedSeconds = number}};
+    return snapshot;
+}
+
+/// A store whose first snapshot write waits until the test lets it go, so that saves pile up behind it.
+class HeldFocusRuntimeStore final : public FocusRuntimeStore {
+public:
+    using FocusRuntimeStore::FocusRuntimeStore;
+
+    void writeSnapshot(const FocusRuntimeSnapshot &snapshot) const override
+    {
+        {
+            std::unique_lock lock(m_lock);
+            written.append(snapshot.dayRecords.constLast().trackedSeconds);
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_isReleased; });
+        }
+        FocusRuntimeStore::writeSnapshot(snapshot);
+    }
+
+    void waitUntilWriting() const
+    {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [this] { return !written.isEmpty(); });
+    }
+
+    void release() const
+    {
+        const std::lock_guard lock(m_lock);
+        m_isReleased = true;
+        m_changed.notify_all();
+    }
+
+    mutable QList<qint64> written;
+
+private:
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    mutable bool m_isReleased = false;
+};
+
+/// The outcomes a background save reported, by the number of its snapshot; safe to fill from the writer thread.
+struct ReportedOutcomes {
+    std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> recorder(qint64 number)
+    {
+        return [this, number](const FocusRuntimeBackgroundSaveOutcome &outcome) {
+            const std::lock_guard lock(m_lock);
+            numbers.append(number);
+            failures.append(outcome.failure.value_or(QString {}));
+        };
+    }
+    std::mutex m_lock;
+    QList<qint64> numbers;
+    QList<QString> failures;
+};
+
+TEST_F(FocusRuntimeStoreTest, backgroundSavesHandedOverDuringAWriteBecomeOneWrite)
+{
+    m_defaults.set(FocusRuntimeStore::activeAccountIDKey.toString(), DefaultsValue::string(u"user-a"_s));
+    HeldFocusRuntimeStore store(m_defaults, QuorvaneBackupFileStore::withRoot(backupRoot()), m_scheduler);
+    ReportedOutcomes outcomes;
+    store.saveInBackground(numbered(1), outcomes.recorder(1));
+    store.waitUntilWriting();
+    for (qint64 number = 2; number <= 10; ++number)
+        store.saveInBackground(numbered(number), outcomes.recorder(number));
+    store.release();
+    store.waitForSaves();
+
+    EXPECT_EQ(store.written, (QList<qint64> {1, 10}));
+    EXPECT_EQ(outcomes.numbers, (QList<qint64> {1, 10}));
+    EXPECT_EQ(outcomes.failures, (QList<QString> {QString {}, QString {}}));
+    FocusRuntimeSnapshot owned = numbered(10);
+    owned.ownerUserID = u"user-a"_s;
+    EXPECT_EQ(FocusRuntimeSnapshot::fromJson(
+                  parseJson(dataAt(FocusRuntimeStore::snapshotKey).value_or(QByteArray {}).toStdString())),
+        owned);
+    EXPECT_EQ(store.layout().accountDataStore().load<FocusRuntimeAccountData>(u"user-a"_s), owned.accountData());
+}
+
+TEST_F(FocusRuntimeStoreTest, aSaveOrTheStoresEndWaitsForTheBackgroundSavesBeforeIt)
+{
+    const auto stored = [this] {
+        const std::optional<QByteArray> data = dataAt(FocusRuntimeStore::snapshotKey);
+        return data
+            ? FocusRuntimeSnapshot::fromJson(parseJson(data->toStdString())).dayRecords.constLast().trackedSeconds
+            : qint64 {0};
+    };
+    ReportedOutcomes outcomes;
+    {
+        const auto store = makeStore();
+        store->saveInBackground(numbered(1), outcomes.recorder(1));
+        // Read straight from the defaults, without waiting for the writer: the last save wins.
+        (void)store->save(numbered(2));
+        EXPECT_EQ(stored(), 2);
+        store->saveInBackground(numbered(3), outcomes.recorder(3));
+    }
+    EXPECT_EQ(stored(), 3);
+    EXPECT_EQ(outcomes.numbers.constLast(), 3);
+
+    const auto failing = makeStore();
+    failing->failsWrites = true;
+    failing->saveInBackground(numbered(4), outcomes.recorder(4));
+    failing->waitForSaves();
+    EXPECT_EQ(outcomes.numbers.constLast(), 4);
+    EXPECT_EQ(outcomes.failures.constLast(),
+        FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::SaveNotConfirmed).message());
+    EXPECT_EQ(stored(), 3);
+}
+
+TEST_F(FocusRuntimeStoreTest, backgroundSaveOfPagedRecordsStoresWhatASaveOfTheWholeListStores)
+{
+    m_defaults.set(FocusRuntimeStore::activeAccountIDKey.toString(), DefaultsValue::string(u"user-a"_s));
+    FocusRuntimeSnapshot snapshot = snapshotWithUnlockState();
+    for (qint64 day = 1; day <= 2 * FocusRuntimeDayRecordPages::pageSize + 1; ++day)
+        snapshot.dayRecords.append(DayRecord {.controlID = controlID,
+            .dayKey = u"2024-%1"_s.arg(day, 3, 10, QChar(u'0')),
+            .trackedSeconds = day,
+            .siteTrackedSeconds = {{u"news.example"_s, day}}});
+    FocusRuntimeDayRecordPages pages(snapshot.dayRecords);
+    FocusRuntimeSnapshot withoutRecords = snapshot;
+    // The pages give the records; a list left in the snapshot is not read.
+    withoutRecords.dayRecords = {DayRecord {.controlID = secondID, .dayKey = u"1999-01-01"_s}};
+
+    const auto store = makeStore();
+    ReportedOutcomes outcomes;
+    store->saveInBackground(withoutRecords, pages, outcomes.recorder(1));
+    snapshot.dayRecords[3].trackedSeconds = 100;
+    pages.update(snapshot.dayRecords, 3);
+    snapshot.dayRecords.append(DayRecord {.controlID = secondID, .dayKey = u"2025-03-12"_s, .trackedSeconds = 1});
+    pages.update(snapshot.dayRecords, snapshot.dayRecords.size() - 1);
+    store->saveInBackground(withoutRecords, pages, outcomes.recorder(2));
+    store->waitForSaves();
+    const std::optional<QByteArray> fromPages = dataAt(FocusRuntimeStore::snapshotKey);
+    const std::optional<FocusRuntimeAccountData> accountFromPages
+        = store->layout().accountDataStore().load<FocusRuntimeAccountData>(u"user-a"_s);
+
+    (void)makeStore()->save(snapshot);
+    EXPECT_EQ(fromPages, dataAt(FocusRuntimeStore::snapshotKey));
+    EXPECT_EQ(accountFromPages, store->layout().accountDataStore().load<FocusRuntimeAccountData>(u"user-a"_s));
+    EXPECT_EQ(outcomes.failures.constLast(), QString {});
+    snapshot.ownerUserID = u"user-a"_s;
+    EXPECT_EQ(backupSnapshot(*store), snapshot.withoutUnlockState());
 }
 
 TEST_F(FocusRuntimeStoreTest, accountArchivesAreRestoredOnlyWhenNoneAreStored)

@@ -135,6 +135,7 @@ TEST_F(SnapshotPersistence, burstOfChangesEndsInOneSaveOfTheLastState)
     m_scheduler.advance(0.24);
     EXPECT_EQ(m_store->writeCount, 0);
     m_scheduler.advance(0.01);
+    m_store->waitForSaves();
     EXPECT_EQ(m_store->writeCount, 1);
     ASSERT_TRUE(storedSnapshot());
     EXPECT_EQ(storedSnapshot()->settings,
@@ -155,6 +156,25 @@ TEST_F(SnapshotPersistence, savesTheStateAsItWasWhenTheChangeWasMade)
     EXPECT_FALSE(storedSnapshot()->frictionPreference);
 }
 
+TEST_F(SnapshotPersistence, theQuittingSaveIsWrittenWhenItReturnsAfterEveryEarlierSave)
+{
+    // The app saves immediately on its way out; whatever the writer still has of earlier saves must not land after
+    // it, and it must be on disk when it returns, as the process ends right after.
+    FocusRuntime &live = runtime();
+    live.setMonitoringEnabled(false);
+    m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
+    live.browserEnforcement().setBrowserIncluded(SupportedBrowser::Safari, false, now());
+    live.persistSnapshotImmediately();
+
+    const std::optional<QByteArray> data = m_defaults.data(FocusRuntimeStore::snapshotKey.toString());
+    ASSERT_TRUE(data);
+    const FocusRuntimeSnapshot onDisk = FocusRuntimeSnapshot::fromJson(parseJson(data->toStdString()));
+    EXPECT_EQ(onDisk.settings,
+        (RuntimeSettings {.isMonitoringEnabled = false, .includedBrowserIDs = {u"com.google.Chrome"_s}}));
+    m_store->waitForSaves();
+    EXPECT_EQ(storedSnapshot(), onDisk);
+}
+
 TEST_F(SnapshotPersistence, immediateSaveCancelsTheScheduledOne)
 {
     FocusRuntime &live = runtime();
@@ -172,6 +192,9 @@ TEST_F(SnapshotPersistence, failedSaveShowsTheStoreMessageAndKeepsTheState)
     m_store->failsWrites = true;
     live.setMonitoringEnabled(false);
     m_scheduler.advance(1);
+    // The writer hands the failure back through the event loop.
+    m_store->waitForSaves();
+    QCoreApplication::processEvents();
     EXPECT_EQ(live.lastErrorMessage(), u"Controls couldn’t be saved. Try again."_s);
     EXPECT_FALSE(live.isMonitoringEnabled());
 }

@@ -121,7 +121,7 @@ TEST_F(PopupHomeRefresh, publishesTheStreakOnlyThroughEveryGate)
             ASSERT_TRUE(m_model->currentAccount());
             EXPECT_EQ(m_runtime->runtime().activeActivityUserID(), m_model->currentAccount()->user.id);
         }
-        EXPECT_EQ(testing::awaitTask(m_refresh->publishStreak()), c.publishes);
+        EXPECT_EQ(testing::awaitTask(m_refresh->publishStreakAndXP()), c.publishes);
         EXPECT_EQ(requestsTo("PUT", streakPath) - before, c.publishes ? 1u : 0u);
     }
 }

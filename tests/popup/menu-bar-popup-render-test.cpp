@@ -1,4 +1,5 @@
 #include "focus-runtime-fixture.h"
+#include "popup-sample-account.h"
 #include "view-render-harness.h"
 
 #include "app-shell/launch/menu-bar-popup-pages.h"
@@ -9,6 +10,7 @@
 #include "popup/menu-bar-live-state-view-model.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-view-model.h"
+#include "home/menu-bar-daily-home-view-model.h"
 
 #include "account/user-session-model.h"
 #include "challenges/control-challenge-import.h"
@@ -29,31 +31,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
 namespace {
 
-/// A status item whose place the desktop does not tell: the popup opens at the screen's top-right corner.
-class UnplacedStatusItem final : public StatusItemSurface {
-public:
-    void setActivationHandler(std::function<void()>) override { }
-    void setMenu(const QList<StatusItemMenuEntry> &, std::function<void(StatusItemCommand)>) override { }
-    void setVisible(bool) override { }
-    void setLogo(const QImage &, double) override { }
-    void setAccessibilityLabel(const QString &) override { }
-    void setTitle(const QString &) override { }
-    void setLength(double) override { }
-    void setHighlighted(bool) override { }
-    std::optional<QRectF> screenGeometry() const override { return std::nullopt; }
-    std::optional<QPointF> activationPoint() const override { return std::nullopt; }
-};
+using testing_support::PopupSampleAccount;
 
-const QUuid sampleControlId {u"{0B6A4E53-5A34-4F0E-8C8E-5C1E8E1D2F01}"_s};
+const QUuid sampleControlId = PopupSampleAccount::eveningNewsID;
 
-/// The app's popup as the app builds it: the status item's controller over a real runtime, the app's view engine,
-/// the app's pages on their routes, the real panel shown offscreen. Drawn with the software renderer; every QML
-/// warning fails the test.
+/// The app's popup as the app builds it: the status item's controller over a real runtime that holds a year of the
+/// account's activity, the app's view engine, the app's pages on their routes (social with its sample dashboard),
+/// the real panel shown offscreen. Drawn with the software renderer; every QML warning fails the test.
 class PopupRender : public testing_support::FocusRuntimeFixture, public ::testing::WithParamInterface<bool> {
 protected:
     PopupRender()
@@ -65,15 +56,13 @@ protected:
 
     void SetUp() override
     {
+        // Late afternoon, so that today has usage of its own.
+        m_scheduler.advance(8 * 3600.0);
+        m_store = makeStore();
+        m_store->mergeAndSaveAccountData(
+            PopupSampleAccount::make(now(), testing_support::calendar), u"account-1"_s);
         FocusRuntime &live = runtime();
         signIn(u"account-1"_s);
-        Control control;
-        control.id = sampleControlId;
-        control.name = u"Evening news"_s;
-        control.createdAt = now();
-        control.schedule = QuorvaneControlSchedule::everyDay();
-        control.sites = {WebsiteTarget::fromDomain(u"news.example"_s), WebsiteTarget::fromDomain(u"video.example"_s)};
-        quorvane::testing::seedRuntime(live, [&](auto &state) { state.controls = {control}; });
         m_status = std::make_unique<FocusRuntimeMenuBarStatus>(live);
         m_controller = std::make_unique<MenuBarController>(m_scheduler, m_scheduler, m_views, QStringList {},
             std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
@@ -101,7 +90,7 @@ protected:
                 .views = m_views,
                 .updater = &m_updater,
                 .websiteOrigin = QuorvaneOrigin(u"https://quorvane.app"),
-                .launchArguments = {},
+                .launchArguments = {u"--preview-menu-bar-social"_s},
                 .allowsNetworkSync = false});
     }
 
@@ -141,6 +130,23 @@ protected:
     QQuickItem *find(const QString &objectName) const
     {
         return ViewRenderHarness::findItem(m_controller->popupController().hostingView(), objectName);
+    }
+
+    /// Grabs the page from its top down to its end, one panel at a time less the header: `<state>-1`, `<state>-2`...
+    void grabScrolled(const QString &view, const QString &state)
+    {
+        auto *scroller = find(u"scrollingContainer"_s);
+        ASSERT_TRUE(scroller);
+        const double end = std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height());
+        int part = 1;
+        for (double y = 0;; y += scroller->height() - 120) {
+            scroller->setProperty("contentY", std::min(y, end));
+            settle();
+            grab(view, state + u'-' + QString::number(part++));
+            if (y >= end)
+                break;
+        }
+        scroller->setProperty("contentY", 0);
     }
 
     QImage grab(const QString &view, const QString &state)
@@ -197,8 +203,58 @@ TEST_P(PopupRender, everyRouteUnderItsHeader)
         EXPECT_DOUBLE_EQ(header->width(), 446 - 32);
         const QImage image = grab(u"menu-bar-popup"_s, QString::fromLatin1(c.state));
         EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(446, 700));
+        // A page taller than the panel is also shown scrolled, down to its end.
+        if (popup().usesScrollingContainer())
+            grabScrolled(u"menu-bar-popup"_s, QString::fromLatin1(c.state));
         m_controller->popupController().close(true);
     }
+}
+
+TEST_P(PopupRender, homeForEachKindOfDay)
+{
+    using Availability = MenuBarDailyHomeScoreAvailability;
+    struct Case {
+        const char *state;
+        int dayOffset;
+        Availability availability;
+    };
+    const Case cases[] = {
+        {"day-live", 0, Availability::Live},
+        {"day-finalized", PopupSampleAccount::finalizedDayOffset, Availability::Finalized},
+        {"day-pending", PopupSampleAccount::pendingDayOffset, Availability::Pending},
+        {"day-ineligible", PopupSampleAccount::ineligibleDayOffset, Availability::Ineligible},
+    };
+    open(MenuBarPopupRoute::home(), -1);
+    auto *home = qobject_cast<MenuBarDailyHomeViewModel *>(popup().pageViewModel());
+    ASSERT_TRUE(home);
+    // The opening scored no day again and left the pending one pending.
+    EXPECT_FALSE(runtime().dailyScoreRecords().isEmpty());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        home->returnToCurrent();
+        for (int step = 0; step < -c.dayOffset; ++step)
+            home->moveBackward();
+        settle();
+        EXPECT_EQ(home->daySnapshot().score.availability, c.availability);
+        for (const QString &card : {u"dailyHomeScoreHero"_s, u"dailyHomeActivity"_s, u"dailyHomeTrendCard"_s,
+                 u"dailyHomeUsageCard"_s, u"dailyHomeImpactCard"_s, u"dailyHomeMissionCard"_s}) {
+            SCOPED_TRACE(card.toStdString());
+            auto *item = find(card);
+            ASSERT_TRUE(item);
+            EXPECT_TRUE(item->isVisible());
+            // Every card spans the page, inside the popup's side margins.
+            EXPECT_DOUBLE_EQ(item->mapToScene(QPointF()).x(), 16);
+            EXPECT_DOUBLE_EQ(item->width(), 446 - 32);
+        }
+        grabScrolled(u"menu-bar-popup-home"_s, QString::fromLatin1(c.state));
+    }
+
+    home->returnToCurrent();
+    popup().selectHomePeriod(u"month"_s);
+    settle();
+    ASSERT_TRUE(find(u"dailyHomeMonthCalendar"_s));
+    EXPECT_TRUE(find(u"dailyHomeMonthCalendar"_s)->isVisible());
+    grabScrolled(u"menu-bar-popup-home"_s, u"month"_s);
 }
 
 TEST_P(PopupRender, headerLayouts)

@@ -120,6 +120,48 @@ TEST(PreviewLaunchArguments, startRouteAndTray)
     }
 }
 
+TEST(PreviewLaunchArguments, theChallengeTrayOffersTheSampleChallengeOfWorkdayFocus)
+{
+    const std::optional<MenuBarPopupTrayRoute> tray
+        = PreviewLaunchArguments::startTray(launch({u"--preview-menu-bar-control-challenge"_s}));
+    ASSERT_TRUE(tray);
+    ASSERT_TRUE(tray->control());
+    EXPECT_EQ(tray->control()->id, PreviewSampleData::workdayFocusID());
+    const std::shared_ptr<const QuorvaneControlChallengePreview> &challenge = tray->challengePreview();
+    ASSERT_TRUE(challenge);
+    EXPECT_EQ(challenge->link.slug, u"ABCDEFGHJKLM"_s);
+    EXPECT_EQ(challenge->link.url, u"https://quorvane.app/challenge/ABCDEFGHJKLM"_s);
+    EXPECT_EQ(challenge->challenger.id, u"usr_preview"_s);
+    EXPECT_EQ(challenge->challenger.name, u"Robin Hale"_s);
+    EXPECT_FALSE(challenge->challenger.image);
+    EXPECT_EQ(challenge->summary.name, u"Workday focus"_s);
+    EXPECT_TRUE(challenge->summary.details.isEmpty());
+    EXPECT_EQ(challenge->preset.name, u"Workday focus"_s);
+    EXPECT_EQ(challenge->preset.overrideMethod, QuorvaneOverrideMethod::PartnerCode);
+    // Routes compare their challenge by identity: every launch question hands out the one sample.
+    EXPECT_EQ(PreviewLaunchArguments::startTray(launch({u"--preview-menu-bar-control-challenge"_s})), tray);
+}
+
+TEST(PreviewLaunchArguments, onlyTheControlProtectionPreviewsStartWithAProtectedEdit)
+{
+    const struct {
+        const char *argument;
+        bool startsWithEdit;
+    } cases[] = {
+        {"--preview-menu-bar-control-protection-no-way-out", true},
+        {"--preview-menu-bar-control-protection-partner", true},
+        {"--preview-menu-bar-control-protection-wait", true},
+        {"--preview-control-protection-ready", false},
+        {"--preview-menu-bar-settings-hardcore", false},
+        {"--preview-menu-bar-home", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.argument);
+        EXPECT_EQ(PreviewLaunchArguments::startsWithProtectedEdit(launch({QString::fromUtf8(c.argument)})),
+            c.startsWithEdit);
+    }
+}
+
 TEST(PreviewLaunchArguments, darkAppearanceWinsOverLight)
 {
     const struct {

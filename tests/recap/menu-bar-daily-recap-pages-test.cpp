@@ -339,6 +339,104 @@ TEST_F(XPPageMotion, reducedMotionShowsTheEndWithoutFireworks)
     EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
+/// One move of the pill: when, where it stands, whether it shows, and the lengths (ms) and curve of its pop and
+/// of its flight.
+struct PillMove {
+    double at;
+    std::string stage;
+    bool isShown;
+    int popMilliseconds;
+    double flightLevel;
+    int flightMilliseconds;
+    MenuBarDailyRecapCurve flightCurve;
+
+    friend bool operator==(const PillMove &, const PillMove &) = default;
+    friend std::ostream &operator<<(std::ostream &os, const PillMove &move)
+    {
+        return os << move.at << " s  " << move.stage << (move.isShown ? " shown" : " hidden") << " pop "
+                  << move.popMilliseconds << " ms, flight to " << move.flightLevel << " in " << move.flightMilliseconds
+                  << " ms curve " << int(move.flightCurve);
+    }
+};
+
+TEST_F(XPPageMotion, thePillPopsInUnderTheScoreThenFliesIntoTheBar)
+{
+    using Curve = MenuBarDailyRecapCurve;
+    constexpr auto settle = Curve::Settle;
+    const struct {
+        const char *name;
+        bool reducesMotion;
+        /// When "Skip" is pressed; none for a full run.
+        std::optional<double> skipAt;
+        std::vector<PillMove> moves;
+    } cases[] = {
+        // Pops in 0.33 s after the bar, waits 0.29 s, flies for 0.84 s on the settle curve, lands before the
+        // fireworks at 3.02 s.
+        {"full run", false, std::nullopt,
+            {{1.85, "Ready", true, 300, 0, 0, settle}, {2.14, "Landed", true, 840, 1, 840, settle}}},
+        // Skipped while it waits under the score: it flies the short way, in the final state's 0.28 s.
+        {"skipped while waiting", false, 2.0,
+            {{1.85, "Ready", true, 300, 0, 0, settle}, {2.0, "Landed", true, 280, 1, 280, settle}}},
+        // Skipped before it popped in: nothing flies, it fades in at the bar.
+        {"skipped before the pop", false, 1.0, {{1.0, "Landed", true, 280, 1, 0, settle}}},
+        {"reduced motion", true, std::nullopt, {{0, "Landed", true, 0, 1, 0, settle}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reducesMotion = c.reducesMotion;
+        make(scoredSnapshot(95));
+        const double start = scheduler.monotonicNow();
+        std::vector<PillMove> moves;
+        int motionSignals = 0;
+        QObject::connect(page.get(), &MenuBarDailyRecapXPPageModel::transferMotionChanged, [&] { ++motionSignals; });
+        QObject::connect(page.get(), &MenuBarDailyRecapXPPageModel::transferStageChanged, [&] {
+            // The motion is already in place when the stage changes.
+            const MenuBarDailyRecapReveal flight = page->transferFlight();
+            moves.push_back({std::round((scheduler.monotonicNow() - start) * 1000.0) / 1000.0,
+                QMetaEnum::fromType<MenuBarDailyRecapXPPageModel::TransferStage>().valueToKey(
+                    int(page->transferStage())),
+                page->pillIsShown(), page->transferMotion().duration, flight.level, flight.duration, flight.curve});
+        });
+        page->present(1);
+        if (c.skipAt) {
+            scheduler.advance(*c.skipAt);
+            page->actions()->skip();
+        }
+        scheduler.advance(6.0);
+        printTimeline(c.name, {});
+        for (const PillMove &move : moves)
+            std::cout << "    " << move << '\n';
+        EXPECT_EQ(moves, c.moves);
+        EXPECT_EQ(motionSignals, int(c.moves.size()));
+        EXPECT_TRUE(page->pillHasLanded());
+        EXPECT_EQ(page->gainAccessibleName(), u"+95 XP"_s);
+    }
+    // Without a score there is no pill to show, and it never flies.
+    reducesMotion = false;
+    make(unscoredSnapshot(MenuBarDailyRecapStreakOutcome::Continued));
+    page->present(1);
+    scheduler.advance(3.0);
+    EXPECT_FALSE(page->pillIsShown());
+    EXPECT_EQ(page->transferFlight().duration, 0);
+}
+
+TEST_F(XPPageMotion, aReplayPutsThePillBackUnderTheScoreAtOnce)
+{
+    make(scoredSnapshot(95));
+    page->present(1);
+    scheduler.advance(4.0);
+    ASSERT_TRUE(page->pillHasLanded());
+    QSignalSpy stages(page.get(), &MenuBarDailyRecapXPPageModel::transferStageChanged);
+    page->present(2);
+    ASSERT_EQ(stages.size(), 1);
+    EXPECT_FALSE(page->pillIsShown());
+    EXPECT_FALSE(page->pillHasLanded());
+    EXPECT_EQ(page->transferFlight(), MenuBarDailyRecapReveal::jump(false));
+    EXPECT_EQ(page->transferMotion().duration, 0);
+    scheduler.advance(2.2);
+    EXPECT_EQ(page->transferFlight().duration, 840);
+}
+
 TEST(MenuBarDailyRecapCount, stepsAreCappedByRateAndDistance)
 {
     const struct {

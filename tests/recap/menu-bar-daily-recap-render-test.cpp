@@ -1,6 +1,7 @@
 #include "recap-test-support.h"
 
 #include "recap/menu-bar-daily-recap-flow-model.h"
+#include "recap/menu-bar-daily-recap-reveal.h"
 
 #include "telemetry/hub/quorvane-telemetry.h"
 
@@ -8,6 +9,7 @@
 #include "view-render-harness.h"
 
 #include <QCoreApplication>
+#include <QLineF>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -120,8 +122,9 @@ TEST_P(RecapRender, xpPageWithReducedMotionShowsTheEndAtOnce)
     EXPECT_EQ(item(u"xpHeadline"_s)->property("text").toString(), u"Your last Daily Score"_s);
     EXPECT_EQ(item(u"xpDetail"_s)->property("text").toString(),
         u"95 XP from your Daily Score on Sunday, 19 Jul."_s);
-    EXPECT_EQ(item(u"barPill"_s)->opacity(), 1.0);
-    EXPECT_EQ(item(u"artworkPill"_s)->opacity(), 0.0);
+    // The pill is already in the bar.
+    EXPECT_EQ(item(u"transferPill"_s)->opacity(), 1.0);
+    EXPECT_EQ(item(u"transferPill"_s)->parentItem(), item(u"pillLandingSlot"_s));
     EXPECT_EQ(opacityOf(u"continueButton"_s) + opacityOf(u"skipButton"_s), 1.0);
 }
 
@@ -140,6 +143,59 @@ TEST_P(RecapRender, xpPageAnimating)
     harness->advance(1.65);
     harness->grab(u"xp-page"_s, u"settled"_s);
     EXPECT_EQ(opacityOf(u"continueButton"_s), 1.0);
+}
+
+TEST_P(RecapRender, xpPagePillFliesFromUnderTheScoreIntoTheBar)
+{
+    ASSERT_NE(show(scoredSnapshot(), Step::Xp, false), nullptr);
+    const QQuickItem *pill = item(u"transferPill"_s);
+    const QQuickItem *launch = item(u"pillLaunchSlot"_s);
+    const QQuickItem *landing = item(u"pillLandingSlot"_s);
+    ASSERT_TRUE(pill && launch && landing);
+    const auto centre = [](const QQuickItem *of) { return of->mapToScene({of->width() / 2, of->height() / 2}); };
+    const auto slot = [](const QQuickItem *of) { return of->mapToScene({0, 0}); };
+
+    // It pops in at 1.85 s and waits 76 points under the score's centre.
+    harness->advance(2.1);
+    harness->grab(u"xp-page"_s, u"pill-waiting"_s);
+    const QPointF from = slot(launch);
+    const QPointF to = slot(landing);
+    EXPECT_NEAR(from.y() - item(u"largeScore"_s)->mapToScene({0, item(u"largeScore"_s)->height() / 2}).y(), 76, 0.5);
+    EXPECT_LT(QLineF(centre(pill), from).length(), 0.5);
+    EXPECT_GT(pill->opacity(), 0.9);
+    EXPECT_GT(to.y() - from.y(), 150) << "the bar lies below the gauge";
+
+    // It lands at 2.14 s and flies for 0.84 s on the settle curve, in a straight line: early frames cover most of
+    // the way. Virtual time moves in frames, so each moment may lag its frame by one.
+    const QEasingCurve settle = easingCurve(MenuBarDailyRecapCurve::Settle);
+    const QLineF path(from, to);
+    const double frame = ViewRenderHarness::frameMilliseconds / 1000.0;
+    double elapsed = 2.1 - 2.14;
+    for (const double moment : {0.1, 0.3, 0.6}) {
+        SCOPED_TRACE(moment);
+        harness->advance(moment - elapsed);
+        elapsed = moment;
+        harness->grab(u"xp-page"_s, u"pill-flight-%1s"_s.arg(moment));
+        const QPointF at = centre(pill);
+        const double travelled = QLineF(from, at).length() / path.length();
+        EXPECT_GE(travelled, settle.valueForProgress((moment - 2 * frame) / 0.84) - 0.01);
+        EXPECT_LE(travelled, settle.valueForProgress((moment + frame) / 0.84) + 0.01);
+        // Off the straight line by less than a point.
+        const QPointF d = to - from;
+        EXPECT_LT(std::abs(d.x() * (at.y() - from.y()) - d.y() * (at.x() - from.x())) / path.length(), 1.0);
+        EXPECT_EQ(pill->opacity(), 1.0);
+    }
+    EXPECT_GT(QLineF(from, centre(pill)).length() / path.length(), 0.9) << "the settle curve front-loads the move";
+
+    harness->advance(0.9 - elapsed);
+    harness->grab(u"xp-page"_s, u"pill-landed"_s);
+    EXPECT_EQ(pill->parentItem(), landing);
+    EXPECT_LT(QLineF(centre(pill), slot(landing)).length(), 0.5);
+
+    // Then it rides the gain's end while the bar fills.
+    harness->advance(2.5);
+    EXPECT_GT(slot(landing).x(), to.x() + 1);
+    EXPECT_LT(QLineF(centre(pill), slot(landing)).length(), 0.5);
 }
 
 TEST_P(RecapRender, xpPageWithoutScore)

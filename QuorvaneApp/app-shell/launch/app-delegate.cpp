@@ -21,6 +21,8 @@
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 #include "popup/menu-bar-calendar-day-watcher.h"
+#include "home/home-dashboard-snapshot.h"
+#include "recap/menu-bar-daily-recap-snapshot.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/signed-in-preview-launch.h"
 
@@ -42,6 +44,7 @@
 #include "popup-chrome/view-engine.h"
 #include "previews/e2e-scenario.h"
 #include "previews/preview-launch-arguments.h"
+#include "previews/preview-popup-window.h"
 #include "previews/preview-runtime-builder.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 #include "telemetry/hub/quorvane-telemetry.h"
@@ -232,6 +235,7 @@ AppDelegate::~AppDelegate()
     for (const auto &connection : std::as_const(m_windowObservers))
         disconnect(connection);
     // The windows and the status item refer to the models; they go first.
+    delete m_previewPopupWindow;
     delete m_onboardingWindowController;
     delete m_popupPages;
     delete m_menuBarController;
@@ -435,24 +439,33 @@ void AppDelegate::applicationDidFinishLaunching()
     startMemoryWatchdog();
     if (!isPreviewLaunch())
         m_model->resumeLaunchActivities();
-    m_menuBarController->setPopupOwners(MenuBarPopupOwners {.runtime = m_model.get(),
+    m_menuBarController->setPopupOwners(popupOwners());
+    m_menuBarController->configure(m_menuBarStatus, &appUpdater(), &appQuitCoordinator());
+    placePopupPages();
+    setUpOnboardingWindow();
+    showPreviewPopupWindowIfRequested();
+    openPreviewRouteIfRequested();
+    logInfo(lcAppShell(), "launch_finished", {{"kind", isPreviewLaunch() ? "preview" : "normal"}});
+}
+
+MenuBarPopupOwners AppDelegate::popupOwners()
+{
+    return MenuBarPopupOwners {.runtime = m_model.get(),
         .accountModel = m_accountModel.get(),
         .allowsNetworkSync = !isPreviewLaunch(),
         .isSignedInPreviewLaunch = isSignedInPreviewLaunch(m_arguments),
         .calendarDay = new MenuBarCalendarDayWatcher(
             m_clock, m_scheduler, [] { return Calendar::system(); }, true, this),
-        .latestRecapRecordID = {}});
-    m_menuBarController->configure(m_menuBarStatus, &appUpdater(), &appQuitCoordinator());
-    placePopupPages();
-    setUpOnboardingWindow();
-    openPreviewRouteIfRequested();
-    logInfo(lcAppShell(), "launch_finished", {{"kind", isPreviewLaunch() ? "preview" : "normal"}});
+        .latestRecapRecordID =
+            [this](const HomeDashboardSnapshot &home) {
+                return MenuBarDailyRecapSnapshot::makeLatest(*m_model, MenuBarDailyRecapDashboard::fromHome(home),
+                    m_clock.now(), Calendar::system(), m_arguments)
+                    .finalizedRecordID;
+            }};
 }
 
-void AppDelegate::placePopupPages()
+MenuBarPopupPageOwners AppDelegate::popupPageOwners()
 {
-    if (m_popupPages || !m_menuBarController->popupViewModel())
-        return;
     std::optional<QuorvaneOrigin> website;
     try {
         website = QuorvaneHosts::websiteOrigin(QuorvaneHostOverrideContext::current(m_standardDefaults));
@@ -460,23 +473,45 @@ void AppDelegate::placePopupPages()
         // An origin override that does not parse was reported where it is read; the production site stands in.
         website = QuorvaneOrigin(u"https://quorvane.app");
     }
-    m_popupPages = new MenuBarPopupPages(*m_menuBarController,
-        MenuBarPopupPageOwners {.runtime = *m_model,
-            .accountModel = *m_accountModel,
-            .protection = *m_quitProtection,
-            .quitCoordinator = appQuitCoordinator(),
-            .challengeImport = *m_challengeImport,
-            .standardDefaults = m_standardDefaults,
-            .telemetry = QuorvaneTelemetry::shared(),
-            .clock = m_clock,
-            .scheduler = m_scheduler,
-            .views = *m_viewEngine,
-            .updater = &appUpdater(),
-            .websiteOrigin = *website,
-            .launchArguments = m_arguments,
-            .allowsNetworkSync = !isPreviewLaunch(),
-            .gatesOnAccount = !isPreviewLaunch()},
-        this);
+    return MenuBarPopupPageOwners {.runtime = *m_model,
+        .accountModel = *m_accountModel,
+        .protection = *m_quitProtection,
+        .quitCoordinator = appQuitCoordinator(),
+        .challengeImport = *m_challengeImport,
+        .standardDefaults = m_standardDefaults,
+        .telemetry = QuorvaneTelemetry::shared(),
+        .clock = m_clock,
+        .scheduler = m_scheduler,
+        .views = *m_viewEngine,
+        .updater = &appUpdater(),
+        .websiteOrigin = *website,
+        .launchArguments = m_arguments,
+        .allowsNetworkSync = !isPreviewLaunch(),
+        .gatesOnAccount = !isPreviewLaunch()};
+}
+
+void AppDelegate::placePopupPages()
+{
+    if (m_popupPages || !m_menuBarController->popupViewModel())
+        return;
+    m_popupPages = new MenuBarPopupPages(*m_menuBarController, popupPageOwners(), this);
+}
+
+void AppDelegate::showPreviewPopupWindowIfRequested()
+{
+    if (!PreviewPopupWindow::isRequested(m_arguments))
+        return;
+    if (m_arguments.contains(u"--preview-menu-bar-quit-confirmation"_s))
+        appQuitCoordinator().beginConfirmation(m_clock.now());
+    delete m_previewPopupWindow;
+    m_previewPopupWindow = new PreviewPopupWindow(PreviewPopupWindow::Owners {.clock = m_clock,
+                                                      .scheduler = m_scheduler,
+                                                      .views = *m_viewEngine,
+                                                      .status = *m_menuBarStatus,
+                                                      .quitCoordinator = appQuitCoordinator(),
+                                                      .popup = popupOwners(),
+                                                      .pages = popupPageOwners()},
+        m_arguments, this);
 }
 
 void AppDelegate::startMemoryWatchdog()

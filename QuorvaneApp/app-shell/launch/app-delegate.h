@@ -45,6 +45,9 @@ class MacAppUpdating;
 class MacOnboardingWindowController;
 class MenuBarController;
 class MenuBarPopupPages;
+struct MenuBarPopupOwners;
+struct MenuBarPopupPageOwners;
+class PreviewPopupWindow;
 class PushNotificationRegistration;
 class StatusItemSurface;
 class UnavailableRemoteNotificationService;
@@ -154,8 +157,13 @@ private:
     // Launch.
     void installWindowObservers();
     void watchWindow(QWindow *window);
+    /// What the status item's popup, and a preview's popup window, work with.
+    [[nodiscard]] MenuBarPopupOwners popupOwners();
+    [[nodiscard]] MenuBarPopupPageOwners popupPageOwners();
     /// Places the popup's pages on its routes, once the popup's root exists.
     void placePopupPages();
+    /// With "--preview-menu-bar-popup-window", the popup also shows in an ordinary window of its own.
+    void showPreviewPopupWindowIfRequested();
     void startMemoryWatchdog();
     void openPreviewRouteIfRequested();
     [[nodiscard]] QCoro::Task<> runLaunchSessionTask(CancellationToken token);
@@ -196,6 +204,7 @@ private:
     ViewEngine *m_viewEngine = nullptr;
     MenuBarController *m_menuBarController = nullptr;
     MenuBarPopupPages *m_popupPages = nullptr;
+    QPointer<PreviewPopupWindow> m_previewPopupWindow;
     AppMemoryWatchdog *m_memoryWatchdog = nullptr;
     MacAppQuitCoordinator *m_appQuitCoordinator = nullptr;
     std::unique_ptr<MacAppUpdating> m_ownedAppUpdater;

@@ -30,12 +30,14 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-MacApp::MacApp(QStringList arguments, ProcessEnvironment environment, QObject *parent)
+MacApp::MacApp(QStringList arguments, ProcessEnvironment environment, TerminationSignalNotifier &terminationSignals,
+    QObject *parent)
     : QObject(parent)
     , m_arguments(std::move(arguments))
     , m_environment(std::move(environment))
     // Before anything else, so that every later event has a client to go to.
     , m_telemetry(configureAppTelemetry())
+    , m_terminationSignals(terminationSignals)
 {
 }
 
@@ -44,7 +46,7 @@ MacApp::~MacApp()
     m_lifetime.cancel();
     if (qApp)
         qApp->removeEventFilter(this);
-    delete m_signals;
+    m_terminationSignals.stopListening();
     m_delegate.reset();
     // Before the scheduler its deadlines run on.
     delete m_handoff;
@@ -56,8 +58,7 @@ void MacApp::shutDown()
     m_lifetime.cancel();
     if (qApp)
         qApp->removeEventFilter(this);
-    delete m_signals;
-    m_signals = nullptr;
+    m_terminationSignals.stopListening();
     m_delegate.reset();
     // Cancelled waits resume on a later turn of the event loop, which has already ended.
     for (int turn = 0; turn < 3; ++turn) {
@@ -87,8 +88,22 @@ QList<QUrl> MacApp::appUrlArguments(const QStringList &arguments)
 void MacApp::start()
 {
     assertMainThread();
+    m_terminationSignals.listen([this](int signalNumber) { handleTerminationSignal(signalNumber); });
     // From inside the event loop, so that leaving it after a hand-over takes effect.
     QTimer::singleShot(0, this, [this] { m_launch = runLaunch(m_lifetime); });
+}
+
+void MacApp::handleTerminationSignal(int signalNumber)
+{
+    assertMainThread();
+    if (m_delegate) {
+        m_delegate->handleTerminationSignal(signalNumber);
+        return;
+    }
+    // Nothing of the application's own exists yet, so nothing is left to save: the launch simply stops.
+    logInfo(lcAppShell(), "launch_stopped_on_signal", {{"signal", signalNumber}});
+    m_lifetime.cancel();
+    QCoreApplication::exit(0);
 }
 
 QCoro::Task<> MacApp::runLaunch(CancellationToken token)
@@ -169,8 +184,6 @@ void MacApp::finishLaunch(const QList<QUrl> &urls)
         }
     });
     connect(m_handoff, &AppUrlHandoff::reopenRequested, this, &MacApp::reopen);
-    m_signals = new TerminationSignalNotifier(
-        [delegate](int signalNumber) { delegate->handleTerminationSignal(signalNumber); });
     qApp->installEventFilter(this);
     // The provider-loading preview is the whole launch: no status item, popup, update check or watchdog.
     if (PreviewProviderLoadingWindow::isRequested(m_arguments) && !delegate->isUnitTestHost())

@@ -35,7 +35,10 @@ public:
     /// Seconds a launch waits for the running instance to take its URLs.
     static constexpr double handoffDeadline = 5.0;
 
-    MacApp(QStringList arguments, ProcessEnvironment environment, QObject *parent = nullptr);
+    /// `terminationSignals` must outlive the application; a signal that comes before the delegate exists ends the
+    /// launch with 0.
+    MacApp(QStringList arguments, ProcessEnvironment environment, TerminationSignalNotifier &terminationSignals,
+        QObject *parent = nullptr);
     ~MacApp() override;
 
     /// Starts the launch on the event loop; it ends the loop with 0 after handing the URLs to a running instance,
@@ -72,6 +75,7 @@ private:
     [[nodiscard]] QCoro::Task<> runLaunch(CancellationToken token);
     void finishLaunch(const QList<QUrl> &urls);
     void failLaunch(const Error &error);
+    void handleTerminationSignal(int signalNumber);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QStringList m_arguments;
@@ -80,7 +84,7 @@ private:
     TimerScheduler m_scheduler;
     std::unique_ptr<AppDelegate> m_delegate;
     AppUrlHandoff *m_handoff = nullptr;
-    TerminationSignalNotifier *m_signals = nullptr;
+    TerminationSignalNotifier &m_terminationSignals;
     CancellationToken m_lifetime;
     std::optional<QCoro::Task<>> m_launch;
 };

@@ -1,5 +1,6 @@
 #include "app-shell/launch/command-line-information.h"
 #include "app-shell/launch/mac-app.h"
+#include "app-shell/launch/termination-signal-notifier.h"
 #include "previews/e2e-scenario.h"
 #include "previews/preview-data-isolation.h"
 #include "previews/preview-launch-arguments.h"
@@ -27,6 +28,9 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // From here on SIGTERM and SIGINT wait for the event loop instead of ending the process where it stands, which
+    // would leave a preview's folder, or a store half written, behind.
+    quorvane::TerminationSignalNotifier terminationSignals;
     // A scripted-scenario launch stops here, before a preview's folder exists that its stop would leave behind.
     (void)quorvane::E2EScenario::current(arguments);
     // Before anything reads a path: a preview keeps all it stores in a folder of its own, removed on the way out.
@@ -40,7 +44,7 @@ int main(int argc, char *argv[])
     quorvane::MacApp::applyDesktopIdentity();
     // The onboarding window and previews come and go; only the application's own quit ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-    quorvane::MacApp app(QCoreApplication::arguments(), quorvane::currentProcessEnvironment());
+    quorvane::MacApp app(QCoreApplication::arguments(), quorvane::currentProcessEnvironment(), terminationSignals);
     app.start();
     const int status = QApplication::exec();
     app.shutDown();

@@ -24,17 +24,16 @@
 #include "popup/menu-bar-popup-home-refresh.h"
 #include "popup/menu-bar-popup-interaction.h"
 #include "popup/menu-bar-popup-page-registry.h"
+#include "popup/menu-bar-popup-signed-in-sync.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "recap/menu-bar-daily-recap-flow-model.h"
 #include "settings/account-gate-model.h"
 #include "settings/menu-bar-settings-view-model.h"
 #include "social-screens/menu-bar-social-avatar-pictures.h"
-#include "social-screens/menu-bar-social-commitment-witnesses.h"
 #include "social-screens/menu-bar-social-view-model.h"
 #include "social/menu-bar-social-model.h"
 
 #include "account/user-session-model.h"
-#include "social/records/quorvane-social-display-name.h"
 #include "popup-chrome/view-engine.h"
 #include "popup-chrome/view-theme.h"
 #include "telemetry/hub/quorvane-telemetry.h"
@@ -125,6 +124,7 @@ MenuBarPopupPages::~MenuBarPopupPages()
     for (const Kind kind : {Kind::Home, Kind::ControlsList, Kind::ControlDetails, Kind::Social, Kind::CreateControl,
              Kind::EditControl, Kind::AddControlTargets, Kind::Settings, Kind::DailyRecap})
         pages.setPageFactory(kind, QUrl(), {});
+    m_popup.setSignedInSync(nullptr);
     m_popup.setControlProtection(nullptr);
     m_popup.setAccountGate(nullptr);
     m_owners.views.setSiteFavicons(nullptr);
@@ -310,26 +310,18 @@ void MenuBarPopupPages::placeSocial()
     m_controller.popupPages().setFillsPopup(Kind::Social, true);
     connect(&m_popup, &MenuBarPopupViewModel::socialRefreshRequested, this, &MenuBarPopupPages::reloadSocial);
     connect(&m_popup, &MenuBarPopupViewModel::socialLinkRetryRequested, this, &MenuBarPopupPages::reloadSocial);
+    m_signedInSync = new MenuBarPopupSignedInSync(m_owners.runtime, m_owners.accountModel, *m_socialModel,
+        m_controller.homeRefresh(), m_owners.clock, m_owners.allowsNetworkSync, this);
+    m_popup.setSignedInSync(m_signedInSync);
     connect(m_socialModel.get(), &MenuBarSocialModel::stateChanged, this, [this] {
         m_popup.setSocialLinkState(m_socialModel->linkState());
-        applySocialDashboardToRuntime();
+        m_signedInSync->applySocialDashboard();
     });
     // The social page loads when it is first shown, and again on each visit.
     connect(&m_popup, &MenuBarPopupViewModel::routeChanged, this, [this] {
         if (m_popup.route().kind() == Kind::Social && m_owners.allowsNetworkSync)
             reloadSocial();
     });
-}
-
-void MenuBarPopupPages::applySocialDashboardToRuntime()
-{
-    // The blocked page names the partner and the witnesses of the account whose dashboard this is; another
-    // account's, or none, clears them.
-    const QuorvaneSocialDashboard *dashboard = m_socialModel->dashboard();
-    std::optional<QString> partner;
-    if (dashboard && dashboard->accountabilityPartner)
-        partner = QuorvaneSocialDisplayName::shortName(dashboard->accountabilityPartner->name);
-    m_owners.runtime.setSocialCircle(std::move(partner), commitmentWitnesses(dashboard));
 }
 
 void MenuBarPopupPages::placeSettings()

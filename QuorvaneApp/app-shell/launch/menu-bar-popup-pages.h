@@ -35,6 +35,7 @@ class MenuBarController;
 class MenuBarControlDetailsViewModel;
 class MenuBarDailyHomeViewModel;
 class MenuBarPopupControlProtection;
+class MenuBarPopupSignedInSync;
 class MenuBarPopupViewModel;
 class MenuBarSocialAvatarPictures;
 class MenuBarSocialModel;
@@ -87,8 +88,6 @@ private:
     void connectProtection();
     [[nodiscard]] QObject *makeComposer(const MenuBarPopupRoute &route);
     void reloadSocial();
-    /// Hands the partner and the witnesses of the social dashboard to the runtime.
-    void applySocialDashboardToRuntime();
     /// Keeps a started task alive until it has finished.
     void keepTask(QCoro::Task<> task);
     [[nodiscard]] static QCoro::Task<std::optional<QuorvaneSocialDashboard>> reloadedDashboard(
@@ -103,6 +102,7 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     std::unique_ptr<MenuBarSocialModel> m_socialModel;
     MenuBarSocialAvatarPictures *m_socialPictures = nullptr;
+    MenuBarPopupSignedInSync *m_signedInSync = nullptr;
     /// The details page shown now, whose delete confirmation the header's delete opens.
     QPointer<MenuBarControlDetailsViewModel> m_details;
     std::vector<QCoro::Task<>> m_tasks;

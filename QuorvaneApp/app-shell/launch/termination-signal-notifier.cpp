@@ -37,17 +37,13 @@ extern "C" void writeSignalNumber(int signalNumber)
 
 } // namespace
 
-TerminationSignalNotifier::TerminationSignalNotifier(std::function<void(int)> onSignal, QObject *parent)
-    : QObject(parent)
-    , m_onSignal(std::move(onSignal))
+TerminationSignalNotifier::TerminationSignalNotifier()
 {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         logWarning(lcAppShell(), "termination_signal_pipe_failed", {{"errno", errno}});
         return;
     }
     signalWriteDescriptor = signalPipe[1];
-    m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignalNotifier::readSignals);
 
     struct sigaction action { };
     action.sa_handler = writeSignalNumber;
@@ -70,11 +66,27 @@ TerminationSignalNotifier::~TerminationSignalNotifier()
     for (std::size_t index = 0; index < handledSignals.size(); ++index)
         ::sigaction(handledSignals[index], &previousActions[index], nullptr);
     signalWriteDescriptor = -1;
-    delete m_notifier;
-    m_notifier = nullptr;
+    stopListening();
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
+}
+
+void TerminationSignalNotifier::listen(std::function<void(int)> onSignal)
+{
+    m_onSignal = std::move(onSignal);
+    if (m_notifier || signalPipe[0] < 0)
+        return;
+    m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    // A signal that came before is still in the pipe: the notifier reports it on the event loop's first turn.
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignalNotifier::readSignals);
+}
+
+void TerminationSignalNotifier::stopListening()
+{
+    m_onSignal = nullptr;
+    delete m_notifier;
+    m_notifier = nullptr;
 }
 
 void TerminationSignalNotifier::readSignals()

@@ -37,4 +37,20 @@ public:
     [[nodiscard]] virtual std::optional<QPointF> activationPoint() const = 0;
 };
 
+/// A status item that shows nothing and has no place on screen, for a popup that another item or window presents:
+/// the popup then opens at the screen's top-right corner.
+class UnplacedStatusItem final : public StatusItemSurface {
+public:
+    void setActivationHandler(std::function<void()>) override { }
+    void setMenu(const QList<StatusItemMenuEntry> &, std::function<void(StatusItemCommand)>) override { }
+    void setVisible(bool) override { }
+    void setLogo(const QImage &, double) override { }
+    void setAccessibilityLabel(const QString &) override { }
+    void setTitle(const QString &) override { }
+    void setLength(double) override { }
+    void setHighlighted(bool) override { }
+    [[nodiscard]] std::optional<QRectF> screenGeometry() const override { return std::nullopt; }
+    [[nodiscard]] std::optional<QPointF> activationPoint() const override { return std::nullopt; }
+};
+
 } // namespace quorvane

@@ -23,20 +23,14 @@ Column {
         border.width: 1
         border.color: MenuBarControlStepStyles.difficultyCardBorder(root.theme.isDark)
 
-        MenuBarStepperPill {
+        ControlFrictionDifficultyView {
             id: difficulty
             objectName: "frictionDifficulty"
             x: 16
             y: 16
             width: parent.width - 32
             theme: root.theme
-            isEmbedded: true
-            title: root.picker.difficultyTitle
-            value: root.picker.count
-            options: root.picker.difficultyOptions
-            suffix: root.picker.difficultySuffix
-            valueLabel: root.picker.difficultyValueLabel
-            onValueChosen: value => root.picker.setCount(value)
+            draftModel: root.picker.draftModel
         }
     }
 

@@ -74,76 +74,23 @@ Item {
         }
     }
 
-    Column {
+    MenuBarDurationPill {
         id: duration
+        objectName: "schedulePickerDuration"
         width: parent.width
         visible: root.picker.route === 2
-        spacing: 8
-
-        MenuBarStepperPill {
-            objectName: "schedulePickerDurationCount"
-            width: parent.width
-            theme: root.theme
-            title: root.picker.durationCountTitle
-            value: root.picker.durationCount
-            options: root.picker.durationCountOptions
-            suffix: root.picker.durationUnitTitle
-            onValueChosen: value => root.picker.chooseDurationCount(value)
-        }
-        MenuBarStepperPill {
-            objectName: "schedulePickerDurationUnit"
-            width: parent.width
-            theme: root.theme
-            title: root.picker.durationUnitFieldTitle
-            value: root.picker.durationUnit
-            options: [0, 1, 2, 3]
-            valueLabel: root.picker.durationUnitTitle
-            onValueChosen: value => root.picker.chooseDurationUnit(value)
-        }
+        theme: root.theme
+        look: MenuBarControlComposerStyles.look(root.theme.isDark)
+        pill: root.picker.durationPill
     }
 
-    Rectangle {
+    MenuBarDatePill {
         id: endDate
+        objectName: "schedulePickerEndDate"
         width: parent.width
         visible: root.picker.route === 3
-        implicitHeight: 58
-        radius: 18
-        color: MenuBarControlStepStyles.white(0.16)
-        border.width: 1
-        border.color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.06)
-
-        Text {
-            x: 14
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.picker.endDateTitle
-            font.family: root.theme.fontFamily
-            font.pixelSize: 15
-            font.weight: Font.DemiBold
-            color: MenuBarControlStepStyles.ink(root.theme.isDark, 1)
-        }
-        Row {
-            anchors.right: parent.right
-            anchors.rightMargin: 14
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 12
-            Text {
-                objectName: "schedulePickerEndDate"
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.picker.endDateText
-                font.family: root.theme.fontFamily
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
-                color: MenuBarControlStepStyles.ink(root.theme.isDark, 1)
-            }
-            MenuBarStepperButtons {
-                anchors.verticalCenter: parent.verticalCenter
-                theme: root.theme
-                accessibleName: root.picker.endDateTitle + ", " + root.picker.endDateText
-                canIncrement: true
-                canDecrement: root.picker.canMoveEndDateBack
-                onIncrement: root.picker.moveEndDate(1)
-                onDecrement: root.picker.moveEndDate(-1)
-            }
-        }
+        theme: root.theme
+        look: MenuBarControlComposerStyles.look(root.theme.isDark)
+        pill: root.picker.endDatePill
     }
 }

@@ -18,7 +18,7 @@ namespace ControlSummarySentence {
 namespace {
 
 using Step = ControlComposerStep;
-using Style = ControlSummarySegmentStyle;
+using Style = ControlSummaryFragmentStyle;
 
 constexpr qsizetype shownSiteCount = 4;
 
@@ -96,19 +96,19 @@ bool isAheadOfProgress(
     return progressIndex < anchorIndex;
 }
 
-QList<ControlSummarySegment> segments(
+QList<ControlSummaryFragment> segments(
     const ControlDraft &draft, const Options &options, const QLocale &locale, const Calendar &calendar)
 {
     namespace Text = QuorvaneControlTextBuilder;
     const QuorvaneControlSummaryInput input = draft.summaryInput();
     const auto value = [&options](QString text, Step anchor) {
-        return ControlSummarySegment {std::move(text),
+        return ControlSummaryFragment {std::move(text),
             isHighlighted(options.highlightedStep, anchor) ? Style::HighlightedVariable : Style::Variable, anchor};
     };
-    const auto body = [](QString text, Step anchor) { return ControlSummarySegment {std::move(text), Style::Body, anchor}; };
+    const auto body = [](QString text, Step anchor) { return ControlSummaryFragment {std::move(text), Style::Body, anchor}; };
     const bool isFull = options.variant == Variant::Full;
 
-    QList<ControlSummarySegment> result;
+    QList<ControlSummaryFragment> result;
     result.append(value(appendingSentencePunctuation(u',', Text::durationPhrase(input, locale, calendar)), Step::Duration));
     if (!input.isShortLived())
         result.append(value(appendingSentencePunctuation(u',', Text::scheduleText(input, locale)), Step::Schedule));
@@ -156,14 +156,14 @@ QList<ControlSummarySegment> segments(
     return result;
 }
 
-QList<ControlSummaryViewFragment> fragments(const QList<ControlSummarySegment> &segments, const ControlDraft &draft,
+QList<ControlSummaryViewFragment> fragments(const QList<ControlSummaryFragment> &segments, const ControlDraft &draft,
     const Options &options, const QSet<int> &animatedSegmentIndices)
 {
     const QList<WebsiteTarget> sites = WebsiteTarget::domainsFromSiteInput(draft.siteInput);
     const double size = options.fontSize;
     QList<ControlSummaryViewFragment> result;
     for (int i = 0; i < segments.size(); ++i) {
-        const ControlSummarySegment &segment = segments.at(i);
+        const ControlSummaryFragment &segment = segments.at(i);
         const bool isAhead = isAheadOfProgress(draft, options.progressStep, segment.progressAnchor);
         const bool isHighlight = segment.style == Style::HighlightedVariable;
         ControlSummaryViewFragment base;
@@ -221,10 +221,10 @@ QList<ControlSummaryViewFragment> fragments(const QList<ControlSummarySegment> &
 }
 
 QList<ControlSummaryAccessibleSegment> accessibleSegments(
-    const QList<ControlSummarySegment> &segments, const ControlDraft &draft, const Options &options)
+    const QList<ControlSummaryFragment> &segments, const ControlDraft &draft, const Options &options)
 {
     QList<ControlSummaryAccessibleSegment> result;
-    for (const ControlSummarySegment &segment : segments) {
+    for (const ControlSummaryFragment &segment : segments) {
         const bool isButton = options.isEditable && segment.isValue()
             && !isAheadOfProgress(draft, options.progressStep, segment.progressAnchor);
         result.append({segment.text, isButton, int(segment.progressAnchor)});
@@ -232,7 +232,7 @@ QList<ControlSummaryAccessibleSegment> accessibleSegments(
     return result;
 }
 
-QSet<int> changedSegmentIndices(const QList<ControlSummarySegment> &previous, const QList<ControlSummarySegment> &current)
+QSet<int> changedSegmentIndices(const QList<ControlSummaryFragment> &previous, const QList<ControlSummaryFragment> &current)
 {
     QSet<int> changed;
     const qsizetype count = std::max(previous.size(), current.size());
@@ -245,11 +245,11 @@ QSet<int> changedSegmentIndices(const QList<ControlSummarySegment> &previous, co
     return changed;
 }
 
-QString text(const QList<ControlSummarySegment> &segments)
+QString text(const QList<ControlSummaryFragment> &segments)
 {
     // Each segment is its own unit of the flow, with a gap before it, as the sentence is laid out.
     QStringList pieces;
-    for (const ControlSummarySegment &segment : segments)
+    for (const ControlSummaryFragment &segment : segments)
         pieces.append(segment.text);
     return pieces.join(u' ').simplified();
 }
@@ -352,14 +352,14 @@ const ControlDraft &ControlSummaryViewModel::currentDraft() const
     return m_draftModel ? m_draftModel->draft() : m_draft;
 }
 
-QList<ControlSummarySegment> ControlSummaryViewModel::currentSegments() const
+QList<ControlSummaryFragment> ControlSummaryViewModel::currentSegments() const
 {
     return ControlSummarySentence::segments(currentDraft(), m_options, m_locale, m_calendar);
 }
 
 void ControlSummaryViewModel::refresh()
 {
-    const QList<ControlSummarySegment> current = currentSegments();
+    const QList<ControlSummaryFragment> current = currentSegments();
     if (!m_hasAppeared) {
         m_hasAppeared = true;
         m_previousSegments = current;
@@ -420,10 +420,9 @@ void ControlSummaryViewModel::editValue(int step)
     Q_EMIT editValueRequested(step);
 }
 
-ControlSummaryFragmentMotion ControlSummaryViewModel::motion(bool isAnimated, double progress) const
+ControlAnimatedFragmentAppearance ControlSummaryViewModel::motion(bool isAnimated, double progress) const
 {
-    const double x = isAnimated && !m_reducesMotion ? std::clamp(progress, 0.0, 1.0) : 1.0;
-    return {.opacity = 0.18 + 0.82 * x, .offset = 8 * (1 - x)};
+    return animatedFragmentAppearance(isAnimated, progress, m_reducesMotion);
 }
 
 } // namespace quorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composer/control-draft-model.h"
+#include "composer-steps/control-summary-fragment.h"
 
 #include "control-model/draft/control-composer-step.h"
 #include "control-model/draft/control-draft.h"
@@ -20,20 +21,6 @@
 #include <optional>
 
 namespace quorvane {
-
-/// How a piece of the summary sentence stands out: connecting words, a value, or a value of the step being edited.
-enum class ControlSummarySegmentStyle { Body, Variable, HighlightedVariable };
-
-/// One piece of the summary sentence and the composer step whose setting it tells.
-struct ControlSummarySegment {
-    QString text;
-    ControlSummarySegmentStyle style = ControlSummarySegmentStyle::Body;
-    ControlComposerStep progressAnchor = ControlComposerStep::Scope;
-
-    [[nodiscard]] bool isValue() const { return style != ControlSummarySegmentStyle::Body; }
-
-    friend bool operator==(const ControlSummarySegment &, const ControlSummarySegment &) = default;
-};
 
 /// One unit of the laid-out sentence: a word, or the favicons that stand for the limited sites. Carries its look.
 struct ControlSummaryViewFragment {
@@ -126,7 +113,7 @@ struct Options {
 };
 
 /// The sentence's segments for the draft, in order, with the highlighted values styled.
-[[nodiscard]] QList<ControlSummarySegment> segments(
+[[nodiscard]] QList<ControlSummaryFragment> segments(
     const ControlDraft &draft, const Options &options, const QLocale &locale, const Calendar &calendar);
 /// The highlighted step's values; access highlights both limits, the session limit the daily limit too.
 [[nodiscard]] bool isHighlighted(std::optional<ControlComposerStep> highlightedStep, ControlComposerStep step);
@@ -134,30 +121,17 @@ struct Options {
 [[nodiscard]] bool isAheadOfProgress(
     const ControlDraft &draft, std::optional<ControlComposerStep> progressStep, ControlComposerStep anchor);
 /// The words and site icons of the segments, each with its look.
-[[nodiscard]] QList<ControlSummaryViewFragment> fragments(const QList<ControlSummarySegment> &segments,
+[[nodiscard]] QList<ControlSummaryViewFragment> fragments(const QList<ControlSummaryFragment> &segments,
     const ControlDraft &draft, const Options &options, const QSet<int> &animatedSegmentIndices = {});
 [[nodiscard]] QList<ControlSummaryAccessibleSegment> accessibleSegments(
-    const QList<ControlSummarySegment> &segments, const ControlDraft &draft, const Options &options);
+    const QList<ControlSummaryFragment> &segments, const ControlDraft &draft, const Options &options);
 /// The indices of values that are new or differ from the segment at the same place before.
 [[nodiscard]] QSet<int> changedSegmentIndices(
-    const QList<ControlSummarySegment> &previous, const QList<ControlSummarySegment> &current);
+    const QList<ControlSummaryFragment> &previous, const QList<ControlSummaryFragment> &current);
 /// The whole sentence as one text.
-[[nodiscard]] QString text(const QList<ControlSummarySegment> &segments);
+[[nodiscard]] QString text(const QList<ControlSummaryFragment> &segments);
 
 } // namespace ControlSummarySentence
-
-/// How a changed value settles in: faint, low and rising into place.
-struct ControlSummaryFragmentMotion {
-    Q_GADGET
-    QML_VALUE_TYPE(controlSummaryFragmentMotion)
-    Q_PROPERTY(double opacity MEMBER opacity CONSTANT FINAL)
-    Q_PROPERTY(double offset MEMBER offset CONSTANT FINAL)
-public:
-    double opacity = 1;
-    double offset = 0;
-
-    friend bool operator==(const ControlSummaryFragmentMotion &, const ControlSummaryFragmentMotion &) = default;
-};
 
 /// The summary sentence of a draft for the view: its fragments, their looks, which values just changed and the
 /// spacing of the flow. Values can be made editable; activating one asks to edit its step.
@@ -218,8 +192,8 @@ public:
 
     /// A value was activated: asks the host to edit `step`.
     Q_INVOKABLE void editValue(int step);
-    /// Opacity and downward offset of a fragment at `progress` of the settling animation.
-    Q_INVOKABLE [[nodiscard]] quorvane::ControlSummaryFragmentMotion motion(bool isAnimated, double progress) const;
+    /// Opacity, blur and downward offset of a fragment at `progress` of the settling animation.
+    Q_INVOKABLE [[nodiscard]] quorvane::ControlAnimatedFragmentAppearance motion(bool isAnimated, double progress) const;
 
 Q_SIGNALS:
     void sentenceChanged();
@@ -228,7 +202,7 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] const ControlDraft &currentDraft() const;
-    [[nodiscard]] QList<ControlSummarySegment> currentSegments() const;
+    [[nodiscard]] QList<ControlSummaryFragment> currentSegments() const;
     /// Compares the sentence with the one shown before and marks the values that changed.
     void refresh();
 
@@ -241,7 +215,7 @@ private:
     double m_lineSpacing = 6;
     bool m_animatesVariableChanges = false;
     bool m_reducesMotion = false;
-    QList<ControlSummarySegment> m_previousSegments;
+    QList<ControlSummaryFragment> m_previousSegments;
     std::optional<ControlComposerStep> m_previousHighlight;
     bool m_hasAppeared = false;
     QSet<int> m_animatedSegmentIndices;

@@ -108,7 +108,12 @@ bool MenuBarDatePillModel::canStepBackward() const
 
 QString MenuBarDatePillModel::formattedSelection() const
 {
-    return m_locale.toString(localDay(m_selection), dayMonthYearFormat(m_locale));
+    return abbreviatedDate(localDay(m_selection), m_locale);
+}
+
+QString MenuBarDatePillModel::abbreviatedDate(QDate day, const QLocale &locale)
+{
+    return locale.toString(day, dayMonthYearFormat(locale));
 }
 
 QString MenuBarDatePillModel::accessibleName() { return u"End date"_s; }

@@ -118,6 +118,8 @@ public:
     [[nodiscard]] bool canStepBackward() const;
     /// Day, abbreviated month and year as the locale arranges them ("Mar 5, 2026").
     [[nodiscard]] QString formattedSelection() const;
+    /// A day the way the pill shows it, for texts that name the same end date.
+    [[nodiscard]] static QString abbreviatedDate(QDate day, const QLocale &locale);
     [[nodiscard]] static QString accessibleName();
     [[nodiscard]] static QString backAccessibleName();
     [[nodiscard]] static QString forwardAccessibleName();

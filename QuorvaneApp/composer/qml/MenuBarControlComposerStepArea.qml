@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Quorvane.UiKit
 import Quorvane.Composer
 
-// The step's heading with its explainer button, and its editor, which slides in from the side the move came
-// from: from the trailing edge going forward, from the leading edge going back.
+// The step's heading with its explainer button, and its editor. On a step change the new editor slides in from
+// the side the move came from (the trailing edge going forward, the leading edge going back) while the old one
+// slides out at the other side, both fading.
 ColumnLayout {
     id: root
 
@@ -17,7 +18,7 @@ ColumnLayout {
 
     Connections {
         target: root.viewModel
-        function onStepShown() { slideIn.restart() }
+        function onStepShown() { stepTransition.restart() }
     }
 
     ColumnLayout {
@@ -74,10 +75,12 @@ ColumnLayout {
     Item {
         id: bodyHolder
         Layout.fillWidth: true
-        implicitHeight: body.implicitHeight
+        // The page keeps room for the taller of the two steps until the outgoing one has left.
+        implicitHeight: Math.max(body.implicitHeight, stepTransition.running ? outgoing.implicitHeight : 0)
 
         MenuBarControlStepContentView {
             id: body
+            objectName: "composerStepBody"
             width: parent.width
             theme: root.theme
             clock: root.clock
@@ -90,24 +93,51 @@ ColumnLayout {
             onAccountabilityReminderRequested: (method) => root.viewModel.requestAccountabilityReminder(method)
         }
 
+        // The step that was replaced, drawn only while it slides away. Its own focus scope keeps its fields from
+        // taking the keyboard from the incoming step.
+        FocusScope {
+            id: outgoingScope
+            objectName: "composerOutgoingStep"
+            width: parent.width
+            height: outgoing.implicitHeight
+            visible: stepTransition.running
+            enabled: false
+            Accessible.ignored: true
+
+            MenuBarControlStepContentView {
+                id: outgoing
+                width: parent.width
+                theme: root.theme
+                clock: root.clock
+                look: root.look
+                content: root.viewModel.outgoingStepContent
+                hardcoreRow: root.viewModel.hardcoreRow
+                editors: root.viewModel.stepEditors
+                limits: root.viewModel.inlineLimits
+            }
+        }
+
         ParallelAnimation {
-            id: slideIn
+            id: stepTransition
+            readonly property real entry: MenuBarControlComposerStyles.stepEntryOffset(
+                root.viewModel.navigationDirection, bodyHolder.width)
+            readonly property int duration: MenuBarControlComposerStyles.stepDuration(root.theme.reducesMotion)
+
             NumberAnimation {
-                target: body
-                property: "x"
-                from: root.viewModel.navigationDirection > 0 ? MenuBarControlComposerStyles.stepSlideDistance
-                                                             : -MenuBarControlComposerStyles.stepSlideDistance
-                to: 0
-                duration: MenuBarControlComposerStyles.stepDuration(root.theme.reducesMotion)
-                easing.type: Easing.OutCubic
+                target: body; property: "x"; from: stepTransition.entry; to: 0
+                duration: stepTransition.duration; easing.type: Easing.OutCubic
             }
             NumberAnimation {
-                target: body
-                property: "opacity"
-                from: 0
-                to: 1
-                duration: MenuBarControlComposerStyles.stepDuration(root.theme.reducesMotion)
-                easing.type: Easing.OutCubic
+                target: body; property: "opacity"; from: 0; to: 1
+                duration: stepTransition.duration; easing.type: Easing.OutCubic
+            }
+            NumberAnimation {
+                target: outgoingScope; property: "x"; from: 0; to: -stepTransition.entry
+                duration: stepTransition.duration; easing.type: Easing.OutCubic
+            }
+            NumberAnimation {
+                target: outgoingScope; property: "opacity"; from: 1; to: 0
+                duration: stepTransition.duration; easing.type: Easing.OutCubic
             }
         }
     }

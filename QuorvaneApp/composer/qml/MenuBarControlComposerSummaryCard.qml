@@ -2,7 +2,7 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Composer
 
-// The whole draft as one sentence, with the message that keeps the user on the step in red beneath it.
+// The whole draft as one sentence whose values reopen their steps, with the message that keeps the user on the step in red beneath it.
 MenuBarControlComposerCard {
     id: root
 
@@ -12,19 +12,11 @@ MenuBarControlComposerCard {
     objectName: "composerSummaryCard"
     radius: 22
 
-    Text {
+    ControlSummaryView {
         objectName: "composerSummary"
         width: parent.width
-        text: root.viewModel.summaryText
-        font.family: root.theme.fontFamily
-        font.pixelSize: 17
-        font.weight: Font.Medium
-        lineHeightMode: Text.FixedHeight
-        lineHeight: 23
-        color: root.look.ink
-        wrapMode: Text.WordWrap
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        theme: root.theme
+        summary: root.viewModel.summary
     }
 
     Text {

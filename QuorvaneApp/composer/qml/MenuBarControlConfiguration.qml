@@ -36,15 +36,18 @@ Item {
         onOwnerExpansionRequested: isExpanded => root.ownerExpansionRequested(isExpanded)
     }
 
-    Rectangle {
+    // One translucent layer with its top corners cut off square: two overlapping fills would darken the overlap.
+    Item {
         anchors.fill: parent
-        radius: root.cornerRadius
-        color: root.look.settingsFill
-    }
-    Rectangle {
-        width: parent.width
-        height: Math.min(parent.height, root.cornerRadius)
-        color: root.look.settingsFill
+        clip: true
+
+        Rectangle {
+            y: -root.cornerRadius
+            width: parent.width
+            height: parent.height + root.cornerRadius
+            radius: root.cornerRadius
+            color: root.look.settingsFill
+        }
     }
 
     Column {
@@ -91,7 +94,7 @@ Item {
 
         Item {
             width: parent.width
-            height: visible ? body.childrenRect.height + 6 : 0
+            height: visible ? body.implicitHeight + 6 : 0
             visible: expansion.isExpanded
 
             Column {

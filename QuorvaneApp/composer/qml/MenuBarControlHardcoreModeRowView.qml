@@ -1,11 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Quorvane.UiKit
 import Quorvane.Composer
 
 // The hardcore mode card of the access step; clicking it opens the hardcore mode settings. While hardening is on
-// its notice rises in and then the highlighter sweeps over the words that matter.
+// its notice rises in, sharpening out of a blur, and then the highlighter sweeps over the words that matter. The
+// software renderer runs no effects: there the notice only fades and rises. With the retired mindful pause as the
+// override the card is dimmed and cannot be opened.
 AbstractButton {
     id: root
 
@@ -14,10 +17,12 @@ AbstractButton {
     required property MenuBarControlHardcoreModeRow row
     property real noticeReveal: row.noticeProgress
     property real highlightSweep: row.highlightProgress
+    readonly property bool rendersEffects: MenuBarStatusBannerStyles.rendersEffects(GraphicsInfo.api)
 
     objectName: "Control Hardcore mode settings"
     focusPolicy: Qt.StrongFocus
     padding: 14
+    enabled: row.isOffered
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     onClicked: row.configure()
     Accessible.role: Accessible.Button
@@ -43,6 +48,7 @@ AbstractButton {
 
     contentItem: ColumnLayout {
         spacing: 8
+        opacity: root.row.contentOpacity
 
         RowLayout {
             Layout.fillWidth: true
@@ -64,13 +70,15 @@ AbstractButton {
                 elide: Text.ElideRight
             }
             Text {
-                visible: !root.row.isOn
-                text: root.row.offText
+                objectName: "hardcoreRowStatus"
+                visible: text.length > 0
+                text: root.row.statusText
                 font.family: root.theme.fontFamily
                 font.pixelSize: 14
                 color: root.look.secondaryInk
             }
             SymbolImage {
+                visible: root.row.isOffered
                 symbol: "chevron.right"
                 side: 11
                 tint: root.look.secondaryInk
@@ -83,15 +91,34 @@ AbstractButton {
             Layout.leftMargin: -5
             Layout.rightMargin: -5
             Layout.preferredHeight: implicitHeight
-            visible: root.row.isOn
+            visible: root.row.showsNotice
             fragments: root.row.noticeFragments
             fontFamily: root.theme.fontFamily
             fontSize: 13
             textColor: root.look.secondaryInk
             strokeColor: root.row.strokeColor
             progress: root.highlightSweep
-            opacity: 0.18 + 0.82 * root.noticeReveal
-            transform: Translate { y: (1 - root.noticeReveal) * 8 }
+            opacity: root.row.noticeOpacity(root.noticeReveal)
+            transform: Translate { y: root.row.noticeDrop(root.noticeReveal) }
+            layer.enabled: root.rendersEffects && root.row.noticeBlurRadius(root.noticeReveal) > 0
+            // Qt 6.4's linter does not see that the layer's effect component shares this file's ids.
+            // qmllint disable unqualified
+            layer.effect: FastBlur {
+                radius: root.row.noticeBlurRadius(root.noticeReveal)
+                transparentBorder: true
+            }
+            // qmllint enable unqualified
+        }
+
+        Text {
+            objectName: "hardcoreRowUnavailable"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: root.row.unavailableText
+            font.family: root.theme.fontFamily
+            font.pixelSize: 13
+            color: root.look.secondaryInk
+            wrapMode: Text.WordWrap
         }
     }
 }

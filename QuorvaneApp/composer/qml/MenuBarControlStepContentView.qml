@@ -69,6 +69,7 @@ Column {
         theme: root.theme
         look: root.look
         options: options
+        limits: root.limits
         rows: options.accessRows
     }
 
@@ -78,6 +79,7 @@ Column {
         theme: root.theme
         look: root.look
         options: options
+        limits: root.limits
         rows: options.overrideRows
     }
 
@@ -87,6 +89,7 @@ Column {
         theme: root.theme
         look: root.look
         options: options
+        limits: root.limits
         rows: options.hardcoreRows
         showsHardcoreIntroduction: true
     }

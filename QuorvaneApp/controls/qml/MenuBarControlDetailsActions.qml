@@ -3,7 +3,8 @@ import Quorvane.UiKit
 import Quorvane.Popup
 
 // The details page's floating action area: the delete confirmation, "Restart", the running session's two
-// buttons, or the lone "Challenge a friend", as the view model decides.
+// buttons, or the lone "Challenge a friend", as the view model decides. The outgoing content fades away (taking
+// no clicks) as the new one fades in; the confirmation also drops into place from just above.
 Item {
     id: root
 
@@ -16,12 +17,18 @@ Item {
     signal stopSession
     signal deleteControl
 
+    readonly property int shown: viewModel.actionArea
+    readonly property int duration: MenuBarControlsStyles.actionAreaDuration(theme.reducesMotion)
+
     implicitHeight: MenuBarControlsStyles.actionAreaHeight - 12
     height: implicitHeight
 
     MenuBarControlsSymbolButton {
         objectName: "restartButton"
-        visible: root.viewModel.actionArea === MenuBarControlDetailsViewModel.Restart
+        opacity: root.shown === MenuBarControlDetailsViewModel.Restart ? 1 : 0
+        visible: opacity > 0
+        enabled: root.shown === MenuBarControlDetailsViewModel.Restart
+        Behavior on opacity { NumberAnimation { duration: root.duration; easing.type: Easing.OutCubic } }
         anchors.bottom: parent.bottom
         width: parent.width
         height: MenuBarControlsStyles.floatingButtonHeight
@@ -34,7 +41,10 @@ Item {
 
     MenuBarControlsSymbolButton {
         objectName: "challengeButton"
-        visible: root.viewModel.actionArea === MenuBarControlDetailsViewModel.Challenge
+        opacity: root.shown === MenuBarControlDetailsViewModel.Challenge ? 1 : 0
+        visible: opacity > 0
+        enabled: root.shown === MenuBarControlDetailsViewModel.Challenge
+        Behavior on opacity { NumberAnimation { duration: root.duration; easing.type: Easing.OutCubic } }
         anchors.bottom: parent.bottom
         width: parent.width
         height: MenuBarControlsStyles.floatingButtonHeight
@@ -46,7 +56,10 @@ Item {
     }
 
     Column {
-        visible: root.viewModel.actionArea === MenuBarControlDetailsViewModel.SessionActive
+        opacity: root.shown === MenuBarControlDetailsViewModel.SessionActive ? 1 : 0
+        visible: opacity > 0
+        enabled: root.shown === MenuBarControlDetailsViewModel.SessionActive
+        Behavior on opacity { NumberAnimation { duration: root.duration; easing.type: Easing.OutCubic } }
         anchors.bottom: parent.bottom
         width: parent.width
         spacing: 8
@@ -73,7 +86,12 @@ Item {
     }
 
     MenuBarControlDeleteConfirmation {
-        visible: root.viewModel.actionArea === MenuBarControlDetailsViewModel.DeleteConfirmation
+        id: confirmation
+        opacity: root.shown === MenuBarControlDetailsViewModel.DeleteConfirmation ? 1 : 0
+        visible: opacity > 0
+        enabled: root.shown === MenuBarControlDetailsViewModel.DeleteConfirmation
+        Behavior on opacity { NumberAnimation { duration: root.duration; easing.type: Easing.OutCubic } }
+        transform: Translate { y: -MenuBarControlsStyles.confirmationDrop * (1 - confirmation.opacity) }
         anchors.bottom: parent.bottom
         width: parent.width
         theme: root.theme

@@ -1,5 +1,7 @@
 #include "day-record-index.h"
 
+#include <algorithm>
+
 namespace quorvane {
 
 std::optional<qsizetype> DayRecordIndex::find(
@@ -11,6 +13,19 @@ std::optional<qsizetype> DayRecordIndex::find(
     if (found == m_first.cend())
         return std::nullopt;
     return found.value();
+}
+
+QList<DayRecord> DayRecordIndex::recordsOfDay(const QList<DayRecord> &dayRecords, const QString &dayKey)
+{
+    if (m_size != dayRecords.size() || m_dayKey != dayKey)
+        rebuild(dayRecords, dayKey);
+    QList<qsizetype> positions = m_first.values();
+    std::sort(positions.begin(), positions.end());
+    QList<DayRecord> records;
+    records.reserve(positions.size());
+    for (const qsizetype position : std::as_const(positions))
+        records.append(dayRecords.at(position));
+    return records;
 }
 
 void DayRecordIndex::appended(const QList<DayRecord> &dayRecords)

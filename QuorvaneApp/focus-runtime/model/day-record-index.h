@@ -20,6 +20,9 @@ public:
     /// The position of the first record of the control on `dayKey`.
     [[nodiscard]] std::optional<qsizetype> find(
         const QList<DayRecord> &dayRecords, const QUuid &controlID, const QString &dayKey);
+    /// The first record of each control on `dayKey`, in list order: a short list in which a look-up of that day finds
+    /// what it finds in `dayRecords`.
+    [[nodiscard]] QList<DayRecord> recordsOfDay(const QList<DayRecord> &dayRecords, const QString &dayKey);
     /// Takes in the record just appended at the end of `dayRecords`.
     void appended(const QList<DayRecord> &dayRecords);
     void invalidate();

@@ -105,7 +105,7 @@ QList<DayRecord> DayRecord::addTrackedUsage(qint64 seconds, const QList<Control>
 }
 
 bool DayRecord::addTrackedUsage(qint64 seconds, const QList<Control> &controls, QList<DayRecord> &dayRecords,
-    DayRecordIndex &index, const QUrl &url, Date now, const Calendar &calendar)
+    DayRecordIndex &index, const QUrl &url, Date now, const Calendar &calendar, QList<qsizetype> *changedPositions)
 {
     if (seconds <= 0)
         return false;
@@ -136,6 +136,8 @@ bool DayRecord::addTrackedUsage(qint64 seconds, const QList<Control> &controls, 
             record.trackedSeconds = total;
             record.siteTrackedSeconds.insert(site->domain, onSite);
             record.hourlyTrackedSeconds.insert(*hour, inHour);
+            if (changedPositions)
+                changedPositions->append(*position);
             isChanged = true;
             continue;
         }
@@ -145,6 +147,8 @@ bool DayRecord::addTrackedUsage(qint64 seconds, const QList<Control> &controls, 
             .siteTrackedSeconds = {{site->domain, seconds}},
             .hourlyTrackedSeconds = {{*hour, seconds}}});
         index.appended(dayRecords);
+        if (changedPositions)
+            changedPositions->append(dayRecords.size() - 1);
         isChanged = true;
     }
     return isChanged;

@@ -46,9 +46,11 @@ struct DayRecord {
     [[nodiscard]] static QList<DayRecord> addTrackedUsage(qint64 seconds, const QList<Control> &controls,
         QList<DayRecord> dayRecords, const QUrl &url, Date now, const Calendar &calendar);
     /// As above, changing `dayRecords` in place and finding today's records through `index`, which it keeps current;
-    /// true when a record changed or was added.
+    /// true when a record changed or was added. The position of each record changed or added is appended to
+    /// `changedPositions` when given, in the order of the changes.
     static bool addTrackedUsage(qint64 seconds, const QList<Control> &controls, QList<DayRecord> &dayRecords,
-        DayRecordIndex &index, const QUrl &url, Date now, const Calendar &calendar);
+        DayRecordIndex &index, const QUrl &url, Date now, const Calendar &calendar,
+        QList<qsizetype> *changedPositions = nullptr);
     /// One more for each id, in order (an id given twice counts twice), in today's record of that control.
     [[nodiscard]] static QList<DayRecord> incrementGrantedSessions(
         const QList<QUuid> &controlIDs, QList<DayRecord> dayRecords, Date now, const Calendar &calendar);

@@ -71,15 +71,28 @@ void FocusRuntime::scheduleSnapshotPersistence()
     if (!m_persistenceState.isReady() || m_isApplyingAccountActivity)
         return;
     cancelScheduledSnapshotPersistence();
-    // What is saved is the state at this change, not whatever the state is when the delay is over.
-    m_snapshotPersistenceTask = m_scheduler.runAfter(snapshotSaveDelay, [this, snapshot = makeSnapshot()] {
-        try {
-            saveSnapshot(snapshot);
-        } catch (const std::exception &error) {
-            logWarning(lcFocusRuntime(), "snapshot_not_saved", {{"code", errorCode(error)}});
-            setLastErrorMessage(errorMessage(error));
-        }
-    });
+    // What is saved is the state at this change, not whatever the state is when the delay is over. The writing
+    // grows with the history, so the main thread only hands the snapshot over; an outcome worth telling comes back
+    // to it. The destructor waits for the writer, so no outcome is posted to a runtime that is gone.
+    // The day records travel as pages: a list shared whole would make the next second of usage copy the history.
+    FocusRuntimeSnapshot snapshot = makeSnapshot();
+    snapshot.dayRecords = {};
+    m_snapshotPersistenceTask = m_scheduler.runAfter(
+        snapshotSaveDelay, [this, snapshot = std::move(snapshot), dayRecords = m_dayRecordPages] {
+            m_store->saveInBackground(snapshot, dayRecords, [this](const FocusRuntimeBackgroundSaveOutcome &outcome) {
+                if (!outcome.failure && !outcome.report.accountDataFailure)
+                    return;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, outcome] {
+                        if (outcome.failure)
+                            setLastErrorMessage(*outcome.failure);
+                        else
+                            reportSaveShortfall(outcome.report);
+                    },
+                    Qt::QueuedConnection);
+            });
+        });
 }
 
 void FocusRuntime::persistSnapshotImmediately()

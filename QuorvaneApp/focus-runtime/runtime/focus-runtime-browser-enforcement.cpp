@@ -146,9 +146,10 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, Supp
     // every control's schedule and lifetime in the calendar, which a pass over many tabs cannot afford.
     const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
     const bool isOnASite = host && isUnderAnySiteDomain(*host);
+    const Date moment = now();
     const std::optional<RuntimePlan> plan = isOnASite
-        ? RuntimePlan::evaluate(m_runtime.m_controls, m_runtime.m_activity.dayRecords, m_runtime.m_activeSession, url,
-            now(), m_runtime.m_calendar)
+        ? RuntimePlan::evaluate(m_runtime.m_controls, m_runtime.dayRecordsOfDay(moment), m_runtime.m_activeSession, url,
+            moment, m_runtime.m_calendar)
         : std::nullopt;
 
     if (!plan) {

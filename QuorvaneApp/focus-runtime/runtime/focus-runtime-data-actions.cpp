@@ -76,8 +76,14 @@ void FocusRuntime::undoControlDeletion(const MacControlDeletionUndo &undo, Date 
 void FocusRuntime::refreshStreakHistory(Date date, const Calendar &calendar)
 {
     assertMainThread();
-    setStreakHistory(
-        refreshedStreakHistory(m_activity.streakHistory, m_controls, m_activity.dayRecords, date, calendar));
+    // A refresh walks the whole history and gives what it gave before unless the day, the controls, the day records
+    // or the history itself changed since; usage counted in place changes none of what it reads.
+    const QString refreshKey
+        = QuorvaneDayKey::string(date, calendar) + u' ' + QString::fromUtf8(calendar.timeZone().id());
+    if (m_streakHistoryRefreshKey == refreshKey)
+        return;
+    setStreakHistory(refreshedStreakHistory(m_activity.streakHistory, m_controls, m_activity.dayRecords, date, calendar));
+    m_streakHistoryRefreshKey = refreshKey;
 }
 
 void FocusRuntime::refreshUsageSnapshot()

@@ -51,7 +51,7 @@ Date FocusRuntimeUnlockRequests::now() const
 
 std::optional<RuntimePlan> FocusRuntimeUnlockRequests::runtimePlan(const QUrl &url, Date date) const
 {
-    return RuntimePlan::evaluate(m_runtime.m_controls, m_runtime.m_activity.dayRecords, m_runtime.m_activeSession, url,
+    return RuntimePlan::evaluate(m_runtime.m_controls, m_runtime.dayRecordsOfDay(date), m_runtime.m_activeSession, url,
         date, m_runtime.m_calendar);
 }
 

@@ -9,6 +9,8 @@ namespace quorvane {
 
 FocusRuntimeAccountData FocusRuntimeStore::loadAccountData(const QString &userIDText) const
 {
+    // What it reads or replaces must include the saves handed to the writer before it.
+    waitForSaves();
     const std::optional<QString> normalized = FocusRuntimeAccountDataLayout::normalizedAccountID(userIDText);
     if (!normalized)
         throw FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired);
@@ -97,6 +99,8 @@ FocusRuntimeAccountData FocusRuntimeStore::loadAccountData(const QString &userID
 
 void FocusRuntimeStore::rollBackPendingAccountSwitch() const
 {
+    // What it reads or replaces must include the saves handed to the writer before it.
+    waitForSaves();
     const std::optional<FocusRuntimePendingAccountSwitch> pending = layout().pendingAccountSwitch(m_clock.now());
     if (!pending)
         return;
@@ -123,6 +127,8 @@ void FocusRuntimeStore::rollBackPendingAccountSwitch() const
 
 void FocusRuntimeStore::releaseActiveAccount() const
 {
+    // What it reads or replaces must include the saves handed to the writer before it.
+    waitForSaves();
     removeActiveAccountID();
 }
 

@@ -16,6 +16,8 @@ namespace quorvane {
 
 FocusRuntimeSnapshot FocusRuntimeStore::purgeAccountData(const QString &userIDText) const
 {
+    // What it reads or replaces must include the saves handed to the writer before it.
+    waitForSaves();
     const FocusRuntimeStoreLoadOutcome outcome = load();
     const FocusRuntimeSnapshot snapshot = outcome.snapshot().value_or(FocusRuntimeSnapshot::empty());
     const std::optional<QString> normalized = FocusRuntimeAccountDataLayout::normalizedAccountID(userIDText);
@@ -103,6 +105,8 @@ FocusRuntimeSnapshot FocusRuntimeStore::purgeAccountData(const QString &userIDTe
 
 bool FocusRuntimeStore::applyPendingDeletions() const
 {
+    // What it reads or replaces must include the saves handed to the writer before it.
+    waitForSaves();
     QuorvaneAccountDeletionTombstoneStore tombstones = layout().deletionTombstones();
     if (!tombstones.hasTombstones())
         return true;

@@ -31,6 +31,8 @@ template <class T> qsizetype countReferencing(const QList<T> &items, const QSet<
 
 FocusRuntimeSnapshot FocusRuntimeStore::claimLegacyData(const FocusRuntimeSnapshot &snapshot) const
 {
+    // What it reads or replaces must include the saves handed to the writer before it.
+    waitForSaves();
     FocusRuntimeAccountDataLayout keys = layout();
     if (keys.scopingVersion() > 2)
         return snapshot;
@@ -175,6 +177,8 @@ std::optional<QString> FocusRuntimeStore::resolveLegacyOwner(
 
 void FocusRuntimeStore::mergeAndSaveAccountData(const FocusRuntimeAccountData &record, const QString &accountID) const
 {
+    // What it reads or replaces must include the saves handed to the writer before it.
+    waitForSaves();
     const std::optional<FocusRuntimeAccountData> stored
         = layout().accountDataStore().load<FocusRuntimeAccountData>(accountID);
     writeAccountRecord(stored ? mergedAccountData(*stored, record) : record, accountID);

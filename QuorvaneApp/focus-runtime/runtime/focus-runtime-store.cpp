@@ -26,6 +26,12 @@ FocusRuntimeSnapshot decodeSnapshot(const QByteArray &data)
 
 using detail::isNothingStored;
 
+// The backup files hold the whole history and sit in a synced folder: a save every half minute must not rewrite and
+// upload them every half minute. The stored snapshot has every change at once; its copies follow within this time.
+constexpr auto backupSpacing = std::chrono::minutes(5);
+constexpr int snapshotBackupWork = 0;
+constexpr int activitiesBackupWork = 1;
+
 } // namespace
 
 FocusRuntimeStore::FocusRuntimeStore(UserDefaults &defaults, QuorvaneBackupFileStore backupStore, const Clock &clock)
@@ -35,8 +41,7 @@ FocusRuntimeStore::FocusRuntimeStore(UserDefaults &defaults, QuorvaneBackupFileS
     , m_backupQueue(std::make_unique<FocusRuntimeBackupQueue>())
     , m_writer(std::make_unique<FocusRuntimeBackupQueue>())
     , m_encoder(std::make_unique<FocusRuntimeSnapshotEncoder>())
-    , m_snapshotBackupGeneration(std::make_unique<std::atomic<std::uint64_t>>(0))
-    , m_activitiesBackupGeneration(std::make_unique<std::atomic<std::uint64_t>>(0))
+    , m_waitingSaves(std::make_unique<WaitingSaves>())
 {
 }
 
@@ -112,6 +117,8 @@ void FocusRuntimeStore::removeKey(QStringView key) const
 
 FocusRuntimeStoreLoadOutcome FocusRuntimeStore::load() const
 {
+    // What it reads or replaces must include the saves handed to the writer before it.
+    waitForSaves();
     std::optional<QByteArray> current;
     try {
         current = storedData(snapshotKey);
@@ -192,12 +199,13 @@ void FocusRuntimeStore::writeSnapshot(const FocusRuntimeSnapshot &snapshot) cons
 void FocusRuntimeStore::scheduleSnapshotBackup(const FocusRuntimeSnapshot &snapshot) const
 {
     // The moment is read here: the clock belongs to the main thread.
-    const std::uint64_t generation = ++*m_snapshotBackupGeneration;
-    m_backupQueue->async([backupStore = m_backupStore, snapshot, updatedAt = m_clock.now(), generation,
-                             latest = m_snapshotBackupGeneration.get()] {
-        // A later copy is queued behind this one and replaces the file anyway.
-        if (generation != latest->load())
-            return;
+    scheduleSnapshotBackupAt(snapshot, m_clock.now());
+}
+
+void FocusRuntimeStore::scheduleSnapshotBackupAt(const FocusRuntimeSnapshot &snapshot, Date updatedAt) const
+{
+    // A copy that only follows the saved snapshot: written at most once per spacing, with the latest snapshot.
+    m_backupQueue->asyncSpaced(snapshotBackupWork, backupSpacing, [backupStore = m_backupStore, snapshot, updatedAt] {
         try {
             backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
         } catch (const std::exception &error) {
@@ -208,23 +216,109 @@ void FocusRuntimeStore::scheduleSnapshotBackup(const FocusRuntimeSnapshot &snaps
 
 FocusRuntimeSaveReport FocusRuntimeStore::save(const FocusRuntimeSnapshot &snapshot) const
 {
-    FocusRuntimeSnapshot owned = snapshot;
     // Encoding and writing grow with the history, and so may the owner's lookup: the defaults compare keys on whole
-    // rows, the snapshot's included. The main thread only waits for them. The moment is read here: the clock
-    // belongs to the main thread.
-    m_writer->sync([this, &owned, now = m_clock.now()] {
+    // rows, the snapshot's included. The main thread only waits for them, behind any save handed over before.
+    return m_writer->sync([this, &snapshot, now = m_clock.now()] {
+        FocusRuntimeSnapshot owned = snapshot;
+        // The backup keeps its copy for a while; sharing the caller's list, it would make the caller's next change
+        // of a record copy the whole history on its own thread.
+        owned.dayRecords = QList<DayRecord>(snapshot.dayRecords.cbegin(), snapshot.dayRecords.cend());
         if (!owned.ownerUserID)
             owned.ownerUserID = ownerOfUnownedSnapshot(now);
-        writeSnapshot(owned);
+        return saveOnWriter(std::move(owned), now);
     });
-    scheduleSnapshotBackup(owned.withoutUnlockState());
+}
+
+void FocusRuntimeStore::saveInBackground(
+    const FocusRuntimeSnapshot &snapshot, std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> done) const
+{
+    handOverSave(snapshot, std::nullopt, std::move(done));
+}
+
+void FocusRuntimeStore::saveInBackground(const FocusRuntimeSnapshot &snapshot, FocusRuntimeDayRecordPages dayRecords,
+    std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> done) const
+{
+    handOverSave(snapshot, std::move(dayRecords), std::move(done));
+}
+
+void FocusRuntimeStore::handOverSave(const FocusRuntimeSnapshot &snapshot,
+    std::optional<FocusRuntimeDayRecordPages> dayRecords,
+    std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> done) const
+{
+    // The owner is settled here, not when the writer gets to it: the data is the account's that is live at the
+    // hand-over. Only the main thread moves the marker or records a switch, and only after waiting for the writer,
+    // so the lookup reads what the writer will find, and a switch never lends its next account an earlier save.
+    const Date now = m_clock.now();
+    FocusRuntimeSnapshot owned = snapshot;
     if (!owned.ownerUserID)
+        owned.ownerUserID = ownerOfUnownedSnapshot(now);
+    bool isJobQueued = false;
+    {
+        const std::lock_guard lock(m_waitingSaves->lock);
+        isJobQueued = m_waitingSaves->next.has_value();
+        m_waitingSaves->next = WaitingSave {
+            .snapshot = std::move(owned), .dayRecords = std::move(dayRecords), .now = now, .done = std::move(done)};
+    }
+    if (!isJobQueued)
+        m_writer->async([this] { writeWaitingSave(); });
+}
+
+void FocusRuntimeStore::writeWaitingSave() const
+{
+    std::optional<WaitingSave> waiting;
+    {
+        const std::lock_guard lock(m_waitingSaves->lock);
+        waiting.swap(m_waitingSaves->next);
+    }
+    if (!waiting)
+        return;
+    FocusRuntimeBackgroundSaveOutcome outcome;
+    try {
+        // A list shared with the main thread would make its next change of a record copy the whole history, and
+        // the backup keeps what it is given for a while.
+        if (waiting->dayRecords) {
+            waiting->snapshot.dayRecords = waiting->dayRecords->records();
+            waiting->dayRecords.reset();
+        } else {
+            waiting->snapshot.dayRecords
+                = QList<DayRecord>(waiting->snapshot.dayRecords.cbegin(), waiting->snapshot.dayRecords.cend());
+        }
+        outcome.report = saveOnWriter(waiting->snapshot, waiting->now);
+    } catch (const std::exception &error) {
+        logWarning(lcFocusRuntime(), "snapshot_not_saved", {{"code", errorCode(error)}, {"background", true}});
+        outcome.failure = errorMessage(error);
+    }
+    if (waiting->done)
+        waiting->done(outcome);
+}
+
+void FocusRuntimeStore::waitForSaves() const
+{
+    m_writer->waitUntilIdle();
+}
+
+FocusRuntimeSaveReport FocusRuntimeStore::saveOnWriter(const FocusRuntimeSnapshot &snapshot, Date now) const
+{
+    writeSnapshot(snapshot);
+    scheduleSnapshotBackupAt(snapshot.withoutUnlockState(), now);
+    if (!snapshot.ownerUserID)
         return {};
-    return saveAccountDataOf(owned, *owned.ownerUserID);
+    try {
+        writeAccountRecord(snapshot.accountData(), *snapshot.ownerUserID);
+    } catch (const std::exception &error) {
+        // The device's snapshot is saved, but the account's own copy is what a later sign-in loads: the caller
+        // must hear of it.
+        logWarning(lcFocusRuntime(), "account_data_not_saved", {{"code", errorCode(error)}});
+        return FocusRuntimeSaveReport {.accountDataFailure = errorMessage(error)};
+    }
+    scheduleActivitiesBackupAt(accountDataArchiveKey.toString(), now);
+    return {};
 }
 
 FocusRuntimeSaveReport FocusRuntimeStore::saveAccountData(const FocusRuntimeSnapshot &snapshot) const
 {
+    // What it reads or replaces must include the saves handed to the writer before it.
+    waitForSaves();
     const std::optional<QString> owner
         = snapshot.ownerUserID ? snapshot.ownerUserID : ownerOfUnownedSnapshot(m_clock.now());
     if (!owner)
@@ -250,12 +344,14 @@ FocusRuntimeSaveReport FocusRuntimeStore::saveAccountDataOf(
 void FocusRuntimeStore::scheduleActivitiesBackup(const QString &archiveKey) const
 {
     // The moment is read here: the clock belongs to the main thread.
-    const std::uint64_t generation = ++*m_activitiesBackupGeneration;
-    m_backupQueue->async([this, archiveKey, now = m_clock.now(), generation] {
-        // A later backup is queued behind this one and reads the archives afresh.
-        if (generation == m_activitiesBackupGeneration->load())
-            backUpStoredActivitiesAt(archiveKey, now);
-    });
+    scheduleActivitiesBackupAt(archiveKey, m_clock.now());
+}
+
+void FocusRuntimeStore::scheduleActivitiesBackupAt(const QString &archiveKey, Date now) const
+{
+    // The archives are read when the backup runs, so the one that runs holds every save before it.
+    m_backupQueue->asyncSpaced(
+        activitiesBackupWork, backupSpacing, [this, archiveKey, now] { backUpStoredActivitiesAt(archiveKey, now); });
 }
 
 QuorvaneBackupWriteStatus FocusRuntimeStore::loadActivitiesBackupStatus() const

@@ -3,6 +3,7 @@
 #include "focus-runtime/account-data/focus-runtime-account-data-layout.h"
 #include "focus-runtime/account-data/focus-runtime-legacy-account-activity.h"
 #include "focus-runtime/runtime/focus-runtime-backup-queue.h"
+#include "focus-runtime/runtime/focus-runtime-day-record-pages.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-error.h"
 #include "focus-runtime/runtime/focus-runtime-snapshot-encoder.h"
 #include "focus-runtime/runtime/focus-runtime-store-load-outcome.h"
@@ -22,7 +23,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace quorvane {
@@ -39,15 +42,23 @@ struct FocusRuntimeSaveReport {
     friend bool operator==(const FocusRuntimeSaveReport &, const FocusRuntimeSaveReport &) = default;
 };
 
+/// How a save handed to the writer ended.
+struct FocusRuntimeBackgroundSaveOutcome {
+    /// The message of the error that kept the snapshot from being written; the earlier snapshot then stays.
+    std::optional<QString> failure;
+    FocusRuntimeSaveReport report;
+};
+
 /// Persists the focus runtime: the snapshot under one user-defaults key, read back and compared on every write; a
 /// copy without unlock state in the snapshot backup file, written on the store's own serial queue; and the owner's
 /// share of it in the per-account archives. Older data is adopted from the previous key or from the backup when
 /// the current key is empty. Stored data that fails to decode is reported and never overwritten here.
 ///
 /// Used from the main thread. A save encodes and writes on the store's writer thread, re-encoding only the day
-/// records that changed, and returns once both are written; the backup files follow on the backup queue, where a
-/// backup that a newer one of the same file has overtaken is skipped. The store is shared, not copied: the runtime
-/// and the tasks it schedules hold the same instance.
+/// records that changed; `save` returns once both are written, `saveInBackground` at once; the backup files follow on
+/// the backup queue, each written at most once every few minutes with the latest data, and at the latest when the
+/// backups are waited for or the store goes. The store is shared, not copied: the runtime and the tasks it schedules
+/// hold the same instance.
 class FocusRuntimeStore {
 public:
     static constexpr QStringView snapshotKey = FocusRuntimeAccountDataLayout::snapshotKey;
@@ -84,6 +95,19 @@ public:
     /// to the backup and stores the owner's share. Throws like `writeSnapshot`, and then has done nothing else. Both
     /// writes are confirmed when it returns; the backups are queued.
     FocusRuntimeSaveReport save(const FocusRuntimeSnapshot &snapshot) const;
+    /// Returns at once and saves as `save` does on the writer thread, after every save handed over before it. A save
+    /// handed over while an earlier one still waits to start replaces it, so a burst of changes makes one write; only
+    /// the replacing save's `done` then runs, on the writer thread, once the snapshot and the account's copy are
+    /// written or the save failed.
+    void saveInBackground(const FocusRuntimeSnapshot &snapshot,
+        std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> done) const;
+    /// As above, with the snapshot's day records given by `dayRecords` instead of its own list, which is ignored: the
+    /// writer puts the pages together, and the caller changes its records on without copying its history.
+    void saveInBackground(const FocusRuntimeSnapshot &snapshot, FocusRuntimeDayRecordPages dayRecords,
+        std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> done) const;
+    /// Waits until every save handed over so far is written or has failed. Every other reading or writing entry point
+    /// (loading, switching accounts, claiming, purging) does so first.
+    void waitForSaves() const;
     /// Stores the owner's share of the snapshot in the per-account archives and queues a backup of the archives.
     FocusRuntimeSaveReport saveAccountData(const FocusRuntimeSnapshot &snapshot) const;
 
@@ -163,7 +187,7 @@ public:
 
     /// Where the snapshot backup stands; read on the backup queue, after every write queued before.
     [[nodiscard]] QuorvaneBackupStatus snapshotBackupStatus() const;
-    /// Waits until every backup write queued so far has run.
+    /// Waits until every backup write queued so far has run, the ones still waiting for their time included.
     void waitForBackups() const;
 
 protected:
@@ -185,6 +209,14 @@ private:
     /// nobody's once the account was released.
     [[nodiscard]] std::optional<QString> ownerOfUnownedSnapshot(Date now) const;
     FocusRuntimeSaveReport saveAccountDataOf(const FocusRuntimeSnapshot &snapshot, const QString &owner) const;
+    /// A save's writes, on the writer thread, at the moment given: the clock belongs to the main thread. The
+    /// snapshot's owner is already settled; none means nobody's.
+    FocusRuntimeSaveReport saveOnWriter(const FocusRuntimeSnapshot &snapshot, Date now) const;
+    void handOverSave(const FocusRuntimeSnapshot &snapshot, std::optional<FocusRuntimeDayRecordPages> dayRecords,
+        std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> done) const;
+    /// Runs the save waiting to start, if any.
+    void writeWaitingSave() const;
+    void scheduleSnapshotBackupAt(const FocusRuntimeSnapshot &snapshot, Date updatedAt) const;
     /// The snapshot under the current key; none when it is missing or does not decode.
     [[nodiscard]] std::optional<FocusRuntimeSnapshot> decodedCurrentSnapshot() const;
     void removeKey(QStringView key) const;
@@ -192,8 +224,9 @@ private:
     /// As the public forms, at the moment given: they also run on the backup queue, where the clock is not read.
     bool writeActivitiesBackupAt(const QMap<QString, QByteArray> &archiveValues, Date now) const;
     void backUpStoredActivitiesAt(const QString &archiveKey, Date now) const;
-    /// Queues a backup of every archive of `archiveKey`; one overtaken by a later one is skipped.
+    /// Queues a backup of every archive of `archiveKey`, read when it runs; one still waiting is replaced.
     void scheduleActivitiesBackup(const QString &archiveKey) const;
+    void scheduleActivitiesBackupAt(const QString &archiveKey, Date now) const;
     /// Whether the account has a pending deletion tombstone.
     [[nodiscard]] bool isTombstoned(const QString &accountID) const;
     /// Removes the account's record from one per-account map; false (logged) when the map cannot be read, which
@@ -207,9 +240,19 @@ private:
     /// Runs the encoding and the confirmed writes of a save while the main thread waits.
     std::unique_ptr<FocusRuntimeBackupQueue> m_writer;
     std::unique_ptr<FocusRuntimeSnapshotEncoder> m_encoder;
-    /// The latest scheduled backup of each file; a queued backup with an older number is skipped.
-    std::unique_ptr<std::atomic<std::uint64_t>> m_snapshotBackupGeneration;
-    std::unique_ptr<std::atomic<std::uint64_t>> m_activitiesBackupGeneration;
+    struct WaitingSave {
+        FocusRuntimeSnapshot snapshot;
+        /// When given, the snapshot's day records.
+        std::optional<FocusRuntimeDayRecordPages> dayRecords;
+        Date now;
+        std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> done;
+    };
+    struct WaitingSaves {
+        std::mutex lock;
+        /// The save a queued writer job will take; a newer one replaces it until the job starts.
+        std::optional<WaitingSave> next;
+    };
+    std::unique_ptr<WaitingSaves> m_waitingSaves;
 };
 
 } // namespace quorvane

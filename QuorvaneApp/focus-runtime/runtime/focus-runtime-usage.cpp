@@ -3,6 +3,7 @@
 #include "browser-monitoring/browser-monitoring-logging.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
+#include "ledger/calendar/quorvane-day-key.h"
 
 #include <QPointer>
 
@@ -27,8 +28,11 @@ void FocusRuntime::recordObservedSecond(const QUrl &url, Date date)
     if (!m_persistenceState.isReady())
         return;
     // In place: a copy and a comparison of the whole history every second would cost what the history costs.
-    if (DayRecord::addTrackedUsage(1, m_controls, m_activity.dayRecords, m_dayRecordIndex, url, date, m_calendar))
+    QList<qsizetype> changed;
+    if (DayRecord::addTrackedUsage(1, m_controls, m_activity.dayRecords, m_dayRecordIndex, url, date, m_calendar, &changed)) {
+        takeInDayRecords(changed);
         throttleUsagePersistence(date);
+    }
 }
 
 void FocusRuntime::accountUsage(const std::optional<QUrl> &observedURL, Date date)
@@ -75,8 +79,10 @@ void FocusRuntime::accountUsage(const std::optional<QUrl> &observedURL, Date dat
         if (session.controlIDs.contains(control.id))
             sessionControls.append(control);
     }
+    QList<qsizetype> changed;
     const bool isCounted = DayRecord::addTrackedUsage(
-        elapsed, sessionControls, m_activity.dayRecords, m_dayRecordIndex, *observedURL, end, m_calendar);
+        elapsed, sessionControls, m_activity.dayRecords, m_dayRecordIndex, *observedURL, end, m_calendar, &changed);
+    takeInDayRecords(changed);
     if (date < session.endsAt) {
         m_activity.lastActiveSessionUsageDate = end;
         m_lastActiveSessionUsageURL = observedURL;
@@ -86,6 +92,17 @@ void FocusRuntime::accountUsage(const std::optional<QUrl> &observedURL, Date dat
     }
     if (isCounted)
         throttleUsagePersistence(date);
+}
+
+void FocusRuntime::takeInDayRecords(const QList<qsizetype> &positions)
+{
+    for (const qsizetype position : positions)
+        m_dayRecordPages.update(m_activity.dayRecords, position);
+}
+
+QList<DayRecord> FocusRuntime::dayRecordsOfDay(Date date)
+{
+    return m_dayRecordIndex.recordsOfDay(m_activity.dayRecords, QuorvaneDayKey::string(date, m_calendar));
 }
 
 void FocusRuntime::throttleUsagePersistence(Date date)

@@ -73,7 +73,14 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     scheduleClock();
 }
 
-FocusRuntime::~FocusRuntime() = default;
+FocusRuntime::~FocusRuntime()
+{
+    // A save handed to the writer reports back to this object; it must be over before the object is.
+    m_store->waitForSaves();
+    // Backups still waiting for their time are written now, while the process is whole: the process's own store
+    // outlives the runtime and ends among the static objects, after the ones a backup's coding needs.
+    m_store->waitForBackups();
+}
 
 Date FocusRuntime::now() const
 {
@@ -110,6 +117,7 @@ void FocusRuntime::setControls(QList<Control> controls)
     const bool isChanged = controls != m_controls;
     if (isChanged) {
         m_controls = std::move(controls);
+        m_streakHistoryRefreshKey.reset();
         Q_EMIT controlsChanged();
     }
     // Only absence is repaired: an active id that names a control no longer listed stays.
@@ -192,6 +200,8 @@ void FocusRuntime::setDayRecords(QList<DayRecord> dayRecords)
         return;
     m_activity.dayRecords = std::move(dayRecords);
     m_dayRecordIndex.invalidate();
+    m_dayRecordPages = FocusRuntimeDayRecordPages(m_activity.dayRecords);
+    m_streakHistoryRefreshKey.reset();
     Q_EMIT dayRecordsChanged();
     if (!m_isDeferringUsagePersistence)
         scheduleSnapshotPersistence();
@@ -203,6 +213,7 @@ void FocusRuntime::setStreakHistory(FocusStreakHistory history)
     if (history == m_activity.streakHistory)
         return;
     m_activity.streakHistory = std::move(history);
+    m_streakHistoryRefreshKey.reset();
     Q_EMIT streakHistoryChanged();
     scheduleSnapshotPersistence();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "focus-runtime/runtime/focus-runtime-activity.h"
+#include "focus-runtime/runtime/focus-runtime-day-record-pages.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-state.h"
 #include "focus-runtime/runtime/focus-runtime-store.h"
 #include "focus-runtime/runtime/mac-control-deletion-undo.h"
@@ -28,6 +29,7 @@
 #include "control-model/draft/control-draft.h"
 #include "control-model/mutation/quorvane-control-mutation-coordinator.h"
 #include "ledger/evidence/quorvane-journey-stage.h"
+#include "ledger/xp/quorvane-xp-projection.h"
 #include "telemetry/control-report/quorvane-telemetry-control-snapshot.h"
 #include "telemetry/person/quorvane-telemetry-platform-metrics.h"
 
@@ -262,6 +264,13 @@ public:
     void republishTelemetryReports(Date now);
     [[nodiscard]] HomeDashboardSnapshot homeDashboardSnapshot(Date date, const Calendar &calendar) const;
 
+    // Daily scores.
+
+    /// Scores every finished day not yet scored, from the first observed day up to yesterday, prunes the evidence
+    /// no unscored day needs any more, and answers the XP projection of the scores. Resolves nothing while the data
+    /// is not ready or no account is live; the projection is then that of the scores as they are.
+    QuorvaneXPProjection resolvePendingDailyScores(Date now, const Calendar &calendar);
+
     /// Hands the usage counted since the last hand-over to the debounced save.
     void flushPendingUsagePersistence(Date date);
     /// Counts one second on `url` for the controls in force.
@@ -400,6 +409,11 @@ private:
     [[nodiscard]] QuorvaneTelemetryControlSnapshot telemetryControlSnapshot() const;
 
     void throttleUsagePersistence(Date date);
+    /// Copies the day records changed in place at these positions into the pages.
+    void takeInDayRecords(const QList<qsizetype> &positions);
+    /// The day records of the day of `date`, for what reads only that day: looking through the whole history for
+    /// each of them would cost what the history costs.
+    [[nodiscard]] QList<DayRecord> dayRecordsOfDay(Date date);
 
     // Published.
     QList<Control> m_controls;
@@ -423,6 +437,11 @@ private:
     // Unpublished.
     FocusRuntimeActivity m_activity;
     DayRecordIndex m_dayRecordIndex;
+    /// The same records, in the form handed to the store's writer.
+    FocusRuntimeDayRecordPages m_dayRecordPages;
+    /// The day and time zone the streak history was last refreshed for; none once the controls, the day records or
+    /// the history changed after it.
+    std::optional<QString> m_streakHistoryRefreshKey;
     std::optional<QString> m_activeActivityUserID;
     std::optional<QuorvaneTelemetryControlSnapshot> m_publishedControlSnapshot;
     std::optional<QString> m_publishedControlSnapshotUserID;

@@ -1,6 +1,7 @@
 #include "menu-bar-status.h"
 
 #include "focus-runtime/unlock/allowed-session-countdown.h"
+#include "foundation/time-of-day-text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +33,7 @@ bool isLiveAt(const std::optional<FocusAllowedSession> &session, Date date)
 QString endTimeText(Date endsAt, const Calendar &calendar, const QLocale &locale)
 {
     const DateComponents end = calendar.components(endsAt);
-    return locale.toString(QTime(end.hour, end.minute, end.second), QLocale::ShortFormat);
+    return shortTimeOfDay(locale, QTime(end.hour, end.minute, end.second));
 }
 
 } // namespace

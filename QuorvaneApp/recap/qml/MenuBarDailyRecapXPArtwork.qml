@@ -3,13 +3,15 @@ import QtQuick.Shapes
 import Quorvane.UiKit
 import Quorvane.Recap
 
-// The XP page's picture: the score inside its gauge of four rings, with the pill under it before it flies; or,
-// without a score, the sparkles over the XP total.
+// The XP page's picture: the score inside its gauge of four rings, with the place under it where the pill waits
+// before it flies; or, without a score, the sparkles over the XP total.
 MenuBarDailyRecapRevealItem {
     id: root
 
     required property ViewTheme theme
     required property MenuBarDailyRecapXPPageModel page
+    /// A point under the score where the pill waits before it flies.
+    readonly property Item pillLaunchSlot: launchSlot
 
     reveal: page.artwork
     hiddenOffset: 18
@@ -85,21 +87,11 @@ MenuBarDailyRecapRevealItem {
         Behavior on scale { NumberAnimation { duration: root.page.score.duration; easing: root.page.score.easing } }
     }
 
-    MenuBarDailyRecapTransferToken {
-        objectName: "artworkPill"
-        readonly property bool isShown: root.page.transferStage === MenuBarDailyRecapXPPageModel.Ready
-
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: parent.height / 2 - height / 2 + 76
-        theme: root.theme
-        isCompact: true
-        numberText: root.page.gainText
-        suffix: root.page.gainSuffix
-        opacity: isShown ? 1 : 0
-        scale: isShown ? 1 : 0.72
-
-        Behavior on opacity { NumberAnimation { duration: root.page.transferMotion.duration; easing: root.page.transferMotion.easing } }
-        Behavior on scale { NumberAnimation { duration: root.page.transferMotion.duration; easing: root.page.transferMotion.easing } }
+    Item {
+        id: launchSlot
+        objectName: "pillLaunchSlot"
+        x: root.width / 2
+        y: root.height / 2 + root.page.pillLaunchDrop
     }
 
     Column {

@@ -2,8 +2,8 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Recap
 
-// The XP bar card: the track with the earlier total, the gain and the pill that lands on the gain's end, the
-// totals under it and, with a gain, the day it came from.
+// The XP bar card: the track with the earlier total, the gain and the slot on the gain's end where the pill lands,
+// the totals under it and, with a gain, the day it came from.
 Rectangle {
     id: root
 
@@ -12,6 +12,8 @@ Rectangle {
     property real gainProgress: page.gainProgress.level
     readonly property menuBarDailyRecapXPBarGeometry geometry: page.barGeometry(area.width, gainProgress, page.displayedXPAmount)
     readonly property menuBarDailyRecapXPBarTexts texts: page.barTexts
+    /// The badge's centre on the gain's end, where the pill lands and then rides.
+    readonly property Item pillLandingSlot: landingSlot
 
     implicitHeight: column.implicitHeight + 26
     radius: 20
@@ -64,19 +66,11 @@ Rectangle {
                 }
             }
 
-            MenuBarDailyRecapTransferToken {
-                objectName: "barPill"
-                readonly property bool isShown: root.page.hasScore
-                    && root.page.transferStage === MenuBarDailyRecapXPPageModel.Landed
-
-                x: root.geometry.badgeCentreX - width / 2
-                theme: root.theme
-                isCompact: true
-                numberText: root.page.gainText
-                suffix: root.page.gainSuffix
-                opacity: isShown ? 1 : 0
-
-                Behavior on opacity { NumberAnimation { duration: root.page.transferMotion.duration; easing: root.page.transferMotion.easing } }
+            Item {
+                id: landingSlot
+                objectName: "pillLandingSlot"
+                x: root.geometry.badgeCentreX
+                y: 13
             }
         }
 

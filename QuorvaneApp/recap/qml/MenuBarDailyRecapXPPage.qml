@@ -30,6 +30,7 @@ Item {
             Layout.preferredHeight: 238
 
             MenuBarDailyRecapXPArtwork {
+                id: artwork
                 objectName: "xpArtwork"
                 anchors.centerIn: parent
                 theme: root.theme
@@ -107,5 +108,13 @@ Item {
             theme: root.theme
             actions: root.page.actions
         }
+    }
+
+    MenuBarDailyRecapTransferPill {
+        visible: root.page.hasScore
+        theme: root.theme
+        page: root.page
+        launchSlot: artwork.pillLaunchSlot
+        landingSlot: bar.pillLandingSlot
     }
 }

@@ -10,6 +10,7 @@ Item {
     required property ViewClock clock
     required property ControlDraftModel draftModel
     required property MenuBarControlOptionRows options
+    required property MenuBarControlInlineLimits limits
     required property string editor
     readonly property menuBarControlComposerLook look: MenuBarControlComposerStyles.look(theme.isDark)
 
@@ -27,6 +28,7 @@ Item {
             theme: root.theme
             look: root.look
             options: root.options
+            limits: root.limits
             rows: root.options.accessRows
         }
 
@@ -36,6 +38,7 @@ Item {
             theme: root.theme
             look: root.look
             options: root.options
+            limits: root.limits
             rows: root.options.overrideRows
         }
 
@@ -45,6 +48,7 @@ Item {
             theme: root.theme
             look: root.look
             options: root.options
+            limits: root.limits
             rows: root.options.hardcoreRows
             showsHardcoreIntroduction: true
         }

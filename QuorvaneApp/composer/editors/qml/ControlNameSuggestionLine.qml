@@ -7,7 +7,7 @@ import Quorvane.Composer
 // qmllint disable unqualified
 
 // A lead-in, four example names to tap and "etc.", flowing over as many lines as the width needs.
-ControlNameSuggestionWrapLayout {
+ControlWrapLayout {
     id: root
 
     required property ViewTheme theme

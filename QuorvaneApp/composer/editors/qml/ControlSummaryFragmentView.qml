@@ -13,16 +13,14 @@ AbstractButton {
     required property ControlSummaryViewModel summary
     required property controlSummaryViewFragment modelData
     required property real progress
-    readonly property controlSummaryFragmentMotion motion: summary.motion(modelData.isAnimated, progress)
+    readonly property controlAnimatedFragmentAppearance motion: summary.motion(modelData.isAnimated, progress)
 
     objectName: modelData.id
     padding: 0
     enabled: modelData.isButton
     focusPolicy: modelData.takesFocus ? Qt.StrongFocus : Qt.NoFocus
-    implicitWidth: modelData.isSiteIcons ? sites.implicitWidth : word.implicitWidth
-    implicitHeight: modelData.isSiteIcons ? sites.implicitHeight : word.implicitHeight
     opacity: modelData.opacity * motion.opacity
-    transform: Translate { y: root.motion.offset }
+    transform: Translate { y: root.motion.offsetY }
     Accessible.role: modelData.isButton ? Accessible.Button : Accessible.StaticText
     Accessible.name: modelData.accessibleName
     Accessible.description: modelData.isButton ? summary.editHint : ""
@@ -35,9 +33,13 @@ AbstractButton {
         border.color: root.summary.dottedUnderline
     }
 
-    contentItem: Item { // qmllint disable deferred-property-id
+    // The content carries no ids: an id inside a control's content item would create it before the delegate's
+    // inputs are set.
+    contentItem: Item {
+        implicitWidth: root.modelData.isSiteIcons ? children[1].implicitWidth : children[0].implicitWidth
+        implicitHeight: root.modelData.isSiteIcons ? children[1].implicitHeight : children[0].implicitHeight
+
         Text {
-            id: word
             visible: !root.modelData.isSiteIcons
             text: root.modelData.text
             textFormat: Text.PlainText
@@ -49,7 +51,6 @@ AbstractButton {
         }
 
         ControlSummarySiteIcons {
-            id: sites
             visible: root.modelData.isSiteIcons
             theme: root.theme
             fragment: root.modelData

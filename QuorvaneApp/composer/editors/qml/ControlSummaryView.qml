@@ -7,7 +7,7 @@ import Quorvane.Composer
 
 // A draft told as one sentence: connecting words, values that stand out, the sites as their favicons. Values can be
 // buttons that reopen their step; values that just changed rise into place.
-ControlNameSuggestionWrapLayout {
+ControlWrapLayout {
     id: root
 
     required property ViewTheme theme

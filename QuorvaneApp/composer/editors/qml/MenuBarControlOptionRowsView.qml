@@ -5,13 +5,15 @@ import Quorvane.Composer
 // Qt 6.4's linter does not see that the delegates and components of this file share its ids.
 // qmllint disable unqualified
 
-// The choice cards of one step (access, override or hardcore mode), with the long wait's delay card under it.
+// The choice cards of one step (access, override or hardcore mode), with the allowance card under "Allow some
+// time" and the long wait's delay card under it.
 Column {
     id: root
 
     required property ViewTheme theme
     required property menuBarControlComposerLook look
     required property MenuBarControlOptionRows options
+    required property MenuBarControlInlineLimits limits
     // A list of menuBarControlOptionRow values from `options`.
     required property var rows
     property bool showsHardcoreIntroduction: false
@@ -45,6 +47,29 @@ Column {
                 look: root.look
                 row: entry.modelData
                 onClicked: root.options.activate(entry.modelData.kind, entry.modelData.option)
+            }
+
+            // Built only under "Allow some time" while it is chosen, so the page holds one set of limit steppers.
+            Loader {
+                width: parent.width
+                active: entry.modelData.showsLimits
+                visible: active
+
+                sourceComponent: MenuBarControlConfiguration {
+                    objectName: "allowanceSettings"
+                    theme: root.theme
+                    look: root.look
+                    accessibleName: root.limits.accessibleName
+                    showsDisclosure: false
+                    followsOwner: true
+                    ownerExpansion: true
+
+                    MenuBarControlInlineLimitsCard {
+                        width: parent.width
+                        theme: root.theme
+                        limits: root.limits
+                    }
+                }
             }
 
             MenuBarControlConfiguration {

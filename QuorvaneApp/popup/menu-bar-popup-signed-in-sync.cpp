@@ -1,0 +1,126 @@
+#include "popup/menu-bar-popup-signed-in-sync.h"
+
+#include "popup/menu-bar-popup-home-refresh.h"
+#include "popup/popup-logging.h"
+
+#include "account/user-session-model.h"
+#include "focus-runtime/runtime/focus-runtime.h"
+#include "social-screens/menu-bar-social-commitment-witnesses.h"
+#include "social/menu-bar-social-model.h"
+
+#include "social/records/quorvane-social-display-name.h"
+
+#include "foundation/logging.h"
+#include "foundation/main-thread.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+MenuBarPopupSignedInSync::MenuBarPopupSignedInSync(FocusRuntime &runtime, UserSessionModel &accountModel,
+    MenuBarSocialModel &socialModel, MenuBarPopupHomeRefresh *homeRefresh, const Clock &clock, bool allowsSocialSync,
+    QObject *parent)
+    : QObject(parent)
+    , m_runtime(&runtime)
+    , m_accountModel(&accountModel)
+    , m_socialModel(&socialModel)
+    , m_homeRefresh(homeRefresh)
+    , m_clock(clock)
+    , m_allowsSocialSync(allowsSocialSync)
+    , m_accountID(sessionAccountID())
+{
+}
+
+MenuBarPopupSignedInSync::~MenuBarPopupSignedInSync()
+{
+    m_lifetime.cancel();
+}
+
+std::optional<QString> MenuBarPopupSignedInSync::sessionAccountID() const
+{
+    return m_accountModel ? m_accountModel->status().accountUserID() : std::nullopt;
+}
+
+bool MenuBarPopupSignedInSync::isSyncing() const
+{
+    return std::any_of(m_syncs.begin(), m_syncs.end(), [](const QCoro::Task<> &task) { return !task.isReady(); });
+}
+
+void MenuBarPopupSignedInSync::syncSocialAccount(bool forceRefresh)
+{
+    assertMainThread();
+    const std::optional<QString> accountID = sessionAccountID();
+    const bool changed = accountID != m_accountID;
+    m_accountID = accountID;
+    if (m_socialModel)
+        m_socialModel->setUserID(accountID);
+    // The blocked page must never name the partner or the witnesses of an account that is no longer signed in.
+    if ((!accountID || changed) && m_runtime)
+        m_runtime->setSocialCircle(std::nullopt, {});
+    if (forceRefresh && changed && accountID)
+        start();
+}
+
+void MenuBarPopupSignedInSync::start()
+{
+    assertMainThread();
+    const std::optional<QString> accountID = sessionAccountID();
+    if (!m_allowsSocialSync || !accountID || !m_socialModel || !m_runtime)
+        return;
+    std::erase_if(m_syncs, [](const QCoro::Task<> &task) { return task.isReady(); });
+    m_syncs.push_back(run(*accountID, m_opening, m_lifetime));
+}
+
+void MenuBarPopupSignedInSync::popupDidDisappear()
+{
+    assertMainThread();
+    ++m_opening;
+}
+
+bool MenuBarPopupSignedInSync::isStillFor(
+    const QString &accountID, quint64 opening, const CancellationToken &token) const
+{
+    return !token.isCancelled() && m_opening == opening && sessionAccountID() == accountID && m_runtime
+        && m_socialModel && m_socialModel->userID() == accountID;
+}
+
+QCoro::Task<> MenuBarPopupSignedInSync::run(QString accountID, quint64 opening, CancellationToken token)
+{
+    QPointer self {this};
+    bool published = false;
+    if (QPointer<MenuBarPopupHomeRefresh> refresh = m_homeRefresh) {
+        try {
+            published = co_await refresh->publishStreakAndXP(token);
+        } catch (const CancelledError &) {
+            co_return;
+        }
+    }
+    // The popup may have closed, or another account signed in, while the server answered.
+    if (!self || !self->isStillFor(accountID, opening, token))
+        co_return;
+    // The leaderboard says why the user's XP is missing from it; a sync that did not fail says nothing.
+    const AccountXPProjectionSyncState state = self->m_accountModel->xpProjectionSyncState();
+    self->m_socialModel->setXPSyncErrorMessage(state.kind() == AccountXPProjectionSyncState::Kind::Failed
+            ? std::optional<QString>(state.message())
+            : std::nullopt);
+    co_await self->m_socialModel->refresh(self->m_clock.now());
+    if (!self || !self->isStillFor(accountID, opening, token))
+        co_return;
+    self->applySocialDashboard();
+    logDebug(lcPopup(), "signed_in_sync_finished", {{"published", published}});
+    Q_EMIT self->synced(accountID);
+}
+
+void MenuBarPopupSignedInSync::applySocialDashboard()
+{
+    assertMainThread();
+    if (!m_runtime || !m_socialModel)
+        return;
+    const QuorvaneSocialDashboard *dashboard = m_socialModel->dashboard();
+    std::optional<QString> partner;
+    if (dashboard && dashboard->accountabilityPartner)
+        partner = QuorvaneSocialDisplayName::shortName(dashboard->accountabilityPartner->name);
+    m_runtime->setSocialCircle(std::move(partner), commitmentWitnesses(dashboard));
+}
+
+} // namespace quorvane

@@ -1,0 +1,43 @@
+#pragma once
+
+// What a launch of a user who finished onboarding and is signed in finds on disk and in the keyring. Include after
+// the account tests' support, which brings the fake server and the task helpers.
+
+#include "account/keychain/quorvane-keychain-account-session-store.h"
+#include "onboarding/mac-onboarding-store.h"
+
+#include "defaults/user-defaults.h"
+#include "temporary-home.h"
+
+#include <QDir>
+
+namespace quorvane::testing {
+
+/// Onboarding finished in the home's standard defaults, and a live session of the server's "account-1" in the
+/// keyring item that a launch against the server's origin reads. The item is removed again on destruction.
+class SignedInLaunchState {
+public:
+    SignedInLaunchState(const TemporaryHome &home, FakeWebApiServer &server)
+        : m_keychain(QuorvaneKeychainAccountSessionStore::defaultServiceName.toString(), std::nullopt,
+              QuorvaneOrigin(QString::fromStdString(server.origin())))
+    {
+        const QString defaultsPath = home.dataPath() + QStringLiteral("/quorvane/defaults");
+        EXPECT_TRUE(QDir().mkpath(defaultsPath));
+        UserDefaults standard(QStringLiteral("standard"), defaultsPath);
+        standard.set(MacOnboardingStore::completedSetupKey.toString(), DefaultsValue::boolean(true));
+        m_session.cookieHeader = QString::fromStdString(server.createSession("account-1"));
+        m_session.accountID = QStringLiteral("account-1");
+        awaitTask(m_keychain.save(m_session));
+    }
+    ~SignedInLaunchState() { awaitTask(m_keychain.clear()); }
+    SignedInLaunchState(const SignedInLaunchState &) = delete;
+    SignedInLaunchState &operator=(const SignedInLaunchState &) = delete;
+
+    [[nodiscard]] const QuorvaneAccountSessionSnapshot &session() const { return m_session; }
+
+private:
+    QuorvaneKeychainAccountSessionStore m_keychain;
+    QuorvaneAccountSessionSnapshot m_session;
+};
+
+} // namespace quorvane::testing
