@@ -44,8 +44,8 @@ QNetworkAccessManager &sharedNetworkAccessManager()
     return *manager;
 }
 
-QuorvaneAccountAPIClient makeAPIClient(
-    const QuorvaneOrigin &apiOrigin, std::shared_ptr<QuorvaneAccountSessionStore> sessionStore)
+QuorvaneAccountAPIClient makeAPIClient(const QuorvaneOrigin &apiOrigin,
+    std::shared_ptr<QuorvaneAccountSessionStore> sessionStore, QuorvaneAccountDeletionEventCenter deletionEvents = {})
 {
     // Sample data never goes out under the user's account: a preview's requests all fail without being sent.
     std::shared_ptr<QuorvaneAccountAPITransport> transport;
@@ -54,7 +54,7 @@ QuorvaneAccountAPIClient makeAPIClient(
     else
         transport = std::make_shared<QuorvaneURLSessionAccountAPITransport>(sharedNetworkAccessManager());
     return QuorvaneAccountAPIClient(QUrl(apiOrigin.absoluteString()), std::move(transport), std::move(sessionStore),
-        &QuorvaneAnalyticsSharing::isEnabledInStandardDefaults);
+        &QuorvaneAnalyticsSharing::isEnabledInStandardDefaults, nullptr, std::move(deletionEvents));
 }
 
 /// Runs one removal of the clean-up; a refusal is logged and noted, and the clean-up goes on.
@@ -70,28 +70,33 @@ template <class Removal> void removeKey(const QString &key, DeletedAccountCleanu
 
 } // namespace
 
-std::shared_ptr<QuorvaneCachedAccountSessionStore> sharedAccountSessionStore(UserDefaults &standardDefaults)
+std::shared_ptr<QuorvaneCachedAccountSessionStore> sharedAccountSessionStore(
+    UserDefaults &standardDefaults, std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions)
 {
     static std::once_flag created;
     static std::shared_ptr<QuorvaneCachedAccountSessionStore> store;
-    std::call_once(created, [&standardDefaults] {
+    std::call_once(created, [&standardDefaults, &keychainSessions] {
         const QStringList arguments = QCoreApplication::arguments();
-        store = std::make_shared<QuorvaneCachedAccountSessionStore>(
-            makeDefaultAccountSessionStore(arguments, currentProcessEnvironment(), apiOriginInForce(standardDefaults)));
+        store = std::make_shared<QuorvaneCachedAccountSessionStore>(makeDefaultAccountSessionStore(
+            arguments, currentProcessEnvironment(), apiOriginInForce(standardDefaults), std::move(keychainSessions)));
     });
     return store;
 }
 
-QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults)
+QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults,
+    QuorvaneAccountDeletionEventCenter deletionEvents,
+    std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions)
 {
     assertMainThread();
-    std::shared_ptr<QuorvaneCachedAccountSessionStore> store = sharedAccountSessionStore(standardDefaults);
-    return QuorvaneAccountService(makeAPIClient(apiOriginInForce(standardDefaults), store), store,
-        std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
+    std::shared_ptr<QuorvaneCachedAccountSessionStore> store
+        = sharedAccountSessionStore(standardDefaults, std::move(keychainSessions));
+    return QuorvaneAccountService(makeAPIClient(apiOriginInForce(standardDefaults), store, std::move(deletionEvents)),
+        store, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
 }
 
-std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(
-    const QStringList &arguments, const ProcessEnvironment &environment, const QuorvaneOrigin &apiOrigin)
+std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(const QStringList &arguments,
+    const ProcessEnvironment &environment, const QuorvaneOrigin &apiOrigin,
+    std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions)
 {
     if (E2EScenario::current(arguments))
         return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
@@ -100,7 +105,8 @@ std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(
     if (PreviewLaunchArguments::isPreviewLaunch(arguments))
         return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
     return std::make_shared<QuorvaneKeychainAccountSessionStore>(
-        QuorvaneKeychainAccountSessionStore::defaultServiceName.toString(), std::nullopt, apiOrigin);
+        QuorvaneKeychainAccountSessionStore::defaultServiceName.toString(), std::nullopt, apiOrigin,
+        std::move(keychainSessions));
 }
 
 QuorvaneAccountService makePreviewAccountService(UserDefaults &standardDefaults)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account/keychain/quorvane-keychain-account-session-coordinator.h"
+#include "account/service/quorvane-account-deletion-event-center.h"
 #include "account/service/quorvane-account-service.h"
 #include "account/session/quorvane-cached-account-session-store.h"
 #include "app-shell/launch/unit-test-host.h"
@@ -22,17 +24,21 @@ inline constexpr QStringView pendingControlChallengeDefaultsKey = u"quorvane.mac
 /// process's arguments, environment and API origin (resolved with `standardDefaults`). The first call fixes it for
 /// the rest of the run. Main thread only.
 [[nodiscard]] std::shared_ptr<QuorvaneCachedAccountSessionStore> sharedAccountSessionStore(
-    UserDefaults &standardDefaults);
+    UserDefaults &standardDefaults, std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions);
 
 /// The account service the app's models hold: the API origin in force, the shared network access manager, the
 /// shared session store, consent read afresh from the standard defaults for every request, and no native token
-/// provider (sign-in goes through the browser). Every service shares the one store. Main thread only.
-[[nodiscard]] QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults);
+/// provider (sign-in goes through the browser). Every service shares the one store, made over `keychainSessions`,
+/// and reports deleted accounts to `deletionEvents`. Main thread only.
+[[nodiscard]] QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults,
+    QuorvaneAccountDeletionEventCenter deletionEvents,
+    std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions);
 
 /// The store a launch keeps its session in: in memory for scripted scenarios and test hosts, so they never touch the
 /// user's keyring; else the keyring item of `apiOrigin`.
-[[nodiscard]] std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(
-    const QStringList &arguments, const ProcessEnvironment &environment, const QuorvaneOrigin &apiOrigin);
+[[nodiscard]] std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(const QStringList &arguments,
+    const ProcessEnvironment &environment, const QuorvaneOrigin &apiOrigin,
+    std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions);
 
 /// A service over its own empty in-memory session, for previews: it starts signed out and stays so.
 [[nodiscard]] QuorvaneAccountService makePreviewAccountService(UserDefaults &standardDefaults);

@@ -64,8 +64,8 @@ protected:
         FocusRuntime &live = runtime();
         signIn(u"account-1"_s);
         m_status = std::make_unique<FocusRuntimeMenuBarStatus>(live);
-        m_controller = std::make_unique<MenuBarController>(m_scheduler, m_scheduler, m_views, QStringList {},
-            std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
+        m_controller = std::make_unique<MenuBarController>(m_scheduler, m_scheduler, m_views, m_telemetry,
+            QStringList {}, std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
         m_account = UserSessionModel::previewInit(m_defaults);
         m_controller->setPopupOwners(MenuBarPopupOwners {.runtime = &live, .accountModel = m_account.get()});
         m_controller->configure(m_status.get(), &m_updater, &m_coordinator);
@@ -162,7 +162,7 @@ protected:
     ViewRenderHarness m_harness;
     ViewEngine m_views;
     MacAppQuitCoordinator m_coordinator;
-    MacAppUpdating &m_updater = DisabledMacAppUpdater::shared();
+    DisabledMacAppUpdater m_updater;
     std::unique_ptr<FocusRuntimeMenuBarStatus> m_status;
     std::unique_ptr<MenuBarController> m_controller;
     std::unique_ptr<UserSessionModel> m_account;

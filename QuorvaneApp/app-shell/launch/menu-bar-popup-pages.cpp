@@ -36,6 +36,7 @@
 #include "account/user-session-model.h"
 #include "popup-chrome/view-engine.h"
 #include "popup-chrome/view-theme.h"
+#include "social/records/quorvane-social-display-name.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 #include "web-api/hosts/quorvane-build-presentation.h"
 #include "web-api/hosts/quorvane-bundle.h"
@@ -171,9 +172,9 @@ void MenuBarPopupPages::connectProtection()
         .partnerDisplayName = [runtime]() -> std::optional<QString> {
             return runtime ? runtime->accountabilityPartnerDisplayName() : std::nullopt;
         }};
-    m_protectionFlow = new MenuBarPopupControlProtection(m_owners.runtime, m_owners.protection,
-        &m_owners.quitCoordinator, m_controller.statusBanner(), std::move(host), m_owners.clock, m_owners.scheduler,
-        QLocale::system(), this);
+    m_protectionFlow
+        = new MenuBarPopupControlProtection(m_owners.runtime, m_owners.protection, &m_owners.quitCoordinator,
+            m_controller.statusBanner(), std::move(host), m_owners.clock, m_owners.scheduler, QLocale::system(), this);
     m_popup.setControlProtection(m_protectionFlow);
     connect(&m_popup, &MenuBarPopupViewModel::controlDeletionRequested, m_protectionFlow,
         &MenuBarPopupControlProtection::requestDelete);
@@ -302,7 +303,7 @@ void MenuBarPopupPages::reloadSocial()
 void MenuBarPopupPages::placeSocial()
 {
     m_socialModel = MenuBarSocialModel::followingSession(m_owners.accountModel, m_owners.websiteOrigin.url(),
-        m_owners.clock, Calendar::system(), m_owners.launchArguments);
+        m_owners.clock, m_owners.telemetry, Calendar::system(), m_owners.launchArguments);
     m_socialPictures = new MenuBarSocialAvatarPictures(*m_network, this);
     m_owners.views.engine().addImageProvider(u"social-avatars"_s, m_socialPictures->makeProvider());
     auto *social = new MenuBarSocialViewModel(*m_socialModel, m_owners.scheduler, m_socialPictures, this);
@@ -331,7 +332,8 @@ void MenuBarPopupPages::placeSettings()
     FocusRuntimeControlProtection &protection = m_owners.protection;
     QuorvaneRuntimeEnvironment environment = QuorvaneRuntimeEnvironment::Production;
     try {
-        environment = QuorvaneHosts::runtimeEnvironment(QuorvaneHostOverrideContext::current(m_owners.standardDefaults));
+        environment
+            = QuorvaneHosts::runtimeEnvironment(QuorvaneHostOverrideContext::current(m_owners.standardDefaults));
     } catch (const std::exception &) {
         // An override that does not parse was reported where it is read; the build line shows production.
     }
