@@ -175,7 +175,7 @@ void MenuBarPopupViewModel::restartControl(const QString &controlId)
     if (id.isNull() || !m_environment.runtime)
         return;
     try {
-        (void)m_environment.runtime->restartTimedGoal(id, now());
+        (void)m_environment.runtime->controlEditing().restartTimedGoal(id, now());
         showStatusMessage(u"Timed goal restarted."_s);
     } catch (const ControlValidationError &error) {
         showStatusMessage(error.message());
@@ -188,7 +188,7 @@ void MenuBarPopupViewModel::restartControl(const QString &controlId)
 void MenuBarPopupViewModel::stopAllowedSession()
 {
     if (m_environment.runtime)
-        m_environment.runtime->stopAllowedSession();
+        m_environment.runtime->unlockRequests().stopAllowedSession();
 }
 
 void MenuBarPopupViewModel::challengeSelectedControl()
@@ -419,7 +419,7 @@ void MenuBarPopupViewModel::presentDailyRecapIfDue()
     if (!m_environment.accountModel->isSignedIn() || m_route.kind() != Kind::Home)
         return;
     // While a blocked site waits for an unlock decision, no recap interrupts.
-    if (m_environment.runtime->pendingUnlockRequest())
+    if (!m_environment.runtime->pendingUnlockRequests().isEmpty())
         return;
     const std::optional<QString> accountID = m_environment.accountModel->status().accountUserID();
     const std::optional<HomeDashboardSnapshot> snapshot = homeSnapshot();

@@ -297,7 +297,7 @@ TEST_F(UnlockRuntime, actionsAreCheckedAgainstTheRequestsUnlock)
             {QuorvaneTelemetryPropertyKey::AccessPath, QuorvaneTelemetryPropertyValue::token(u"friction"_s)}}));
     EXPECT_TRUE(eventsNamed(QuorvaneTelemetryEventName::OverrideCompleted).isEmpty());
 
-    unlockRuntime().stopAllowedSession();
+    unlockRuntime().unlockRequests().stopAllowedSession();
     unlockRuntime().applyControlMutation({strictControl(newsID, {u"news.example"_s}, QuorvaneOverrideMethod::NoWayOut)},
         newsID, std::nullopt, std::nullopt, now());
     const FocusAllowedSessionRequest strict = blocked(articleURL, chromeTab(u"2"_s));

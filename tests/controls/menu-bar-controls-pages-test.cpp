@@ -95,7 +95,7 @@ TEST_F(ControlsPages, aTimedGoalTurnsCompletedByTheClockAndARestartBringsItBack)
     // The clock alone moved the card: it jumps rather than glides.
     EXPECT_FALSE(list.animatesCardChanges());
 
-    (void)runtime().restartTimedGoal(hourID, now());
+    (void)runtime().controlEditing().restartTimedGoal(hourID, now());
     EXPECT_EQ(names(*list.rows()), (QStringList {u"Hour:Active"_s, u"Ongoing:Active"_s}));
     EXPECT_FALSE(list.animatesCardChanges());
 }

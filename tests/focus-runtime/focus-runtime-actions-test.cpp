@@ -81,7 +81,7 @@ TEST_F(RuntimeActions, changesAreSavedBeforeTheyAreShownAndAFailedSaveShowsNothi
     };
     const Case cases[] = {
         {"control_change", [](FocusRuntime &) {},
-            [](FocusRuntime &live) { EXPECT_FALSE(live.deleteControl(secondID)); }},
+            [](FocusRuntime &live) { EXPECT_FALSE(live.controlEditing().deleteControl(secondID)); }},
         {"grant", [&](FocusRuntime &) { addPending({request}); },
             [&](FocusRuntime &live) {
                 EXPECT_THROW((void)live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()),
@@ -93,7 +93,7 @@ TEST_F(RuntimeActions, changesAreSavedBeforeTheyAreShownAndAFailedSaveShowsNothi
                 m_store->failsWrites = false;
                 ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()));
             },
-            [](FocusRuntime &live) { live.stopAllowedSession(); }},
+            [](FocusRuntime &live) { live.unlockRequests().stopAllowedSession(); }},
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -126,7 +126,7 @@ TEST_F(RuntimeActions, publishedControlsAreAlreadyStored)
     std::optional<FocusRuntimeSnapshot> storedAtSignal;
     QObject::connect(&live, &FocusRuntime::controlsChanged, &live, [&] { storedAtSignal = storedSnapshot(); });
 
-    ASSERT_TRUE(live.deleteControl(secondID));
+    ASSERT_TRUE(live.controlEditing().deleteControl(secondID));
 
     ASSERT_TRUE(storedAtSignal);
     EXPECT_EQ(storedAtSignal->controls, live.controls());
@@ -139,7 +139,7 @@ TEST_F(RuntimeActions, failedSaveOfTheAccountsOwnCopyIsShown)
     // An older combined archive that cannot be read makes every save of the account's copy fail.
     m_defaults.set(FocusRuntimeStore::accountDataArchiveKey.toString(), DefaultsValue::data("not an archive"));
 
-    ASSERT_TRUE(live.deleteControl(secondID));
+    ASSERT_TRUE(live.controlEditing().deleteControl(secondID));
 
     EXPECT_EQ(storedSnapshot()->controls, live.controls());
     EXPECT_EQ(live.lastErrorMessage(), u"Your account’s copy of your controls couldn’t be saved. Try again."_s);
@@ -152,7 +152,7 @@ TEST_F(RuntimeActions, savingANewControlListsItFirstAndMakesItActive)
     draft.siteInput = u"forum.example"_s;
     draft.applyDefaults();
 
-    const Control saved = live.saveControl(draft, std::nullopt);
+    const Control saved = live.controlEditing().saveControl(draft, std::nullopt);
 
     EXPECT_EQ(saved.name, u"Control #3"_s);
     EXPECT_EQ(live.controls().first(), saved);
@@ -164,11 +164,11 @@ TEST_F(RuntimeActions, editingAControlThatNoLongerExistsFails)
 {
     FocusRuntime &live = runtime();
     const Control gone = live.controls().at(1);
-    ASSERT_TRUE(live.deleteControl(gone.id));
+    ASSERT_TRUE(live.controlEditing().deleteControl(gone.id));
     const int writes = m_store->writeCount;
 
     const auto error = errorOf<ControlValidationError>(
-        [&] { (void)live.saveControl(ControlDraft::initFromControl(gone, live.calendar()), gone); });
+        [&] { (void)live.controlEditing().saveControl(ControlDraft::initFromControl(gone, live.calendar()), gone); });
 
     ASSERT_TRUE(error);
     EXPECT_EQ(error->errorCase(), ControlValidationError::Case::MissingStoredControl);
@@ -186,7 +186,7 @@ TEST_F(RuntimeActions, editKeepsEnforcementSelectionAndVoidsTheControlsRequests)
     other.sourceControlIDs = {secondID};
     addPending({readyRequest(), both, other});
 
-    const Control edited = live.saveControl(
+    const Control edited = live.controlEditing().saveControl(
         ControlDraft::initFromControl(live.controls().at(0), live.calendar()), live.controls().at(0));
 
     EXPECT_EQ(edited.storedIsSelectedForEnforcement, true);
@@ -296,7 +296,7 @@ TEST_F(RuntimeActions, stoppingASessionEndsItsEvidenceEarly)
     ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()));
     m_scheduler.advance(30);
 
-    live.stopAllowedSession();
+    live.unlockRequests().stopAllowedSession();
 
     EXPECT_FALSE(live.activeSession());
     EXPECT_EQ(live.allowedSessionEvidence().first().endedEarlyAt, std::optional<Date>(now()));
@@ -318,13 +318,13 @@ TEST_F(RuntimeActions, restartGivesACompletedTimedGoalAFreshEnd)
     timed.durationEndDate = now().addingSeconds(-2 * 86400);
     live.applyControlMutation(live.controls() + QList<Control> {timed}, firstID, std::nullopt, std::nullopt, now());
 
-    const Control restarted = live.restartTimedGoal(timed.id, now());
+    const Control restarted = live.controlEditing().restartTimedGoal(timed.id, now());
 
     EXPECT_EQ(restarted.createdAt, now());
     ASSERT_TRUE(restarted.durationEndDate);
     EXPECT_GT(*restarted.durationEndDate, now());
     EXPECT_EQ(live.activeControlID(), timed.id);
-    const auto running = errorOf<ControlValidationError>([&] { (void)live.restartTimedGoal(timed.id, now()); });
+    const auto running = errorOf<ControlValidationError>([&] { (void)live.controlEditing().restartTimedGoal(timed.id, now()); });
     ASSERT_TRUE(running);
     EXPECT_EQ(running->errorCase(), ControlValidationError::Case::NotCompleted);
 }

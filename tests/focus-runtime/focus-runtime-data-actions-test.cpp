@@ -36,7 +36,7 @@ protected:
         }
         undo.accountID = live.activeActivityUserID();
         undo.wasActive = live.activeControlID() == id;
-        EXPECT_TRUE(live.deleteControl(id));
+        EXPECT_TRUE(live.controlEditing().deleteControl(id));
         undo.activeControlIDAfterDeletion = live.activeControlID();
         return undo;
     }
@@ -61,14 +61,14 @@ protected:
 TEST_F(ControlDeletion, deletingPicksTheNextActiveControlOnlyForTheActiveOne)
 {
     FocusRuntime &live = runtime();
-    EXPECT_FALSE(live.deleteControl(QUuid::createUuid()));
+    EXPECT_FALSE(live.controlEditing().deleteControl(QUuid::createUuid()));
     EXPECT_EQ(deletionEvents(), 0);
 
-    ASSERT_TRUE(live.deleteControl(middleID));
+    ASSERT_TRUE(live.controlEditing().deleteControl(middleID));
     EXPECT_EQ(live.activeControlID(), newestID);
-    ASSERT_TRUE(live.deleteControl(newestID));
+    ASSERT_TRUE(live.controlEditing().deleteControl(newestID));
     EXPECT_EQ(live.activeControlID(), oldestID);
-    ASSERT_TRUE(live.deleteControl(oldestID));
+    ASSERT_TRUE(live.controlEditing().deleteControl(oldestID));
     EXPECT_FALSE(live.activeControlID());
     EXPECT_EQ(deletionEvents(), 3);
     EXPECT_TRUE(storedSnapshot()->controls.isEmpty());
@@ -78,7 +78,7 @@ TEST_F(ControlDeletion, failedDeletionKeepsTheControlsAndSaysSo)
 {
     FocusRuntime &live = runtime();
     m_store->failsWrites = true;
-    EXPECT_FALSE(live.deleteControl(middleID));
+    EXPECT_FALSE(live.controlEditing().deleteControl(middleID));
     EXPECT_EQ(controlIDs(), (QList<QUuid> {newestID, middleID, oldestID}));
     EXPECT_EQ(
         live.lastErrorMessage(), u"The control could not be deleted. Your previous setup is unchanged. Try again."_s);
@@ -89,12 +89,12 @@ TEST_F(ControlDeletion, undoPutsTheControlBackInCreationOrder)
 {
     FocusRuntime &live = runtime();
     const MacControlDeletionUndo undo = deleteKeepingUndo(middleID);
-    live.undoControlDeletion(undo, now());
+    live.controlEditing().undoControlDeletion(undo, now());
     EXPECT_EQ(controlIDs(), (QList<QUuid> {newestID, middleID, oldestID}));
     EXPECT_EQ(live.activeControlID(), newestID);
     EXPECT_EQ(storedSnapshot()->controls, live.controls());
 
-    const auto twice = errorOf<MacControlDeletionUndoError>([&] { live.undoControlDeletion(undo, now()); });
+    const auto twice = errorOf<MacControlDeletionUndoError>([&] { live.controlEditing().undoControlDeletion(undo, now()); });
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->errorCase(), MacControlDeletionUndoError::Case::AlreadyRestored);
 }
@@ -103,12 +103,12 @@ TEST_F(ControlDeletion, undoRestoresTheActiveControlOnlyWhileTheDeletionsChoiceS
 {
     FocusRuntime &live = runtime();
     const MacControlDeletionUndo first = deleteKeepingUndo(newestID);
-    live.undoControlDeletion(first, now());
+    live.controlEditing().undoControlDeletion(first, now());
     EXPECT_EQ(live.activeControlID(), newestID);
 
     const MacControlDeletionUndo second = deleteKeepingUndo(newestID);
     live.applyControlMutation(live.controls(), oldestID, std::nullopt, std::nullopt, now());
-    live.undoControlDeletion(second, now());
+    live.controlEditing().undoControlDeletion(second, now());
     EXPECT_EQ(live.activeControlID(), oldestID);
 }
 
@@ -128,7 +128,7 @@ TEST_F(ControlDeletion, undoIsRefusedOnceAnotherAccountsDataIsLive)
         SCOPED_TRACE(entry.name);
         entry.change();
         const QList<QUuid> before = controlIDs();
-        const auto error = errorOf<MacControlDeletionUndoError>([&] { live.undoControlDeletion(undo, now()); });
+        const auto error = errorOf<MacControlDeletionUndoError>([&] { live.controlEditing().undoControlDeletion(undo, now()); });
         ASSERT_TRUE(error);
         EXPECT_EQ(error->errorCase(), MacControlDeletionUndoError::Case::AccountChanged);
         EXPECT_EQ(controlIDs(), before);
@@ -137,7 +137,7 @@ TEST_F(ControlDeletion, undoIsRefusedOnceAnotherAccountsDataIsLive)
     // A record made while no account was live is accepted only while none is.
     MacControlDeletionUndo signedOut = undo;
     signedOut.accountID.reset();
-    live.undoControlDeletion(signedOut, now());
+    live.controlEditing().undoControlDeletion(signedOut, now());
     EXPECT_EQ(controlIDs(), QList<QUuid> {middleID});
 }
 

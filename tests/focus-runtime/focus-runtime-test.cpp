@@ -79,8 +79,8 @@ TEST_F(FocusRuntimeState, corruptSnapshotRequiresRecoveryAndIsNeverOverwritten)
     live.setMonitoringEnabled(false);
     live.persistSnapshotImmediately();
     m_scheduler.advance(10);
-    EXPECT_FALSE(live.deleteControl(firstID));
-    EXPECT_THROW((void)live.saveControl(ControlDraft::initDefault(), std::nullopt), FocusRuntimePersistenceError);
+    EXPECT_FALSE(live.controlEditing().deleteControl(firstID));
+    EXPECT_THROW((void)live.controlEditing().saveControl(ControlDraft::initDefault(), std::nullopt), FocusRuntimePersistenceError);
     EXPECT_EQ(m_store->writeCount, 0);
     EXPECT_EQ(m_defaults.data(FocusRuntimeStore::snapshotKey.toString()), damaged);
     EXPECT_FALSE(live.accountActivation().activateAccountData(u"user-a"_s));
@@ -285,9 +285,9 @@ TEST_F(RuntimeClock, staleBoundaryIsExactlyOneDayAndExpiryIsIdempotent)
     const FocusAllowedSessionRequest fresh = requestReadyAt(now().addingSeconds(-86399), 0);
     quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {stale, fresh}; });
 
-    live.expireStalePendingRequests();
-    live.expireStalePendingRequests();
-    live.expireActiveSessionIfNeeded();
+    live.unlockRequests().expireStalePendingRequests();
+    live.unlockRequests().expireStalePendingRequests();
+    live.unlockRequests().expireActiveSessionIfNeeded();
 
     EXPECT_EQ(live.pendingUnlockRequests(), QList<FocusAllowedSessionRequest> {fresh});
     EXPECT_EQ(live.journeyEvents().size(), 1);

@@ -131,13 +131,13 @@ public:
 
     [[nodiscard]] std::optional<QString> partner() const
     {
-        return m_runtime->runtime().accountabilityPartnerDisplayName();
+        return m_runtime->runtime().socialCircle().partnerDisplayName;
     }
 
     [[nodiscard]] QStringList witnesses() const
     {
         QStringList names;
-        for (const QuorvaneSocialProfile &witness : m_runtime->runtime().commitmentWitnesses())
+        for (const QuorvaneSocialProfile &witness : m_runtime->runtime().socialCircle().witnesses)
             names.append(witness.name);
         return names;
     }

@@ -348,7 +348,7 @@ TEST_F(PreviewFocusRuntimeTest, publishesTheSampleStateOverASuiteOfItsOwn)
 TEST_F(PreviewFocusRuntimeTest, everyLaunchStartsAfreshInANewSuite)
 {
     std::unique_ptr<FocusRuntime> first = build(Kind::HomeOneRow, {});
-    EXPECT_TRUE(first->deleteControl(Samples::socialBalanceID()));
+    EXPECT_TRUE(first->controlEditing().deleteControl(Samples::socialBalanceID()));
     first->persistSnapshotImmediately();
     first.reset();
     const std::unique_ptr<FocusRuntime> second = build(Kind::HomeOneRow, {});

@@ -170,7 +170,7 @@ void MenuBarPopupPages::connectProtection()
                     self->keepTask(account->signOut());
             },
         .partnerDisplayName = [runtime]() -> std::optional<QString> {
-            return runtime ? runtime->accountabilityPartnerDisplayName() : std::nullopt;
+            return runtime ? runtime->socialCircle().partnerDisplayName : std::nullopt;
         }};
     m_protectionFlow
         = new MenuBarPopupControlProtection(m_owners.runtime, m_owners.protection, &m_owners.quitCoordinator,

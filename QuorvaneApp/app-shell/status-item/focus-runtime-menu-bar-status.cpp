@@ -47,13 +47,13 @@ std::optional<Date> FocusRuntimeMenuBarStatus::activeSessionEndsAt() const
 void FocusRuntimeMenuBarStatus::expireActiveSessionIfNeeded()
 {
     if (m_runtime)
-        m_runtime->expireActiveSessionIfNeeded();
+        m_runtime->unlockRequests().expireActiveSessionIfNeeded();
 }
 
 void FocusRuntimeMenuBarStatus::expireStalePendingRequests()
 {
     if (m_runtime)
-        m_runtime->expireStalePendingRequests();
+        m_runtime->unlockRequests().expireStalePendingRequests();
 }
 
 void FocusRuntimeMenuBarStatus::refreshUsageSnapshot()

@@ -4,6 +4,8 @@
 #include "focus-runtime/model/usage-snapshot.h"
 #include "focus-runtime/streak/focus-streak-history.h"
 
+#include "browser-monitoring/interruption/quorvane-social-profile.h"
+
 #include "foundation/date.h"
 
 #include <QList>
@@ -26,6 +28,13 @@ struct FocusRuntimeActivity {
     /// Usage was counted that the debounced save has not been handed yet.
     bool pendingUsagePersistence = false;
     Date lastUsagePersistenceDate = Date::distantPast();
+};
+
+/// The user's social circle as the blocked page names it: the accountability partner's short name, and the
+/// witnesses of the user's commitment (the partner first); none and empty for a user without a dashboard.
+struct FocusRuntimeSocialCircle {
+    std::optional<QString> partnerDisplayName {};
+    QList<QuorvaneSocialProfile> witnesses {};
 };
 
 } // namespace quorvane

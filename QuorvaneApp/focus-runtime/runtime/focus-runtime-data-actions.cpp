@@ -21,58 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-namespace {
-
-constexpr QStringView deletionFailedText
-    = u"The control could not be deleted. Your previous setup is unchanged. Try again.";
-
-} // namespace
-
-bool FocusRuntime::deleteControl(const QUuid &id)
-{
-    assertMainThread();
-    if (!m_persistenceState.isReady())
-        return false;
-    QList<Control> remaining = m_controls;
-    remaining.removeIf([&](const Control &control) { return control.id == id; });
-    if (remaining.size() == m_controls.size())
-        return false;
-    std::optional<QUuid> activeControlID = m_activeControlID;
-    if (activeControlID == id)
-        activeControlID = remaining.isEmpty() ? std::nullopt : std::optional<QUuid>(remaining.first().id);
-    try {
-        applyControlMutation(std::move(remaining), activeControlID, id, std::nullopt, now());
-    } catch (const std::exception &error) {
-        logWarning(lcFocusRuntime(), "control_not_deleted", {{"code", errorCode(error)}});
-        setLastErrorMessage(deletionFailedText.toString());
-        return false;
-    }
-    m_telemetry.capture(QuorvaneTelemetryEventName::ControlDeleted, QuorvaneTelemetrySurface::ControlDetails);
-    logInfo(lcFocusRuntime(), "control_deleted", {{"control", uuidString(id)}});
-    return true;
-}
-
-void FocusRuntime::undoControlDeletion(const MacControlDeletionUndo &undo, Date date)
-{
-    assertMainThread();
-    ensureReadyForChange();
-    // A deleted control belongs to the data of the account it was deleted from, and to no other.
-    if (undo.accountID != m_activeActivityUserID)
-        throw MacControlDeletionUndoError(MacControlDeletionUndoError::Case::AccountChanged);
-    if (std::any_of(m_controls.cbegin(), m_controls.cend(),
-            [&](const Control &control) { return control.id == undo.control.id; }))
-        throw MacControlDeletionUndoError(MacControlDeletionUndoError::Case::AlreadyRestored);
-
-    const std::optional<QUuid> activeControlID
-        = undo.wasActive && m_activeControlID == undo.activeControlIDAfterDeletion
-        ? std::optional<QUuid>(undo.control.id)
-        : m_activeControlID;
-    QList<Control> controls = QList<Control> {undo.control} + m_controls;
-    std::stable_sort(
-        controls.begin(), controls.end(), [](const Control &a, const Control &b) { return a.createdAt > b.createdAt; });
-    applyControlMutation(std::move(controls), activeControlID, std::nullopt, std::nullopt, date);
-}
-
 void FocusRuntime::refreshStreakHistory(Date date, const Calendar &calendar)
 {
     assertMainThread();

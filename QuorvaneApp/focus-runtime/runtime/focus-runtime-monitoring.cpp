@@ -141,14 +141,14 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
 
     if (m_runtime.m_isMenuBarPopupPresented) {
         m_runtime.accountUsage(std::nullopt, moment);
-        m_runtime.expireActiveSessionIfNeeded();
+        m_runtime.unlockRequests().expireActiveSessionIfNeeded();
         co_return;
     }
-    m_runtime.expireStalePendingRequests();
+    m_runtime.unlockRequests().expireStalePendingRequests();
     markFrontmostBrowserSurface(frontmostBundleIdentifier);
     if (!m_runtime.m_isMonitoringEnabled) {
         m_runtime.accountUsage(std::nullopt, moment);
-        m_runtime.expireActiveSessionIfNeeded();
+        m_runtime.unlockRequests().expireActiveSessionIfNeeded();
         co_return;
     }
 
@@ -221,7 +221,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
         }
     }
 
-    self->m_runtime.expireActiveSessionIfNeeded();
+    self->m_runtime.unlockRequests().expireActiveSessionIfNeeded();
     co_await self->enforceIncludedBrowsers();
     if (!self)
         co_return;
@@ -291,7 +291,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::refreshUsageFromFrontmostBrowser(D
     assertMainThread();
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
-    m_runtime.expireStalePendingRequests();
+    m_runtime.unlockRequests().expireStalePendingRequests();
     markFrontmostBrowserSurface(automation->frontmostBundleIdentifier());
 
     std::optional<SupportedBrowser> browser;
@@ -336,7 +336,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::refreshUsageFromFrontmostBrowser(D
             }
         }
     }
-    self->m_runtime.expireActiveSessionIfNeeded();
+    self->m_runtime.unlockRequests().expireActiveSessionIfNeeded();
     self->m_runtime.refreshUsageSnapshot();
     self->m_runtime.flushPendingUsagePersistence(date);
 }

@@ -43,6 +43,7 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_blockedPageServer(environment.blockedPageServer)
     , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
     , m_accountActivation(*this)
+    , m_controlEditing(*this)
     , m_browserEnforcement(*this, std::move(browserAutomation), environment.scheduler.get())
     , m_unlockRequests(*this)
 {
@@ -85,13 +86,6 @@ FocusRuntime::~FocusRuntime()
 Date FocusRuntime::now() const
 {
     return m_clock.now();
-}
-
-std::optional<FocusAllowedSessionRequest> FocusRuntime::pendingUnlockRequest() const
-{
-    if (m_pendingUnlockRequests.isEmpty())
-        return std::nullopt;
-    return m_pendingUnlockRequests.last();
 }
 
 QString FocusRuntime::activeControlIDText() const

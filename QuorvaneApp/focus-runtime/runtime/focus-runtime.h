@@ -21,6 +21,7 @@
 #include "browser-monitoring/interruption/quorvane-social-profile.h"
 #include "focus-runtime/runtime/focus-runtime-account-activation.h"
 #include "focus-runtime/runtime/focus-runtime-browser-enforcement.h"
+#include "focus-runtime/runtime/focus-runtime-control-editing.h"
 #include "focus-runtime/runtime/focus-runtime-unlock-requests.h"
 #include "focus-runtime/unlock/pending-unlock-resolution.h"
 #include "home/home-dashboard-snapshot.h"
@@ -141,8 +142,6 @@ public:
     [[nodiscard]] std::optional<QUuid> activeControlID() const { return m_activeControlID; }
     [[nodiscard]] std::optional<FocusAllowedSession> activeSession() const { return m_activeSession; }
     [[nodiscard]] QList<FocusAllowedSessionRequest> pendingUnlockRequests() const { return m_pendingUnlockRequests; }
-    /// The most recent pending request.
-    [[nodiscard]] std::optional<FocusAllowedSessionRequest> pendingUnlockRequest() const;
     [[nodiscard]] bool isMonitoringEnabled() const { return m_isMonitoringEnabled; }
     [[nodiscard]] QSet<QString> includedBrowserIds() const { return m_includedBrowserIds; }
     [[nodiscard]] bool launchesAtLogin() const { return m_launchesAtLogin; }
@@ -171,7 +170,6 @@ public:
     [[nodiscard]] const std::optional<QString> &activeActivityUserID() const { return m_activeActivityUserID; }
     [[nodiscard]] bool hasResumedLaunchActivities() const { return m_hasResumedLaunchActivities; }
     [[nodiscard]] bool isMenuBarPopupPresented() const { return m_isMenuBarPopupPresented; }
-    [[nodiscard]] const QList<QuorvaneSocialProfile> &commitmentWitnesses() const { return m_commitmentWitnesses; }
     [[nodiscard]] const FocusRuntimeStore &store() const { return *m_store; }
     [[nodiscard]] const Calendar &calendar() const { return m_calendar; }
     /// Where the blocked page and its previews are served.
@@ -181,10 +179,11 @@ public:
     {
         return m_frictionPreference;
     }
-    /// The accountability partner's name as the popup last copied it from the social dashboard.
-    [[nodiscard]] const std::optional<QString> &accountabilityPartnerDisplayName() const
+    /// The accountability partner's name and the commitment's witnesses as the popup last copied them from the
+    /// social dashboard; changes of the witnesses are announced by `commitmentWitnessesChanged`.
+    [[nodiscard]] FocusRuntimeSocialCircle socialCircle() const
     {
-        return m_accountabilityPartnerDisplayName;
+        return {.partnerDisplayName = m_accountabilityPartnerDisplayName, .witnesses = m_commitmentWitnesses};
     }
 
     /// A session is present and the current time is before its end.
@@ -195,6 +194,7 @@ public:
     [[nodiscard]] FocusRuntimeBrowserEnforcement &browserEnforcement() { return m_browserEnforcement; }
     [[nodiscard]] FocusRuntimeUnlockRequests &unlockRequests() { return m_unlockRequests; }
     [[nodiscard]] FocusRuntimeAccountActivation &accountActivation() { return m_accountActivation; }
+    [[nodiscard]] FocusRuntimeControlEditing &controlEditing() { return m_controlEditing; }
 
     // What the user and the app shell set directly; a changed persisted value schedules the save.
 
@@ -222,38 +222,14 @@ public:
     void persistSnapshotImmediately();
     /// The sleep before the next tick at `now`; none when nothing is due.
     [[nodiscard]] std::optional<TimeInterval> nextClockInterval(Date now) const;
-    /// Ends the allowed session once its end has passed.
-    void expireActiveSessionIfNeeded();
-    /// Drops the requests whose ready moment lies a day or more in the past.
-    void expireStalePendingRequests();
 
-    // Control and session actions.
-
-    /// Stores a new control, or the edit of `editing`, as the active control. Throws the draft's
-    /// `ControlValidationError`, missingStoredControl for an edit of a control that no longer exists,
-    /// `FocusRuntimePersistenceError` or the store's error; nothing changes then.
-    Control saveControl(const ControlDraft &draft, const std::optional<Control> &editing);
-    /// Gives a completed timed control a fresh end from `now`.
-    Control restartTimedGoal(const QUuid &controlID, Date now);
-    /// Appends to the control's sites those of `sites` it does not have yet, in order, each domain once; nothing
-    /// else of the control changes, so a protected control can only become stricter this way and needs no
-    /// protection step. Stores only when something was added. Throws recoveryRequired, missingStoredControl,
-    /// `MacQuickAddError` for an invalid site or the product's own website, or the store's error; nothing changes
-    /// then.
-    Control quickAddWebsiteControl(const QUuid &controlID, const QList<WebsiteTarget> &sites);
-    /// Ends the running session at once, once the store has saved its end.
-    void stopAllowedSession();
+    // Control changes.
 
     /// The one path of every change of the control list: saved first, then published. Throws recoveryRequired or
     /// the store's error, leaving the live list as it was.
     void applyControlMutation(QList<Control> controls, std::optional<QUuid> activeControlID,
         std::optional<QUuid> replacedControlID, std::optional<QuorvaneFrictionPreference> frictionPreference,
         Date committedAt);
-
-    /// True when a control was removed and the change saved.
-    bool deleteControl(const QUuid &id);
-    /// Puts a deleted control back. Throws recoveryRequired, `MacControlDeletionUndoError` or the store's error.
-    void undoControlDeletion(const MacControlDeletionUndo &undo, Date date);
 
     // Usage summary and telemetry.
 
@@ -316,6 +292,7 @@ private:
     friend class FocusRuntimeBrowserEnforcement;
     friend class FocusRuntimeUnlockRequests;
     friend class FocusRuntimeAccountActivation;
+    friend class FocusRuntimeControlEditing;
     friend class FocusRuntimeSeeding;
 
     /// Raises `isApplyingAccountActivity` for its lifetime and puts the earlier value back.
@@ -482,6 +459,7 @@ private:
     quint64 m_clockGeneration = 0;
     /// Before the unlock requests, after all state: destroyed early, so its jobs stop first.
     FocusRuntimeAccountActivation m_accountActivation;
+    FocusRuntimeControlEditing m_controlEditing;
     FocusRuntimeBrowserEnforcement m_browserEnforcement;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
     FocusRuntimeUnlockRequests m_unlockRequests;
