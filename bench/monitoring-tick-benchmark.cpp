@@ -393,10 +393,13 @@ void usageSecond(benchmark::State &state)
     }
     FocusRuntime &runtime = *monitored.runtime;
     const QUrl page(QString::fromLatin1(controlledPage));
-    Date moment = monitored.scheduler.now();
+    // The seconds stay within the hour of the runtime's clock, as the monitor's do: a second observed on another day
+    // than the runtime's today would be a day change each second.
+    const Date start = monitored.scheduler.now();
+    qint64 second = 0;
     for (auto _ : state) {
-        runtime.recordObservedSecond(page, moment);
-        moment = moment.addingSeconds(1.0);
+        runtime.recordObservedSecond(page, start.addingSeconds(static_cast<double>(second)));
+        second = (second + 1) % 3600;
     }
     state.counters["records"] = static_cast<double>(runtime.activity().dayRecords.size());
 }

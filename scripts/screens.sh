@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # The screen gallery: starts the real application once per preview launch of scripts/preview-arguments.txt on an X
-# server in memory (Xvfb, with the openbox window manager), photographs the windows it shows with ImageMagick's
-# `import` and writes build/screens/preview/<argument>.png (light) and <argument>-dark.png (dark; a line that forces an
-# appearance itself gets its one picture) and an index page with every picture. Previews keep their data in a folder
-# of their own, so the run leaves the user's data as it was.
+# server in memory (Xvfb, with the openbox window manager and, when installed, the trayer system tray), photographs
+# the windows it shows with ImageMagick's `import` and writes build/screens/preview/<argument>.png (light) and
+# <argument>-dark.png (dark; a line that forces an appearance itself gets its one picture) and an index page with
+# every picture. Previews keep their data in a folder of their own, so the run leaves the user's data as it was.
 #
 # Usage: scripts/screens.sh [text]; with a text, only the launch lines that contain it.
 #
 # QUORVANE_BUILD_DIR picks a build that already holds the binary (default: a release build made here, as
-# scripts/run.sh makes it); QUORVANE_SCREENS_DISPLAY the X display (default :9).
+# scripts/run.sh makes it); QUORVANE_SCREENS_DISPLAY the first X display (default :9); QUORVANE_SCREENS_JOBS how many
+# launches run at once, each on an X server of its own on the displays after the first (default 1);
+# QUORVANE_SCREENS_LAUNCH_SECONDS how long a launch may take to show its preview (default 600: a sanitizer build on a
+# loaded machine is slow).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANE_BUILD_DIR:-$root/build/release}"
-display="${QUORVANE_SCREENS_DISPLAY:-:9}"
+first_display="${QUORVANE_SCREENS_DISPLAY:-:9}"
+jobs="${QUORVANE_SCREENS_JOBS:-1}"
+launch_seconds="${QUORVANE_SCREENS_LAUNCH_SECONDS:-600}"
+# A window that still changes this long after its preview has shown (an endless animation) is taken as it is then; on a
+# loaded machine a sanitizer build paints its popup page a minute or more after it has shown.
+paint_seconds=300
+# Processor time (in ticks of 10 ms) a process may use in one round of pictures and still count as quiet.
+quiet_ticks=5
 binary="$build/QuorvaneApp/quorvane"
 out="$build/screens/preview"
 
@@ -21,89 +31,166 @@ if [[ -z ${QUORVANE_BUILD_DIR:-} ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_TESTS=OFF >/dev/null
     cmake --build "$build" --target quorvane
 fi
-for tool in Xvfb openbox import xdotool xprop convert; do
+for tool in Xvfb openbox import xdotool xprop convert identify; do
     command -v "$tool" >/dev/null || { echo "screens: $tool is missing (apt-get install xvfb openbox imagemagick xdotool x11-utils)" >&2; exit 1; }
 done
 [[ -x $binary ]] || { echo "screens: no binary at $binary" >&2; exit 1; }
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "screens: QUORVANE_SCREENS_JOBS must be a positive number" >&2; exit 1; }
 
 mkdir -p "$out"
 scratch="$(mktemp -d)"
-server_pid=""
-manager_pid=""
-app_pid=""
+lane_pids=()
 cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $manager_pid ]] && kill "$manager_pid" 2>/dev/null || true
-    [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true
+    for pid in "${lane_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1440x900x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-    DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-DISPLAY="$display" openbox >"$scratch/openbox.log" 2>&1 &
-manager_pid=$!
-sleep 1
-
-index="$out/index.html"
-{
-    echo '<!doctype html><meta charset="utf-8"><title>Quorvane previews</title>'
-    echo '<style>body{font:14px sans-serif;background:#222;color:#eee}figure{display:inline-block;margin:12px;vertical-align:top}img{max-width:900px;border:1px solid #555}</style>'
-    echo '<h1>Quorvane previews</h1>'
-} >"$index"
-
+# The lines to photograph, numbered so that the gallery keeps the list's order whichever lane takes a line.
 filter="${1:-}"
-failures=0
+lines=()
 while IFS= read -r line; do
     [[ -z $line || $line == \#* ]] && continue
     [[ -n $filter && $line != *"$filter"* ]] && continue
-    read -r -a launch <<<"$line"
-    if [[ $line == *--preview-appearance-* ]]; then
-        appearances=("")
-    else
-        appearances=(light dark)
-    fi
-    for appearance in "${appearances[@]}"; do
-        arguments=("${launch[@]}")
-        name="${launch[0]#--}"
-        case $appearance in
-        light) arguments+=(--preview-appearance-light) ;;
-        dark) arguments+=(--preview-appearance-dark) name="$name-dark" ;;
-        esac
-        log="$out/$name.log"
-        QT_QPA_PLATFORM=xcb DISPLAY="$display" QT_LOGGING_RULES='quorvane.*=true' ASAN_OPTIONS=detect_leaks=0 \
-            "$binary" "${arguments[@]}" >"$log" 2>&1 &
-        app_pid=$!
-        for _ in $(seq 600); do
-            grep -q 'preview_shown' "$log" && break
-            kill -0 "$app_pid" 2>/dev/null || break
-            sleep 0.1
+    lines+=("$line")
+done <"$root/scripts/preview-arguments.txt"
+
+# Starts Xvfb, openbox and the tray on a display and returns once the window manager has taken the screen.
+start_desktop() {
+    local display=$1
+    Xvfb "$display" -screen 0 1440x900x24 -nolisten tcp >"$scratch/xvfb$display.log" 2>&1 &
+    desktop_pids+=($!)
+    for _ in $(seq 100); do
+        DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+        sleep 0.1
     done
-    # The popup's page transition and the first frames of its animations.
-    sleep 1.5
-    mapfile -t windows < <(DISPLAY="$display" xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true)
+    DISPLAY="$display" openbox >"$scratch/openbox$display.log" 2>&1 &
+    desktop_pids+=($!)
+    for _ in $(seq 100); do
+        DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    if command -v trayer >/dev/null; then
+        DISPLAY="$display" trayer --edge top --align right --widthtype request --height 28 --SetDockType true \
+            --transparent false --tint 0x333333 >"$scratch/trayer$display.log" 2>&1 &
+        desktop_pids+=($!)
+        for _ in $(seq 100); do
+            DISPLAY="$display" xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q 'window id' && break
+            sleep 0.1
+        done
+    fi
+}
+
+# The windows of a process worth a picture: mapped, and wider than the tray's own helper windows (a pixel or two).
+shown_windows() {
+    local display=$1 pid=$2 window width
+    for window in $(DISPLAY="$display" xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+        width=$(DISPLAY="$display" xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ {split($2, size, "x"); print size[1]}')
+        ((${width:-0} > 32)) && echo "$window"
+    done
+}
+
+# The processor time a process has used so far, in clock ticks.
+processor_ticks() {
+    awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0
+}
+
+# Photographs every shown window of a process until it has painted them and gone quiet, or until the bound. A window
+# is mapped before its first frame, and the popup builds its page and tray after it opens, partly on timers; so the
+# pictures count once none is one colour and they and the window list have stayed the same over several rounds in
+# which the process used next to no processor time (a process starved by a loaded machine still gets some, and is not
+# taken for one that has finished drawing; an idle one still runs its clock ticks). Leaves the pictures in
+# "$2-<window>.png" and prints the windows, or nothing when none was painted.
+photograph_when_painted() {
+    local display=$1 prefix=$2 pid=$3 window shot sum previous unchanged ticks last_ticks quiet_rounds=0
+    local deadline=$((SECONDS + paint_seconds))
+    local -A sums=()
+    local windows=() painted=() last_windows=""
+    last_ticks=$(processor_ticks "$pid")
+    while :; do
+        mapfile -t windows < <(shown_windows "$display" "$pid")
+        unchanged=1
+        painted=()
+        for window in "${windows[@]}"; do
+            shot="$prefix-$window.png"
+            if ! DISPLAY="$display" import -window "$window" "$shot.new.png" 2>/dev/null; then
+                unchanged=0
+                continue
+            fi
+            mv "$shot.new.png" "$shot"
+            if (($(identify -format '%k' "$shot") <= 1)); then
+                unchanged=0
+                continue
+            fi
+            painted+=("$window")
+            sum=$(convert "$shot" rgba:- | md5sum)
+            previous=${sums[$window]:-}
+            sums[$window]=$sum
+            [[ $sum == "$previous" ]] || unchanged=0
+        done
+        ticks=$(processor_ticks "$pid")
+        if ((${#windows[@]} > 0 && unchanged && ticks - last_ticks <= quiet_ticks)) && [[ ${windows[*]} == "$last_windows" ]]; then
+            quiet_rounds=$((quiet_rounds + 1))
+        else
+            quiet_rounds=0
+        fi
+        ((quiet_rounds >= 3)) && break
+        last_windows=${windows[*]}
+        last_ticks=$ticks
+        if ((SECONDS >= deadline)) || ! kill -0 "$pid" 2>/dev/null; then
+            break
+        fi
+        sleep 0.5
+    done
+    ((${#painted[@]} == 0)) || printf '%s\n' "${painted[@]}"
+}
+
+# Photographs one appearance of one launch line; writes its log line, its index figure and, on failure, a mark.
+photograph_launch() {
+    local display=$1 number=$2 appearance=$3
+    local -a launch arguments
+    read -r -a launch <<<"${lines[number]}"
+    arguments=("${launch[@]}")
+    local name="${launch[0]#--}"
+    case $appearance in
+    light) arguments+=(--preview-appearance-light) ;;
+    dark) arguments+=(--preview-appearance-dark) name="$name-dark" ;;
+    esac
+    # Light before dark in the gallery.
+    local order=0
+    case $appearance in light) order=1 ;; dark) order=2 ;; esac
+    local log="$out/$name.log" result
+    result="$scratch/result-$(printf '%03d' "$number")-$order"
+    local started=$SECONDS
+    QT_QPA_PLATFORM=xcb DISPLAY="$display" QT_LOGGING_RULES='quorvane.*=true' ASAN_OPTIONS=detect_leaks=0 \
+        QUORVANE_MEMORY_LIMIT_MB=4096 "$binary" "${arguments[@]}" >"$log" 2>&1 &
+    app_pid=$!
+    local deadline=$((SECONDS + launch_seconds))
+    until grep -qs 'preview_shown' "$log"; do
+        kill -0 "$app_pid" 2>/dev/null || break
+        ((SECONDS < deadline)) || break
+        sleep 0.2
+    done
+    local shown_after=$((SECONDS - started))
+    local -a windows shots titles
+    mapfile -t windows < <(photograph_when_painted "$display" "$scratch/$name" "$app_pid")
     shots=()
     titles=()
     for window in "${windows[@]}"; do
-        # The tray's own invisible helper windows are a pixel or two wide.
-        width=$(DISPLAY="$display" xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, size, "x"); print size[1]}')
-        ((width > 32)) || continue
-        shot="$scratch/$name-$window.png"
-        DISPLAY="$display" import -window "$window" "$shot" 2>/dev/null && shots+=("$shot")
+        shots+=("$scratch/$name-$window.png")
         titles+=("$(DISPLAY="$display" xprop -id "$window" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = //p')")
     done
-    picture="$out/$name.png"
+    local picture="$out/$name.png"
     if ((${#shots[@]} == 0)); then
         DISPLAY="$display" import -window root "$picture"
-        echo "screens: ${arguments[*]} -> $picture (no window of its own: the whole screen)"
-        failures=$((failures + 1))
+        echo "screens: ${arguments[*]} -> $picture (no painted window of its own after ${shown_after}s: the whole screen)" >"$result.line"
+        touch "$result.failed"
     else
         convert "${shots[@]}" -background '#222222' -splice 16x0 +append -chop 16x0 "$picture"
-        echo "screens: ${arguments[*]} -> $picture ${titles[*]}"
+        echo "screens: ${arguments[*]} -> $picture ${titles[*]} (shown after ${shown_after}s)" >"$result.line"
     fi
     kill -TERM "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
@@ -112,9 +199,46 @@ while IFS= read -r line; do
         echo "<figure><img src=\"$name.png\" alt=\"$name\"><figcaption><code>${arguments[*]}</code><br>"
         printf '%s<br>' "${titles[@]}" | sed 's/&/\&amp;/g; s/</\&lt;/g'
         echo "</figcaption></figure>"
-    } >>"$index"
-    done
-done <"$root/scripts/preview-arguments.txt"
+    } >"$result.html"
+    cat "$result.line"
+}
 
+# One lane: a desktop of its own and every jobs-th line from its first.
+run_lane() {
+    local lane=$1 number
+    local display=":$((${first_display#:} + lane))"
+    desktop_pids=()
+    app_pid=""
+    trap 'kill ${app_pid:-} "${desktop_pids[@]}" 2>/dev/null || true' EXIT
+    trap 'exit 143' TERM INT
+    start_desktop "$display"
+    for ((number = lane; number < ${#lines[@]}; number += jobs)); do
+        if [[ ${lines[number]} == *--preview-appearance-* ]]; then
+            photograph_launch "$display" "$number" ""
+        else
+            photograph_launch "$display" "$number" light
+            photograph_launch "$display" "$number" dark
+        fi
+    done
+}
+
+for ((lane = 0; lane < jobs; lane++)); do
+    run_lane "$lane" &
+    lane_pids+=($!)
+done
+for pid in "${lane_pids[@]}"; do
+    wait "$pid" || true
+done
+lane_pids=()
+
+index="$out/index.html"
+{
+    echo '<!doctype html><meta charset="utf-8"><title>Quorvane previews</title>'
+    echo '<style>body{font:14px sans-serif;background:#222;color:#eee}figure{display:inline-block;margin:12px;vertical-align:top}img{max-width:900px;border:1px solid #555}</style>'
+    echo '<h1>Quorvane previews</h1>'
+    cat "$scratch"/result-*.html 2>/dev/null || true
+} >"$index"
+
+failures=$(find "$scratch" -name 'result-*.failed' | wc -l)
 echo "screens: index at $index"
-((failures == 0)) || { echo "screens: $failures preview(s) showed no window" >&2; exit 1; }
+((failures == 0)) || { echo "screens: $failures preview(s) painted no window" >&2; exit 1; }

@@ -145,10 +145,10 @@ QuorvaneAccountMeData UserSessionModel::previewAccount()
     const Date createdAt = Date::fromUnixSeconds(1'753'977'600.0);
     QuorvaneAccountMeData account;
     account.user.id = u"usr_preview"_s;
-    account.user.name = u"Avery Lindqvist"_s;
-    account.user.email = u"avery@example.com"_s;
+    account.user.name = u"Robin Hale"_s;
+    account.user.email = u"robin@example.com"_s;
     account.user.emailVerified = true;
-    account.user.image = u"https://example.com/avatars/avery.png"_s;
+    account.user.image = u"https://example.com/avatars/robin.png"_s;
     account.user.createdAt = createdAt;
     account.createdAt = createdAt;
     account.isNewUser = false;

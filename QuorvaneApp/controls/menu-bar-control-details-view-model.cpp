@@ -1,11 +1,12 @@
 #include "controls/menu-bar-control-details-view-model.h"
 
 #include "controls/menu-bar-controls-list-rows.h"
+#include "controls/menu-bar-stored-control-summary.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "control-model/draft/control-draft.h"
 #include "control-model/quorvane-control-lifetime-policy.h"
-#include "control-model/summary/quorvane-control-text-builder.h"
+#include "composer/editors/control-summary-view.h"
 
 #include <algorithm>
 #include <tuple>
@@ -14,18 +15,20 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-MenuBarControlDetailsViewModel::MenuBarControlDetailsViewModel(
-    FocusRuntime &runtime, QUuid controlId, const Clock &clock, Scheduler &scheduler, QLocale locale, QObject *parent)
+MenuBarControlDetailsViewModel::MenuBarControlDetailsViewModel(FocusRuntime &runtime, QUuid controlId,
+    const Clock &clock, Scheduler &scheduler, const ViewTheme &theme, QLocale locale, QObject *parent)
     : QObject(parent)
     , m_runtime(&runtime)
     , m_controlId(controlId)
     , m_clock(clock)
     , m_scheduler(scheduler)
     , m_locale(std::move(locale))
+    , m_summary(MenuBarStoredControlSummary::make(
+          MenuBarStoredControlSummary::Place::Details, theme, m_locale, runtime.calendar(), this))
 {
     connect(&runtime, &FocusRuntime::controlsChanged, this, &MenuBarControlDetailsViewModel::refresh);
     connect(&runtime, &FocusRuntime::activeSessionChanged, this, &MenuBarControlDetailsViewModel::refresh);
-    connect(&runtime, &FocusRuntime::dayRecordsChanged, this, &MenuBarControlDetailsViewModel::refresh);
+    connect(&runtime, &FocusRuntime::dayRecordsChanged, this, &MenuBarControlDetailsViewModel::refreshHistory);
     refresh();
 }
 
@@ -44,7 +47,7 @@ bool MenuBarControlDetailsViewModel::isSessionActive(FocusRuntime &runtime, cons
 
 void MenuBarControlDetailsViewModel::refresh()
 {
-    const auto before = std::tuple(m_control, m_history, m_isCompleted, m_isSessionActive, m_summaryText);
+    const auto before = std::tuple(m_control, m_history, m_isCompleted, m_isSessionActive);
     const Date now = m_clock.now();
     std::optional<Control> control;
     if (m_runtime) {
@@ -58,11 +61,11 @@ void MenuBarControlDetailsViewModel::refresh()
     m_nextChange.cancel();
     if (m_control) {
         const Calendar &calendar = m_runtime->calendar();
-        m_history = MenuBarControlHistorySummary::make(*m_control, m_runtime->activity().dayRecords, now, calendar);
+        m_history = MenuBarControlHistorySummary::make(
+            *m_control, m_runtime->activity().dayRecords, scheduledDayKeys(now, calendar));
         m_isCompleted = MenuBarControlsListRows::isCompleted(*m_control, now, calendar);
         m_isSessionActive = isSessionActive(*m_runtime, m_controlId, now);
-        m_summaryText = QuorvaneControlTextBuilder::sentence(
-            ControlDraft::initFromControl(*m_control, calendar).summaryInput(), m_locale, calendar);
+        m_summary->setDraft(ControlDraft::initFromControl(*m_control, calendar));
         // What time alone changes: the session's end, the control's end and the next day (one more kept day).
         std::optional<Date> next = calendar.adding(CalendarUnit::Day, 1, calendar.startOfDay(now));
         const auto consider = [&](std::optional<Date> moment) {
@@ -82,10 +85,35 @@ void MenuBarControlDetailsViewModel::refresh()
         m_history = {};
         m_isCompleted = false;
         m_isSessionActive = false;
-        m_summaryText.clear();
     }
-    if (std::tuple(m_control, m_history, m_isCompleted, m_isSessionActive, m_summaryText) != before)
+    if (std::tuple(m_control, m_history, m_isCompleted, m_isSessionActive) != before)
         Q_EMIT changed();
+}
+
+void MenuBarControlDetailsViewModel::refreshHistory()
+{
+    if (!m_runtime || !m_control)
+        return;
+    const MenuBarControlHistorySummary history = MenuBarControlHistorySummary::make(
+        *m_control, m_runtime->activity().dayRecords, scheduledDayKeys(m_clock.now(), m_runtime->calendar()));
+    if (history == m_history)
+        return;
+    m_history = history;
+    Q_EMIT changed();
+}
+
+const QList<QString> &MenuBarControlDetailsViewModel::scheduledDayKeys(Date now, const Calendar &calendar)
+{
+    const Date today = calendar.startOfDay(now);
+    const QByteArray timeZone = calendar.timeZone().id();
+    if (!m_scheduledDays || m_scheduledDays->today != today || m_scheduledDays->timeZone != timeZone
+        || !(m_scheduledDays->control == *m_control)) {
+        m_scheduledDays = ScheduledDays {.control = *m_control,
+            .today = today,
+            .timeZone = timeZone,
+            .keys = MenuBarControlHistorySummary::scheduledDayKeys(*m_control, now, calendar)};
+    }
+    return m_scheduledDays->keys;
 }
 
 QString MenuBarControlDetailsViewModel::controlIdText() const
@@ -103,10 +131,6 @@ QString MenuBarControlDetailsViewModel::completedSymbol() const
     return u"checkmark.circle.fill"_s;
 }
 
-QString MenuBarControlDetailsViewModel::summaryText() const
-{
-    return m_summaryText;
-}
 
 bool MenuBarControlDetailsViewModel::hasSignature() const
 {

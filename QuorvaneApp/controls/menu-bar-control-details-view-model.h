@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composer/editors/control-summary-view.h"
 #include "controls/menu-bar-control-history-summary.h"
 
 #include "control-model/record/control.h"
@@ -18,6 +19,7 @@
 namespace quorvane {
 
 class FocusRuntime;
+class ViewTheme;
 
 /// One control's details page: whether it has completed, its sentence and signed contract, its sites and kept
 /// days, and which of the four action rows applies. It reads the runtime and changes nothing; the page's
@@ -36,7 +38,8 @@ private:
     Q_PROPERTY(bool isCompleted READ isCompleted NOTIFY changed FINAL)
     Q_PROPERTY(QString completedText READ completedText CONSTANT FINAL)
     Q_PROPERTY(QString completedSymbol READ completedSymbol CONSTANT FINAL)
-    Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed FINAL)
+    /// The control's sentence, which cannot be edited here.
+    Q_PROPERTY(quorvane::ControlSummaryViewModel *summary READ summary CONSTANT FINAL)
     Q_PROPERTY(bool hasSignature READ hasSignature NOTIFY changed FINAL)
     Q_PROPERTY(QString signedByLabel READ signedByLabel CONSTANT FINAL)
     Q_PROPERTY(QString dateLabel READ dateLabel CONSTANT FINAL)
@@ -63,7 +66,7 @@ private:
 
 public:
     MenuBarControlDetailsViewModel(FocusRuntime &runtime, QUuid controlId, const Clock &clock, Scheduler &scheduler,
-        QLocale locale, QObject *parent = nullptr);
+        const ViewTheme &theme, QLocale locale, QObject *parent = nullptr);
 
     /// "1 website selected", else the count and " websites selected".
     [[nodiscard]] static QString sitesCountText(qsizetype count);
@@ -77,7 +80,7 @@ public:
     [[nodiscard]] bool isCompleted() const { return m_isCompleted; }
     [[nodiscard]] QString completedText() const;
     [[nodiscard]] QString completedSymbol() const;
-    [[nodiscard]] QString summaryText() const;
+    [[nodiscard]] ControlSummaryViewModel *summary() const { return m_summary; }
     [[nodiscard]] bool hasSignature() const;
     [[nodiscard]] QString signedByLabel() const;
     [[nodiscard]] QString dateLabel() const;
@@ -113,6 +116,12 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] Date signedAt() const;
+    /// The history alone, for a change of the day records: usage is counted into them every second while a
+    /// controlled site is in front, and nothing else the view shows depends on them.
+    void refreshHistory();
+    /// The control's scheduled days before today, found again only when the control, the day or the time zone
+    /// changed: walking a year of days through the calendar costs more than the rest of a refresh.
+    [[nodiscard]] const QList<QString> &scheduledDayKeys(Date now, const Calendar &calendar);
 
     QPointer<FocusRuntime> m_runtime;
     QUuid m_controlId;
@@ -124,8 +133,15 @@ private:
     bool m_isCompleted = false;
     bool m_isSessionActive = false;
     bool m_isConfirmingDelete = false;
-    QString m_summaryText;
+    ControlSummaryViewModel *m_summary;
     ScheduledCall m_nextChange;
+    struct ScheduledDays {
+        Control control;
+        Date today;
+        QByteArray timeZone;
+        QList<QString> keys;
+    };
+    std::optional<ScheduledDays> m_scheduledDays;
 };
 
 } // namespace quorvane

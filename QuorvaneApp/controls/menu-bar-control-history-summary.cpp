@@ -28,7 +28,12 @@ QList<QString> MenuBarControlHistorySummary::scheduledDayKeys(
 MenuBarControlHistorySummary MenuBarControlHistorySummary::make(
     const Control &control, const QList<DayRecord> &dayRecords, Date now, const Calendar &calendar)
 {
-    const QList<QString> scheduled = scheduledDayKeys(control, now, calendar);
+    return make(control, dayRecords, scheduledDayKeys(control, now, calendar));
+}
+
+MenuBarControlHistorySummary MenuBarControlHistorySummary::make(
+    const Control &control, const QList<DayRecord> &dayRecords, const QList<QString> &scheduledDayKeys)
+{
     QSet<QString> brokenDays;
     MenuBarControlHistorySummary summary;
     for (const DayRecord &record : dayRecords) {
@@ -38,9 +43,9 @@ MenuBarControlHistorySummary MenuBarControlHistorySummary::make(
         if (record.overLimitUnlockCount > 0)
             brokenDays.insert(record.dayKey);
     }
-    for (const QString &key : scheduled)
+    for (const QString &key : scheduledDayKeys)
         summary.daysMet += brokenDays.contains(key) ? 0 : 1;
-    summary.scheduledDays = scheduled.size();
+    summary.scheduledDays = scheduledDayKeys.size();
     summary.completionRate = summary.scheduledDays == 0 ? 0.0 : double(summary.daysMet) / double(summary.scheduledDays);
     return summary;
 }

@@ -22,6 +22,9 @@ struct MenuBarControlHistorySummary {
 
     [[nodiscard]] static MenuBarControlHistorySummary make(
         const Control &control, const QList<DayRecord> &dayRecords, Date now, const Calendar &calendar);
+    /// As `make`, over the control's `scheduledDayKeys` found before.
+    [[nodiscard]] static MenuBarControlHistorySummary make(
+        const Control &control, const QList<DayRecord> &dayRecords, const QList<QString> &scheduledDayKeys);
     /// The days before today on whose start the control was within its lifetime and whose weekday it is
     /// scheduled on, oldest first. The schedule's hours play no part.
     [[nodiscard]] static QList<QString> scheduledDayKeys(const Control &control, Date now, const Calendar &calendar);

@@ -1,10 +1,12 @@
 #include "controls/menu-bar-controls-list-rows.h"
 
+#include "composer/editors/control-summary-view.h"
+#include "controls/menu-bar-stored-control-summary.h"
+#include "popup-chrome/view-theme.h"
+
 #include "control-model/configuration/quorvane-control-policy.h"
-#include "control-model/draft/control-draft.h"
 #include "control-model/options/quorvane-control-restart-duration-text.h"
 #include "control-model/quorvane-control-lifetime-policy.h"
-#include "control-model/summary/quorvane-control-text-builder.h"
 
 #include <algorithm>
 
@@ -12,8 +14,12 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-MenuBarControlsListRows::MenuBarControlsListRows(QObject *parent)
+MenuBarControlsListRows::MenuBarControlsListRows(
+    const ViewTheme &theme, QLocale locale, Calendar calendar, QObject *parent)
     : QAbstractListModel(parent)
+    , m_theme(&theme)
+    , m_locale(std::move(locale))
+    , m_calendar(std::move(calendar))
 {
 }
 
@@ -46,8 +52,7 @@ QString MenuBarControlsListRows::restartTitle(const Control &control, const Cale
     return u"Restart control ("_s + phrase + u")"_s;
 }
 
-MenuBarControlsListRow MenuBarControlsListRows::row(
-    const Control &control, Date now, const QLocale &locale, const Calendar &calendar)
+MenuBarControlsListRow MenuBarControlsListRows::row(const Control &control, Date now, const Calendar &calendar)
 {
     const bool completed = isCompleted(control, now, calendar);
     return MenuBarControlsListRow {
@@ -56,15 +61,33 @@ MenuBarControlsListRow MenuBarControlsListRows::row(
         .isCompleted = completed,
         .statusText = completed ? u"Completed"_s : u"Active"_s,
         .statusSymbol = completed ? u"checkmark.circle.fill"_s : QString(),
-        .summaryText = QuorvaneControlTextBuilder::sentence(
-            ControlDraft::initFromControl(control, calendar).summaryInput(), locale, calendar),
+        .summaryDraft = ControlDraft::initFromControl(control, calendar),
         .restartTitle = restartTitle(control, calendar),
         .openAccessibleName = u"Open "_s + control.name,
     };
 }
 
+ControlSummaryViewModel *MenuBarControlsListRows::summary(const QUuid &controlId) const
+{
+    return m_summaries.value(controlId);
+}
+
+void MenuBarControlsListRows::showSummary(const MenuBarControlsListRow &row)
+{
+    ControlSummaryViewModel *&summary = m_summaries[row.controlId];
+    if (!summary && m_theme) {
+        summary = MenuBarStoredControlSummary::make(
+            MenuBarStoredControlSummary::Place::ListCard, *m_theme, m_locale, m_calendar, this);
+    }
+    if (summary)
+        summary->setDraft(row.summaryDraft);
+}
+
 void MenuBarControlsListRows::setRows(QList<MenuBarControlsListRow> rows)
 {
+    // The sentences change first, so a card that comes in or changes reads its sentence already up to date.
+    for (const MenuBarControlsListRow &row : std::as_const(rows))
+        showSummary(row);
     const auto holds = [](const QList<MenuBarControlsListRow> &list, const QUuid &id) {
         return std::any_of(list.begin(), list.end(), [&](const auto &row) { return row.controlId == id; });
     };
@@ -129,8 +152,8 @@ QVariant MenuBarControlsListRows::data(const QModelIndex &index, int role) const
         return row.statusText;
     case StatusSymbolRole:
         return row.statusSymbol;
-    case SummaryTextRole:
-        return row.summaryText;
+    case SummaryRole:
+        return QVariant::fromValue(summary(row.controlId));
     case RestartTitleRole:
         return row.restartTitle;
     case OpenAccessibleNameRole:
@@ -143,7 +166,7 @@ QVariant MenuBarControlsListRows::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> MenuBarControlsListRows::roleNames() const
 {
     return {{ControlIdRole, "controlId"}, {NameRole, "name"}, {IsCompletedRole, "isCompleted"},
-        {StatusTextRole, "statusText"}, {StatusSymbolRole, "statusSymbol"}, {SummaryTextRole, "summaryText"},
+        {StatusTextRole, "statusText"}, {StatusSymbolRole, "statusSymbol"}, {SummaryRole, "summary"},
         {RestartTitleRole, "restartTitle"}, {OpenAccessibleNameRole, "openAccessibleName"}};
 }
 

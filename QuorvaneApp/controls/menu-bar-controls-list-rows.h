@@ -1,15 +1,21 @@
 #pragma once
 
+#include "control-model/draft/control-draft.h"
 #include "control-model/record/control.h"
 
 #include "foundation/calendar.h"
 #include "foundation/date.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QLocale>
+#include <QPointer>
 #include <QtQmlIntegration>
 
 namespace quorvane {
+
+class ControlSummaryViewModel;
+class ViewTheme;
 
 /// One card of the controls list, as shown.
 struct MenuBarControlsListRow {
@@ -20,7 +26,8 @@ struct MenuBarControlsListRow {
     QString statusText;
     /// "checkmark.circle.fill" for a completed control, empty otherwise.
     QString statusSymbol;
-    QString summaryText;
+    /// The control as its summary sentence tells it.
+    ControlDraft summaryDraft;
     /// "Restart control (for 1 week)".
     QString restartTitle;
     /// "Open Work".
@@ -29,7 +36,8 @@ struct MenuBarControlsListRow {
     friend bool operator==(const MenuBarControlsListRow &, const MenuBarControlsListRow &) = default;
 };
 
-/// The cards of the controls list: completed controls first, then the active ones, each group newest first.
+/// The cards of the controls list: completed controls first, then the active ones, each group newest first. Each
+/// control keeps one summary sentence for as long as the list lives, so that an edit animates the values it changed.
 class MenuBarControlsListRows : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -41,13 +49,13 @@ public:
         IsCompletedRole,
         StatusTextRole,
         StatusSymbolRole,
-        SummaryTextRole,
+        SummaryRole,
         RestartTitleRole,
         OpenAccessibleNameRole,
     };
     Q_ENUM(Role)
 
-    explicit MenuBarControlsListRows(QObject *parent = nullptr);
+    MenuBarControlsListRows(const ViewTheme &theme, QLocale locale, Calendar calendar, QObject *parent = nullptr);
 
     /// A timed control whose lifetime has ended at `now`, or that starts after it; an ongoing control never is.
     /// Neither the schedule nor the enforcement selection plays a part.
@@ -55,10 +63,11 @@ public:
     /// The list's order: completed first; otherwise the later creation first; ties keep the stored order.
     [[nodiscard]] static QList<Control> sorted(QList<Control> controls, Date now, const Calendar &calendar);
     [[nodiscard]] static QString restartTitle(const Control &control, const Calendar &calendar);
-    [[nodiscard]] static MenuBarControlsListRow row(
-        const Control &control, Date now, const QLocale &locale, const Calendar &calendar);
+    [[nodiscard]] static MenuBarControlsListRow row(const Control &control, Date now, const Calendar &calendar);
 
     [[nodiscard]] const QList<MenuBarControlsListRow> &rows() const { return m_rows; }
+    /// The sentence of the card of `controlId`; null for a control that never had a card.
+    [[nodiscard]] ControlSummaryViewModel *summary(const QUuid &controlId) const;
     /// Removes, inserts and moves rows by their control and changes the rest in place; never starts over.
     void setRows(QList<MenuBarControlsListRow> rows);
 
@@ -67,7 +76,15 @@ public:
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
 private:
+    void showSummary(const MenuBarControlsListRow &row);
+
+    QPointer<const ViewTheme> m_theme;
+    QLocale m_locale;
+    Calendar m_calendar;
     QList<MenuBarControlsListRow> m_rows;
+    /// Also the sentences of removed controls: a leaving card still shows its own while it fades out, and an undone
+    /// deletion finds it again.
+    QHash<QUuid, ControlSummaryViewModel *> m_summaries;
 };
 
 } // namespace quorvane

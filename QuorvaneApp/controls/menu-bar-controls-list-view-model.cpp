@@ -8,14 +8,13 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-MenuBarControlsListViewModel::MenuBarControlsListViewModel(
-    FocusRuntime &runtime, const Clock &clock, Scheduler &scheduler, QLocale locale, QObject *parent)
+MenuBarControlsListViewModel::MenuBarControlsListViewModel(FocusRuntime &runtime, const Clock &clock,
+    Scheduler &scheduler, const ViewTheme &theme, QLocale locale, QObject *parent)
     : QObject(parent)
     , m_runtime(&runtime)
     , m_clock(clock)
     , m_scheduler(scheduler)
-    , m_locale(std::move(locale))
-    , m_rows(new MenuBarControlsListRows(this))
+    , m_rows(new MenuBarControlsListRows(theme, std::move(locale), runtime.calendar(), this))
 {
     connect(&runtime, &FocusRuntime::controlsChanged, this, &MenuBarControlsListViewModel::refresh);
     refresh();
@@ -33,7 +32,7 @@ void MenuBarControlsListViewModel::refresh()
             storedIds.append(control.id);
         const Calendar &calendar = m_runtime->calendar();
         for (const Control &control : MenuBarControlsListRows::sorted(m_runtime->controls(), now, calendar)) {
-            rows.append(MenuBarControlsListRows::row(control, now, m_locale, calendar));
+            rows.append(MenuBarControlsListRows::row(control, now, calendar));
             if (rows.last().isCompleted)
                 continue;
             const std::optional<Date> end = QuorvaneControlLifetimePolicy::endDate(

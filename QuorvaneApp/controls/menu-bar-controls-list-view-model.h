@@ -15,6 +15,7 @@
 namespace quorvane {
 
 class FocusRuntime;
+class ViewTheme;
 
 /// The controls list page: one card per control of the runtime, completed controls first, or the invitation to
 /// create the first one. It changes nothing; the page's signals leave through the popup. It follows the runtime's
@@ -35,8 +36,8 @@ class MenuBarControlsListViewModel final : public QObject {
     Q_PROPERTY(QString openControlName READ openControlName CONSTANT FINAL)
     Q_PROPERTY(QString restartSymbol READ restartSymbol CONSTANT FINAL)
 public:
-    MenuBarControlsListViewModel(
-        FocusRuntime &runtime, const Clock &clock, Scheduler &scheduler, QLocale locale, QObject *parent = nullptr);
+    MenuBarControlsListViewModel(FocusRuntime &runtime, const Clock &clock, Scheduler &scheduler,
+        const ViewTheme &theme, QLocale locale, QObject *parent = nullptr);
 
     [[nodiscard]] MenuBarControlsListRows *rows() const { return m_rows; }
     [[nodiscard]] bool isEmpty() const { return m_rows->rowCount() == 0; }
@@ -61,7 +62,6 @@ private:
     QPointer<FocusRuntime> m_runtime;
     const Clock &m_clock;
     Scheduler &m_scheduler;
-    QLocale m_locale;
     MenuBarControlsListRows *m_rows;
     ScheduledCall m_nextCompletion;
     /// The runtime's controls in their stored order, as last seen.

@@ -43,8 +43,7 @@ class MenuBarControlsStyles final : public QObject {
     Q_PROPERTY(int popupCardPadding MEMBER popupCardPadding CONSTANT FINAL)
     Q_PROPERTY(int titleFontSize MEMBER titleFontSize CONSTANT FINAL)
     Q_PROPERTY(int pillFontSize MEMBER pillFontSize CONSTANT FINAL)
-    Q_PROPERTY(int summaryCompactSize MEMBER summaryCompactSize CONSTANT FINAL)
-    Q_PROPERTY(int summaryFullSize MEMBER summaryFullSize CONSTANT FINAL)
+    Q_PROPERTY(int emptyTextSize MEMBER emptyTextSize CONSTANT FINAL)
     Q_PROPERTY(int trailingButtonSize MEMBER trailingButtonSize CONSTANT FINAL)
     Q_PROPERTY(int floatingButtonHeight MEMBER floatingButtonHeight CONSTANT FINAL)
     Q_PROPERTY(int actionAreaHeight MEMBER actionAreaHeight CONSTANT FINAL)
@@ -84,8 +83,7 @@ public:
     int popupCardPadding = 16;
     int titleFontSize = 18;
     int pillFontSize = 11;
-    int summaryCompactSize = 13;
-    int summaryFullSize = 18;
+    int emptyTextSize = 13;
     int trailingButtonSize = 40;
     int floatingButtonHeight = 42;
     int actionAreaHeight = 118;

@@ -66,6 +66,9 @@ MenuBarPopupViewModel::MenuBarPopupViewModel(
         const auto &request = m_environment.interaction.get().routeRequest();
         if (!request)
             return;
+        // A request met on screen is spent here: the next opening must not take the popup back to its page.
+        if (m_isPopupShown)
+            m_requestIDSeenAtAppearance = request->id;
         applyRouteRequest(*request);
         handleQuitConfirmationRequest();
     });

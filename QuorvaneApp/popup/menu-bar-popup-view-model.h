@@ -356,8 +356,8 @@ private:
     UserSessionStatus m_lastStatus = UserSessionStatus::signedOut();
     ScheduledCall m_savedControlFollowUp;
     bool m_isPopupShown = false;
-    /// The request an appearance last found: an opening applies only a request that came since, so a popup opened
-    /// from the status item alone starts on home rather than on the page of an old request.
+    /// The last request applied, by an appearance or while on screen: an opening applies only a request that came
+    /// since, so a popup opened from the status item alone starts on home rather than on the page of an old request.
     std::optional<QUuid> m_requestIDSeenAtAppearance;
     QUrl m_pageUrl;
     bool m_pageTakesInteraction = false;

@@ -18,7 +18,7 @@
 namespace quorvane {
 
 /// The content preview launches show: sample controls, the usage from which their day records are made, and the
-/// browsers of the onboarding preview. The social samples are the social model's own.
+/// browsers of the onboarding preview. The social samples sit beside them, in preview-social-sample-data.h.
 ///
 /// The `make…` functions are pure: their dates are taken relative to `now`. The accessors without it build their
 /// value once per process, at the moment of first use, and keep it.

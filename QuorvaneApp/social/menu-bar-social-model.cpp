@@ -1,12 +1,12 @@
 #include "menu-bar-social-model.h"
 
 #include "menu-bar-social-invite-link.h"
-#include "menu-bar-social-preview-dashboards.h"
 
 #include "account/presentation/quorvane-user-facing-error-copy.h"
 #include "account/user-session-model.h"
 #include "ledger/calendar/quorvane-day-key.h"
 #include "ledger/calendar/quorvane-score-calendar.h"
+#include "previews/preview-social-sample-data.h"
 #include "social/api/quorvane-social-dashboard-data.h"
 #include "social/api/quorvane-social-dashboard-request.h"
 #include "social/leaderboards/quorvane-social-leaderboard-page-data.h"
@@ -111,12 +111,12 @@ void MenuBarSocialModel::applyPreviewArguments(const QStringList &arguments)
         m_state = MenuBarSocialLoadState::loaded(dashboard);
     };
     if (arguments.contains(u"--preview-menu-bar-social"_s)) {
-        seed(MenuBarSocialPreviewDashboards::social());
+        seed(PreviewSampleData::sampleSocialDashboard());
         m_scope = MenuBarSocialLeaderboardScope::Global;
     } else if (arguments.contains(u"--preview-menu-bar-social-invite"_s)) {
-        seed(MenuBarSocialPreviewDashboards::social());
+        seed(PreviewSampleData::sampleSocialDashboard());
     } else if (arguments.contains(u"--preview-menu-bar-pact-composer"_s)) {
-        seed(MenuBarSocialPreviewDashboards::composer());
+        seed(PreviewSampleData::sampleFirstStepsSocialDashboard());
     }
 }
 

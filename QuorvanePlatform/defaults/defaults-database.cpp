@@ -77,10 +77,20 @@ QByteArray columnBytes(sqlite3_stmt *statement, int column)
     return QByteArray(data, sqlite3_column_bytes(statement, column));
 }
 
-StoredDefaultsCell columnCell(sqlite3_stmt *statement, int typeColumn, int valueColumn)
+/// The column's bytes where SQLite keeps them, valid until the statement steps or resets.
+QByteArray borrowedColumnBytes(sqlite3_stmt *statement, int column)
 {
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+    return QByteArray::fromRawData(data, sqlite3_column_bytes(statement, column));
+}
+
+/// `isBorrowed`: the bytes stay where SQLite keeps them (see `borrowedColumnBytes`), as for a comparison that
+/// must not copy a value of megabytes once more.
+StoredDefaultsCell columnCell(sqlite3_stmt *statement, int typeColumn, int valueColumn, bool isBorrowed = false)
+{
+    QByteArray (*const bytesOf)(sqlite3_stmt *, int) = isBorrowed ? &borrowedColumnBytes : &columnBytes;
     StoredDefaultsCell cell;
-    cell.type = columnBytes(statement, typeColumn);
+    cell.type = bytesOf(statement, typeColumn);
     switch (sqlite3_column_type(statement, valueColumn)) {
     case SQLITE_INTEGER:
         cell.storage = StoredDefaultsCell::Storage::Integer;
@@ -92,11 +102,11 @@ StoredDefaultsCell columnCell(sqlite3_stmt *statement, int typeColumn, int value
         break;
     case SQLITE_TEXT:
         cell.storage = StoredDefaultsCell::Storage::Text;
-        cell.bytes = columnBytes(statement, valueColumn);
+        cell.bytes = bytesOf(statement, valueColumn);
         break;
     case SQLITE_BLOB:
         cell.storage = StoredDefaultsCell::Storage::Blob;
-        cell.bytes = columnBytes(statement, valueColumn);
+        cell.bytes = bytesOf(statement, valueColumn);
         break;
     default:
         cell.storage = StoredDefaultsCell::Storage::Null;
@@ -136,11 +146,11 @@ DefaultsDatabase::DefaultsDatabase(QString suite, QString filePath)
     // is sound and holds our table or nothing at all: a database of some other program is never changed.
     lookReadOnly();
     openConnection(SQLITE_OPEN_READWRITE);
-    configure();
-
     m_begin = prepare("BEGIN IMMEDIATE");
     m_commit = prepare("COMMIT");
     m_rollback = prepare("ROLLBACK");
+    configure();
+
     m_select = prepare("SELECT type, value FROM entries WHERE key = ?1");
     m_exists = prepare("SELECT 1 FROM entries WHERE key = ?1");
     m_upsert = prepare("INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
@@ -285,10 +295,65 @@ void DefaultsDatabase::configure()
 
     // FULL makes every commit durable in write-ahead-log mode, which NORMAL does not.
     execute(prepare("PRAGMA synchronous = FULL").get(), {}, "configure");
+    // A table with row ids: in a table without them every row is a key of the tree, and a search that meets a
+    // row of several megabytes on its way (the snapshot is one) reads that whole row to compare keys, so every
+    // small read beside it cost as much as reading the history. Here the key index holds the keys alone.
     execute(prepare("CREATE TABLE IF NOT EXISTS entries ("
-                    "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value BLOB NOT NULL) WITHOUT ROWID")
+                    "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value BLOB NOT NULL)")
                 .get(),
         {}, "configure");
+    convertToRowIDTable();
+}
+
+void DefaultsDatabase::convertToRowIDTable()
+{
+    {
+        // Asked directly rather than through `prepare`: a library too old to answer keeps the table as it is.
+        sqlite3_stmt *raw = nullptr;
+        const int prepared = sqlite3_prepare_v2(m_connection.get(),
+            "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = 'entries'", -1, &raw, nullptr);
+        const Statement shape(raw);
+        if (prepared != SQLITE_OK || sqlite3_step(shape.get()) != SQLITE_ROW
+            || sqlite3_column_int(shape.get(), 0) == 0)
+            return;
+    }
+    // One transaction: a file that an earlier version wrote is converted whole or not at all, and reads the same
+    // to every version afterwards (same columns, same rows, same indexes and triggers). A conversion that fails
+    // leaves the file as it was, still fully usable, and is tried again at the next start.
+    try {
+        execute(m_begin.get(), {}, "convert");
+        try {
+            QList<QByteArray> companions;
+            {
+                const Statement objects = prepare("SELECT sql FROM sqlite_schema WHERE tbl_name = 'entries' "
+                                                  "AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY rowid");
+                int stepped = SQLITE_ROW;
+                while ((stepped = sqlite3_step(objects.get())) == SQLITE_ROW)
+                    companions.append(columnBytes(objects.get(), 0));
+                if (stepped != SQLITE_DONE)
+                    fail(stepped, {}, "convert");
+            }
+            execute(prepare("CREATE TABLE entries_with_row_ids ("
+                            "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value BLOB NOT NULL)")
+                        .get(),
+                {}, "convert");
+            execute(prepare("INSERT INTO entries_with_row_ids (key, type, value) "
+                            "SELECT key, type, value FROM entries ORDER BY key")
+                        .get(),
+                {}, "convert");
+            execute(prepare("DROP TABLE entries").get(), {}, "convert");
+            execute(prepare("ALTER TABLE entries_with_row_ids RENAME TO entries").get(), {}, "convert");
+            for (const QByteArray &companion : std::as_const(companions))
+                execute(prepare(companion.constData()).get(), {}, "convert");
+            execute(m_commit.get(), {}, "convert");
+        } catch (...) {
+            rollbackWrite();
+            throw;
+        }
+        logInfo(lcDefaults(), "defaults_table_converted", {{"suite", m_suite}});
+    } catch (const UserDefaultsError &error) {
+        logWarning(lcDefaults(), "defaults_table_not_converted", {{"suite", m_suite}, {"reason", error.detail()}});
+    }
 }
 
 DefaultsDatabase::Statement DefaultsDatabase::prepare(const char *sql)
@@ -398,10 +463,17 @@ void DefaultsDatabase::write(const QString &key, const StoredDefaultsCell &cell)
             if (stepped != SQLITE_DONE)
                 fail(stepped, key, "write");
         }
-        const std::optional<StoredDefaultsCell> stored = readLocked(key);
-        if (!stored || !isSameStoredCell(*stored, cell))
-            throw UserDefaultsError(UserDefaultsError::Case::WriteNotConfirmed, m_suite, key,
-                stored ? u"the value read back differs"_s : u"the value read back is missing"_s);
+        {
+            // Compared where SQLite holds the row: a copy would double the memory a large value takes.
+            const StatementReset reset(m_select.get());
+            bindText(m_select.get(), 1, key.toUtf8());
+            const int stepped = sqlite3_step(m_select.get());
+            if (stepped != SQLITE_ROW && stepped != SQLITE_DONE)
+                fail(stepped, key, "read");
+            if (stepped == SQLITE_DONE || !isSameStoredCell(columnCell(m_select.get(), 0, 1, true), cell))
+                throw UserDefaultsError(UserDefaultsError::Case::WriteNotConfirmed, m_suite, key,
+                    stepped == SQLITE_ROW ? u"the value read back differs"_s : u"the value read back is missing"_s);
+        }
         commitWrite(key);
     } catch (...) {
         rollbackWrite();

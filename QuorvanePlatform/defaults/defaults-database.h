@@ -61,6 +61,8 @@ private:
     void verifyIntegrity();
     void verifyShape();
     void configure();
+    /// Moves the rows of a table without row ids, as earlier versions made it, into one with them.
+    void convertToRowIDTable();
     [[nodiscard]] Statement prepare(const char *sql);
     void execute(sqlite3_stmt *statement, const QString &key, const char *operation);
     void beginWrite(const QString &key);

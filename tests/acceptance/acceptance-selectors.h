@@ -30,10 +30,12 @@ inline const QString newControl = u"newControl"_s;
 inline const QString toastMessage = u"toastMessage"_s;
 inline const QString scoreValue = u"dailyHomeScoreValue"_s;
 inline const QString usageTotal = u"dailyHomeUsageTotal"_s;
-inline const QString openControls = u"openControl"_s;
+inline const QString openControls = u"popup.navigation.controls"_s;
 inline QString controlRow(const QString &name) { return u"controlRow-"_s + name; }
 inline const QString statusPill = u"statusPill"_s;
-inline const QString quitButton = u"quitButton"_s;
+/// The quit confirmation's tray and its button that quits.
+inline const QString quitTray = u"explainerTray"_s;
+inline const QString confirmQuit = u"quit"_s;
 } // namespace popup
 
 namespace composer {

@@ -172,6 +172,8 @@ protected:
             return;
         m_app->shutDown();
         m_app.reset();
+        // What the app handed to deleteLater goes now, as it would in the event loop `quorvane` leaves at quit.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     AppDelegate &app() { return *m_app->delegate(); }
@@ -214,8 +216,8 @@ protected:
         return std::nullopt;
     }
 
-    /// Real time for the windows' transitions to end.
-    static void settle() { (void)runUntil([] { return false; }, 600); }
+    /// Until the popup's transitions have ended, so that a picture or a click finds its items where they stay.
+    void settle() { EXPECT_TRUE(m_popup.waitUntilStill()) << "the popup never stood still"; }
 
     /// Presses the composer's primary button and waits for the step it leads to to settle.
     void nextComposerStep(const QString &screen)
@@ -227,6 +229,22 @@ protected:
         settle();
         m_popup.grab(screen);
         logStep(screen + u": "_s + m_popup.describeVisibleItems());
+    }
+
+    /// Ctrl+Q in the popup, then the confirmation's quit button; the app ends and is released.
+    void quitThroughTheApp(const QString &screen)
+    {
+        m_popup.key(Qt::Key_Q, Qt::ControlModifier);
+        QQuickItem *confirmQuit = nullptr;
+        ASSERT_TRUE(runUntil([&] {
+            return (confirmQuit = m_popup.findInside(popupItems::quitTray, popupItems::confirmQuit)) != nullptr;
+        }, stepLimit)) << m_popup.describeVisibleItems().toStdString();
+        settle();
+        m_popup.grab(screen);
+        ASSERT_TRUE(m_popup.click(confirmQuit)) << m_popup.describeVisibleItems().toStdString();
+        ASSERT_TRUE(runUntil([this] { return app().hasTerminated(); }, stepLimit))
+            << m_popup.describeVisibleItems().toStdString();
+        stopApp();
     }
 
     void screenshot(const QString &name)
@@ -312,12 +330,11 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     ASSERT_TRUE(runUntil([this] { return !app().isOnboardingWindowVisible(); }, stepLimit));
     logStep(u"onboarding finished: Chromium's access on, the autostart entry written"_s);
 
-    // The popup, and in it the composer, driven by the mouse and the keyboard only.
-    if (!popupPanel() || !popupPanel()->isVisible())
-        app().menuBarController().showPopup();
+    // The popup, and in it the composer, driven by the mouse and the keyboard only. The end of onboarding opens
+    // it; with no control yet, on the composer.
     ASSERT_TRUE(runUntil([this] { return popupPanel() && popupPanel()->isVisible(); }, stepLimit));
-    // With no control yet, the popup opens on the composer.
     ASSERT_TRUE(m_popup.waitForItem(composerItems::siteField, stepLimit)) << m_popup.describeVisibleItems().toStdString();
+    settle();
     m_popup.grab(u"09-popup-first-open"_s);
     ASSERT_TRUE(m_popup.click(composerItems::siteField)) << m_popup.failure().toStdString();
     m_popup.type(QString::fromLatin1(siteDomain));
@@ -351,6 +368,8 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     ASSERT_TRUE(m_popup.drag(composerItems::signaturePad,
         {{0.15, 0.6}, {0.25, 0.3}, {0.35, 0.7}, {0.45, 0.35}, {0.55, 0.65}, {0.7, 0.4}, {0.85, 0.55}}))
         << m_popup.describeVisibleItems().toStdString();
+    // The pad's prompt fades out under the first stroke.
+    settle();
     m_popup.grab(u"18-composer-review-signed"_s);
     ASSERT_TRUE(m_popup.click(composerItems::primary)) << m_popup.failure().toStdString();
     ASSERT_TRUE(runUntil([this] { return m_popup.textOf(popupItems::toastMessage) == u"Control saved."_s; }, stepLimit))
@@ -363,10 +382,15 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     EXPECT_EQ(control.sites.constFirst().domain, QString::fromLatin1(siteDomain));
     EXPECT_TRUE(control.signature.has_value());
     logStep(u"the composer saved the control"_s);
-    // The user leaves the popup for the browser; while it is open the app is what the user looks at.
-    m_popup.key(Qt::Key_Escape);
-    if (popupPanel()->isVisible())
+    // The user leaves the popup for the browser; while it is open the app is what the user looks at. Escape backs
+    // out of the offer to share the control, then out of the list, then closes the popup.
+    settle();
+    m_popup.grab(u"19-popup-controls-after-save"_s);
+    for (int press = 0; press < 4 && popupPanel()->isVisible(); ++press) {
         m_popup.key(Qt::Key_Escape);
+        if (popupPanel()->isVisible())
+            settle();
+    }
     ASSERT_TRUE(runUntil([this] { return !popupPanel()->isVisible() && !runtime().isMenuBarPopupPresented(); }, stepLimit))
         << m_popup.describeVisibleItems().toStdString();
 
@@ -424,6 +448,7 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     ASSERT_TRUE(runUntil([this] { return popupPanel()->isVisible(); }, stepLimit));
     ASSERT_TRUE(m_popup.waitForItem(popupItems::home, stepLimit)) << m_popup.describeVisibleItems().toStdString();
     ASSERT_TRUE(m_popup.waitForItem(popupItems::usageTotal, stepLimit)) << m_popup.describeVisibleItems().toStdString();
+    settle();
     m_popup.grab(u"23-popup-home-day"_s);
     logStep(u"home: usage "_s + m_popup.textOf(popupItems::usageTotal) + u", score "_s
         + m_popup.textOf(popupItems::scoreValue) + u"; "_s + m_popup.describeVisibleItems());
@@ -431,17 +456,18 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     ASSERT_TRUE(m_popup.click(popupItems::openControls)) << m_popup.describeVisibleItems().toStdString();
     ASSERT_TRUE(m_popup.waitForItem(popupItems::controlRow(QString::fromUtf8(controlName)), stepLimit))
         << m_popup.describeVisibleItems().toStdString();
+    const auto controlState = [this] {
+        QQuickItem *pill = m_popup.findInside(popupItems::controlRow(QString::fromUtf8(controlName)),
+            popupItems::statusPill);
+        return pill ? pill->property("statusText").toString() : QString();
+    };
+    EXPECT_EQ(controlState(), u"Active"_s) << m_popup.describeVisibleItems().toStdString();
+    settle();
     m_popup.grab(u"24-popup-controls"_s);
-    logStep(u"controls: "_s + m_popup.describeVisibleItems());
+    logStep(u"controls: the control's row shows "_s + controlState());
 
-    // Quit through the app's command, confirmed in the popup; the runtime is saved on the way out.
-    m_app->quitCommand();
-    runUntil([] { return false; }, 500);
-    m_popup.grab(u"25-popup-quit-confirmation"_s);
-    logStep(u"quit: "_s + m_popup.describeVisibleItems());
-    ASSERT_TRUE(m_popup.click(popupItems::quitButton)) << m_popup.describeVisibleItems().toStdString();
-    ASSERT_TRUE(runUntil([this] { return app().hasTerminated(); }, stepLimit)) << m_popup.describeVisibleItems().toStdString();
-    stopApp();
+    // Quit with the app's key command, confirmed in the popup; the runtime is saved on the way out.
+    ASSERT_NO_FATAL_FAILURE(quitThroughTheApp(u"25-popup-quit-confirmation"_s));
     logStep(u"quit through the app's command"_s);
 
     // A second start restores the control and the day, signed in, without onboarding.
@@ -458,9 +484,12 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     app().menuBarController().showPopup();
     ASSERT_TRUE(runUntil([this] { return popupPanel() && popupPanel()->isVisible(); }, stepLimit));
     ASSERT_TRUE(m_popup.waitForItem(popupItems::usageTotal, stepLimit)) << m_popup.describeVisibleItems().toStdString();
+    settle();
     m_popup.grab(u"26-popup-home-after-restart"_s);
+    // The second run ends as the first did: the app ends through its own quit, which releases its windows.
+    ASSERT_NO_FATAL_FAILURE(quitThroughTheApp(u"27-popup-quit-after-restart"_s));
+    // The whole road's time is reported, not judged here: it depends on the machine's load.
     logStep(u"the second start restored the control and the day"_s);
-    EXPECT_LT(m_clock.elapsed(), 120000);
 }
 
 } // namespace

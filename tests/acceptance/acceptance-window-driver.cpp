@@ -101,6 +101,23 @@ QQuickItem *AcceptanceWindowDriver::waitForItem(const QString &name, int limitMi
     return found;
 }
 
+bool AcceptanceWindowDriver::waitUntilStill(int limitMilliseconds) const
+{
+    // Two frames of a 60 Hz animation apart, so that a running transition always shows as a change.
+    constexpr int frameGap = 34;
+    QImage previous;
+    return runUntil([&] {
+        QQuickWindow *shown = window();
+        if (!shown)
+            return false;
+        (void)runUntil([] { return false; }, frameGap);
+        QImage frame = shown->grabWindow();
+        const bool isStill = !previous.isNull() && frame == previous;
+        previous = std::move(frame);
+        return isStill;
+    }, limitMilliseconds);
+}
+
 QString AcceptanceWindowDriver::describeVisibleItems() const
 {
     QStringList names;

@@ -27,6 +27,9 @@ public:
     [[nodiscard]] QQuickItem *findInside(const QString &parent, const QString &name) const;
     /// Waits (running the event loop) until `find(name)` answers a visible item; null at the limit.
     QQuickItem *waitForItem(const QString &name, int limitMilliseconds = 10000) const;
+    /// Waits (running the event loop) until two frames drawn a moment apart are the same: the window's transitions
+    /// have ended. False at the limit.
+    bool waitUntilStill(int limitMilliseconds = 5000) const;
     /// The object names and accessible names of the visible items, for a failure's message.
     [[nodiscard]] QString describeVisibleItems() const;
     /// The item's "text" property, or empty.

@@ -1,6 +1,7 @@
 #include "control-protection-fixture.h"
 #include "view-render-harness.h"
 
+#include "composer/editors/control-summary-view.h"
 #include "controls/menu-bar-control-details-view-model.h"
 #include "controls/menu-bar-control-protection-tray-model.h"
 #include "controls/menu-bar-controls-list-view-model.h"
@@ -211,7 +212,7 @@ TEST_P(ControlsRender, hardenedQuittingSection)
 
 TEST_P(ControlsRender, controlsList)
 {
-    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, english);
+    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, harness.theme(), english);
     QQuickItem *root = harness.show(popupView("MenuBarControlsListView"),
         {{u"viewModel"_s, QVariant::fromValue(&list)}, {u"interaction"_s, QVariant::fromValue(&interaction)},
             {u"width"_s, pageWidth}},
@@ -234,6 +235,30 @@ TEST_P(ControlsRender, controlsList)
     QQuickItem *restartMenu = ViewRenderHarness::findItem(root, u"restartMenu"_s);
     ASSERT_NE(restartMenu, nullptr);
     EXPECT_TRUE(restartMenu->isVisible());
+    // Each card tells its control compactly, wrapped beside the trailing button and inside the card.
+    const struct {
+        const char *name;
+        const char16_t *firstWord;
+    } shownCards[] = {{"Doomscroll detox", u"text-0-0-For"}, {"Deep work mornings", u"text-0-0-Ongoing,"},
+        {"Weekend reset", u"text-0-0-For"}};
+    for (const auto &c : shownCards) {
+        SCOPED_TRACE(c.name);
+        QQuickItem *card = ViewRenderHarness::findItem(root, u"controlRow-"_s + QLatin1StringView(c.name));
+        ASSERT_NE(card, nullptr);
+        QQuickItem *sentence = ViewRenderHarness::findItem(card, u"controlSummary"_s);
+        ASSERT_NE(sentence, nullptr);
+        const auto *summary = sentence->property("summary").value<ControlSummaryViewModel *>();
+        ASSERT_NE(summary, nullptr);
+        EXPECT_TRUE(summary->isCompact());
+        EXPECT_EQ(summary->isDark(), GetParam());
+        const QRectF inCard = sentence->mapRectToItem(card, sentence->boundingRect());
+        EXPECT_GT(inCard.height(), 2 * 13.0) << "wraps onto a second line";
+        EXPECT_LE(inCard.right(), card->width() - 16 - 40);
+        EXPECT_LE(inCard.bottom(), card->height() - 16 + 0.5);
+        QQuickItem *firstWord = ViewRenderHarness::findItem(sentence, QString::fromUtf16(c.firstWord));
+        ASSERT_NE(firstWord, nullptr);
+        EXPECT_NEAR(firstWord->height(), 13 * 1.2, 4);
+    }
     harness.grab(u"controls-list"_s, u"mixed"_s);
 
     // A control the runtime adds fades in at the head of the active cards while the others glide down.
@@ -242,11 +267,11 @@ TEST_P(ControlsRender, controlsList)
     stored.append(sampleControl("00000000-0000-4000-8000-000000000004", u"Late night cap"_s, secondsAgo(10)));
     store(stored);
     // The list places its cards when the window polishes; do it now rather than at the next frame.
-    QQuickItem *cards = findItem(root, u"controlCards"_s);
+    QQuickItem *cards = ViewRenderHarness::findItem(root, u"controlCards"_s);
     ASSERT_NE(cards, nullptr);
     QMetaObject::invokeMethod(cards, "forceLayout");
     harness.advance(0.1);
-    QQuickItem *arriving = findItem(root, u"controlRow-Late night cap"_s);
+    QQuickItem *arriving = ViewRenderHarness::findItem(root, u"controlRow-Late night cap"_s);
     ASSERT_NE(arriving, nullptr);
     EXPECT_GT(arriving->opacity(), 0);
     EXPECT_LT(arriving->opacity(), 1);
@@ -255,12 +280,12 @@ TEST_P(ControlsRender, controlsList)
     EXPECT_EQ(arriving->opacity(), 1);
 
     // The one-week control runs out: its status rolls from "Active" to "Completed".
-    QQuickItem *weekly = findItem(root, u"controlRow-Weekend reset"_s);
+    QQuickItem *weekly = ViewRenderHarness::findItem(root, u"controlRow-Weekend reset"_s);
     ASSERT_NE(weekly, nullptr);
     advance(7 * 86400);
     QMetaObject::invokeMethod(cards, "forceLayout");
     harness.advance(0.1);
-    QQuickItem *pill = findItem(weekly, u"statusPill"_s);
+    QQuickItem *pill = ViewRenderHarness::findItem(weekly, u"statusPill"_s);
     ASSERT_NE(pill, nullptr);
     EXPECT_EQ(pill->property("statusText").toString(), u"Completed"_s);
     EXPECT_EQ(pill->property("leavingText").toString(), u"Active"_s);
@@ -277,17 +302,42 @@ TEST_P(ControlsRender, controlDetails)
         = sampleControl("00000000-0000-4000-8000-000000000001", u"Deep work"_s, secondsAgo(86400 * 4));
     signedControl.signature = sampleSignature();
     store({signedControl});
-    MenuBarControlDetailsViewModel details(runtime(), signedControl.id, m_scheduler, m_scheduler, english);
+    MenuBarControlDetailsViewModel details(
+        runtime(), signedControl.id, m_scheduler, m_scheduler, harness.theme(), english);
     QQuickItem *root = harness.show(popupView("MenuBarControlDetailsView"),
         {{u"viewModel"_s, QVariant::fromValue(&details)}, {u"width"_s, pageWidth}, {u"height"_s, 612}},
         QSize(446, 640));
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(harness.find<QQuickItem>(u"signatureFooter"_s)->isVisible());
     EXPECT_TRUE(harness.find<QQuickItem>(u"challengeButton"_s)->isVisible());
+    // The full sentence at 18 points sits above the footer without touching it.
+    QQuickItem *sentence = ViewRenderHarness::findItem(root, u"detailsSummary"_s);
+    ASSERT_NE(sentence, nullptr);
+    EXPECT_FALSE(details.summary()->isCompact());
+    EXPECT_EQ(details.summary()->isDark(), GetParam());
+    QQuickItem *firstWord = ViewRenderHarness::findItem(sentence, u"text-0-0-Ongoing,"_s);
+    ASSERT_NE(firstWord, nullptr);
+    EXPECT_NEAR(firstWord->height(), 18 * 1.2, 5);
+    const QRectF sentenceBox = sentence->mapRectToScene(sentence->boundingRect());
+    QQuickItem *footer = harness.find<QQuickItem>(u"signatureFooter"_s);
+    EXPECT_LE(sentenceBox.bottom(), footer->mapRectToScene(footer->boundingRect()).top());
+    EXPECT_GT(sentenceBox.height(), 3 * 18.0);
     harness.grab(u"control-details"_s, u"signed"_s);
 
     // The confirmation drops in over the fading "Challenge a friend"; "Don't delete" brings the button back.
     harness.theme().setAppearance(ViewAppearance {.isDark = GetParam()});
+    // An edit of the control lets its changed values rise into place.
+    Control edited = signedControl;
+    edited.openingRule = someTime(45, 10);
+    store({edited});
+    harness.advance(0.1);
+    QQuickItem *changedWord = ViewRenderHarness::findItem(sentence, u"text-6-0-10"_s);
+    ASSERT_NE(changedWord, nullptr);
+    EXPECT_LT(changedWord->opacity(), 0.95);
+    EXPECT_EQ(ViewRenderHarness::findItem(sentence, u"text-0-0-Ongoing,"_s)->opacity(), 1);
+    harness.grab(u"control-details"_s, u"sentence-settling"_s);
+    harness.finishAnimations();
+    EXPECT_EQ(changedWord->opacity(), 1);
     details.beginDeleteConfirmation();
     harness.advance(0.08);
     QQuickItem *confirmation = harness.find<QQuickItem>(u"deleteConfirmation"_s);

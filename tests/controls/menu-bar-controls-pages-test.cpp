@@ -1,5 +1,6 @@
 #include "control-protection-fixture.h"
 
+#include "composer/editors/control-summary-view.h"
 #include "controls/menu-bar-control-details-view-model.h"
 #include "controls/menu-bar-control-history-summary.h"
 #include "controls/menu-bar-controls-list-view-model.h"
@@ -7,12 +8,16 @@
 #include "controls/settings-hardened-quitting-model.h"
 #include "ledger/calendar/quorvane-day-key.h"
 #include "runtime-seeding.h"
+#include "popup-chrome/menu-bar-native-action-menu.h"
+#include "popup-chrome/view-theme.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +45,7 @@ protected:
         return result;
     }
     const QLocale english {QLocale::English, QLocale::UnitedStates};
+    ViewTheme theme {ViewAppearance {}};
 };
 
 TEST_F(ControlsPages, listsCompletedControlsFirstThenActiveNewestFirst)
@@ -60,7 +66,7 @@ TEST_F(ControlsPages, listsCompletedControlsFirstThenActiveNewestFirst)
         deselected, futureOngoing, outOfRange,
         namedControl("00000000-0000-4000-8000-000000000008", u"Tied"_s, secondsAgo(100))});
 
-    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, english);
+    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, theme, english);
     QAbstractItemModelTester tester(list.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(names(*list.rows()),
         (QStringList {u"Broken:Completed"_s, u"New done:Completed"_s, u"Old done:Completed"_s, u"Future:Active"_s,
@@ -80,7 +86,7 @@ TEST_F(ControlsPages, aTimedGoalTurnsCompletedByTheClockAndARestartBringsItBack)
     store({namedControl(
                "00000000-0000-4000-8000-0000000000aa", u"Hour"_s, secondsAgo(600), QuorvaneControlLifetime::Next1Hour),
         namedControl("00000000-0000-4000-8000-0000000000bb", u"Ongoing"_s, secondsAgo(100))});
-    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, english);
+    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, theme, english);
     QAbstractItemModelTester tester(list.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(names(*list.rows()), (QStringList {u"Ongoing:Active"_s, u"Hour:Active"_s}));
 
@@ -98,6 +104,41 @@ TEST_F(ControlsPages, aTimedGoalTurnsCompletedByTheClockAndARestartBringsItBack)
     (void)runtime().controlEditing().restartTimedGoal(hourID, now());
     EXPECT_EQ(names(*list.rows()), (QStringList {u"Hour:Active"_s, u"Ongoing:Active"_s}));
     EXPECT_FALSE(list.animatesCardChanges());
+}
+
+TEST_F(ControlsPages, aCompletedCardsRestartMenuHoldsOneItemNamedForItsDuration)
+{
+    using Lifetime = QuorvaneControlLifetime;
+    using Unit = QuorvaneFixedDuration::Unit;
+    const struct {
+        const char *name;
+        Lifetime lifetime;
+        std::optional<QuorvaneFixedDuration> fixedDuration;
+        const char16_t *title;
+    } cases[] = {
+        {"one_hour", Lifetime::Next1Hour, std::nullopt, u"Restart control (for 1 hour)"},
+        {"four_hours", Lifetime::Next4Hours, std::nullopt, u"Restart control (for 4 hours)"},
+        {"one_day", Lifetime::Next1Day, std::nullopt, u"Restart control (for 1 day)"},
+        {"one_week", Lifetime::Next1Week, std::nullopt, u"Restart control (for 1 week)"},
+        {"custom_three_days", Lifetime::CustomDuration, QuorvaneFixedDuration {.count = 3, .unit = Unit::Days},
+            u"Restart control (for 3 days)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Control made = namedControl("00000000-0000-4000-8000-000000000001", u"Done"_s, secondsAgo(90 * 86400.0),
+            c.lifetime);
+        made.fixedDuration = c.fixedDuration;
+        const MenuBarControlsListRow row = MenuBarControlsListRows::row(made, now(), runtime().calendar());
+        ASSERT_TRUE(row.isCompleted);
+        EXPECT_EQ(row.restartTitle, QString::fromUtf16(c.title));
+        // The card's menu offers the restart alone.
+        const QList<MenuBarNativeMenuItem> items
+            = MenuBarNativeActionMenu::menuItems({.canRestart = true, .restartTitle = row.restartTitle});
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0].id, u"restart"_s);
+        EXPECT_EQ(items[0].title, QString::fromUtf16(c.title));
+        EXPECT_EQ(items[0].systemName, u"arrow.clockwise"_s);
+    }
 }
 
 TEST(MenuBarControlsListRows, cardsMoveInsteadOfStartingOver)
@@ -136,7 +177,8 @@ TEST(MenuBarControlsListRows, cardsMoveInsteadOfStartingOver)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        MenuBarControlsListRows rows;
+        const ViewTheme theme {ViewAppearance {}};
+        MenuBarControlsListRows rows(theme, QLocale::c(), Calendar::system());
         rows.setRows(rowsOf(c.before));
         QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
         QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
@@ -161,7 +203,7 @@ TEST_F(ControlsPages, onlyTheRuntimesOwnChangesMakeTheCardsGlide)
     Control first = namedControl("00000000-0000-4000-8000-000000000001", u"First"_s, secondsAgo(100));
     Control second = namedControl("00000000-0000-4000-8000-000000000002", u"Second"_s, secondsAgo(50));
     store({first});
-    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, english);
+    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, theme, english);
     QAbstractItemModelTester tester(list.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy animates(&list, &MenuBarControlsListViewModel::animatesCardChangesChanged);
     Control renamed = first;
@@ -206,7 +248,7 @@ TEST(MenuBarControlsStyles, reducedMotionStillsTheListAndTheDetails)
 
 TEST_F(ControlsPages, anEmptyListOffersTheFirstControl)
 {
-    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, english);
+    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, theme, english);
     EXPECT_TRUE(list.isEmpty());
     EXPECT_EQ(list.emptyTitle(), u"Create your first control"_s);
     QSignalSpy emptiness(&list, &MenuBarControlsListViewModel::isEmptyChanged);
@@ -267,7 +309,7 @@ TEST_F(ControlsPages, detailsChooseTheirActionRowAndTellTheSites)
         QList<QList<QuorvaneControlSignaturePoint>> {{{10, 10}, {20, 30}, {40, 12}}}, 200, 80);
     ongoing.storedLastCommittedAt = secondsAgo(50);
     store({ongoing});
-    MenuBarControlDetailsViewModel details(runtime(), ongoing.id, m_scheduler, m_scheduler, english);
+    MenuBarControlDetailsViewModel details(runtime(), ongoing.id, m_scheduler, m_scheduler, theme, english);
     using Area = MenuBarControlDetailsViewModel::ActionArea;
     EXPECT_EQ(details.actionArea(), Area::Challenge);
     EXPECT_EQ(details.sitesCountText(), u"1 website selected"_s);
@@ -299,13 +341,132 @@ TEST_F(ControlsPages, detailsChooseTheirActionRowAndTellTheSites)
     Control timed = namedControl(
         "00000000-0000-4000-8000-000000000002", u"Timed"_s, now().addingSeconds(60), QuorvaneControlLifetime::Next1Day);
     store({ongoing, timed});
-    MenuBarControlDetailsViewModel future(runtime(), timed.id, m_scheduler, m_scheduler, english);
+    MenuBarControlDetailsViewModel future(runtime(), timed.id, m_scheduler, m_scheduler, theme, english);
     EXPECT_TRUE(future.isCompleted());
     EXPECT_EQ(future.actionArea(), Area::Restart);
 
     MenuBarControlDetailsViewModel missing(
-        runtime(), uuid(u"eeeeeeee-0000-4000-8000-000000000000"), m_scheduler, m_scheduler, english);
+        runtime(), uuid(u"eeeeeeee-0000-4000-8000-000000000000"), m_scheduler, m_scheduler, theme, english);
     EXPECT_FALSE(missing.hasControl());
+}
+
+TEST_F(ControlsPages, cardsAndDetailsTellTheStoredControlAndAnimateItsEdits)
+{
+    Control work = namedControl("00000000-0000-4000-8000-000000000001", u"Work"_s, secondsAgo(100));
+    store({work});
+    MenuBarControlsListViewModel list(runtime(), m_scheduler, m_scheduler, theme, english);
+    MenuBarControlDetailsViewModel details(runtime(), work.id, m_scheduler, m_scheduler, theme, english);
+    QAbstractItemModelTester tester(list.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ControlSummaryViewModel *card = list.rows()->summary(work.id);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(list.rows()->index(0).data(MenuBarControlsListRows::SummaryRole).value<ControlSummaryViewModel *>(),
+        card);
+
+    const struct {
+        const char *place;
+        ControlSummaryViewModel *summary;
+        bool isCompact;
+        double fontSize;
+        double lineSpacing;
+        const char16_t *before;
+        const char16_t *after;
+        QSet<int> changed;
+    } cases[] = {
+        {"card", card, true, 13, 3,
+            u"Ongoing, every day all day, limit news.example to 5 min per session and up to 30 min per day.",
+            u"Ongoing, every day all day, limit news.example to 10 min per session and up to 45 min per day.",
+            {6, 8}},
+        {"details", details.summary(), false, 18, 6,
+            u"Ongoing, every day all day, limit news.example. I get 5 min sessions. After my 30 min daily limit, "
+            u"I'm locked out unless I ask my partner for a 6-digit code.",
+            u"Ongoing, every day all day, limit news.example. I get 10 min sessions. After my 45 min daily limit, "
+            u"I'm locked out unless I ask my partner for a 6-digit code.",
+            {6, 8}},
+    };
+    std::vector<std::unique_ptr<QSignalSpy>> started;
+    std::vector<std::unique_ptr<QSignalSpy>> changed;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.place);
+        EXPECT_EQ(c.summary->isCompact(), c.isCompact);
+        EXPECT_EQ(c.summary->fontSize(), c.fontSize);
+        EXPECT_EQ(c.summary->lineSpacing(), c.lineSpacing);
+        EXPECT_TRUE(c.summary->animatesVariableChanges());
+        EXPECT_FALSE(c.summary->isEditable());
+        EXPECT_EQ(c.summary->highlightedStep(), -1);
+        EXPECT_EQ(c.summary->progressStep(), -1);
+        EXPECT_EQ(c.summary->text(), QString::fromUtf16(c.before));
+        // The first sentence shown stands still.
+        EXPECT_TRUE(c.summary->animatedSegmentIndices().isEmpty());
+        started.push_back(std::make_unique<QSignalSpy>(c.summary, &ControlSummaryViewModel::changeAnimationStarted));
+        changed.push_back(std::make_unique<QSignalSpy>(c.summary, &ControlSummaryViewModel::sentenceChanged));
+    }
+
+    // An edit reaches the same sentences, whose changed values rise into place; storing it again changes nothing.
+    Control edited = work;
+    edited.openingRule = someTime(45, 10);
+    store({edited});
+    store({edited});
+    EXPECT_EQ(list.rows()->summary(work.id), card);
+    for (std::size_t at = 0; at < std::size(cases); ++at) {
+        const auto &c = cases[at];
+        SCOPED_TRACE(c.place);
+        EXPECT_EQ(c.summary->text(), QString::fromUtf16(c.after));
+        EXPECT_EQ(c.summary->animatedSegmentIndices(), c.changed);
+        EXPECT_EQ(started[at]->count(), 1);
+        EXPECT_EQ(changed[at]->count(), 1);
+    }
+
+    // The sentences follow the scheme and reduced motion.
+    theme.setAppearance(ViewAppearance {.isDark = true, .reducesMotion = true});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.place);
+        EXPECT_TRUE(c.summary->isDark());
+        EXPECT_TRUE(c.summary->reducesMotion());
+    }
+
+    // A deleted control's card fades out with its own sentence.
+    store({});
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(list.rows()->summary(work.id), card);
+    EXPECT_EQ(card->text(), QString::fromUtf16(cases[0].after));
+}
+
+TEST_F(ControlsPages, detailsFollowTheDayRecordsAndTheDay)
+{
+    const Calendar &calendar = runtime().calendar();
+    const Date today = calendar.startOfDay(now());
+    const auto dayKey = [&](int daysBack) {
+        return QuorvaneDayKey::string(*calendar.adding(CalendarUnit::Day, -daysBack, today), calendar);
+    };
+    const Control daily = namedControl(
+        "00000000-0000-4000-8000-000000000001", u"Daily"_s, *calendar.adding(CalendarUnit::Day, -3, today));
+    store({daily});
+    MenuBarControlDetailsViewModel details(runtime(), daily.id, m_scheduler, m_scheduler, theme, english);
+    EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {3, 1.0, 0, 3}));
+    QSignalSpy changed(&details, &MenuBarControlDetailsViewModel::changed);
+
+    // Usage counted today changes nothing the details show.
+    DayRecord used;
+    used.controlID = daily.id;
+    used.dayKey = dayKey(0);
+    used.trackedSeconds = 60;
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.dayRecords = {used}; });
+    EXPECT_EQ(changed.count(), 0);
+
+    // An over-limit unlock yesterday breaks that day; the sessions granted count.
+    DayRecord broken;
+    broken.controlID = daily.id;
+    broken.dayKey = dayKey(1);
+    broken.grantedSessionCount = 2;
+    broken.overLimitUnlockCount = 1;
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.dayRecords = {used, broken}; });
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {2, 2.0 / 3.0, 2, 3}));
+
+    // The next day makes today one more scheduled day, kept.
+    advance(calendar.adding(CalendarUnit::Day, 1, today)->secondsSince(now()) + 1);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {3, 3.0 / 4.0, 2, 4}));
 }
 
 TEST_F(ControlsPages, theHardenedQuittingSectionFollowsTheChecklistAndItsSharedGrant)

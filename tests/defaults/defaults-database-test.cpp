@@ -59,6 +59,19 @@ public:
         return rows;
     }
 
+    /// The first column of every row the query gives, as text.
+    QStringList column(const char *sql)
+    {
+        QStringList values;
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_connection, sql, -1, &statement, nullptr) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(m_connection);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            values.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+        sqlite3_finalize(statement);
+        return values;
+    }
+
 private:
     sqlite3 *m_connection = nullptr;
 };
@@ -215,6 +228,51 @@ TEST(DefaultsDatabase, neverChangesADatabaseThatIsNotItsOwn)
     UserDefaults indexed(u"indexed"_s, directory.path());
     indexed.set(u"key"_s, DefaultsValue::boolean(true));
     EXPECT_EQ(UserDefaults(u"indexed"_s, directory.path()).boolean(u"key"_s), true);
+}
+
+TEST(DefaultsDatabase, takesAnEarlierTableWithoutRowIDsIntoOneWithThem)
+{
+    // The table as earlier versions made it, with rows sound and damaged, a key that is not text, and an index and
+    // a trigger of its own.
+    const QTemporaryDir directory;
+    const QString path = directory.path() + u"/earlier.sqlite3"_s;
+    foreignDatabase(path,
+        "PRAGMA journal_mode = WAL; "
+        "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value BLOB NOT NULL) WITHOUT ROWID; "
+        "CREATE INDEX entries_by_type ON entries (type); "
+        "CREATE TRIGGER refuse_locked BEFORE UPDATE ON entries WHEN OLD.key = 'locked' "
+        "BEGIN SELECT RAISE(ABORT, 'locked'); END; "
+        "INSERT INTO entries VALUES ('name', 'string', 'Ada'), ('count', 'integer', 42), ('locked', 'bool', 1), "
+        "('blob', 'data', zeroblob(70000)), ('broken', 'colour', x'01'), (x'ff00', 'string', 'odd');");
+    QStringList rowsBefore;
+    {
+        RawDatabase raw(path);
+        rowsBefore = raw.dumpRows();
+    }
+    ASSERT_EQ(rowsBefore.size(), 6);
+
+    const DefaultsLogCapture log;
+    {
+        UserDefaults defaults(u"earlier"_s, directory.path());
+        EXPECT_EQ(defaults.string(u"name"_s), u"Ada"_s);
+        EXPECT_EQ(defaults.integer(u"count"_s), 42);
+        EXPECT_EQ(defaults.data(u"blob"_s), QByteArray(70000, '\0'));
+        EXPECT_EQ(errorCaseOf([&] { defaults.set(u"locked"_s, DefaultsValue::boolean(false)); }), Case::StorageFailed);
+        defaults.set(u"name"_s, DefaultsValue::string(u"Grace"_s));
+    }
+    EXPECT_TRUE(log.linesAt(QtCriticalMsg).isEmpty());
+
+    RawDatabase raw(path);
+    EXPECT_EQ(raw.column("SELECT wr FROM pragma_table_list WHERE name = 'entries'"), QStringList {u"0"_s});
+    EXPECT_EQ(raw.column("SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite%' ORDER BY name"),
+        (QStringList {u"entries"_s, u"entries_by_type"_s, u"refuse_locked"_s}));
+    QStringList rowsAfter = rowsBefore;
+    rowsAfter.replaceInStrings(u"'Ada'"_s, u"'Grace'"_s);
+    EXPECT_EQ(raw.dumpRows(), rowsAfter);
+    EXPECT_EQ(raw.column("PRAGMA integrity_check"), QStringList {u"ok"_s});
+    // Opened again, it is taken as it is.
+    EXPECT_EQ(UserDefaults(u"earlier"_s, directory.path()).string(u"name"_s), u"Grace"_s);
+    EXPECT_EQ(raw.dumpRows(), rowsAfter);
 }
 
 TEST(DefaultsDatabase, reportsAndKeepsRowsThatDoNotDecode)

@@ -263,6 +263,39 @@ TEST_F(PopupViewModel, routeRequestsApplyEveryTimeAndAPendingQuitWins)
     EXPECT_EQ(popup.route(), MenuBarPopupRoute::settings());
 }
 
+TEST_F(PopupViewModel, anOpeningShowsOnlyARequestThePopupHasNotMetYet)
+{
+    MenuBarPopupViewModel &popup = viewModel();
+    QSignalSpy routes(&popup, &MenuBarPopupViewModel::routeChanged);
+    // As the panel's controller closes it: the route resets, then the popup goes off screen.
+    const auto close = [&] {
+        ASSERT_TRUE(m_interaction.allowsClose());
+        m_interaction.resetRoute();
+        popup.popupDidDisappear();
+    };
+
+    // A request while the popup is on screen (the end of onboarding, an app link) moves it at once...
+    popup.popupDidAppear();
+    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(MenuBarPopupRoute::createControl(), 1));
+    EXPECT_EQ(popup.route(), MenuBarPopupRoute::createControl());
+    popup.navigate(MenuBarPopupRoute::controlsList(), -1);
+    ASSERT_NO_FATAL_FAILURE(close());
+    // ...and the next opening from the status item starts on home, not on the composer again.
+    routes.clear();
+    popup.popupDidAppear();
+    EXPECT_EQ(popup.route(), MenuBarPopupRoute::home());
+    EXPECT_EQ(routes.count(), 0);
+
+    // A request made while the popup is off screen is the page its opening shows, once.
+    ASSERT_NO_FATAL_FAILURE(close());
+    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(MenuBarPopupRoute::social(), 1));
+    popup.popupDidAppear();
+    EXPECT_EQ(popup.route(), MenuBarPopupRoute::social());
+    ASSERT_NO_FATAL_FAILURE(close());
+    popup.popupDidAppear();
+    EXPECT_EQ(popup.route(), MenuBarPopupRoute::home());
+}
+
 TEST_F(PopupViewModel, confirmQuitTerminatesOnlyForAWaitingQuitThatIsStillUnprotected)
 {
     MenuBarPopupViewModel &popup = viewModel();

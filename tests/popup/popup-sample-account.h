@@ -161,7 +161,8 @@ struct PopupSampleAccount {
                 data.allowedSessionEvidence.append(QuorvaneAllowedSessionEvidence {.id = QUuid::createUuid(),
                     .controlID = eveningNewsID,
                     .startedAt = noon,
-                    .grantedDuration = 0.0});
+                    .grantedDuration = 0.0,
+                    .endedEarlyAt = std::nullopt});
                 continue;
             }
             if (const std::optional<QuorvaneDailyScoreRecord> record = PreviewRuntimeBuilder::previewDailyScoreRecord(

@@ -65,6 +65,30 @@ TEST(E2EScenario, parsesLaunchArguments)
     }
 }
 
+TEST(E2EScenario, everyScenarioNameParsesToItsCaseInDeclarationOrder)
+{
+    const char *const names[] = {"ci-account-switch-preserve", "ci-account-delete", "ci-account-session-recovery",
+        "ci-harden-sign-out", "ci-social-connection-manage", "ci-control-challenge-share-import",
+        "ci-control-migrate-legacy", "ci-daily-recap-complete", "ci-control-create-free", "ci-control-edit-free",
+        "ci-control-save-recovery", "ci-control-delete-free", "ci-control-restart", "ci-control-quick-add-unverified",
+        "ci-onboarding-complete", "ci-social-partner-view", "ci-social-leaderboard-recovery",
+        "ci-activity-report-render", "ci-harden-edit-partner-code", "ci-harden-edit-no-way-out",
+        "ci-harden-quit-partner-code", "permission-preflight", "strict-blocked", "one-minute-session",
+        "session-start-recovery", "session-cancellation", "override-use", "report-rendering", "post-run-safe"};
+    int index = 0;
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        const QString value = QString::fromUtf8(name);
+        EXPECT_EQ(parseResult(launch({u"--e2e-scenario="_s + value})), ParseResult(std::optional(Case(index++))));
+        // Matched whole and with its letter case.
+        EXPECT_EQ(parseResult(launch({u"--e2e-scenario="_s + value.toUpper()})),
+            ParseResult(ParseError::unknownValue(value.toUpper())));
+        EXPECT_EQ(parseResult(launch({u"--e2e-scenario="_s + value + u"-x"_s})),
+            ParseResult(ParseError::unknownValue(value + u"-x"_s)));
+    }
+    EXPECT_EQ(index, static_cast<int>(Case::PostRunSafe) + 1);
+}
+
 TEST(E2EScenario, errorTextNamesTheValues)
 {
     EXPECT_EQ(ParseError::unknownValue(u"nope"_s).message(), u"unknownValue(\"nope\")"_s);

@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -12,9 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -22,21 +23,12 @@ using namespace Qt::StringLiterals;
 namespace quorvane::testing {
 namespace preview_isolation_test {
 
-/// A failure guard only: every wait ends as soon as its condition holds.
-constexpr int launchDeadlineMilliseconds = 90'000;
-/// Launches at a time: the machine is shared.
-constexpr qsizetype batchSize = 4;
-
-bool runEventLoopUntil(const std::function<bool()> &isDone)
-{
-    const QDeadlineTimer deadline(launchDeadlineMilliseconds);
-    while (!isDone()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
-}
+/// A failure guard only: every wait ends as soon as its condition holds. A sanitizer launch needs 10 to 25 seconds of
+/// processor time; on this shared machine, at a load of 35 to 55, it showed its preview after 65 to 165 seconds, and
+/// once after more than 300.
+constexpr int launchDeadlineMilliseconds = 600'000;
+/// Launches running at a time: the machine is shared, and a sanitizer launch holds up to 900 megabytes.
+constexpr std::size_t concurrentLaunches = 4;
 
 /// Every launch line of the preview list: the argument, then its companions.
 QList<QStringList> previewLaunches()
@@ -151,7 +143,8 @@ private:
     QTemporaryDir m_directory;
 };
 
-/// One run of the real application with a preview argument, ended the way a desktop session ends it.
+/// One run of the real application with a preview argument, ended the way a desktop session ends it once the
+/// preview has shown itself, or once its guard has run out.
 class PreviewLaunch {
 public:
     PreviewLaunch(const QStringList &arguments, const QProcessEnvironment &environment)
@@ -159,18 +152,36 @@ public:
     {
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
+        QObject::connect(&m_process, &QProcess::readyRead, [this] {
+            m_output += m_process.readAll();
+            if (!m_shownAfter && m_output.contains("preview_shown"))
+                m_shownAfter = m_clock.elapsed();
+        });
+        m_clock.start();
         m_process.start(QStringLiteral(QUORVANE_TEST_APP), arguments);
     }
 
-    [[nodiscard]] bool hasShownPreview() const { return m_output.contains("preview_shown"); }
-    [[nodiscard]] bool hasExited() const { return m_process.state() == QProcess::NotRunning; }
-    /// Only a running launch: `kill` with pid 0 would signal this test's whole process group.
-    void terminate()
+    /// Sends the end signal once the preview has shown itself or its guard has run out; true once the process ended.
+    bool advance()
     {
-        if (const qint64 pid = m_process.processId(); pid > 0)
-            ::kill(static_cast<pid_t>(pid), SIGTERM);
+        if (m_process.state() == QProcess::NotRunning)
+            return true;
+        if (!m_isEnding && (m_shownAfter || m_clock.hasExpired(launchDeadlineMilliseconds))) {
+            m_isEnding = true;
+            m_endingClock.start();
+            // Only a running launch: `kill` with pid 0 would signal this test's whole process group.
+            if (const qint64 pid = m_process.processId(); pid > 0)
+                ::kill(static_cast<pid_t>(pid), SIGTERM);
+        } else if (m_isEnding && !m_hasBeenKilled && m_endingClock.hasExpired(launchDeadlineMilliseconds)) {
+            m_hasBeenKilled = true;
+            m_process.kill();
+        }
+        return false;
     }
+
+    [[nodiscard]] std::optional<qint64> shownAfterMilliseconds() const { return m_shownAfter; }
+    [[nodiscard]] qint64 endedAfterMilliseconds() const { return m_endingClock.isValid() ? m_endingClock.elapsed() : 0; }
+    [[nodiscard]] bool hasBeenKilled() const { return m_hasBeenKilled; }
     [[nodiscard]] int exitCode() const { return m_process.exitCode(); }
     [[nodiscard]] QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     [[nodiscard]] std::string describe() const
@@ -182,11 +193,14 @@ private:
     QStringList m_arguments;
     QProcess m_process;
     QByteArray m_output;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_endingClock;
+    std::optional<qint64> m_shownAfter;
+    bool m_isEnding = false;
+    bool m_hasBeenKilled = false;
 };
 
-// Disabled: a sanitizer launch on a loaded machine builds its popup for 80 to 150 seconds, past the launch guard,
-// and the whole list then runs for most of an hour. Every launch that finished quit through its handler with status 0.
-TEST(PreviewIsolation, DISABLED_everyPreviewLeavesTheUsersDataAsItWas)
+TEST(PreviewIsolation, everyPreviewLeavesTheUsersDataAsItWas)
 {
     const UserHome home;
     const QMap<QString, QByteArray> before = home.hashes();
@@ -198,22 +212,32 @@ TEST(PreviewIsolation, DISABLED_everyPreviewLeavesTheUsersDataAsItWas)
 
     const QList<QStringList> launches = previewLaunches();
     ASSERT_GE(launches.size(), 40);
-    for (qsizetype first = 0; first < launches.size(); first += batchSize) {
-        std::vector<std::unique_ptr<PreviewLaunch>> batch;
-        for (qsizetype index = first; index < std::min(first + batchSize, launches.size()); ++index)
-            batch.push_back(std::make_unique<PreviewLaunch>(launches.at(index), home.environment()));
-        for (const auto &launch : batch) {
-            EXPECT_TRUE(runEventLoopUntil([&] { return launch->hasShownPreview() || launch->hasExited(); }))
-                << launch->describe();
-            EXPECT_TRUE(launch->hasShownPreview()) << launch->describe();
-            launch->terminate();
-        }
-        for (const auto &launch : batch) {
-            EXPECT_TRUE(runEventLoopUntil([&] { return launch->hasExited(); })) << launch->describe();
-            EXPECT_EQ(launch->exitStatus(), QProcess::NormalExit) << launch->describe();
-            EXPECT_EQ(launch->exitCode(), 0) << launch->describe();
+    // A pool rather than batches: a launch that shows early makes room for the next at once.
+    std::vector<std::unique_ptr<PreviewLaunch>> running;
+    qsizetype next = 0;
+    qint64 slowestShowing = 0;
+    qint64 slowestEnding = 0;
+    while (next < launches.size() || !running.empty()) {
+        while (next < launches.size() && running.size() < concurrentLaunches)
+            running.push_back(std::make_unique<PreviewLaunch>(launches.at(next++), home.environment()));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        for (auto launch = running.begin(); launch != running.end();) {
+            if (!(*launch)->advance()) {
+                ++launch;
+                continue;
+            }
+            const PreviewLaunch &ended = **launch;
+            EXPECT_TRUE(ended.shownAfterMilliseconds()) << ended.describe();
+            EXPECT_FALSE(ended.hasBeenKilled()) << ended.describe();
+            EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit) << ended.describe();
+            EXPECT_EQ(ended.exitCode(), 0) << ended.describe();
+            slowestShowing = std::max(slowestShowing, ended.shownAfterMilliseconds().value_or(0));
+            slowestEnding = std::max(slowestEnding, ended.endedAfterMilliseconds());
+            launch = running.erase(launch);
         }
     }
+    RecordProperty("slowestShowingMilliseconds", static_cast<int>(slowestShowing));
+    RecordProperty("slowestEndingMilliseconds", static_cast<int>(slowestEnding));
 
     EXPECT_EQ(changedPaths(before, home.hashes()), QStringList {});
     // Each preview's own folder went with it.

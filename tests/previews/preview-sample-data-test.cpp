@@ -1,6 +1,8 @@
 #include "previews/preview-sample-data.h"
+#include "previews/preview-social-sample-data.h"
 
 #include "foundation/calendar.h"
+#include "web-api/hosts/quorvane-hosts.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,124 @@ TEST(PreviewSampleData, onboardingSurfaces)
             std::tuple(expected[index].installed, expected[index].running, expected[index].frontmost, true));
         EXPECT_TRUE(surface.tabs.isEmpty());
     }
+}
+
+/// A leaderboard row as the sample tables write it: rank, person, then the counts, -1 for an absent one.
+struct RowCase {
+    qint64 rank;
+    const char *personID;
+    qint64 currentStreak, sharedStreak, thisWeekXP, scoredDays, allTimeXP;
+    bool isDated;
+};
+
+void expectRows(const QList<QuorvaneSocialLeaderboardRow> &rows, std::initializer_list<RowCase> expected)
+{
+    const auto optional = [](qint64 value) { return value < 0 ? std::nullopt : std::optional<qint64>(value); };
+    ASSERT_EQ(rows.size(), qsizetype(expected.size()));
+    qsizetype index = 0;
+    for (const RowCase &c : expected) {
+        SCOPED_TRACE(index);
+        const QuorvaneSocialLeaderboardRow &row = rows.at(index++);
+        EXPECT_EQ(row.rank, c.rank);
+        EXPECT_EQ(row.profile.id, QString::fromUtf8(c.personID));
+        EXPECT_EQ(row.currentStreak, c.currentStreak);
+        EXPECT_EQ(row.sharedStreak, optional(c.sharedStreak));
+        EXPECT_EQ(row.thisWeekXP, optional(c.thisWeekXP));
+        EXPECT_EQ(row.scoredDays, optional(c.scoredDays));
+        EXPECT_EQ(row.allTimeXP, optional(c.allTimeXP));
+        EXPECT_EQ(row.clientUpdatedAt,
+            c.isDated ? std::optional(Date::fromUnixSeconds(1'797'300'000.0)) : std::optional<Date> {});
+    }
+}
+
+TEST(PreviewSampleData, socialPeopleAndLeaderboardRows)
+{
+    const struct {
+        QuorvaneSocialProfile profile;
+        const char *id;
+        const char *name;
+    } people[] = {
+        {Samples::signedInUserProfile(), "user_current", "Robin Hale"},
+        {Samples::partnerProfile(), "user_partner", "Jory Vale"},
+        {Samples::friendProfile(), "user_connection", "Sam Ortiz"},
+        {Samples::thirdMemberProfile(), "user_third", "Casey Lund"},
+    };
+    for (const auto &c : people) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.profile, (QuorvaneSocialProfile {.id = QString::fromUtf8(c.id), .name = QString::fromUtf8(c.name)}));
+    }
+    // The partner leads the week while the user leads all time.
+    expectRows(Samples::sampleFriendsWeeklyRows(),
+        {{1, "user_partner", 5, -1, 452, -1, 6'280, false}, {2, "user_current", 9, -1, 421, -1, 8'930, false}});
+    expectRows(Samples::sampleFriendsAllTimeRows(),
+        {{1, "user_current", 9, -1, 421, -1, 8'930, false}, {2, "user_partner", 5, -1, 452, -1, 6'280, false}});
+    expectRows(Samples::sampleGlobalWeeklyRows(),
+        {{1, "user_partner", 5, -1, 630, 7, 6'280, false}, {2, "user_third", 4, -1, 360, 4, 4'120, false},
+            {3, "user_current", 9, -1, 180, 2, 8'930, false}});
+    expectRows(Samples::sampleGlobalAllTimeRows(),
+        {{1, "user_current", 9, -1, 180, -1, 8'930, false}, {2, "user_partner", 5, -1, 630, -1, 6'280, false},
+            {3, "user_third", 4, -1, 360, -1, 4'120, false}});
+    expectRows(Samples::sampleSoloXPRows(), {{1, "user_current", 3, -1, 286, -1, 1'840, false}});
+}
+
+TEST(PreviewSampleData, socialDashboardsAtAPinnedDate)
+{
+    const Date now = pinnedNow();
+    const QuorvanePartnerCode code {.code = u"570264"_s,
+        .generatedAt = now.addingSeconds(-85'980),
+        .expiresAt = now.addingSeconds(420),
+        .serverNow = now};
+    EXPECT_EQ(Samples::makePartnerCode(now), code);
+    EXPECT_EQ(code.remainingSeconds(now, now), 420);
+    const QuorvaneSocialLink link {
+        .slug = u"join-robin"_s, .url = QuorvaneHosts::productionWebsiteOriginString() + u"/join/join-robin"_s};
+
+    const QuorvaneSocialDashboard social = Samples::makeSocialDashboard(now);
+    EXPECT_EQ(social.currentUser, Samples::signedInUserProfile());
+    EXPECT_EQ(social.socialLink, link);
+    EXPECT_EQ(social.partnerCode, code);
+    EXPECT_EQ(social.accountabilityPartner, Samples::partnerProfile());
+    EXPECT_EQ(social.connections,
+        (QList<QuorvaneSocialConnection> {{.id = u"conn_partner"_s, .profile = Samples::partnerProfile()},
+            {.id = u"conn_friend"_s, .profile = Samples::friendProfile()}}));
+    const Date reported = Date::fromUnixSeconds(1'797'300'000.0);
+    EXPECT_EQ(social.nudgeCandidates,
+        (QList<QuorvaneSocialNudgeCandidate> {
+            {.profile = Samples::partnerProfile(), .currentStreak = 5, .clientUpdatedAt = reported},
+            {.profile = Samples::friendProfile(), .currentStreak = 12, .clientUpdatedAt = reported}}));
+    const QuorvaneSocialLeaderboards &boards = social.leaderboards;
+    expectRows(boards.currentStreak, {{1, "user_current", 9, 9, -1, -1, -1, true}, {2, "user_partner", 5, 5, -1, -1, -1, true}});
+    EXPECT_EQ(boards.sharedStreak, boards.currentStreak);
+    EXPECT_EQ(boards.thisWeekXP, Samples::sampleFriendsWeeklyRows());
+    EXPECT_EQ(boards.allTimeXP, Samples::sampleFriendsAllTimeRows());
+    EXPECT_EQ(boards.globalThisWeekXP, Samples::sampleGlobalWeeklyRows());
+    EXPECT_EQ(boards.globalAllTimeXP, Samples::sampleGlobalAllTimeRows());
+    EXPECT_EQ(boards.globalUserCount, 3);
+    EXPECT_EQ(boards.pages, std::nullopt);
+
+    const QuorvaneSocialDashboard firstSteps = Samples::makeFirstStepsSocialDashboard(now);
+    EXPECT_EQ(firstSteps.currentUser, Samples::signedInUserProfile());
+    EXPECT_EQ(firstSteps.socialLink, link);
+    EXPECT_EQ(firstSteps.partnerCode, code);
+    EXPECT_EQ(firstSteps.accountabilityPartner, std::nullopt);
+    EXPECT_TRUE(firstSteps.connections.isEmpty());
+    EXPECT_TRUE(firstSteps.nudgeCandidates.isEmpty());
+    expectRows(firstSteps.leaderboards.currentStreak, {{1, "user_current", 3, 3, -1, -1, -1, true}});
+    EXPECT_TRUE(firstSteps.leaderboards.sharedStreak.isEmpty());
+    EXPECT_EQ(firstSteps.leaderboards.thisWeekXP, Samples::sampleSoloXPRows());
+    EXPECT_EQ(firstSteps.leaderboards.allTimeXP, Samples::sampleSoloXPRows());
+    EXPECT_TRUE(firstSteps.leaderboards.globalThisWeekXP.isEmpty());
+    EXPECT_TRUE(firstSteps.leaderboards.globalAllTimeXP.isEmpty());
+    EXPECT_EQ(firstSteps.leaderboards.globalUserCount, 0);
+    EXPECT_EQ(firstSteps.leaderboards.pages, std::nullopt);
+}
+
+TEST(PreviewSampleData, keptSocialSamplesShareTheirFirstUse)
+{
+    const QuorvanePartnerCode &code = Samples::samplePartnerCode();
+    EXPECT_EQ(&code, &Samples::samplePartnerCode());
+    EXPECT_EQ(Samples::sampleSocialDashboard(), Samples::makeSocialDashboard(code.serverNow));
+    EXPECT_EQ(Samples::sampleFirstStepsSocialDashboard(), Samples::makeFirstStepsSocialDashboard(code.serverNow));
 }
 
 } // namespace preview_sample_data_test

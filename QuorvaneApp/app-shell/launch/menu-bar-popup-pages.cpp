@@ -208,14 +208,14 @@ void MenuBarPopupPages::placeControls()
 {
     MenuBarPopupPageRegistry &pages = m_controller.popupPages();
     auto *list = new MenuBarControlsListViewModel(
-        m_owners.runtime, m_owners.clock, m_owners.scheduler, QLocale::system(), this);
+        m_owners.runtime, m_owners.clock, m_owners.scheduler, m_owners.views.theme(), QLocale::system(), this);
     pages.setPage(Kind::ControlsList, controlsListPage, list, true);
     pages.setPageFactory(Kind::ControlDetails, controlDetailsPage, [this](const MenuBarPopupRoute &route) -> QObject * {
         const std::optional<QUuid> id = route.controlId();
         if (!id || !controlWithID(m_owners.runtime, *id))
             return nullptr;
-        auto *details = new MenuBarControlDetailsViewModel(
-            m_owners.runtime, *id, m_owners.clock, m_owners.scheduler, QLocale::system());
+        auto *details = new MenuBarControlDetailsViewModel(m_owners.runtime, *id, m_owners.clock,
+            m_owners.scheduler, m_owners.views.theme(), QLocale::system());
         m_details = details;
         return details;
     });

@@ -275,13 +275,22 @@ void ControlSummaryViewModel::setDraftModel(ControlDraftModel *model)
 
 void ControlSummaryViewModel::setDraft(const ControlDraft &draft)
 {
+    if (m_hasDraft && m_draft == draft)
+        return;
     m_draft = draft;
+    m_hasDraft = true;
     refresh();
 }
 
 void ControlSummaryViewModel::setCalendar(Calendar calendar)
 {
     m_calendar = std::move(calendar);
+    refresh();
+}
+
+void ControlSummaryViewModel::setLocale(QLocale locale)
+{
+    m_locale = std::move(locale);
     refresh();
 }
 
@@ -347,6 +356,30 @@ void ControlSummaryViewModel::setDark(bool isDark)
     Q_EMIT sentenceChanged();
 }
 
+void ControlSummaryViewModel::setLineSpacing(double spacing)
+{
+    if (m_lineSpacing == spacing)
+        return;
+    m_lineSpacing = spacing;
+    Q_EMIT sentenceChanged();
+}
+
+void ControlSummaryViewModel::setAnimatesVariableChanges(bool animates)
+{
+    if (m_animatesVariableChanges == animates)
+        return;
+    m_animatesVariableChanges = animates;
+    Q_EMIT sentenceChanged();
+}
+
+void ControlSummaryViewModel::setReducesMotion(bool reducesMotion)
+{
+    if (m_reducesMotion == reducesMotion)
+        return;
+    m_reducesMotion = reducesMotion;
+    Q_EMIT sentenceChanged();
+}
+
 const ControlDraft &ControlSummaryViewModel::currentDraft() const
 {
     return m_draftModel ? m_draftModel->draft() : m_draft;
@@ -361,7 +394,8 @@ void ControlSummaryViewModel::refresh()
 {
     const QList<ControlSummaryFragment> current = currentSegments();
     if (!m_hasAppeared) {
-        m_hasAppeared = true;
+        // The sentence appears with its first draft: the calendar or the look set before it is no change.
+        m_hasAppeared = m_draftModel || m_hasDraft;
         m_previousSegments = current;
         m_previousHighlight = m_options.highlightedStep;
         m_animatedSegmentIndices.clear();

@@ -145,9 +145,10 @@ class ControlSummaryViewModel : public QObject {
     Q_PROPERTY(bool isCompact READ isCompact WRITE setCompact NOTIFY sentenceChanged FINAL)
     Q_PROPERTY(bool isEditable READ isEditable WRITE setEditable NOTIFY sentenceChanged FINAL)
     Q_PROPERTY(double fontSize READ fontSize WRITE setFontSize NOTIFY sentenceChanged FINAL)
-    Q_PROPERTY(double lineSpacing MEMBER m_lineSpacing NOTIFY sentenceChanged FINAL)
-    Q_PROPERTY(bool animatesVariableChanges MEMBER m_animatesVariableChanges NOTIFY sentenceChanged FINAL)
-    Q_PROPERTY(bool reducesMotion MEMBER m_reducesMotion NOTIFY sentenceChanged FINAL)
+    Q_PROPERTY(double lineSpacing READ lineSpacing WRITE setLineSpacing NOTIFY sentenceChanged FINAL)
+    Q_PROPERTY(bool animatesVariableChanges READ animatesVariableChanges WRITE setAnimatesVariableChanges NOTIFY
+            sentenceChanged FINAL)
+    Q_PROPERTY(bool reducesMotion READ reducesMotion WRITE setReducesMotion NOTIFY sentenceChanged FINAL)
     Q_PROPERTY(bool isDark READ isDark WRITE setDark NOTIFY sentenceChanged FINAL)
     Q_PROPERTY(QList<quorvane::ControlSummaryViewFragment> fragments READ fragments NOTIFY sentenceChanged FINAL)
     Q_PROPERTY(QList<quorvane::ControlSummaryAccessibleSegment> accessibleSegments READ accessibleSegments NOTIFY
@@ -164,9 +165,10 @@ public:
 
     [[nodiscard]] ControlDraftModel *draftModel() const { return m_draftModel; }
     void setDraftModel(ControlDraftModel *model);
-    /// For a stored control shown outside the composer.
+    /// For a stored control shown outside the composer; the same draft again changes nothing.
     void setDraft(const ControlDraft &draft);
     void setCalendar(Calendar calendar);
+    void setLocale(QLocale locale);
     [[nodiscard]] int highlightedStep() const;
     void setHighlightedStep(int step);
     [[nodiscard]] int progressStep() const;
@@ -179,6 +181,12 @@ public:
     void setFontSize(double size);
     [[nodiscard]] bool isDark() const { return m_options.isDark; }
     void setDark(bool isDark);
+    [[nodiscard]] double lineSpacing() const { return m_lineSpacing; }
+    void setLineSpacing(double spacing);
+    [[nodiscard]] bool animatesVariableChanges() const { return m_animatesVariableChanges; }
+    void setAnimatesVariableChanges(bool animates);
+    [[nodiscard]] bool reducesMotion() const { return m_reducesMotion; }
+    void setReducesMotion(bool reducesMotion);
 
     [[nodiscard]] QList<ControlSummaryViewFragment> fragments() const;
     [[nodiscard]] QList<ControlSummaryAccessibleSegment> accessibleSegments() const;
@@ -208,6 +216,7 @@ private:
 
     QPointer<ControlDraftModel> m_draftModel;
     ControlDraft m_draft;
+    bool m_hasDraft = false;
     QMetaObject::Connection m_draftConnection;
     Calendar m_calendar;
     QLocale m_locale;

@@ -1,6 +1,7 @@
 import QtQuick
 import Quorvane.UiKit
 import Quorvane.Popup
+import Quorvane.Composer
 
 // The control told as a sentence, and the signature that committed it.
 Rectangle {
@@ -22,18 +23,11 @@ Rectangle {
         width: parent.width - 2 * MenuBarControlsStyles.popupCardPadding
         spacing: 12
 
-        Text {
+        ControlSummaryView {
             objectName: "detailsSummary"
             width: parent.width
-            text: root.viewModel.summaryText
-            wrapMode: Text.WordWrap
-            lineHeight: 1.25
-            font.family: root.theme.fontFamily
-            font.pixelSize: MenuBarControlsStyles.summaryFullSize
-            font.weight: Font.Medium
-            color: MenuBarControlsStyles.faded(root.theme.primary, 0.9)
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            theme: root.theme
+            summary: root.viewModel.summary
         }
 
         MenuBarControlContractSignatureFooter {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Quorvane.UiKit
 import Quorvane.Popup
+import Quorvane.Composer
 
 // One control's card: its name and status, its summary sentence, and the way into its details (or, once its
 // timed goal has run out, the restart menu). The row's fields come from the list's roles.
@@ -18,7 +19,7 @@ Rectangle {
     required property bool isCompleted
     required property string statusText
     required property string statusSymbol
-    required property string summaryText
+    required property ControlSummaryViewModel summary
     required property string restartTitle
     required property string openAccessibleName
 
@@ -77,26 +78,16 @@ Rectangle {
 
         Item {
             width: parent.width
-            height: Math.max(summary.implicitHeight, trailing.height)
+            height: Math.max(sentence.implicitHeight, trailing.height)
 
-            Text {
-                id: summary
+            MenuBarControlSummaryLine {
+                id: sentence
                 objectName: "controlSummary"
                 width: parent.width - trailing.width - 12
                 anchors.bottom: parent.bottom
-                text: root.summaryText
-                wrapMode: Text.WordWrap
-                lineHeight: 1.15
-                font.family: root.theme.fontFamily
-                font.pixelSize: MenuBarControlsStyles.summaryCompactSize
-                font.weight: Font.Medium
-                color: MenuBarControlsStyles.faded(root.theme.primary, 0.68)
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-
-                TapHandler {
-                    onTapped: root.openDetails()
-                }
+                theme: root.theme
+                summary: root.summary
+                onOpenDetails: root.openDetails()
             }
 
             Item {

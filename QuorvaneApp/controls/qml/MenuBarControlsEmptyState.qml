@@ -50,7 +50,7 @@ Rectangle {
                 wrapMode: Text.WordWrap
                 text: root.viewModel.emptyText
                 font.family: root.theme.fontFamily
-                font.pixelSize: MenuBarControlsStyles.summaryCompactSize
+                font.pixelSize: MenuBarControlsStyles.emptyTextSize
                 font.weight: Font.Medium
                 color: root.theme.secondary
                 Accessible.role: Accessible.StaticText

@@ -28,13 +28,30 @@ public:
 
     void deliver(const QImage &image)
     {
+        if (m_finished)
+            return;
         m_image = image.isNull() ? image : SiteFaviconProvider::rounded(image, m_cornerFraction);
-        Q_EMIT finished();
+        finish();
+    }
+
+    // The engine drops a response it no longer wants only once it has finished; one left waiting for a download
+    // when its engine goes keeps the engine's whole image loader alive.
+    void cancel() override
+    {
+        if (!m_finished)
+            finish();
     }
 
 private:
+    void finish()
+    {
+        m_finished = true;
+        Q_EMIT finished();
+    }
+
     double m_cornerFraction = 0;
     QImage m_image;
+    bool m_finished = false;
 };
 
 /// Carries the source's answer from the main thread to the response. A response cancelled and deleted in the
