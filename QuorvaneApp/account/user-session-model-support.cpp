@@ -21,8 +21,6 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 
-#include <mutex>
-
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -70,28 +68,22 @@ template <class Removal> void removeKey(const QString &key, DeletedAccountCleanu
 
 } // namespace
 
-std::shared_ptr<QuorvaneCachedAccountSessionStore> sharedAccountSessionStore(
+std::shared_ptr<QuorvaneCachedAccountSessionStore> makeProcessAccountSessionStore(
     UserDefaults &standardDefaults, std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions)
 {
-    static std::once_flag created;
-    static std::shared_ptr<QuorvaneCachedAccountSessionStore> store;
-    std::call_once(created, [&standardDefaults, &keychainSessions] {
-        const QStringList arguments = QCoreApplication::arguments();
-        store = std::make_shared<QuorvaneCachedAccountSessionStore>(makeDefaultAccountSessionStore(
-            arguments, currentProcessEnvironment(), apiOriginInForce(standardDefaults), std::move(keychainSessions)));
-    });
-    return store;
+    assertMainThread();
+    return std::make_shared<QuorvaneCachedAccountSessionStore>(makeDefaultAccountSessionStore(
+        QCoreApplication::arguments(), currentProcessEnvironment(), apiOriginInForce(standardDefaults),
+        std::move(keychainSessions)));
 }
 
 QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults,
-    QuorvaneAccountDeletionEventCenter deletionEvents,
-    std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions)
+    QuorvaneAccountDeletionEventCenter deletionEvents, std::shared_ptr<QuorvaneCachedAccountSessionStore> sessionStore)
 {
     assertMainThread();
-    std::shared_ptr<QuorvaneCachedAccountSessionStore> store
-        = sharedAccountSessionStore(standardDefaults, std::move(keychainSessions));
-    return QuorvaneAccountService(makeAPIClient(apiOriginInForce(standardDefaults), store, std::move(deletionEvents)),
-        store, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
+    return QuorvaneAccountService(
+        makeAPIClient(apiOriginInForce(standardDefaults), sessionStore, std::move(deletionEvents)), sessionStore,
+        std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
 }
 
 std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(const QStringList &arguments,

@@ -1,6 +1,7 @@
 #include "account-test-support.h"
 #include "account/keychain/quorvane-keychain-account-session-store.h"
 #include "account/user-session-model-support.h"
+#include "app-shell/launch/process-services.h"
 #include "app-shell/notifications/push-token-defaults.h"
 #include "keychain/in-memory-keychain.h"
 #include "ledger/streak/quorvane-streak-sync-status-store.h"
@@ -52,12 +53,19 @@ TEST(AccountWiring, testHostsKeepTheSessionInMemory)
     }
 }
 
-TEST(AccountWiring, everySharedServiceUsesTheOneStore)
+TEST(AccountWiring, everySharedServiceUsesTheProcesssOneStore)
 {
     TemporaryDefaults defaults;
-    const QuorvaneAccountService first = makeSharedAccountService(defaults.defaults(), {}, inMemoryKeychainSessions());
-    const QuorvaneAccountService second = makeSharedAccountService(defaults.defaults(), {}, inMemoryKeychainSessions());
+    ProcessServices process;
+    const AppServices services = process.services();
+    const QuorvaneAccountService first
+        = makeSharedAccountService(defaults.defaults(), {}, services.accountSessionStore(defaults.defaults()));
+    const QuorvaneAccountService second
+        = makeSharedAccountService(defaults.defaults(), {}, services.accountSessionStore(defaults.defaults()));
     EXPECT_EQ(first.sessionStore(), second.sessionStore());
+    // Another process's services keep their own session.
+    ProcessServices another;
+    EXPECT_NE(another.services().accountSessionStore(defaults.defaults()), first.sessionStore());
     EXPECT_EQ(first.apiClient().sessionStore(), first.sessionStore());
     EXPECT_TRUE(dynamic_cast<QuorvaneCachedAccountSessionStore *>(first.sessionStore().get()));
 

@@ -291,8 +291,8 @@ void AppDelegate::makeFocusRuntime()
 
 QuorvaneAccountService AppDelegate::makeAccountService()
 {
-    return makeSharedAccountService(
-        m_standardDefaults, m_services.accountDeletionEvents.get(), m_services.keychainSessions);
+    return makeSharedAccountService(m_standardDefaults, m_services.accountDeletionEvents.get(),
+        m_services.accountSessionStore(m_standardDefaults));
 }
 
 void AppDelegate::makeUserSessionModel()

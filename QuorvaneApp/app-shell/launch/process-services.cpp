@@ -3,6 +3,8 @@
 #include "focus-runtime/runtime/focus-runtime-store.h"
 
 #include "account/keychain/quorvane-keychain-account-session-coordinator.h"
+#include "account/session/quorvane-cached-account-session-store.h"
+#include "account/user-session-model-support.h"
 #include "ledger/backup/quorvane-backup-file-store.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 
@@ -24,6 +26,7 @@ AppServices ProcessServices::services()
     return AppServices {.telemetry = m_telemetry,
         .accountDeletionEvents = m_accountDeletionEvents,
         .keychainSessions = m_keychainSessions,
+        .accountSessionStore = [this](UserDefaults &standardDefaults) { return accountSessionStore(standardDefaults); },
         .runtimeStore = [this] { return runtimeStore(); },
         .disabledUpdater = m_disabledUpdater};
 }
@@ -36,6 +39,13 @@ std::shared_ptr<FocusRuntimeStore> ProcessServices::runtimeStore()
             *m_runtimeStoreDefaults, QuorvaneBackupFileStore::cloudDocuments(), m_runtimeStoreClock);
     }
     return m_runtimeStore;
+}
+
+std::shared_ptr<QuorvaneCachedAccountSessionStore> ProcessServices::accountSessionStore(UserDefaults &standardDefaults)
+{
+    if (!m_accountSessionStore)
+        m_accountSessionStore = makeProcessAccountSessionStore(standardDefaults, m_keychainSessions);
+    return m_accountSessionStore;
 }
 
 } // namespace quorvane
