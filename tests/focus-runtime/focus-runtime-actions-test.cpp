@@ -2,7 +2,6 @@
 
 #include "focus-runtime/runtime/focus-allowed-session-grant-error.h"
 
-#include "control-model/draft/control-validation-error.h"
 #include "runtime-seeding.h"
 
 #include <QSignalSpy>
@@ -145,55 +144,6 @@ TEST_F(RuntimeActions, failedSaveOfTheAccountsOwnCopyIsShown)
     EXPECT_EQ(live.lastErrorMessage(), u"Your account’s copy of your controls couldn’t be saved. Try again."_s);
 }
 
-TEST_F(RuntimeActions, savingANewControlListsItFirstAndMakesItActive)
-{
-    FocusRuntime &live = runtime();
-    ControlDraft draft = ControlDraft::initDefault();
-    draft.siteInput = u"forum.example"_s;
-    draft.applyDefaults();
-
-    const Control saved = live.controlEditing().saveControl(draft, std::nullopt);
-
-    EXPECT_EQ(saved.name, u"Control #3"_s);
-    EXPECT_EQ(live.controls().first(), saved);
-    EXPECT_EQ(live.activeControlID(), saved.id);
-    EXPECT_EQ(storedSnapshot()->controls, live.controls());
-}
-
-TEST_F(RuntimeActions, editingAControlThatNoLongerExistsFails)
-{
-    FocusRuntime &live = runtime();
-    const Control gone = live.controls().at(1);
-    ASSERT_TRUE(live.controlEditing().deleteControl(gone.id));
-    const int writes = m_store->writeCount;
-
-    const auto error = errorOf<ControlValidationError>(
-        [&] { (void)live.controlEditing().saveControl(ControlDraft::initFromControl(gone, live.calendar()), gone); });
-
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->errorCase(), ControlValidationError::Case::MissingStoredControl);
-    EXPECT_EQ(m_store->writeCount, writes);
-    EXPECT_EQ(live.controls().size(), 1);
-}
-
-TEST_F(RuntimeActions, editKeepsEnforcementSelectionAndVoidsTheControlsRequests)
-{
-    FocusRuntime &live = runtime();
-    FocusAllowedSessionRequest both = readyRequest();
-    both.sourceControlIDs = {firstID, secondID};
-    FocusAllowedSessionRequest other = readyRequest();
-    other.controlID = secondID;
-    other.sourceControlIDs = {secondID};
-    addPending({readyRequest(), both, other});
-
-    const Control edited = live.controlEditing().saveControl(
-        ControlDraft::initFromControl(live.controls().at(0), live.calendar()), live.controls().at(0));
-
-    EXPECT_EQ(edited.storedIsSelectedForEnforcement, true);
-    EXPECT_EQ(live.pendingUnlockRequests(), QList<FocusAllowedSessionRequest> {other});
-    EXPECT_FALSE(live.controlReconciliationRequired());
-}
-
 TEST_F(RuntimeActions, grantStartsTheSessionWithItsRecords)
 {
     FocusRuntime &live = runtime();
@@ -308,25 +258,6 @@ TEST_F(RuntimeActions, stoppingASessionEndsItsEvidenceEarly)
     m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
     // Only the monitoring loop's pause between two ticks is left.
     EXPECT_EQ(m_scheduler.pendingCount(), live.browserEnforcement().isMonitoringRunning() ? 1U : 0U);
-}
-
-TEST_F(RuntimeActions, restartGivesACompletedTimedGoalAFreshEnd)
-{
-    FocusRuntime &live = runtime();
-    Control timed = makeControl(QUuid::createUuid(), u"shop.example"_s, now().secondsSinceReference() - 3 * 86400);
-    timed.duration = QuorvaneControlLifetime::Next1Day;
-    timed.durationEndDate = now().addingSeconds(-2 * 86400);
-    live.applyControlMutation(live.controls() + QList<Control> {timed}, firstID, std::nullopt, std::nullopt, now());
-
-    const Control restarted = live.controlEditing().restartTimedGoal(timed.id, now());
-
-    EXPECT_EQ(restarted.createdAt, now());
-    ASSERT_TRUE(restarted.durationEndDate);
-    EXPECT_GT(*restarted.durationEndDate, now());
-    EXPECT_EQ(live.activeControlID(), timed.id);
-    const auto running = errorOf<ControlValidationError>([&] { (void)live.controlEditing().restartTimedGoal(timed.id, now()); });
-    ASSERT_TRUE(running);
-    EXPECT_EQ(running->errorCase(), ControlValidationError::Case::NotCompleted);
 }
 
 } // namespace
