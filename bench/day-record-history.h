@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QList>
 
+#include <malloc.h>
+
 #include <cstdint>
 
 namespace quorvane::bench {
@@ -81,6 +83,14 @@ inline std::int64_t writtenBytes()
 inline std::int64_t residentKiB()
 {
     return procField("/proc/self/status", "VmRSS");
+}
+
+/// The memory this process holds allocated through malloc, in KiB: what the resident size shows, less what the
+/// allocator keeps of freed blocks.
+inline std::int64_t heapInUseKiB()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<std::int64_t>((heap.uordblks + heap.hblkhd) / 1024);
 }
 
 } // namespace quorvane::bench

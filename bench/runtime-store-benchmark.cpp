@@ -76,11 +76,16 @@ BENCHMARK(storeSaveAfterOneChange)
 // The same save as the runtime hands it over: the main thread's part is the change itself, taken into the pages of
 // records, and the hand-over; the writer thread puts the records together, encodes and writes. The change is made
 // while the previous save still holds its pages, as when the writer is slow, so that the copy this forces is counted.
-// Counters: the writer's time until the save is written (snapshot and account's copy), bytes written per save and
-// resident memory as above.
+// Counters: the writer's time until the save is written (snapshot and account's copy); bytes the saves wrote, and
+// apart from them the backup files the stream brings, written once at its end, per save; resident memory before the
+// saves, after them and after the backups; and the memory malloc holds allocated before the saves, after them and
+// after the backups, which tells memory kept by us from freed blocks the allocator keeps. Second argument 1: the
+// change also adds a site to the record, as the first second on a site or in an hour does, so that the stored value
+// changes its length.
 void storeBackgroundSaveAfterOneChange(benchmark::State &state)
 {
     const int days = static_cast<int>(state.range(0));
+    const bool isGrowing = state.range(1) == 1;
     const QTemporaryDir home;
     ManualScheduler scheduler(Date {7.6e8});
     const Calendar calendar(QTimeZone("Europe/Berlin"));
@@ -97,6 +102,7 @@ void storeBackgroundSaveAfterOneChange(benchmark::State &state)
     store.waitForBackups();
 
     const std::int64_t residentBefore = bench::residentKiB();
+    const std::int64_t heapBefore = bench::heapInUseKiB();
     const std::int64_t writtenBefore = bench::writtenBytes();
     double writerSeconds = 0;
     FocusRuntimeDayRecordPages held = pages;
@@ -105,6 +111,8 @@ void storeBackgroundSaveAfterOneChange(benchmark::State &state)
         DayRecord &last = records.last();
         ++last.trackedSeconds;
         ++last.hourlyTrackedSeconds[14];
+        if (isGrowing)
+            last.siteTrackedSeconds.insert(u"site%1.example"_s.arg(last.siteTrackedSeconds.size()), 1);
         pages.update(records, records.size() - 1);
         store.saveInBackground(snapshot, pages, {});
         state.PauseTiming();
@@ -113,19 +121,26 @@ void storeBackgroundSaveAfterOneChange(benchmark::State &state)
         held = pages;
         state.ResumeTiming();
     }
+    const std::int64_t residentAfterSaves = bench::residentKiB();
+    const std::int64_t heapAfterSaves = bench::heapInUseKiB();
+    const std::int64_t writtenBySaves = bench::writtenBytes() - writtenBefore;
     store.waitForBackups();
     const auto saves = static_cast<double>(state.iterations());
     state.counters["writer_ms"] = 1000.0 * writerSeconds / saves;
-    state.counters["written_KiB"] = static_cast<double>(bench::writtenBytes() - writtenBefore) / 1024.0 / saves;
+    state.counters["written_KiB"] = static_cast<double>(writtenBySaves) / 1024.0 / saves;
+    state.counters["backup_KiB"]
+        = static_cast<double>(bench::writtenBytes() - writtenBefore - writtenBySaves) / 1024.0 / saves;
     state.counters["rss_before_MiB"] = static_cast<double>(residentBefore) / 1024.0;
+    state.counters["rss_saves_MiB"] = static_cast<double>(residentAfterSaves) / 1024.0;
     state.counters["rss_after_MiB"] = static_cast<double>(bench::residentKiB()) / 1024.0;
+    state.counters["heap_before_MiB"] = static_cast<double>(heapBefore) / 1024.0;
+    state.counters["heap_saves_MiB"] = static_cast<double>(heapAfterSaves) / 1024.0;
+    state.counters["heap_after_MiB"] = static_cast<double>(bench::heapInUseKiB()) / 1024.0;
     state.counters["records"] = static_cast<double>(records.size());
 }
 BENCHMARK(storeBackgroundSaveAfterOneChange)
-    ->Arg(1)
-    ->Arg(30)
-    ->Arg(365)
-    ->ArgName("days")
+    ->ArgsProduct({{1, 30, 365}, {0, 1}})
+    ->ArgNames({"days", "grows"})
     ->Iterations(savesPerRun)
     ->Unit(benchmark::kMillisecond);
 

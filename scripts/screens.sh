@@ -11,7 +11,7 @@
 # scripts/run.sh makes it); QUORVANE_SCREENS_DISPLAY the first X display (default :9); QUORVANE_SCREENS_JOBS how many
 # launches run at once, each on an X server of its own on the displays after the first (default 1);
 # QUORVANE_SCREENS_LAUNCH_SECONDS how long a launch may take to show its preview (default 600: a sanitizer build on a
-# loaded machine is slow).
+# loaded machine is slow); QUORVANE_SCREENS_OUT the folder for the pictures (default: screens/preview in the build).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANE_BUILD_DIR:-$root/build/release}"
@@ -23,8 +23,12 @@ launch_seconds="${QUORVANE_SCREENS_LAUNCH_SECONDS:-600}"
 paint_seconds=300
 # Processor time (in ticks of 10 ms) a process may use in one round of pictures and still count as quiet.
 quiet_ticks=5
+# Rounds in a row in which every picture changed: a window that never stops changing runs an endless animation (the
+# daily recap's breathing flame), and any of its frames shows the page. A page that a loaded machine paints late
+# changes once and then stands still, so it never makes such a run.
+looping_rounds=5
 binary="$build/QuorvaneApp/quorvane"
-out="$build/screens/preview"
+out="${QUORVANE_SCREENS_OUT:-$build/screens/preview}"
 
 if [[ -z ${QUORVANE_BUILD_DIR:-} ]]; then
     "$root/scripts/install-dependencies.sh"
@@ -86,10 +90,30 @@ start_desktop() {
 
 # The windows of a process worth a picture: mapped, and wider than the tray's own helper windows (a pixel or two).
 shown_windows() {
-    local display=$1 pid=$2 window width
-    for window in $(DISPLAY="$display" xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-        width=$(DISPLAY="$display" xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ {split($2, size, "x"); print size[1]}')
-        ((${width:-0} > 32)) && echo "$window"
+    local display=$1 pid=$2
+    DISPLAY="$display" xdotool search --all --onlyvisible --pid "$pid" --name ".*" getwindowgeometry --shell %@ 2>/dev/null \
+        | awk -F= '$1 == "WINDOW" {window = $2} $1 == "WIDTH" && $2 > 32 {print window}' || true
+}
+
+# Sets a process's shown windows side by side from the left edge when any two of them overlap: the onboarding window
+# opens in the middle of the screen, under the popup at the top right, and a window's picture is what the screen shows
+# in its place.
+set_apart() {
+    local display=$1 x=16 window left top width height overlapping=0
+    local -a boxes=()
+    shift
+    for window in "$@"; do
+        eval "$(DISPLAY="$display" xdotool getwindowgeometry --shell "$window" 2>/dev/null | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/local \1=/p')"
+        for box in "${boxes[@]}"; do
+            read -r left top width height <<<"$box"
+            ((X < left + width && left < X + WIDTH && Y < top + height && top < Y + HEIGHT)) && overlapping=1
+        done
+        boxes+=("$X $Y $WIDTH $HEIGHT")
+    done
+    ((overlapping)) || return 0
+    for window in "$@"; do
+        DISPLAY="$display" xdotool windowmove "$window" "$x" 40 2>/dev/null || true
+        x=$((x + $(DISPLAY="$display" xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p') + 16))
     done
 }
 
@@ -100,44 +124,69 @@ processor_ticks() {
 
 # Photographs every shown window of a process until it has painted them and gone quiet, or until the bound. A window
 # is mapped before its first frame, and the popup builds its page and tray after it opens, partly on timers; so the
-# pictures count once none is one colour and they and the window list have stayed the same over several rounds in
-# which the process used next to no processor time (a process starved by a loaded machine still gets some, and is not
-# taken for one that has finished drawing; an idle one still runs its clock ticks). Leaves the pictures in
-# "$2-<window>.png" and prints the windows, or nothing when none was painted.
+# pictures count once none is one colour, the window list has stayed the same, and each picture has either stayed the
+# same over several rounds or changed in each of many rounds in a row (an endless animation, which keeps the process
+# busy). Without such an animation the still rounds must also be ones in which the process used next to no processor
+# time (a process starved by a loaded machine still gets some, and is not taken for one that has finished drawing; an
+# idle one still runs its clock ticks). Leaves the pictures in "$2-<window>.png" and prints the windows, or nothing
+# when none was painted.
 photograph_when_painted() {
-    local display=$1 prefix=$2 pid=$3 window shot sum previous unchanged ticks last_ticks quiet_rounds=0
+    local display=$1 prefix=$2 pid=$3 window shot colours sum settled looping ticks last_ticks quiet_rounds=0
     local deadline=$((SECONDS + paint_seconds))
-    local -A sums=()
+    # Per window: its last picture's sum, and for how many rounds in a row it stayed the same or changed.
+    local -A sums=() still=() moving=()
     local windows=() painted=() last_windows=""
     last_ticks=$(processor_ticks "$pid")
     while :; do
         mapfile -t windows < <(shown_windows "$display" "$pid")
-        unchanged=1
+        if [[ ${windows[*]} != "$last_windows" ]]; then
+            set_apart "$display" "${windows[@]}"
+            sums=() still=() moving=()
+        fi
         painted=()
         for window in "${windows[@]}"; do
             shot="$prefix-$window.png"
             if ! DISPLAY="$display" import -window "$window" "$shot.new.png" 2>/dev/null; then
-                unchanged=0
+                still[$window]=0 moving[$window]=0
                 continue
             fi
             mv "$shot.new.png" "$shot"
-            if (($(identify -format '%k' "$shot") <= 1)); then
-                unchanged=0
+            # The number of colours and the pixels' signature, in one start of ImageMagick (each takes a while).
+            read -r colours sum < <(identify -format '%k %#\n' "$shot")
+            if ((${colours:-0} <= 1)); then
+                still[$window]=0 moving[$window]=0
                 continue
             fi
             painted+=("$window")
-            sum=$(convert "$shot" rgba:- | md5sum)
-            previous=${sums[$window]:-}
+            if [[ $sum == "${sums[$window]:-}" ]]; then
+                still[$window]=$((${still[$window]:-0} + 1))
+                moving[$window]=0
+            elif [[ -n ${sums[$window]:-} ]]; then
+                still[$window]=0
+                moving[$window]=$((${moving[$window]:-0} + 1))
+            fi
             sums[$window]=$sum
-            [[ $sum == "$previous" ]] || unchanged=0
+        done
+        # Settled: every window painted, and each either the same for three rounds or changing for many.
+        settled=$((${#windows[@]} > 0 && ${#painted[@]} == ${#windows[@]}))
+        looping=0
+        for window in "${windows[@]}"; do
+            if ((${still[$window]:-0} >= 3)); then
+                continue
+            elif ((${moving[$window]:-0} >= looping_rounds)); then
+                looping=1
+            else
+                settled=0
+            fi
         done
         ticks=$(processor_ticks "$pid")
-        if ((${#windows[@]} > 0 && unchanged && ticks - last_ticks <= quiet_ticks)) && [[ ${windows[*]} == "$last_windows" ]]; then
+        if ((ticks - last_ticks <= quiet_ticks)); then
             quiet_rounds=$((quiet_rounds + 1))
         else
             quiet_rounds=0
         fi
-        ((quiet_rounds >= 3)) && break
+        # An animation keeps the processor busy; without one, the rounds must have been quiet too.
+        ((settled && (looping || quiet_rounds >= 3))) && break
         last_windows=${windows[*]}
         last_ticks=$ticks
         if ((SECONDS >= deadline)) || ! kill -0 "$pid" 2>/dev/null; then
@@ -189,7 +238,9 @@ photograph_launch() {
         echo "screens: ${arguments[*]} -> $picture (no painted window of its own after ${shown_after}s: the whole screen)" >"$result.line"
         touch "$result.failed"
     else
-        convert "${shots[@]}" -background '#222222' -splice 16x0 +append -chop 16x0 "$picture"
+        # Windows of different heights sit side by side, centred, on a grey that no window paints.
+        convert "${shots[@]}" -background '#808080' -splice 16x0 -gravity center +append +gravity -chop 16x0 +repage \
+            "$picture"
         echo "screens: ${arguments[*]} -> $picture ${titles[*]} (shown after ${shown_after}s)" >"$result.line"
     fi
     kill -TERM "$app_pid" 2>/dev/null || true

@@ -67,8 +67,6 @@ void MenuBarControlComposerTrays::openHardcoreSettings(ControlDraftModel *draft)
     // A step inside a tray opens no further tray, so its content hands nothing on.
     m_hardcoreStepContent = new MenuBarControlStepContent(draft, m_scheduler, m_calendar, this);
     m_hardcoreStepContent->show(ControlComposerStep::HardcoreMode);
-    connect(m_hardcoreStepContent, &MenuBarControlStepContent::summaryChanged, this,
-        &MenuBarControlComposerTrays::traysChanged);
     // The tray closes with the composer whose draft it shows.
     connect(draft, &QObject::destroyed, this, &MenuBarControlComposerTrays::dismiss, Qt::UniqueConnection);
     Q_EMIT traysChanged();

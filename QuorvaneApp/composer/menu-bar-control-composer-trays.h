@@ -50,10 +50,8 @@ class MenuBarControlComposerTrays final : public QObject {
     Q_PROPERTY(bool isHardcoreSettingsPresented READ isHardcoreSettingsPresented NOTIFY traysChanged FINAL)
     Q_PROPERTY(
         quorvane::MenuBarControlStepContent *hardcoreStepContent READ hardcoreStepContent NOTIFY traysChanged FINAL)
-    /// The hardcore step's setting in words, empty while the tray is closed.
-    Q_PROPERTY(QString hardcoreSummaryTitle READ hardcoreSummaryTitle NOTIFY traysChanged FINAL)
-    Q_PROPERTY(QList<QString> hardcoreSummaryLines READ hardcoreSummaryLines NOTIFY traysChanged FINAL)
-    Q_PROPERTY(QString hardcoreSummaryAccessibleName READ hardcoreSummaryAccessibleName NOTIFY traysChanged FINAL)
+    /// The composer's draft that the hardcore mode rows write into; null while the tray is closed.
+    Q_PROPERTY(quorvane::ControlDraftModel *hardcoreDraft READ hardcoreDraft NOTIFY traysChanged FINAL)
     Q_PROPERTY(bool isSchedulePickerPresented READ isSchedulePickerPresented NOTIFY traysChanged FINAL)
     Q_PROPERTY(QString hardcoreTitle READ hardcoreTitle CONSTANT FINAL)
     Q_PROPERTY(QString doneTitle READ doneTitle CONSTANT FINAL)
@@ -77,18 +75,7 @@ public:
 
     [[nodiscard]] bool isHardcoreSettingsPresented() const { return !m_hardcoreDraft.isNull(); }
     [[nodiscard]] MenuBarControlStepContent *hardcoreStepContent() const { return m_hardcoreStepContent; }
-    [[nodiscard]] QString hardcoreSummaryTitle() const
-    {
-        return m_hardcoreStepContent ? m_hardcoreStepContent->summaryTitle() : QString();
-    }
-    [[nodiscard]] QStringList hardcoreSummaryLines() const
-    {
-        return m_hardcoreStepContent ? m_hardcoreStepContent->summaryLines() : QStringList();
-    }
-    [[nodiscard]] QString hardcoreSummaryAccessibleName() const
-    {
-        return m_hardcoreStepContent ? m_hardcoreStepContent->summaryAccessibleName() : QString();
-    }
+    [[nodiscard]] ControlDraftModel *hardcoreDraft() const { return m_hardcoreDraft; }
     /// The picker shows a route only over a draft.
     [[nodiscard]] bool isSchedulePickerPresented() const { return m_schedulePickerRoute && m_scheduleDraft; }
     [[nodiscard]] static QString hardcoreTitle();

@@ -2,6 +2,7 @@
 
 #include "composer-logging.h"
 
+#include "challenges/menu-bar-partner-invite-step-model.h"
 #include "controls/mac-control-protection-error.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "popup-chrome/view-theme.h"
@@ -218,6 +219,12 @@ MenuBarControlComposerViewModel::MenuBarControlComposerViewModel(FocusRuntime &r
     connect(this, &MenuBarControlComposerViewModel::stateChanged, this,
         &MenuBarControlComposerViewModel::updateSummarySteps);
     updateSummarySteps();
+    if (m_inputs.website) {
+        m_partnerInviteStep = new MenuBarPartnerInviteStepModel(*m_inputs.website, telemetry, this);
+        connect(this, &MenuBarControlComposerViewModel::stateChanged, this,
+            &MenuBarControlComposerViewModel::sharePartnerInvite);
+        sharePartnerInvite();
+    }
     sharePartnerDisplayName();
     m_stepContent->show(m_state.currentStep);
     m_outgoingStepContent->showOutgoing(m_state.currentStep);
@@ -466,6 +473,14 @@ void MenuBarControlComposerViewModel::sharePartnerDisplayName()
     m_stepContent->setPartnerDisplayName(name);
     m_outgoingStepContent->setPartnerDisplayName(name);
     m_hardcoreRow->setPartnerDisplayName(name);
+}
+
+void MenuBarControlComposerViewModel::sharePartnerInvite()
+{
+    const std::optional<QuorvaneSocialDashboard> dashboard = effectiveSocialDashboard();
+    m_partnerInviteStep->setInviteLink(dashboard ? std::optional(dashboard->socialLink) : std::nullopt);
+    m_partnerInviteStep->setRefreshing(m_state.isPartnerCheckRunning);
+    m_partnerInviteStep->setStatusMessage(m_state.partnerStatus);
 }
 
 void MenuBarControlComposerViewModel::setSocialDashboard(std::optional<QuorvaneSocialDashboard> dashboard)

@@ -15,6 +15,7 @@
 #include "control-model/record/control.h"
 #include "popup-chrome/trays/quorvane-explainer-topic.h"
 #include "social/records/quorvane-social-dashboard.h"
+#include "web-api/hosts/quorvane-origin.h"
 #include "telemetry/vocabulary/quorvane-telemetry-control-composer-mode.h"
 #include "telemetry/vocabulary/quorvane-telemetry-event-name.h"
 #include "telemetry/vocabulary/quorvane-telemetry-properties.h"
@@ -35,6 +36,7 @@ namespace quorvane {
 
 class Clock;
 class FocusRuntime;
+class MenuBarPartnerInviteStepModel;
 class QuorvaneTelemetry;
 class Scheduler;
 class ViewTheme;
@@ -52,6 +54,9 @@ struct MenuBarControlComposerInputs {
     std::optional<QuorvaneSocialDashboard> socialDashboard;
     /// Asked by the partner check; without one the check finds no partner.
     SocialDashboardReload reloadSocialDashboard;
+    /// The website whose invite links the partner invite step draws and shares; without one the step shows no
+    /// invite.
+    std::optional<QuorvaneOrigin> website;
     /// The process's arguments: preview arguments open the composer on a given step with sample choices.
     QStringList launchArguments;
     /// Points of popup chrome above the content.
@@ -78,6 +83,9 @@ class MenuBarControlComposerViewModel final : public QObject {
     /// The steps' own editors over the draft.
     Q_PROPERTY(quorvane::MenuBarControlStepEditors *stepEditors READ stepEditors CONSTANT FINAL)
     Q_PROPERTY(quorvane::ControlSummaryViewModel *summary READ summary CONSTANT FINAL)
+    Q_MOC_INCLUDE("challenges/menu-bar-partner-invite-step-model.h")
+    /// The partner invite step's invite and status; null without a website.
+    Q_PROPERTY(quorvane::MenuBarPartnerInviteStepModel *partnerInviteStep READ partnerInviteStep CONSTANT FINAL)
     Q_PROPERTY(double topContentInset READ topContentInset CONSTANT FINAL)
     Q_PROPERTY(int currentStep READ currentStepValue NOTIFY stateChanged FINAL)
     /// +1 after a move forward, -1 after a move back: the side the next step slides in from.
@@ -119,6 +127,7 @@ public:
     [[nodiscard]] MenuBarControlInlineLimits *inlineLimits() const { return m_inlineLimits; }
     [[nodiscard]] MenuBarControlStepEditors *stepEditors() const { return m_stepEditors; }
     [[nodiscard]] ControlSummaryViewModel *summary() const { return m_summary; }
+    [[nodiscard]] MenuBarPartnerInviteStepModel *partnerInviteStep() const { return m_partnerInviteStep; }
     /// The override rows left the partner code for `method`.
     Q_INVOKABLE void requestAccountabilityReminder(int method);
     [[nodiscard]] const ControlDraft &draft() const { return m_draft->draft(); }
@@ -233,6 +242,8 @@ private:
     void setState(State next);
     /// Hands the partner's name to the editors that word it.
     void sharePartnerDisplayName();
+    /// Hands the partner invite step the dashboard that counts and the partner check's progress and result.
+    void sharePartnerInvite();
     void handleDraftChange(const ControlDraft &previous);
     void reconcileCurrentStep();
     void prepareCurrentStep();
@@ -264,6 +275,7 @@ private:
     MenuBarControlInlineLimits *m_inlineLimits = nullptr;
     MenuBarControlStepEditors *m_stepEditors = nullptr;
     ControlSummaryViewModel *m_summary = nullptr;
+    MenuBarPartnerInviteStepModel *m_partnerInviteStep = nullptr;
     ControlDraft m_initialDraft;
     State m_state;
     bool m_hasTrackedPresentation = false;

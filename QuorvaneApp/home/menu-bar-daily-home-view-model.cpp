@@ -40,8 +40,7 @@ MenuBarDailyHomeViewModel::MenuBarDailyHomeViewModel(MenuBarDailyHomeEnvironment
     , m_dayDate(m_selectionCalendar.startOfDay(m_now))
     , m_monthDate(startOfMonth(m_now, m_selectionCalendar))
 {
-    rebuildDay();
-    rebuildMonth();
+    rebuildPages();
     armDayChange();
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -224,11 +223,11 @@ void MenuBarDailyHomeViewModel::move(qint64 step)
         return;
     if (m_period == MenuBarDailyHomePeriod::Month) {
         m_monthDate = calendar.adding(CalendarUnit::Month, step, m_monthDate).value_or(m_monthDate);
-        rebuildMonth();
+        rebuildMonth(m_environment.readRuntime());
     } else {
         m_dayDate = calendar.adding(CalendarUnit::Day, step, m_dayDate).value_or(m_dayDate);
         m_scoreHero->resetSelection();
-        rebuildDay();
+        rebuildDay(m_environment.readRuntime());
     }
     Q_EMIT pageChanged();
 }
@@ -242,8 +241,7 @@ void MenuBarDailyHomeViewModel::returnToCurrent()
         m_scoreHero->resetSelection();
     m_dayDate = day;
     m_monthDate = startOfMonth(m_now, calendar);
-    rebuildDay();
-    rebuildMonth();
+    rebuildPages();
     Q_EMIT pageChanged();
 }
 
@@ -259,7 +257,7 @@ void MenuBarDailyHomeViewModel::selectDay(int dayIndex)
     if (day != m_dayDate)
         m_scoreHero->resetSelection();
     m_dayDate = day;
-    rebuildDay();
+    rebuildDay(m_environment.readRuntime());
     Q_EMIT pageChanged();
     Q_EMIT periodRequested(dayPeriod.toString());
 }
@@ -277,8 +275,7 @@ void MenuBarDailyHomeViewModel::refresh()
         m_monthDate = startOfMonth(newNow, newCalendar);
     m_now = newNow;
     m_selectionCalendar = newCalendar;
-    rebuildDay();
-    rebuildMonth();
+    rebuildPages();
     armDayChange();
     logDebug(lcHome(), "daily_home_refreshed");
     Q_EMIT pageChanged();
@@ -296,9 +293,15 @@ void MenuBarDailyHomeViewModel::openMission()
         m_environment.openURL(url);
 }
 
-void MenuBarDailyHomeViewModel::rebuildDay()
+void MenuBarDailyHomeViewModel::rebuildPages()
 {
     const MenuBarDailyHomeRuntimeState runtime = m_environment.readRuntime();
+    rebuildDay(runtime);
+    rebuildMonth(runtime);
+}
+
+void MenuBarDailyHomeViewModel::rebuildDay(const MenuBarDailyHomeRuntimeState &runtime)
+{
     const Calendar calendar = m_environment.currentCalendar();
     m_daySnapshot = MenuBarDailyHomeDaySnapshot::make(m_dayDate, runtime, m_now, calendar);
     m_scoreHero->setSummary(m_daySnapshot.score);
@@ -306,10 +309,9 @@ void MenuBarDailyHomeViewModel::rebuildDay()
     Q_EMIT dayChanged();
 }
 
-void MenuBarDailyHomeViewModel::rebuildMonth()
+void MenuBarDailyHomeViewModel::rebuildMonth(const MenuBarDailyHomeRuntimeState &runtime)
 {
-    m_monthSnapshot
-        = MenuBarDailyHomeMonthSnapshot::make(m_monthDate, m_environment.readRuntime(), m_now, m_environment.currentCalendar());
+    m_monthSnapshot = MenuBarDailyHomeMonthSnapshot::make(m_monthDate, runtime, m_now, m_environment.currentCalendar());
     Q_EMIT monthChanged();
 }
 

@@ -127,8 +127,10 @@ private Q_SLOTS:
 
 private:
     void move(qint64 step);
-    void rebuildDay();
-    void rebuildMonth();
+    void rebuildDay(const MenuBarDailyHomeRuntimeState &runtime);
+    void rebuildMonth(const MenuBarDailyHomeRuntimeState &runtime);
+    /// Both pages from one reading of the runtime: each reading indexes the whole history.
+    void rebuildPages();
     void armDayChange();
     void watchWake();
     [[nodiscard]] Date selectedDate() const;

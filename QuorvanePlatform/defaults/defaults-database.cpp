@@ -10,6 +10,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane::detail {
@@ -52,6 +55,7 @@ int bindText(sqlite3_stmt *statement, int index, QByteArrayView bytes)
         statement, index, nonNullData(bytes), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+/// The cell's bytes are bound where they are, not copied: `cell` must outlive the statement's next reset.
 int bindCell(sqlite3_stmt *statement, int index, const StoredDefaultsCell &cell)
 {
     switch (cell.storage) {
@@ -62,13 +66,21 @@ int bindCell(sqlite3_stmt *statement, int index, const StoredDefaultsCell &cell)
     case StoredDefaultsCell::Storage::Real:
         return sqlite3_bind_double(statement, index, cell.real);
     case StoredDefaultsCell::Storage::Text:
-        return bindText(statement, index, cell.bytes);
+        return sqlite3_bind_text64(statement, index, nonNullData(cell.bytes),
+            static_cast<sqlite3_uint64>(cell.bytes.size()), SQLITE_STATIC, SQLITE_UTF8);
     case StoredDefaultsCell::Storage::Blob:
-        return sqlite3_bind_blob64(statement, index, nonNullData(cell.bytes),
-            static_cast<sqlite3_uint64>(cell.bytes.size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_blob64(
+            statement, index, nonNullData(cell.bytes), static_cast<sqlite3_uint64>(cell.bytes.size()), SQLITE_STATIC);
     }
     Q_UNREACHABLE();
 }
+
+// Large enough that reading a value of megabytes takes few calls, small enough to cost nothing to hold.
+constexpr int readBackChunkSize = 64 * 1024;
+
+struct BlobCloser {
+    void operator()(sqlite3_blob *blob) const { sqlite3_blob_close(blob); }
+};
 
 QByteArray columnBytes(sqlite3_stmt *statement, int column)
 {
@@ -152,6 +164,8 @@ DefaultsDatabase::DefaultsDatabase(QString suite, QString filePath)
     configure();
 
     m_select = prepare("SELECT type, value FROM entries WHERE key = ?1");
+    // typeof() tells text from a blob without loading the value.
+    m_locate = prepare("SELECT rowid, type, typeof(value) FROM entries WHERE key = ?1");
     m_exists = prepare("SELECT 1 FROM entries WHERE key = ?1");
     m_upsert = prepare("INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
                        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
@@ -463,21 +477,65 @@ void DefaultsDatabase::write(const QString &key, const StoredDefaultsCell &cell)
             if (stepped != SQLITE_DONE)
                 fail(stepped, key, "write");
         }
-        {
-            // Compared where SQLite holds the row: a copy would double the memory a large value takes.
-            const StatementReset reset(m_select.get());
-            bindText(m_select.get(), 1, key.toUtf8());
-            const int stepped = sqlite3_step(m_select.get());
-            if (stepped != SQLITE_ROW && stepped != SQLITE_DONE)
-                fail(stepped, key, "read");
-            if (stepped == SQLITE_DONE || !isSameStoredCell(columnCell(m_select.get(), 0, 1, true), cell))
-                throw UserDefaultsError(UserDefaultsError::Case::WriteNotConfirmed, m_suite, key,
-                    stepped == SQLITE_ROW ? u"the value read back differs"_s : u"the value read back is missing"_s);
-        }
+        confirmStoredLocked(key, cell);
         commitWrite(key);
     } catch (...) {
         rollbackWrite();
         throw;
+    }
+}
+
+void DefaultsDatabase::confirmStoredLocked(const QString &key, const StoredDefaultsCell &cell)
+{
+    const auto notConfirmed = [&](const QString &reason) {
+        return UserDefaultsError(UserDefaultsError::Case::WriteNotConfirmed, m_suite, key, reason);
+    };
+    const bool isBytes
+        = cell.storage == StoredDefaultsCell::Storage::Text || cell.storage == StoredDefaultsCell::Storage::Blob;
+    if (!isBytes) {
+        const StatementReset reset(m_select.get());
+        bindText(m_select.get(), 1, key.toUtf8());
+        const int stepped = sqlite3_step(m_select.get());
+        if (stepped != SQLITE_ROW && stepped != SQLITE_DONE)
+            fail(stepped, key, "read");
+        if (stepped == SQLITE_DONE)
+            throw notConfirmed(u"the value read back is missing"_s);
+        if (!isSameStoredCell(columnCell(m_select.get(), 0, 1, true), cell))
+            throw notConfirmed(u"the value read back differs"_s);
+        return;
+    }
+
+    // Text and blobs are compared piece by piece where SQLite keeps them. Loading a value of megabytes whole would
+    // take a block as large as the value for every write, and the allocator keeps what it once handed out.
+    sqlite3_int64 rowID = 0;
+    {
+        const StatementReset reset(m_locate.get());
+        bindText(m_locate.get(), 1, key.toUtf8());
+        const int stepped = sqlite3_step(m_locate.get());
+        if (stepped != SQLITE_ROW && stepped != SQLITE_DONE)
+            fail(stepped, key, "read");
+        if (stepped == SQLITE_DONE)
+            throw notConfirmed(u"the value read back is missing"_s);
+        const char *const storage = cell.storage == StoredDefaultsCell::Storage::Text ? "text" : "blob";
+        if (borrowedColumnBytes(m_locate.get(), 1) != cell.type || borrowedColumnBytes(m_locate.get(), 2) != storage)
+            throw notConfirmed(u"the value read back differs"_s);
+        rowID = sqlite3_column_int64(m_locate.get(), 0);
+    }
+    sqlite3_blob *raw = nullptr;
+    const int opened = sqlite3_blob_open(m_connection.get(), "main", "entries", "value", rowID, 0, &raw);
+    const std::unique_ptr<sqlite3_blob, BlobCloser> blob(raw);
+    if (opened != SQLITE_OK)
+        fail(opened, key, "read");
+    if (sqlite3_blob_bytes(blob.get()) != cell.bytes.size())
+        throw notConfirmed(u"the value read back differs"_s);
+    QByteArray chunk(std::min<qsizetype>(readBackChunkSize, cell.bytes.size()), Qt::Uninitialized);
+    for (qsizetype offset = 0; offset < cell.bytes.size(); offset += chunk.size()) {
+        const auto length = static_cast<int>(std::min<qsizetype>(chunk.size(), cell.bytes.size() - offset));
+        const int read = sqlite3_blob_read(blob.get(), chunk.data(), length, static_cast<int>(offset));
+        if (read != SQLITE_OK)
+            fail(read, key, "read");
+        if (std::memcmp(chunk.constData(), cell.bytes.constData() + offset, static_cast<std::size_t>(length)) != 0)
+            throw notConfirmed(u"the value read back differs"_s);
     }
 }
 

@@ -70,6 +70,8 @@ private:
     void rollbackWrite();
     [[nodiscard]] std::optional<StoredDefaultsCell> readLocked(const QString &key);
     [[nodiscard]] bool containsLocked(const QString &key);
+    /// Throws `WriteNotConfirmed` unless the row of `key` holds `cell`, bit for bit.
+    void confirmStoredLocked(const QString &key, const StoredDefaultsCell &cell);
     [[noreturn]] void fail(int result, const QString &key, const char *operation) const;
     [[noreturn]] void failCorrupt(const QString &reason) const;
 
@@ -82,6 +84,7 @@ private:
     Statement m_commit;
     Statement m_rollback;
     Statement m_select;
+    Statement m_locate;
     Statement m_exists;
     Statement m_upsert;
     Statement m_delete;

@@ -28,8 +28,8 @@ QString KeychainError::message() const
 {
     switch (m_case) {
     case Case::ServiceUnavailable:
-        return u"Quorvane can’t reach a keyring to keep you signed in. Start or install a keyring service such as "
-               u"GNOME Keyring or KWallet, then try again."_s;
+        // Two short lines: the sign-in pages show at most two lines of a message.
+        return u"Quorvane can’t reach a keyring to keep you signed in. Start GNOME Keyring or KWallet, then try again."_s;
     case Case::AccessDenied:
         return u"Quorvane couldn’t open your keyring. Unlock it and try again."_s;
     case Case::Failed:

@@ -381,6 +381,9 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     ASSERT_EQ(control.sites.size(), 1);
     EXPECT_EQ(control.sites.constFirst().domain, QString::fromLatin1(siteDomain));
     EXPECT_TRUE(control.signature.has_value());
+    // The page's wait alone stands before a session: another friction drawn at random would ask something else.
+    ASSERT_TRUE(control.openingRule.allowance());
+    EXPECT_EQ(control.openingRule.allowance()->effectiveFrictionConfigurations().size(), 1);
     logStep(u"the composer saved the control"_s);
     // The user leaves the popup for the browser; while it is open the app is what the user looks at. Escape backs
     // out of the offer to share the control, then out of the list, then closes the popup.
@@ -415,9 +418,16 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     logStep(u"the site was blocked %1 ms after its tab opened"_s.arg(blockedAfter));
 
     // The page's wait, then its start button: the session starts and the tab goes back to the site.
-    ASSERT_TRUE(m_page->waitFor(
-        u"!document.querySelector('%1').disabled"_s.arg(selectors::blockedPage::continueAfterWait),
-        (frictionWaitSeconds + 10) * 1000));
+    const std::string loadedAt = m_page->evaluate(u"String(performance.timeOrigin)"_s).dump();
+    if (!m_page->waitFor(u"!document.querySelector('%1').disabled"_s.arg(selectors::blockedPage::continueAfterWait),
+            (frictionWaitSeconds + 10) * 1000)) {
+        // Tells a page loaded again (its wait starting over) from one whose timers did not run.
+        screenshot(u"failure-blocked-page-wait"_s);
+        FAIL() << "the wait never ended; loaded at " << loadedAt << ", now "
+               << m_page->evaluate(u"[String(performance.timeOrigin), document.visibilityState, "
+                                   u"(document.querySelector('.countdown') || {}).textContent]"_s).dump()
+               << " in " << tabURLs().join(u' ').toStdString();
+    }
     m_page->click(selectors::blockedPage::continueAfterWait);
     ASSERT_TRUE(m_page->waitFor(u"document.querySelector('%1')"_s.arg(selectors::blockedPage::startSession)));
     screenshot(u"21-blocked-page-start"_s);
@@ -436,6 +446,9 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     EXPECT_TRUE(m_page->waitFor(u"document.querySelector('%1')"_s.arg(selectors::blockedPage::continueAfterWait)));
     EXPECT_FALSE(runtime().lastErrorMessage()) << runtime().lastErrorMessage().value_or(QString()).toStdString();
     screenshot(u"22-blocked-again"_s);
+    const std::optional<QuorvaneInterruptionPayload> blockedAgain = blockedPage();
+    ASSERT_TRUE(blockedAgain);
+    const QString allowanceLine = blockedAgain->allowanceStatusText.value_or(QString());
     logStep(u"the session ended after %1 s; the tab is blocked again"_s.arg(
         session.endsAt.secondsSince(session.startedAt)));
 
@@ -453,6 +466,10 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     logStep(u"home: usage "_s + m_popup.textOf(popupItems::usageTotal) + u", score "_s
         + m_popup.textOf(popupItems::scoreValue) + u"; "_s + m_popup.describeVisibleItems());
     EXPECT_FALSE(m_popup.textOf(popupItems::scoreValue).isEmpty());
+    // The blocked page and home tell the same seconds in the same minutes.
+    EXPECT_TRUE(allowanceLine.contains(u" for "_s + m_popup.textOf(popupItems::usageTotal) + u" today"_s))
+        << allowanceLine.toStdString() << " / " << m_popup.textOf(popupItems::usageTotal).toStdString() << " of "
+        << day->trackedSeconds << " s";
     ASSERT_TRUE(m_popup.click(popupItems::openControls)) << m_popup.describeVisibleItems().toStdString();
     ASSERT_TRUE(m_popup.waitForItem(popupItems::controlRow(QString::fromUtf8(controlName)), stepLimit))
         << m_popup.describeVisibleItems().toStdString();

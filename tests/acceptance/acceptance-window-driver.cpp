@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 // Qt's own entry for window-system mouse events, which QTest uses too.
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
     Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
@@ -47,6 +49,24 @@ QQuickItem *findIn(QQuickItem *item, const QString &name, bool byAccessibleName)
 QPointF centreOf(const QQuickItem &item)
 {
     return item.mapToScene(QPointF(item.width() / 2.0, item.height() / 2.0));
+}
+
+/// Scrolls the nearest flickable around the item so that the item's middle stands in its view, as a user scrolls
+/// to a row before clicking it: a click where the window shows something else would press that instead.
+void scrollIntoView(const QQuickItem &item)
+{
+    for (QQuickItem *ancestor = item.parentItem(); ancestor; ancestor = ancestor->parentItem()) {
+        if (!ancestor->inherits("QQuickFlickable"))
+            continue;
+        const double view = ancestor->height();
+        const double middle = ancestor->mapFromItem(&item, QPointF(0, item.height() / 2.0)).y();
+        if (middle >= 0 && middle <= view)
+            return;
+        const double content = ancestor->property("contentHeight").toDouble();
+        const double top = ancestor->property("contentY").toDouble() + middle - view / 2.0;
+        ancestor->setProperty("contentY", std::clamp(top, 0.0, std::max(0.0, content - view)));
+        return;
+    }
 }
 
 } // namespace
@@ -172,7 +192,13 @@ bool AcceptanceWindowDriver::click(QQuickItem *item)
     }
     // Laid out and drawn, so that the item stands where the click finds it.
     (void)shown->grabWindow();
+    scrollIntoView(*item);
+    (void)shown->grabWindow();
     const QPointF centre = centreOf(*item);
+    if (!QRectF(QPointF(0, 0), shown->size()).contains(centre)) {
+        m_failure = u"the item "_s + item->objectName() + u" lies outside the window"_s;
+        return false;
+    }
     mouse(*shown, centre, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
     mouse(*shown, centre, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
     QCoreApplication::processEvents();

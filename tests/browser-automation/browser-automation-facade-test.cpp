@@ -65,6 +65,33 @@ TEST_F(BrowserAutomationFacade, scanKeepsTheTabsOfInstancesThatAnswer)
     EXPECT_TRUE(none.failures.isEmpty());
 }
 
+TEST_F(BrowserAutomationFacade, scanLeavesOutInstancesWithoutAWayInOnceAnotherAnswered)
+{
+    SimulatedBrowserProcess *closed
+        = world.launch(SupportedBrowser::GoogleChrome, chromium({u"https://a.example/"_s}, "undetermined"));
+    ASSERT_TRUE(closed);
+    // Alone, it stands for the browser: its access is what is missing.
+    const BrowserTabScan alone = resultOf(automation.scanTabs(SupportedBrowser::GoogleChrome, token));
+    EXPECT_TRUE(alone.tabs.isEmpty());
+    ASSERT_EQ(alone.failures.size(), 1);
+    EXPECT_EQ(alone.failures.first().processIdentifier, closed->processIdentifier());
+    EXPECT_EQ(alone.failures.first().error.number(), -1744);
+
+    SimulatedBrowserProcess *open
+        = world.launch(SupportedBrowser::GoogleChrome, chromium({u"https://b.example/"_s}));
+    SimulatedBrowserProcess *denied
+        = world.launch(SupportedBrowser::GoogleChrome, chromium({u"https://c.example/"_s}, "denied"));
+    ASSERT_TRUE(open && denied);
+    const BrowserTabScan scan = resultOf(automation.scanTabs(SupportedBrowser::GoogleChrome, token));
+    ASSERT_EQ(scan.tabs.size(), 1);
+    EXPECT_EQ(scan.tabs.first().url, QUrl(u"https://b.example/"_s));
+    EXPECT_EQ(scan.tabs.first().address.processIdentifier, open->processIdentifier());
+    // A refusal is still the user's answer to report.
+    ASSERT_EQ(scan.failures.size(), 1);
+    EXPECT_EQ(scan.failures.first().processIdentifier, denied->processIdentifier());
+    EXPECT_EQ(scan.failures.first().error.number(), -1743);
+}
+
 TEST_F(BrowserAutomationFacade, accessRequestAsksTheInstanceThatRuns)
 {
     const BrowserPermissionProbeResult nobody

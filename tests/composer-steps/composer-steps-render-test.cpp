@@ -5,6 +5,7 @@
 #include "composer-steps/menu-bar-control-quick-add-view-model.h"
 #include "composer-steps/menu-bar-schedule-picker.h"
 #include "composer-steps/signature-drawing-view.h"
+#include "popup-chrome/menu-bar-share-presenter.h"
 #include "view-render-harness.h"
 
 #include "popup-chrome/view-theme.h"
@@ -55,6 +56,7 @@ protected:
     std::unique_ptr<MenuBarControlComposerTrays> m_trays;
     std::unique_ptr<MenuBarControlQuickAddViewModel> m_quickAdd;
     PopupExternalInteractions m_interaction;
+    MenuBarSharePresenter m_sharePresenter {harness.scheduler(), [](const QUrl &) { return true; }};
 
     void TearDown() override
     {
@@ -82,8 +84,11 @@ protected:
     }
     void show(const QUrl &url = pageUrl, QVariantMap properties = {})
     {
-        if (properties.isEmpty())
+        if (properties.isEmpty()) {
             properties.insert(u"viewModel"_s, QVariant::fromValue(m_composer.get()));
+            properties.insert(u"interaction"_s, QVariant::fromValue(&m_interaction));
+            properties.insert(u"sharePresenter"_s, QVariant::fromValue(&m_sharePresenter));
+        }
         ASSERT_NE(harness.show(url, properties, popupSize), nullptr);
         settle();
     }

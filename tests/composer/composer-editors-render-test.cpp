@@ -10,9 +10,11 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +79,24 @@ protected:
         return nullptr;
     }
     QQuickItem *find(const QString &name) const { return findIn(harness.root(), name); }
+    /// A view sized by wrapped text learns its height only once a frame laid it out, after the window was sized to
+    /// it: the window fits the view again, else the picture cuts its lower lines off.
+    QImage grabFitted(const QString &view, const QString &state)
+    {
+        settle();
+        // Layout items place their children when the window polishes them for a frame.
+        (void)harness.window().grabWindow();
+        settle();
+        QQuickItem *root = harness.root();
+        // A root that measured 0 when shown was given that height for good; its children still know theirs.
+        const double height = std::max(root->height(), root->childrenRect().bottom());
+        EXPECT_GT(height, 0) << view.toStdString() << '-' << state.toStdString();
+        constexpr int margin = ViewRenderHarness::margin;
+        harness.window().resize(qCeil(root->width()) + 2 * margin, qCeil(height) + 2 * margin);
+        root->setPosition(QPointF(margin, margin));
+        settle();
+        return harness.grab(view, state);
+    }
 };
 
 ControlDraft sampleDraft(const QString &sites)
@@ -100,8 +120,7 @@ TEST_P(EditorsRender, summarySentences)
     ASSERT_NE(harness.show(QUrl(u"qrc:/ComposerTests/qml/SummaryGallery.qml"_s),
                   {{u"summary"_s, QVariant::fromValue(&summary)}}),
         nullptr);
-    settle();
-    (void)harness.grab(u"control-summary-view"_s, u"scope-step"_s);
+    (void)grabFitted(u"control-summary-view"_s, u"scope-step"_s);
     QQuickItem *sites = find(u"sites-4"_s);
     ASSERT_NE(sites, nullptr);
     EXPECT_TRUE(sites->isEnabled());
@@ -134,9 +153,7 @@ TEST_P(EditorsRender, summarySentences)
         draft.setDraft(next);
         summary.setHighlightedStep(int(state.highlighted));
         summary.setProgressStep(int(state.progress));
-        harness.root()->setHeight(harness.root()->implicitHeight());
-        settle();
-        (void)harness.grab(u"control-summary-view"_s, QString::fromLatin1(state.name));
+        (void)grabFitted(u"control-summary-view"_s, QString::fromLatin1(state.name));
     }
     EXPECT_EQ(harness.qmlWarnings(), QStringList());
     // The window binds to this test's view models: it goes first.
@@ -154,8 +171,7 @@ TEST_P(EditorsRender, compactSummaryOfAControlsRow)
     ASSERT_NE(harness.show(QUrl(u"qrc:/ComposerTests/qml/SummaryGallery.qml"_s),
                   {{u"summary"_s, QVariant::fromValue(&summary)}}),
         nullptr);
-    settle();
-    (void)harness.grab(u"control-summary-view"_s, u"compact"_s);
+    (void)grabFitted(u"control-summary-view"_s, u"compact"_s);
     EXPECT_EQ(harness.qmlWarnings(), QStringList());
     harness.close();
 }
@@ -178,8 +194,7 @@ TEST_P(EditorsRender, stepEditors)
                           {u"options"_s, QVariant::fromValue(&options)}, {u"limits"_s, QVariant::fromValue(&limits)},
                           {u"editor"_s, QString::fromLatin1(editor)}}),
             nullptr);
-        settle();
-        (void)harness.grab(u"step-editors"_s, QString::fromLatin1(editor));
+        (void)grabFitted(u"step-editors"_s, QString::fromLatin1(editor));
         if (std::string_view(editor) == "access") {
             // The limits hang under "Allow some time", above "Allow no time".
             const auto option = [&](QuorvaneControlAccessModeChoice choice) {

@@ -3,6 +3,10 @@
 #include "composer/menu-bar-control-composer-styles.h"
 #include "composer/menu-bar-control-composer-trays.h"
 #include "composer/menu-bar-control-hardcore-mode-row.h"
+#include "composer/editors/menu-bar-control-option-rows.h"
+#include "challenges/menu-bar-partner-invite-step-model.h"
+#include "popup-chrome/menu-bar-share-presenter.h"
+#include "popup-chrome/popup-external-interactions.h"
 #include "view-render-harness.h"
 
 #include <QQmlProperty>
@@ -38,6 +42,8 @@ protected:
 
     MenuBarControlComposerViewModel &compose(MenuBarControlComposerInputs inputs = {})
     {
+        if (!inputs.website)
+            inputs.website = QuorvaneOrigin(u"https://quorvane.app"_s);
         m_composer = std::make_unique<MenuBarControlComposerViewModel>(runtime(), m_telemetry, harness.clock().clock(),
             harness.clock().scheduler(), harness.theme(), std::move(inputs));
         return *m_composer;
@@ -46,7 +52,9 @@ protected:
     {
         QQuickItem *root = harness.show(pageUrl,
             {{u"viewModel"_s, QVariant::fromValue(m_composer.get())},
-                {u"clock"_s, QVariant::fromValue(&harness.clock())}},
+                {u"clock"_s, QVariant::fromValue(&harness.clock())},
+                {u"interaction"_s, QVariant::fromValue(&m_interaction)},
+                {u"sharePresenter"_s, QVariant::fromValue(&m_sharePresenter)}},
             popupSize);
         settle();
         return root;
@@ -62,7 +70,21 @@ protected:
         draft.siteInput = sites;
         m_composer->draftModel()->setDraft(draft);
     }
-    QQuickItem *item(const QString &objectName) const { return harness.find(objectName); }
+    /// Items a repeater made hang in the item tree only, where `find` does not look.
+    static QQuickItem *findInTree(QQuickItem *item, const QString &objectName)
+    {
+        if (!item || item->objectName() == objectName)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findInTree(child, objectName))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *item(const QString &objectName) const
+    {
+        QQuickItem *found = harness.find(objectName);
+        return found ? found : findInTree(harness.root(), objectName);
+    }
     void click(const QString &objectName)
     {
         QQuickItem *target = item(objectName);
@@ -73,6 +95,8 @@ protected:
     }
     void grab(const QString &state) { (void)harness.grab(u"control-composer"_s, state); }
 
+    PopupExternalInteractions m_interaction;
+    MenuBarSharePresenter m_sharePresenter {harness.scheduler(), [](const QUrl &) { return true; }};
     std::unique_ptr<MenuBarControlComposerViewModel> m_composer;
 };
 
@@ -116,6 +140,18 @@ TEST_P(ComposerRender, everyStepOfANewControl)
         EXPECT_EQ(item(u"composerExplainerButton"_s)->isVisible(), stop.step != Step::PartnerInvite);
         grab(QString::fromUtf8(stop.state));
     }
+
+    // Without a dashboard the invite link is still loading; once one comes, its link shows as a QR code.
+    EXPECT_FALSE(item(u"inviteCode"_s)->isVisible());
+    EXPECT_TRUE(item(u"inviteLoading"_s)->isVisible());
+    QuorvaneSocialDashboard waiting = dashboard(false);
+    waiting.socialLink = {.slug = u"K7Q2M9"_s, .url = u"https://quorvane.app/join/K7Q2M9"_s};
+    m_composer->setSocialDashboard(waiting);
+    settle();
+    EXPECT_TRUE(item(u"inviteCode"_s)->isVisible());
+    EXPECT_EQ(m_composer->partnerInviteStep()->link(), u"https://quorvane.app/join/K7Q2M9"_s);
+    EXPECT_EQ(item(u"inviteStatus"_s)->property("text").toString(), m_composer->partnerInviteStep()->statusText());
+    grab(u"partner-invite-link"_s);
 
     m_composer->setSocialDashboard(dashboard(true));
     click(u"composerBack"_s);
@@ -312,6 +348,14 @@ TEST_P(ComposerRender, traysOverThePopup)
     trays.openHardcoreSettings(m_composer->draftModel());
     settle();
     grab(u"hardcore-tray"_s);
+    // The tray's rows are the step's own: a click hardens quitting in the composer's draft, and a second undoes it.
+    const QString quitting = u"option-%1-1"_s.arg(int(MenuBarControlOptionKind::Hardcore));
+    click(quitting);
+    EXPECT_TRUE(m_composer->draft().hardcoreMode.hardenQuitting);
+    EXPECT_TRUE(m_composer->draft().hardcoreMode.hardenEditing);
+    grab(u"hardcore-tray-quitting"_s);
+    click(quitting);
+    EXPECT_FALSE(m_composer->draft().hardcoreMode.hardenQuitting);
     trays.dismiss();
     trays.presentAccountabilityReminder(QuorvaneOverrideMethod::NoWayOut, m_composer->draftModel());
     settle();
@@ -325,8 +369,8 @@ TEST_P(ComposerRender, traysOverThePopup)
     harness.close();
 }
 
-/// A whole new control made through the page with the mouse and the keyboard. The sites and the signature are
-/// handed over as their editors would hand them; every other step is driven on the window.
+/// A whole new control made through the page with the mouse and the keyboard, from the typed site to the signature
+/// drawn on the pad.
 TEST_P(ComposerRender, aNewControlIsCreatedThroughThePage)
 {
     MenuBarControlComposerInputs inputs;
@@ -334,8 +378,13 @@ TEST_P(ComposerRender, aNewControlIsCreatedThroughThePage)
     compose(inputs);
     QSignalSpy saved(m_composer.get(), &MenuBarControlComposerViewModel::saved);
     show();
-    setSites(u"news.example"_s);
+    // The site is typed into the scope step's field and added with its button.
+    click(u"scopeSiteField"_s);
+    for (const char letter : std::string_view("News.Example"))
+        QTest::keyClick(&harness.window(), letter);
     settle();
+    click(u"scopeAddButton"_s);
+    EXPECT_EQ(m_composer->draft().siteInput.trimmed(), u"news.example"_s);
 
     click(u"composerEditSchedule"_s);
     ASSERT_EQ(m_composer->currentStep(), Step::Schedule);
@@ -362,10 +411,19 @@ TEST_P(ComposerRender, aNewControlIsCreatedThroughThePage)
     settle();
     EXPECT_EQ(m_composer->draft().name, u"Evenings"_s);
 
-    ControlDraft signed_ = m_composer->draft();
-    signed_.commitSignature = drawnSignature();
-    m_composer->draftModel()->setDraft(signed_);
+    // The signature is drawn on the pad with the mouse: a stroke and a dot.
+    QQuickItem *pad = item(u"signatureDrawingView"_s);
+    ASSERT_NE(pad, nullptr);
+    const auto onPad = [&](double x, double y) { return pad->mapToScene(QPointF(x, y)).toPoint(); };
+    QTest::mousePress(&harness.window(), Qt::LeftButton, {}, onPad(40, 100));
+    for (const QPoint point : {onPad(80, 70), onPad(120, 110), onPad(160, 80), onPad(200, 100)})
+        QTest::mouseMove(&harness.window(), point);
+    QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, onPad(200, 100));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, onPad(230, 60));
     settle();
+    ASSERT_TRUE(m_composer->draft().commitSignature);
+    EXPECT_EQ(m_composer->draft().commitSignature->strokes.size(), 2);
+    EXPECT_EQ(m_composer->draft().name, u"Evenings"_s);
     EXPECT_TRUE(item(u"composerPrimary"_s)->isEnabled());
     grab(u"review-signed"_s);
     QTest::keyClick(&harness.window(), Qt::Key_Return);
@@ -375,6 +433,8 @@ TEST_P(ComposerRender, aNewControlIsCreatedThroughThePage)
     const Control stored = runtime().controls().constFirst();
     EXPECT_EQ(stored.name, u"Evenings"_s);
     EXPECT_EQ(stored.sites.constFirst().domain, u"news.example"_s);
+    ASSERT_TRUE(stored.signature);
+    EXPECT_EQ(stored.signature, m_composer->draft().commitSignature);
     m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
     const std::optional<FocusRuntimeSnapshot> snapshot = storedSnapshot();
     ASSERT_TRUE(snapshot);

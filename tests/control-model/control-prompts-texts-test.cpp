@@ -93,10 +93,16 @@ TEST(QuorvaneAllowanceStatusText, statusCopy)
         std::optional<qint64> dayLimit;
         std::optional<QuorvaneAllowanceStatusCopy> expected;
     } cases[] = {
-        {"under a minute is 0m", u"Reader", 59, std::nullopt, std::nullopt,
+        {"under half a minute is 0m", u"Reader", 29, std::nullopt, std::nullopt,
             QuorvaneAllowanceStatusCopy {u"You’ve used Reader for 0m today."_s, u"0m"_s}},
-        {"minutes are truncated", u"Reader", 3599, std::nullopt, std::nullopt,
-            QuorvaneAllowanceStatusCopy {u"You’ve used Reader for 59m today."_s, u"59m"_s}},
+        {"a minute just short is 1m, as home shows it", u"Reader", 59, std::nullopt, std::nullopt,
+            QuorvaneAllowanceStatusCopy {u"You’ve used Reader for 1m today."_s, u"1m"_s}},
+        {"half a minute rounds up", u"Reader", 90, std::nullopt, std::nullopt,
+            QuorvaneAllowanceStatusCopy {u"You’ve used Reader for 2m today."_s, u"2m"_s}},
+        {"below the half rounds down", u"Reader", 89, std::nullopt, std::nullopt,
+            QuorvaneAllowanceStatusCopy {u"You’ve used Reader for 1m today."_s, u"1m"_s}},
+        {"an hour just short", u"Reader", 3599, std::nullopt, std::nullopt,
+            QuorvaneAllowanceStatusCopy {u"You’ve used Reader for 60m today."_s, u"60m"_s}},
         {"nothing used", u"Reader", 0, std::nullopt, std::nullopt,
             QuorvaneAllowanceStatusCopy {u"You haven't used Reader so far today."_s, std::nullopt}},
         {"used wins over remaining", u"Reader", 120, 0, 30,

@@ -321,6 +321,8 @@ TEST(DefaultsDatabase, aFailedWriteLeavesTheEarlierValue)
 {
     const DefaultsValue earlier = DefaultsValue::string(u"earlier"_s);
     const DefaultsValue later = DefaultsValue::string(u"later"_s);
+    // Read back in pieces: one byte changed far into a long value, at the same length, is still told apart.
+    const DefaultsValue large = DefaultsValue::data(QByteArray(200 * 1024, 'a'));
     const struct {
         const char *name;
         const char *trigger;
@@ -334,6 +336,11 @@ TEST(DefaultsDatabase, aFailedWriteLeavesTheEarlierValue)
             u"stored"_s, [&](UserDefaults &d, const QString &key) { d.set(key, later); }, Case::WriteNotConfirmed},
         {"type_altered", "AFTER UPDATE ON entries BEGIN UPDATE entries SET type = 'data' WHERE key = NEW.key; END",
             u"stored"_s, [&](UserDefaults &d, const QString &key) { d.set(key, later); }, Case::WriteNotConfirmed},
+        {"large_value_altered_in_place",
+            "AFTER UPDATE ON entries BEGIN UPDATE entries "
+            "SET value = CAST(substr(value, 1, 150000) || 'b' || substr(value, 150002) AS BLOB) "
+            "WHERE key = NEW.key; END",
+            u"stored"_s, [&](UserDefaults &d, const QString &key) { d.set(key, large); }, Case::WriteNotConfirmed},
         {"insert_altered", "AFTER INSERT ON entries BEGIN UPDATE entries SET value = x'00' WHERE key = NEW.key; END",
             u"new"_s, [&](UserDefaults &d, const QString &key) { d.set(key, later); }, Case::WriteNotConfirmed},
         {"remove_refused", "BEFORE DELETE ON entries BEGIN SELECT RAISE(ABORT, 'refused'); END", u"stored"_s,

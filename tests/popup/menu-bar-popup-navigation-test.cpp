@@ -405,6 +405,38 @@ TEST_F(PopupViewModel, savedControlShowsItsToastAndOffersANewOneAsAChallenge)
     }
 }
 
+TEST_F(PopupViewModel, quickAddReturnsToItsControlAndTellsOfAddedSitesOnly)
+{
+    struct Case {
+        const char *name;
+        std::function<void(MenuBarPopupViewModel &)> finish;
+        bool toasts;
+    };
+    const Case cases[] = {
+        {"saved with new sites", [](MenuBarPopupViewModel &popup) { popup.finishQuickAdd(true); }, true},
+        {"saved unchanged", [](MenuBarPopupViewModel &popup) { popup.finishQuickAdd(false); }, false},
+        {"cancelled", [](MenuBarPopupViewModel &popup) { popup.leaveQuickAdd(); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuBarPopupViewModel &popup = viewModel();
+        popup.navigate(MenuBarPopupRoute::addControlTargets(controlA), 1);
+        c.finish(popup);
+        EXPECT_EQ(popup.route(), MenuBarPopupRoute::controlDetails(controlA));
+        EXPECT_EQ(popup.routeDirection(), -1);
+        EXPECT_EQ(m_statusBanner.isBannerShown(), c.toasts);
+        if (c.toasts) {
+            EXPECT_EQ(m_statusBanner.shownBanner().message, u"Control updated."_s);
+        }
+        // Off the quick-add page neither answer moves the popup.
+        popup.finishQuickAdd(true);
+        popup.leaveQuickAdd();
+        EXPECT_EQ(popup.route(), MenuBarPopupRoute::controlDetails(controlA));
+        // Lets the toast run out before the next case.
+        m_scheduler.advance(10);
+    }
+}
+
 TEST_F(PopupViewModel, routeSignalsCarryOnlyRealChanges)
 {
     MenuBarPopupViewModel &popup = viewModel();

@@ -2,8 +2,8 @@
 
 // A year of one account's activity for the popup's view tests: controls in every state (in force with an allowance,
 // blocking on weekdays, left out of enforcement, ended), the day records of each day a control was in force, the
-// scores of the finished days, a day still pending and the days on which no control was in force (the latest of
-// them within the sixty days that home steps back to).
+// unlock requests of today and yesterday, the scores of the finished days, a day still pending and the days on which
+// no control was in force (the latest of them within the sixty days that home steps back to).
 
 #include "focus-runtime/snapshot/focus-runtime-account-data.h"
 #include "previews/preview-runtime-builder.h"
@@ -130,6 +130,31 @@ struct PopupSampleAccount {
         return record;
     }
 
+    /// The unlock requests of one day, all made before `latest`: six through friction, four of which opened a
+    /// session, and two overrides, one of which broke the commitment.
+    [[nodiscard]] static QList<QuorvaneJourneyEvent> journeys(Date startOfDay, Date latest)
+    {
+        const Date at = std::min(startOfDay.addingSeconds(9.5 * 3600.0), latest);
+        QList<QuorvaneJourneyEvent> events;
+        const auto add = [&](int journey, QuorvaneJourneyPath path, QuorvaneJourneyStage stage) {
+            events.append(QuorvaneJourneyEvent {.id = QUuid::createUuid(),
+                .journeyID = QUuid(static_cast<uint>(journey), 0, 0, 0, 0, 0, 0, 0, 0, 0, 1),
+                .controlID = eveningNewsID,
+                .path = path,
+                .stage = stage,
+                .occurredAt = at});
+        };
+        for (int journey = 1; journey <= 6; ++journey) {
+            add(journey, QuorvaneJourneyPath::Friction, QuorvaneJourneyStage::Requested);
+            if (journey <= 4)
+                add(journey, QuorvaneJourneyPath::Friction, QuorvaneJourneyStage::AllowedSessionStarted);
+        }
+        add(7, QuorvaneJourneyPath::Breaker, QuorvaneJourneyStage::Requested);
+        add(8, QuorvaneJourneyPath::Breaker, QuorvaneJourneyStage::Requested);
+        add(8, QuorvaneJourneyPath::Breaker, QuorvaneJourneyStage::AllowedSessionStarted);
+        return events;
+    }
+
     [[nodiscard]] static FocusRuntimeAccountData make(Date now, const Calendar &calendar)
     {
         FocusRuntimeAccountData data;
@@ -150,8 +175,10 @@ struct PopupSampleAccount {
                 if (control.storedIsSelectedForEnforcement != false)
                     data.dayRecords.append(usage(control, offset, index, day, now, calendar));
             }
-            if (offset == 0)
+            if (offset == 0) {
+                data.journeyEvents.append(journeys(day, now));
                 continue;
+            }
             if (!hasControl) {
                 data.dailyScoreIneligibleDayKeys.append(QuorvaneDayKey::string(day, calendar));
                 continue;
@@ -165,9 +192,14 @@ struct PopupSampleAccount {
                     .endedEarlyAt = std::nullopt});
                 continue;
             }
-            if (const std::optional<QuorvaneDailyScoreRecord> record = PreviewRuntimeBuilder::previewDailyScoreRecord(
-                    offset, calendar, today, data.controls, data.dayRecords))
+            if (std::optional<QuorvaneDailyScoreRecord> record = PreviewRuntimeBuilder::previewDailyScoreRecord(
+                    offset, calendar, today, data.controls, data.dayRecords)) {
+                // A finished day's unlock requests live on only as the counts its score keeps.
+                if (offset == finalizedDayOffset)
+                    record->journeyAggregates = {{QuorvaneJourneyPath::Friction, 5, 5, 3},
+                        {QuorvaneJourneyPath::Breaker, 3, 3, 1}};
                 data.dailyScoreRecords.append(*record);
+            }
         }
         return data;
     }

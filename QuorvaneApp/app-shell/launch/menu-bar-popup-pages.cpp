@@ -254,6 +254,7 @@ QObject *MenuBarPopupPages::makeComposer(const MenuBarPopupRoute &route)
     inputs.reloadSocialDashboard = [social, &clock](CancellationToken token) {
         return reloadedDashboard(social, clock.now(), std::move(token));
     };
+    inputs.website = m_owners.websiteOrigin;
     inputs.launchArguments = m_owners.launchArguments;
     inputs.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     auto *composer = new MenuBarControlComposerViewModel(m_owners.runtime, m_owners.telemetry, m_owners.clock,
@@ -278,8 +279,9 @@ void MenuBarPopupPages::placeComposer()
     m_popup.setComposerTrays(composerTraysLayer, m_composerTrays);
     MenuBarPopupPageRegistry &pages = m_controller.popupPages();
     const auto make = [this](const MenuBarPopupRoute &route) { return makeComposer(route); };
-    pages.setPageFactory(Kind::CreateControl, composerPage, make);
-    pages.setPageFactory(Kind::EditControl, composerPage, make);
+    // The partner invite step's share button asks for the popup's interaction and share presenter.
+    pages.setPageFactory(Kind::CreateControl, composerPage, make, true, true);
+    pages.setPageFactory(Kind::EditControl, composerPage, make, true, true);
     pages.setFillsPopup(Kind::CreateControl, true);
     pages.setFillsPopup(Kind::EditControl, true);
     pages.setPageFactory(Kind::AddControlTargets, quickAddPage, [this](const MenuBarPopupRoute &route) -> QObject * {
@@ -318,6 +320,8 @@ void MenuBarPopupPages::placeSocial()
         m_popup.setSocialLinkState(m_socialModel->linkState());
         m_signedInSync->applySocialDashboard();
     });
+    // A preview's social model starts loaded, before anything listens: the invite tray would wait for a link forever.
+    m_popup.setSocialLinkState(m_socialModel->linkState());
     // The social page loads when it is first shown, and again on each visit.
     connect(&m_popup, &MenuBarPopupViewModel::routeChanged, this, [this] {
         if (m_popup.route().kind() == Kind::Social && m_owners.allowsNetworkSync)

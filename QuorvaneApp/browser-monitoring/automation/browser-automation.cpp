@@ -3,12 +3,22 @@
 #include "browser-apple-event-client.h"
 #include "browser-executable-names.h"
 
+#include "browser-monitoring/browser-monitoring-logging.h"
+
 #include "apple-events/apple-event-send-error.h"
+#include "foundation/logging.h"
 #include "foundation/main-thread.h"
 
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
+
+namespace {
+
+// What the transport answers for a process that offers no way to read its tabs.
+constexpr int noEndpointErrorNumber = -1744;
+
+} // namespace
 
 BrowserAutomation::BrowserAutomation(BrowserAutomationServices services, const Clock &clock)
     : m_services(std::move(services))
@@ -83,6 +93,8 @@ QCoro::Task<BrowserTabScan> BrowserAutomation::scanTabs(SupportedBrowser browser
     const std::shared_ptr<ParsedTabURLs> parsedTabURLs = m_parsedTabURLs;
     const QList<RunningApplication> instances = m_instances.tabHostBrowserInstances(browser);
     BrowserTabScan scan;
+    bool isAnyRead = false;
+    QList<BrowserInstanceFailure> unreachable;
     for (const RunningApplication &instance : instances) {
         // Each instance gets its own deadline, taken just before its listing.
         const auto client = BrowserAppleEventClient::withTimeout(
@@ -95,9 +107,23 @@ QCoro::Task<BrowserTabScan> BrowserAutomation::scanTabs(SupportedBrowser browser
                 scan.tabs = std::move(rows);
             else
                 scan.tabs.append(std::move(rows));
+            isAnyRead = true;
         } catch (const BrowserAutomationError &error) {
-            scan.failures.append(BrowserInstanceFailure {instance.processIdentifier, error});
+            if (error.number() == noEndpointErrorNumber)
+                unreachable.append(BrowserInstanceFailure {instance.processIdentifier, error});
+            else
+                scan.failures.append(BrowserInstanceFailure {instance.processIdentifier, error});
         }
+    }
+    // A process of the browser's program without a way in (one still starting or already quitting, one started
+    // without remote debugging, another desktop's) has no tabs of the browser that was read. Only when no instance
+    // could be read does it stand for the browser: then its access is what is missing.
+    for (const BrowserInstanceFailure &failure : std::as_const(unreachable)) {
+        if (isAnyRead)
+            logInfo(lcBrowserMonitoring(), "scan_skipped_unreachable",
+                {{"pid", failure.processIdentifier}, {"code", failure.error.number().value_or(0)}});
+        else
+            scan.failures.append(failure);
     }
     co_return scan;
 }

@@ -76,7 +76,8 @@ public:
     /// window, or when the browser is frontmost through an instance that may not be read. Throws
     /// `BrowserAutomationError`.
     [[nodiscard]] QCoro::Task<std::optional<QUrl>> frontTabURL(SupportedBrowser browser, CancellationToken token);
-    /// Never fails: an instance whose listing failed is reported among the failures and the others still count.
+    /// Never fails: an instance whose listing failed is reported among the failures and the others still count. An
+    /// instance that offers no way in (-1744) is left out once another one was read.
     [[nodiscard]] QCoro::Task<BrowserTabScan> scanTabs(SupportedBrowser browser, CancellationToken token);
     /// Sends the browser a harmless event, which makes the user decide on automation when they have not yet.
     /// Never fails: every outcome becomes a result.

@@ -11,6 +11,8 @@ Column {
     required property MenuBarPartnerInviteStepModel viewModel
     required property PopupExternalInteractions interaction
     required property MenuBarSharePresenter sharePresenter
+    /// The symbol, title and detail; off where a surrounding card shows them.
+    property bool showsHeader: true
     readonly property menuBarPartnerInviteStepLook look: viewModel.look(theme.isDark)
 
     spacing: 12
@@ -18,6 +20,7 @@ Column {
     Accessible.name: viewModel.cardTitle
 
     Row {
+        visible: root.showsHeader
         width: parent.width
         spacing: 10
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Quorvane.UiKit
 import Quorvane.Composer
+import Quorvane.Social
 
 // The step's heading with its explainer button, and its editor. On a step change the new editor slides in from
 // the side the move came from (the trailing edge going forward, the leading edge going back) while the old one
@@ -13,6 +14,9 @@ ColumnLayout {
     required property ViewClock clock
     required property menuBarControlComposerLook look
     required property MenuBarControlComposerViewModel viewModel
+    required property PopupExternalInteractions interaction
+    required property MenuBarSharePresenter sharePresenter
+    readonly property bool showsInviteStep: viewModel.isPartnerInviteStep && viewModel.partnerInviteStep !== null
 
     spacing: 12
 
@@ -78,19 +82,52 @@ ColumnLayout {
         // The page keeps room for the taller of the two steps until the outgoing one has left.
         implicitHeight: Math.max(body.implicitHeight, stepTransition.running ? outgoing.implicitHeight : 0)
 
-        MenuBarControlStepContentView {
+        // The step shown: the partner invite step, or the editor of any other step.
+        Item {
             id: body
             objectName: "composerStepBody"
             width: parent.width
-            theme: root.theme
-            clock: root.clock
-            look: root.look
-            content: root.viewModel.stepContent
-            hardcoreRow: root.viewModel.hardcoreRow
-            editors: root.viewModel.stepEditors
-            limits: root.viewModel.inlineLimits
-            statusMessage: root.viewModel.stepStatusMessage
-            onAccountabilityReminderRequested: (method) => root.viewModel.requestAccountabilityReminder(method)
+            implicitHeight: root.showsInviteStep ? inviteStep.implicitHeight : content.implicitHeight
+
+            MenuBarControlStepContentView {
+                id: content
+                visible: !root.showsInviteStep
+                width: parent.width
+                theme: root.theme
+                clock: root.clock
+                look: root.look
+                content: root.viewModel.stepContent
+                hardcoreRow: root.viewModel.hardcoreRow
+                editors: root.viewModel.stepEditors
+                limits: root.viewModel.inlineLimits
+                statusMessage: root.viewModel.stepStatusMessage
+                onAccountabilityReminderRequested: (method) => root.viewModel.requestAccountabilityReminder(method)
+            }
+
+            Loader {
+                id: inviteStep
+                objectName: "composerPartnerInviteStep"
+                width: parent.width
+                active: root.showsInviteStep
+                sourceComponent: MenuBarExpandedChoiceCard {
+                    // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the
+                    // component is created in this file's context; the pragma that settles it arrived with Qt 6.5.
+                    // qmllint disable unqualified
+                    theme: root.theme
+                    symbolName: root.viewModel.partnerInviteStep.cardSymbol
+                    title: root.viewModel.partnerInviteStep.cardTitle
+                    detail: root.viewModel.partnerInviteStep.cardDetail
+
+                    MenuBarPartnerInviteStep {
+                        width: parent.width
+                        theme: root.theme
+                        viewModel: root.viewModel.partnerInviteStep
+                        interaction: root.interaction
+                        sharePresenter: root.sharePresenter
+                        showsHeader: false
+                    }
+                }
+            }
         }
 
         // The step that was replaced, drawn only while it slides away. Its own focus scope keeps its fields from

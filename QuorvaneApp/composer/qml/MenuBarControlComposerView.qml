@@ -10,6 +10,8 @@ Item {
     required property MenuBarControlComposerViewModel viewModel
     required property ViewTheme theme
     required property ViewClock clock
+    required property PopupExternalInteractions interaction
+    required property MenuBarSharePresenter sharePresenter
     readonly property menuBarControlComposerLook look: MenuBarControlComposerStyles.look(theme.isDark)
 
     implicitWidth: MenuBarControlComposerStyles.pageWidth
@@ -71,6 +73,8 @@ Item {
             clock: root.clock
             look: root.look
             viewModel: root.viewModel
+            interaction: root.interaction
+            sharePresenter: root.sharePresenter
         }
 
         footer: MenuBarControlComposerFooterArea {

@@ -24,13 +24,21 @@ ColumnLayout {
         Accessible.name: text
     }
 
-    MenuBarControlStepSummaryCard {
+    MenuBarControlOptionRows {
+        id: options
+        draftModel: root.trays.hardcoreDraft
+    }
+
+    // The hardcore mode step's own rows: a tap writes straight into the composer's draft.
+    MenuBarControlOptionRowsView {
+        objectName: "hardcoreTrayRows"
         Layout.fillWidth: true
         theme: root.theme
         look: root.look
-        title: root.trays.hardcoreSummaryTitle
-        lines: root.trays.hardcoreSummaryLines
-        accessibleName: root.trays.hardcoreSummaryAccessibleName
+        options: options
+        limits: null
+        rows: options.hardcoreRows
+        showsHardcoreIntroduction: true
     }
 
     PopupActionButton {

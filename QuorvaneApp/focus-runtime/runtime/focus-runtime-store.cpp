@@ -235,19 +235,17 @@ void FocusRuntimeStore::handOverSave(const FocusRuntimeSnapshot &snapshot,
     std::optional<FocusRuntimeDayRecordPages> dayRecords,
     std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> done) const
 {
-    // The owner is settled here, not when the writer gets to it: the data is the account's that is live at the
-    // hand-over. Only the main thread moves the marker or records a switch, and only after waiting for the writer,
-    // so the lookup reads what the writer will find, and a switch never lends its next account an earlier save.
+    // The hand-over reads no stored data: the writer's last save leaves little of the defaults' cache to the main
+    // thread, and reading waits for a write in progress. The owner is still the account live at the hand-over: only
+    // the store moves the marker or records a switch, and always after waiting for the writer, so the writer finds
+    // them as they are now, and a switch never lends its next account an earlier save.
     const Date now = m_clock.now();
-    FocusRuntimeSnapshot owned = snapshot;
-    if (!owned.ownerUserID)
-        owned.ownerUserID = ownerOfUnownedSnapshot(now);
     bool isJobQueued = false;
     {
         const std::lock_guard lock(m_waitingSaves->lock);
         isJobQueued = m_waitingSaves->next.has_value();
         m_waitingSaves->next = WaitingSave {
-            .snapshot = std::move(owned), .dayRecords = std::move(dayRecords), .now = now, .done = std::move(done)};
+            .snapshot = snapshot, .dayRecords = std::move(dayRecords), .now = now, .done = std::move(done)};
     }
     if (!isJobQueued)
         m_writer->async([this] { writeWaitingSave(); });
@@ -273,6 +271,8 @@ void FocusRuntimeStore::writeWaitingSave() const
             waiting->snapshot.dayRecords
                 = QList<DayRecord>(waiting->snapshot.dayRecords.cbegin(), waiting->snapshot.dayRecords.cend());
         }
+        if (!waiting->snapshot.ownerUserID)
+            waiting->snapshot.ownerUserID = ownerOfUnownedSnapshot(waiting->now);
         outcome.report = saveOnWriter(waiting->snapshot, waiting->now);
     } catch (const std::exception &error) {
         logWarning(lcFocusRuntime(), "snapshot_not_saved", {{"code", errorCode(error)}, {"background", true}});

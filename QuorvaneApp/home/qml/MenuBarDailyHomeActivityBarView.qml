@@ -40,6 +40,7 @@ Item {
     }
 
     PopupChromeTooltip {
+        objectName: "dailyHomeActivityTooltip"
         theme: root.theme
         title: root.bar.helpText
         shown: hover.hovered

@@ -37,7 +37,9 @@ std::optional<QuorvaneAllowanceStatusCopy> statusCopy(const QString &siteName, s
     if (used <= 0)
         return QuorvaneAllowanceStatusCopy {
             .text = u"You haven't used "_s + name + u" so far today."_s, .emphasizedText = std::nullopt};
-    const QString emphasized = QString::number(used / 60) + u'm';
+    // Whole minutes rounded half away from zero, as the home page writes the same seconds: truncated, the minute
+    // just spent would read "0m" here and "1m" there.
+    const QString emphasized = QString::number(used / 60 + (used % 60 >= 30 ? 1 : 0)) + u'm';
     return QuorvaneAllowanceStatusCopy {
         .text = u"You’ve used "_s + name + u" for "_s + emphasized + u" today."_s, .emphasizedText = emphasized};
 }
