@@ -11,9 +11,8 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 
 MenuBarControlComposerTrays::MenuBarControlComposerTrays(
-    Scheduler &scheduler, const Clock &clock, Calendar calendar, QObject *parent)
+    const Clock &clock, Calendar calendar, QObject *parent)
     : QObject(parent)
-    , m_scheduler(scheduler)
     , m_clock(clock)
     , m_calendar(std::move(calendar))
 {
@@ -62,11 +61,6 @@ void MenuBarControlComposerTrays::openHardcoreSettings(ControlDraftModel *draft)
     if (!draft)
         return;
     m_hardcoreDraft = draft;
-    if (m_hardcoreStepContent)
-        std::exchange(m_hardcoreStepContent, nullptr)->deleteLater();
-    // A step inside a tray opens no further tray, so its content hands nothing on.
-    m_hardcoreStepContent = new MenuBarControlStepContent(draft, m_scheduler, m_calendar, this);
-    m_hardcoreStepContent->show(ControlComposerStep::HardcoreMode);
     // The tray closes with the composer whose draft it shows.
     connect(draft, &QObject::destroyed, this, &MenuBarControlComposerTrays::dismiss, Qt::UniqueConnection);
     Q_EMIT traysChanged();
@@ -110,7 +104,7 @@ void MenuBarControlComposerTrays::openSchedulePicker(int route, ControlDraftMode
 void MenuBarControlComposerTrays::dismiss()
 {
     assertMainThread();
-    const bool wasOpen = m_schedulePickerRoute || m_scheduleDraft || m_hardcoreDraft || m_hardcoreStepContent
+    const bool wasOpen = m_schedulePickerRoute || m_scheduleDraft || m_hardcoreDraft
         || m_reminderMethod || m_partnerContinuation;
     m_schedulePickerRoute.reset();
     m_scheduleDraft.clear();
@@ -118,8 +112,6 @@ void MenuBarControlComposerTrays::dismiss()
         m_schedulePicker->deleteLater();
     m_schedulePicker.clear();
     m_hardcoreDraft.clear();
-    if (m_hardcoreStepContent)
-        std::exchange(m_hardcoreStepContent, nullptr)->deleteLater();
     m_reminderMethod.reset();
     m_partnerContinuation = nullptr;
     if (wasOpen)

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "control-draft-model.h"
-#include "menu-bar-control-step-content.h"
 
 #include "control-model/quorvane-override-method.h"
 
 #include "foundation/calendar.h"
 #include "foundation/clock.h"
-#include "foundation/scheduler.h"
 
 #include <QList>
 #include <QObject>
@@ -48,8 +46,6 @@ class MenuBarControlComposerTrays final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("created by the app shell")
     Q_PROPERTY(bool isHardcoreSettingsPresented READ isHardcoreSettingsPresented NOTIFY traysChanged FINAL)
-    Q_PROPERTY(
-        quorvane::MenuBarControlStepContent *hardcoreStepContent READ hardcoreStepContent NOTIFY traysChanged FINAL)
     /// The composer's draft that the hardcore mode rows write into; null while the tray is closed.
     Q_PROPERTY(quorvane::ControlDraftModel *hardcoreDraft READ hardcoreDraft NOTIFY traysChanged FINAL)
     Q_PROPERTY(bool isSchedulePickerPresented READ isSchedulePickerPresented NOTIFY traysChanged FINAL)
@@ -71,10 +67,9 @@ public:
     enum class SchedulePickerRoute { Days, Hours, Duration, EndDate };
     Q_ENUM(SchedulePickerRoute)
 
-    MenuBarControlComposerTrays(Scheduler &scheduler, const Clock &clock, Calendar calendar, QObject *parent = nullptr);
+    MenuBarControlComposerTrays(const Clock &clock, Calendar calendar, QObject *parent = nullptr);
 
     [[nodiscard]] bool isHardcoreSettingsPresented() const { return !m_hardcoreDraft.isNull(); }
-    [[nodiscard]] MenuBarControlStepContent *hardcoreStepContent() const { return m_hardcoreStepContent; }
     [[nodiscard]] ControlDraftModel *hardcoreDraft() const { return m_hardcoreDraft; }
     /// The picker shows a route only over a draft.
     [[nodiscard]] bool isSchedulePickerPresented() const { return m_schedulePickerRoute && m_scheduleDraft; }
@@ -106,14 +101,12 @@ Q_SIGNALS:
     void traysChanged();
 
 private:
-    Scheduler &m_scheduler;
     const Clock &m_clock;
     Calendar m_calendar;
     QPointer<MenuBarSchedulePicker> m_schedulePicker;
     QPointer<ControlDraftModel> m_scheduleDraft;
     std::optional<SchedulePickerRoute> m_schedulePickerRoute;
     QPointer<ControlDraftModel> m_hardcoreDraft;
-    MenuBarControlStepContent *m_hardcoreStepContent = nullptr;
     std::optional<QuorvaneOverrideMethod> m_reminderMethod;
     std::function<void()> m_partnerContinuation;
 };

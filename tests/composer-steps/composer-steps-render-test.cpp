@@ -197,8 +197,7 @@ TEST_P(StepEditorsRender, limitsAndTheLongWait)
 TEST_P(StepEditorsRender, schedulePickerOnEveryRoute)
 {
     compose();
-    m_trays = std::make_unique<MenuBarControlComposerTrays>(
-        harness.clock().scheduler(), harness.clock().clock(), runtime().calendar());
+    m_trays = std::make_unique<MenuBarControlComposerTrays>(harness.clock().clock(), runtime().calendar());
     show(traysUrl, {{u"trays"_s, QVariant::fromValue(m_trays.get())}});
     const struct {
         MenuBarSchedulePickerRoute route;

@@ -339,7 +339,7 @@ TEST(HardcoreModeNotice, aHighlightedPhraseGetsOneStrokePerLine)
 
 TEST_F(ComposerParts, theReminderPutsThePartnerBackOnlyWhenAccepted)
 {
-    MenuBarControlComposerTrays trays(m_scheduler, m_scheduler, runtime().calendar());
+    MenuBarControlComposerTrays trays(m_scheduler, runtime().calendar());
     ControlDraft longWait = ControlDraft::initDefault();
     longWait.unlockMethod = QuorvaneOverrideMethod::LongWait;
     longWait.unlockSettings = QuorvaneOverrideSettings::timedSession(10);
@@ -367,14 +367,13 @@ TEST_F(ComposerParts, theReminderPutsThePartnerBackOnlyWhenAccepted)
 
 TEST_F(ComposerParts, traysLetGoOfADraftWhoseComposerIsGone)
 {
-    MenuBarControlComposerTrays trays(m_scheduler, m_scheduler, runtime().calendar());
+    MenuBarControlComposerTrays trays(m_scheduler, runtime().calendar());
     auto composer = makeComposer();
     trays.openHardcoreSettings(composer->draftModel());
     trays.presentAccountabilityReminder(QuorvaneOverrideMethod::NoWayOut, composer->draftModel());
     trays.openSchedulePicker(int(MenuBarControlComposerTrays::SchedulePickerRoute::Duration), composer->draftModel());
     EXPECT_TRUE(trays.isHardcoreSettingsPresented());
-    ASSERT_NE(trays.hardcoreStepContent(), nullptr);
-    EXPECT_EQ(trays.hardcoreStepContent()->step(), Step::HardcoreMode);
+    EXPECT_EQ(trays.hardcoreDraft(), composer->draftModel());
     EXPECT_EQ(trays.schedulePickerRoute(), 2);
 
     composer.reset();

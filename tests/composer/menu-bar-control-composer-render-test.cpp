@@ -341,7 +341,7 @@ TEST_P(ComposerRender, discardAndDeleteConfirmationsOfAnEditedControl)
 TEST_P(ComposerRender, traysOverThePopup)
 {
     compose();
-    MenuBarControlComposerTrays trays(harness.clock().scheduler(), harness.clock().clock(), runtime().calendar());
+    MenuBarControlComposerTrays trays(harness.clock().clock(), runtime().calendar());
     harness.show(traysUrl,
         {{u"trays"_s, QVariant::fromValue(&trays)}, {u"clock"_s, QVariant::fromValue(&harness.clock())}}, popupSize);
     m_composer->draftModel()->setHardenEditing(true);

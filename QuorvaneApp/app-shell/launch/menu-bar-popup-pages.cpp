@@ -273,7 +273,7 @@ QObject *MenuBarPopupPages::makeComposer(const MenuBarPopupRoute &route)
 
 void MenuBarPopupPages::placeComposer()
 {
-    m_composerTrays = new MenuBarControlComposerTrays(m_owners.scheduler, m_owners.clock, Calendar::system(), this);
+    m_composerTrays = new MenuBarControlComposerTrays(m_owners.clock, Calendar::system(), this);
     connect(&m_popup, &MenuBarPopupViewModel::composerTraysDismissed, m_composerTrays,
         &MenuBarControlComposerTrays::dismiss);
     m_popup.setComposerTrays(composerTraysLayer, m_composerTrays);
