@@ -350,7 +350,7 @@ void monitoringTick(benchmark::State &state)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
-    runtime.refreshUsageSnapshot();
+    runtime.usage().refreshUsageSnapshot();
     const qint64 trackedBefore = runtime.activity().usageSnapshot.totalTrackedSeconds;
     for (auto _ : state) {
         awaited(runtime.browserEnforcement().runMonitorTick(frontmostBundle));
@@ -398,7 +398,7 @@ void usageSecond(benchmark::State &state)
     const Date start = monitored.scheduler.now();
     qint64 second = 0;
     for (auto _ : state) {
-        runtime.recordObservedSecond(page, start.addingSeconds(static_cast<double>(second)));
+        runtime.usage().recordObservedSecond(page, start.addingSeconds(static_cast<double>(second)));
         second = (second + 1) % 3600;
     }
     state.counters["records"] = static_cast<double>(runtime.activity().dayRecords.size());

@@ -308,7 +308,7 @@ void MenuBarPopupViewModel::popupDidAppear()
         m_signedInSync->syncSocialAccount(false);
     // Days that ended since the last opening get their scores before home, the header and the recap read them.
     if (m_environment.runtime)
-        (void)m_environment.runtime->resolvePendingDailyScores(now(), m_environment.runtime->calendar());
+        (void)m_environment.runtime->usage().resolvePendingDailyScores(now(), m_environment.runtime->calendar());
     if (m_environment.homeRefresh)
         m_environment.homeRefresh->refreshSnapshot();
     MenuBarPopupInteraction &interaction = m_environment.interaction;
@@ -379,7 +379,7 @@ std::optional<HomeDashboardSnapshot> MenuBarPopupViewModel::homeSnapshot() const
     if (m_environment.homeRefresh)
         return m_environment.homeRefresh->snapshot();
     if (m_environment.runtime)
-        return m_environment.runtime->homeDashboardSnapshot(now(), m_environment.runtime->calendar());
+        return m_environment.runtime->usage().homeDashboardSnapshot(now(), m_environment.runtime->calendar());
     return std::nullopt;
 }
 

@@ -443,7 +443,7 @@ std::unique_ptr<FocusRuntime> makePreviewFocusRuntime(PreviewRuntimeKind kind, c
     FocusRuntimeSeeding::publishAccountData(*runtime, snapshot);
     FocusRuntimeSeeding::publishBrowserSurfaces(*runtime, std::move(surfaces));
     FocusRuntimeSeeding::publishMonitorStatusLine(*runtime, previewMonitorStatusLine(kind));
-    runtime->refreshUsageSnapshot();
+    runtime->usage().refreshUsageSnapshot();
     if (has(arguments, u"--preview-mac-onboarding-setup") && has(arguments, u"--preview-mac-onboarding-error"))
         FocusRuntimeSeeding::publishErrorMessage(*runtime,
             u"The Opera automation prompt is taking longer than expected. If macOS showed a "

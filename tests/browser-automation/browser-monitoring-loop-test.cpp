@@ -187,24 +187,24 @@ TEST_F(BrowserMonitoringLoop, sessionUsageCountsAwakeTimeOnly)
     ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"video.example"_s}, m_scheduler.now()));
 
     const QUrl page(u"https://video.example/watch"_s);
-    live.accountUsage(page, m_scheduler.now());
+    live.usage().accountUsage(page, m_scheduler.now());
     m_scheduler.advance(1.2);
-    live.accountUsage(page, m_scheduler.now());
+    live.usage().accountUsage(page, m_scheduler.now());
     EXPECT_EQ(trackedSeconds(), 1);
     m_scheduler.advance(1.2);
-    live.accountUsage(page, m_scheduler.now());
+    live.usage().accountUsage(page, m_scheduler.now());
     EXPECT_EQ(trackedSeconds(), 2);
 
     // The machine sleeps for three minutes: the wall clock moves, the monotonic clock does not.
     m_scheduler.setWallClock(m_scheduler.now().addingSeconds(180));
     m_scheduler.advance(1.0);
-    live.accountUsage(page, m_scheduler.now());
+    live.usage().accountUsage(page, m_scheduler.now());
     EXPECT_EQ(trackedSeconds(), 3);
 
     // Leaving the allowed site drops the mark; coming back starts a new one without counting the time away.
-    live.accountUsage(QUrl(u"https://docs.example/"_s), m_scheduler.now());
+    live.usage().accountUsage(QUrl(u"https://docs.example/"_s), m_scheduler.now());
     m_scheduler.advance(5.0);
-    live.accountUsage(page, m_scheduler.now());
+    live.usage().accountUsage(page, m_scheduler.now());
     EXPECT_EQ(trackedSeconds(), 3);
 }
 

@@ -1,6 +1,8 @@
 #include "focus-runtime-fixture.h"
 #include "runtime-seeding.h"
 
+#include "focus-runtime/runtime/focus-runtime-clock.h"
+
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -74,7 +76,6 @@ TEST_F(FocusRuntimeState, corruptSnapshotRequiresRecoveryAndIsNeverOverwritten)
     EXPECT_EQ(live.persistenceState(),
         FocusRuntimePersistenceState::recoveryRequired(FocusRuntimeSnapshotSource::CurrentLocal));
     EXPECT_EQ(live.lastErrorMessage(), u"Saved controls couldn’t be read."_s);
-    EXPECT_EQ(live.backupStatusText(), u"Local data needs recovery before backup can continue."_s);
 
     live.setMonitoringEnabled(false);
     live.persistSnapshotImmediately();
@@ -227,7 +228,6 @@ TEST_F(RuntimeClock, wakesOnceAfterTheSessionEndsAndThenSleeps)
 
 TEST_F(RuntimeClock, dueMomentsOfSessionsAndRequests)
 {
-    FocusRuntime &live = runtime();
     const Date at = now();
     struct Case {
         const char *name;
@@ -246,9 +246,7 @@ TEST_F(RuntimeClock, dueMomentsOfSessionsAndRequests)
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.name);
-        quorvane::testing::seedRuntime(live, [&](auto &state) { state.activeSession = entry.session; });
-        quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = entry.requests; });
-        const std::optional<TimeInterval> interval = live.nextClockInterval(at);
+        const std::optional<TimeInterval> interval = nextRuntimeClockInterval(entry.session, entry.requests, at);
         ASSERT_EQ(interval.has_value(), entry.interval.has_value());
         if (interval) {
             EXPECT_NEAR(*interval, *entry.interval, 1e-6);
@@ -312,13 +310,13 @@ TEST_F(FocusRuntimeState, launchWorkRunsOnceAnAccountIsLive)
 {
     FocusRuntime &live = runtime();
     live.resumeLaunchActivities();
-    EXPECT_FALSE(live.hasResumedLaunchActivities());
+    EXPECT_FALSE(live.browserEnforcement().isMonitoringRunning());
     signIn(u"user-a"_s);
-    EXPECT_TRUE(live.hasResumedLaunchActivities());
     EXPECT_TRUE(live.browserEnforcement().isMonitoringRunning());
     live.accountActivation().clearAccountScopedState();
-    EXPECT_FALSE(live.hasResumedLaunchActivities());
     EXPECT_FALSE(live.browserEnforcement().isMonitoringRunning());
+    signIn(u"user-a"_s);
+    EXPECT_TRUE(live.browserEnforcement().isMonitoringRunning()) << "the next account's launch work runs again";
 }
 
 } // namespace

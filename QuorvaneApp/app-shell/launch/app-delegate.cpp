@@ -613,7 +613,7 @@ QCoro::Task<> AppDelegate::runSyncDailyProgress(QString accountID, CancellationT
 {
     const Date now = m_clock.now();
     co_await publishDailyProgress(
-        m_model.get(), m_accountModel.get(), std::move(accountID), now, Calendar::system(), std::move(token));
+        &m_model->usage(), m_accountModel.get(), std::move(accountID), now, Calendar::system(), std::move(token));
 }
 
 QCoro::Task<> AppDelegate::runLaunchSessionTask(CancellationToken token)

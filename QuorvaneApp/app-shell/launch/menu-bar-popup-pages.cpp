@@ -382,7 +382,7 @@ void MenuBarPopupPages::placeRecap()
 {
     m_controller.popupPages().setPageFactory(Kind::DailyRecap, recapPage, [this](const MenuBarPopupRoute &route) {
         const Date now = m_owners.clock.now();
-        const HomeDashboardSnapshot home = m_owners.runtime.homeDashboardSnapshot(now, Calendar::system());
+        const HomeDashboardSnapshot home = m_owners.runtime.usage().homeDashboardSnapshot(now, Calendar::system());
         const ViewTheme &theme = m_owners.views.theme();
         return MenuBarDailyRecapFlowModel::make(m_owners.runtime, MenuBarDailyRecapDashboard::fromHome(home), now,
             route.recapStep().value_or(MenuBarDailyRecapStep::Streak),

@@ -1,6 +1,7 @@
 #include "focus-runtime.h"
 
 #include "focus-runtime-account-activity-scope.h"
+#include "focus-runtime-clock.h"
 #include "focus-runtime-logging.h"
 
 #include "telemetry/hub/quorvane-telemetry.h"
@@ -17,7 +18,6 @@ namespace quorvane {
 
 namespace {
 
-constexpr TimeInterval readinessThreshold = 1.0;
 constexpr QStringView accountDataNotSavedText = u"Your account’s copy of your controls couldn’t be saved. Try again.";
 
 } // namespace
@@ -90,31 +90,10 @@ void FocusRuntime::scheduleClock()
     assertMainThread();
     m_clockTask.reset();
     ++m_clockGeneration;
-    const std::optional<TimeInterval> interval = nextClockInterval(now());
+    const std::optional<TimeInterval> interval = nextRuntimeClockInterval(m_activeSession, m_pendingUnlockRequests, now());
     if (!interval)
         return;
-    m_clockTask = m_scheduler.runAfter(std::max(clockMargin, *interval), [this] { handleClockTick(); });
-}
-
-std::optional<TimeInterval> FocusRuntime::nextClockInterval(Date now) const
-{
-    std::optional<Date> earliest;
-    const auto consider = [&earliest](Date moment) {
-        if (!earliest || moment < *earliest)
-            earliest = moment;
-    };
-    if (m_activeSession)
-        consider(m_activeSession->endsAt);
-    for (const FocusAllowedSessionRequest &request : m_pendingUnlockRequests) {
-        // Only a wait still ahead wakes the clock; a request that is already ready waits only for going stale.
-        if (static_cast<double>(request.waitDurationSeconds) >= readinessThreshold
-            && std::ceil(request.readyAt.secondsSince(now)) >= readinessThreshold)
-            consider(request.readyAt);
-        consider(request.readyAt.addingSeconds(staleRequestAge));
-    }
-    if (!earliest)
-        return std::nullopt;
-    return std::max(clockMargin, earliest->secondsSince(now) + clockMargin);
+    m_clockTask = m_scheduler.runAfter(std::max(runtimeClockMargin, *interval), [this] { handleClockTick(); });
 }
 
 void FocusRuntime::handleClockTick()

@@ -1,6 +1,7 @@
 #include "focus-runtime-unlock-requests.h"
 
 #include "focus-runtime-account-activity-scope.h"
+#include "focus-runtime-clock.h"
 #include "focus-runtime-logging.h"
 #include "focus-runtime.h"
 
@@ -68,7 +69,7 @@ void FocusRuntimeUnlockRequests::expireActiveSessionIfNeeded()
     const Date moment = now();
     if (!m_runtime.m_activeSession || moment < m_runtime.m_activeSession->endsAt)
         return;
-    m_runtime.accountUsage(m_runtime.m_lastActiveSessionUsageURL, moment);
+    m_runtime.m_usage.accountUsage(m_runtime.m_lastActiveSessionUsageURL, moment);
     m_runtime.setActiveSession(std::nullopt);
     m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::AllowedSessionEnded,
         QuorvaneTelemetrySurface::AllowedSession,
@@ -82,7 +83,7 @@ void FocusRuntimeUnlockRequests::expireStalePendingRequests()
     const Date moment = now();
     const QList<FocusAllowedSessionRequest> requests = m_runtime.m_pendingUnlockRequests;
     for (const FocusAllowedSessionRequest &request : requests) {
-        if (request.readyAt.secondsSince(moment) > -FocusRuntime::staleRequestAge)
+        if (request.readyAt.secondsSince(moment) > -staleUnlockRequestAge)
             continue;
         m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Expired, request, moment);
         removePendingUnlockRequest(request.id);

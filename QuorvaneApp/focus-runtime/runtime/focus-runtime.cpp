@@ -18,7 +18,6 @@ namespace quorvane {
 namespace {
 
 constexpr QStringView signedOutMonitorStatusLine = u"Monitoring is idle. Sign in to resume macOS blocking.";
-constexpr QStringView recoveryBackupStatusText = u"Local data needs recovery before backup can continue.";
 
 std::optional<QUuid> idOf(const std::optional<FocusAllowedSession> &session)
 {
@@ -42,6 +41,7 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_isApplicationInstalled(std::move(environment.isApplicationInstalled))
     , m_blockedPageServer(environment.blockedPageServer)
     , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
+    , m_usage(*this)
     , m_accountActivation(*this)
     , m_controlEditing(*this)
     , m_browserEnforcement(*this, std::move(browserAutomation), environment.scheduler.get())
@@ -70,7 +70,7 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
         m_browserSurfaces.append(makeBrowserSurface(entry.first, m_includedBrowserIds));
     m_unlockRequests.connectBlockedPageServer();
 
-    refreshUsageSnapshot();
+    m_usage.refreshUsageSnapshot();
     scheduleClock();
 }
 
@@ -387,14 +387,6 @@ void FocusRuntime::setLaunchesAtLogin(bool isEnabled)
         return;
     }
     refreshLaunchesAtLogin();
-}
-
-QString FocusRuntime::backupStatusText() const
-{
-    assertMainThread();
-    if (!m_persistenceState.isReady())
-        return recoveryBackupStatusText.toString();
-    return m_store->snapshotBackupStatus().statusText(now());
 }
 
 QSet<QString> FocusRuntime::supportedIncludedBrowserIds(const QList<QString> &stored)

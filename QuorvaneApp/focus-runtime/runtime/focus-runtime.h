@@ -23,6 +23,7 @@
 #include "focus-runtime/runtime/focus-runtime-browser-enforcement.h"
 #include "focus-runtime/runtime/focus-runtime-control-editing.h"
 #include "focus-runtime/runtime/focus-runtime-unlock-requests.h"
+#include "focus-runtime/runtime/focus-runtime-usage.h"
 #include "focus-runtime/unlock/pending-unlock-resolution.h"
 #include "home/home-dashboard-snapshot.h"
 
@@ -168,7 +169,6 @@ public:
     [[nodiscard]] const FocusRuntimeActivity &activity() const { return m_activity; }
     /// The account whose data is live.
     [[nodiscard]] const std::optional<QString> &activeActivityUserID() const { return m_activeActivityUserID; }
-    [[nodiscard]] bool hasResumedLaunchActivities() const { return m_hasResumedLaunchActivities; }
     [[nodiscard]] bool isMenuBarPopupPresented() const { return m_isMenuBarPopupPresented; }
     [[nodiscard]] const FocusRuntimeStore &store() const { return *m_store; }
     [[nodiscard]] const Calendar &calendar() const { return m_calendar; }
@@ -195,6 +195,7 @@ public:
     [[nodiscard]] FocusRuntimeUnlockRequests &unlockRequests() { return m_unlockRequests; }
     [[nodiscard]] FocusRuntimeAccountActivation &accountActivation() { return m_accountActivation; }
     [[nodiscard]] FocusRuntimeControlEditing &controlEditing() { return m_controlEditing; }
+    [[nodiscard]] FocusRuntimeUsage &usage() { return m_usage; }
 
     // What the user and the app shell set directly; a changed persisted value schedules the save.
 
@@ -204,24 +205,18 @@ public:
     /// witnesses of the user's commitment (the partner first); none and empty for a user without a dashboard.
     void setSocialCircle(std::optional<QString> partnerDisplayName, QList<QuorvaneSocialProfile> witnesses);
 
-    // Lifecycle, login item and backup row.
+    // Lifecycle and login item.
 
     /// Starts the browser work of the launch once both launching has finished and an account is live.
     void resumeLaunchActivities();
     void refreshLaunchesAtLogin();
     /// Registers or unregisters the app as its own login item; a failure shows the service's message.
     void setLaunchesAtLogin(bool isEnabled);
-    /// The settings page's backup line.
-    [[nodiscard]] QString backupStatusText() const;
 
-    // Saving and the clock.
+    // Saving.
 
-    /// Saves the snapshot of the state as it is now, 0.25 s after the last call.
-    void scheduleSnapshotPersistence();
     /// Saves at once, cancelling a scheduled save; a failure shows the store's message.
     void persistSnapshotImmediately();
-    /// The sleep before the next tick at `now`; none when nothing is due.
-    [[nodiscard]] std::optional<TimeInterval> nextClockInterval(Date now) const;
 
     // Control changes.
 
@@ -230,29 +225,6 @@ public:
     void applyControlMutation(QList<Control> controls, std::optional<QUuid> activeControlID,
         std::optional<QUuid> replacedControlID, std::optional<QuorvaneFrictionPreference> frictionPreference,
         Date committedAt);
-
-    // Usage summary and telemetry.
-
-    /// Rebuilds today's usage summary and republishes the telemetry reports.
-    void refreshUsageSnapshot();
-    /// Sends the control report and the platform metrics again for the active account, even when they equal what
-    /// was sent last: analytics sharing was just switched back on.
-    void republishTelemetryReports(Date now);
-    [[nodiscard]] HomeDashboardSnapshot homeDashboardSnapshot(Date date, const Calendar &calendar) const;
-
-    // Daily scores.
-
-    /// Scores every finished day not yet scored, from the first observed day up to yesterday, prunes the evidence
-    /// no unscored day needs any more, and answers the XP projection of the scores. Resolves nothing while the data
-    /// is not ready or no account is live; the projection is then that of the scores as they are.
-    QuorvaneXPProjection resolvePendingDailyScores(Date now, const Calendar &calendar);
-
-    /// Hands the usage counted since the last hand-over to the debounced save.
-    void flushPendingUsagePersistence(Date date);
-    /// Counts one second on `url` for the controls in force.
-    void recordObservedSecond(const QUrl &url, Date date);
-    /// Accounts the browser usage up to `date`; does nothing unless persistence is ready.
-    void accountUsage(const std::optional<QUrl> &observedURL, Date date);
 
     // Menu-bar status.
 
@@ -293,14 +265,11 @@ private:
     friend class FocusRuntimeUnlockRequests;
     friend class FocusRuntimeAccountActivation;
     friend class FocusRuntimeControlEditing;
+    friend class FocusRuntimeUsage;
     friend class FocusRuntimeSeeding;
 
     /// Raises `isApplyingAccountActivity` for its lifetime and puts the earlier value back.
     class AccountActivityScope;
-
-    /// The margin and shortest sleep of the clock, and a request's life after it became ready.
-    static constexpr TimeInterval clockMargin = 0.25;
-    static constexpr TimeInterval staleRequestAge = 86400.0;
 
     // Setters of the state, each with its reaction: a changed persisted value schedules the save; the session and
     // the requests also reschedule the clock.
@@ -348,8 +317,6 @@ private:
     [[nodiscard]] QString allowedSessionCountdownLabel(Date date) const;
     /// Brings the streak history up to `date`.
     void refreshStreakHistory(Date date, const Calendar &calendar);
-    void publishTelemetryControlReport(Date now);
-    void publishTelemetryPlatformMetrics(Date now);
     /// Appends one journey event for the request unless one of that stage exists for its journey.
     void recordJourneyEvent(QuorvaneJourneyStage stage, const FocusAllowedSessionRequest &request, Date date);
     /// Sleeps until the next due moment; no clock runs while nothing is due.
@@ -376,6 +343,8 @@ private:
     void setPersistenceState(FocusRuntimePersistenceState state);
     void setControlReconciliationRequired(bool isRequired);
     void setActiveActivityUserID(std::optional<QString> userID);
+    /// Saves the snapshot of the state as it is now, 0.25 s after the last call.
+    void scheduleSnapshotPersistence();
     void cancelScheduledSnapshotPersistence();
     /// Saves through the store and shows a failure to store the account's own copy.
     void saveSnapshot(const FocusRuntimeSnapshot &snapshot);
@@ -383,9 +352,7 @@ private:
     void reportSaveShortfall(const FocusRuntimeSaveReport &report);
     void handleClockTick();
     void ensureReadyForChange() const;
-    [[nodiscard]] QuorvaneTelemetryControlSnapshot telemetryControlSnapshot() const;
 
-    void throttleUsagePersistence(Date date);
     /// Copies the day records changed in place at these positions into the pages.
     void takeInDayRecords(const QList<qsizetype> &positions);
     /// The day records of the day of `date`, for what reads only that day: looking through the whole history for
@@ -457,6 +424,7 @@ private:
     std::optional<ScheduledCall> m_clockTask;
     /// Advanced by every scheduling of the clock, so that a tick can tell whether it was rescheduled meanwhile.
     quint64 m_clockGeneration = 0;
+    FocusRuntimeUsage m_usage;
     /// Before the unlock requests, after all state: destroyed early, so its jobs stop first.
     FocusRuntimeAccountActivation m_accountActivation;
     FocusRuntimeControlEditing m_controlEditing;
