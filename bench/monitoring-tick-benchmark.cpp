@@ -6,6 +6,7 @@
 #include "apple-events/apple-event-send-error.h"
 
 #include "focus-runtime/plan/runtime-plan.h"
+#include "focus-runtime/runtime/focus-runtime-seeding.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "account/service/quorvane-account-provider-token-service.h"
@@ -268,7 +269,9 @@ public:
             = QuorvaneControlOpeningRule::allowSomeTime(QuorvaneControlTimeLimitedAllowance::make(
                 QuorvaneControlFrictionPreset::ShortWait, 15, std::nullopt, std::nullopt, 1, 60, 24 * 60));
         runtime->applyControlMutation(controls, controls.first().id, std::nullopt, std::nullopt, scheduler.now());
-        runtime->setDayRecords(bench::dayRecordHistory(controls, options.days, scheduler.now(), calendar));
+        FocusRuntimeSnapshot state = FocusRuntimeSeeding::liveState(*runtime);
+        state.dayRecords = bench::dayRecordHistory(controls, options.days, scheduler.now(), calendar);
+        FocusRuntimeSeeding::publish(*runtime, state);
         for (const SupportedBrowser browser : browsers)
             runtime->browserEnforcement().setBrowserIncluded(browser, true, scheduler.now());
         runtime->browserEnforcement().refreshBrowserSurfaces();
@@ -303,8 +306,8 @@ private:
         request.controlID = controlID;
         request.sourceControlIDs = {controlID};
         request.returnURL = QUrl(QString::fromLatin1(controlledPage));
-        const std::optional<RuntimePlan> plan = RuntimePlan::evaluate(
-            runtime->controls(), runtime->dayRecords(), std::nullopt, request.returnURL, scheduler.now(), calendar);
+        const std::optional<RuntimePlan> plan = RuntimePlan::evaluate(runtime->controls(),
+            runtime->activity().dayRecords, std::nullopt, request.returnURL, scheduler.now(), calendar);
         if (!plan)
             return false;
         request.sessionMinutes = plan->sessionMinutes;
@@ -312,7 +315,9 @@ private:
         request.createdAt = scheduler.now();
         request.matchedDomain = u"blocked0.example"_s;
         request.browserBundleIdentifier = automation->frontmostBundleIdentifier().value_or(QString());
-        runtime->setPendingUnlockRequests({request});
+        FocusRuntimeSnapshot state = FocusRuntimeSeeding::liveState(*runtime);
+        state.pendingUnlockRequests = {request};
+        FocusRuntimeSeeding::publish(*runtime, state);
         return runtime->unlockRequests().grantAllowedSession(request, {u"blocked0.example"_s}, scheduler.now());
     }
 
@@ -345,16 +350,17 @@ void monitoringTick(benchmark::State &state)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
-    runtime.refreshUsageSnapshot();
-    const qint64 trackedBefore = runtime.usageSnapshot().totalTrackedSeconds;
+    runtime.usage().refreshUsageSnapshot();
+    const qint64 trackedBefore = runtime.activity().usageSnapshot.totalTrackedSeconds;
     for (auto _ : state) {
         awaited(runtime.browserEnforcement().runMonitorTick(frontmostBundle));
         monitored.scheduler.advance(1.0);
     }
     busyMachine.reset();
     state.counters["tabs"] = browserCount * windowsPerBrowser * tabsPerWindow;
-    state.counters["records"] = static_cast<double>(runtime.dayRecords().size());
-    state.counters["counted_s"] = static_cast<double>(runtime.usageSnapshot().totalTrackedSeconds - trackedBefore);
+    state.counters["records"] = static_cast<double>(runtime.activity().dayRecords.size());
+    state.counters["counted_s"]
+        = static_cast<double>(runtime.activity().usageSnapshot.totalTrackedSeconds - trackedBefore);
 }
 // First argument 0: events travel to the simulated browser processes over local sockets, one connection per browser
 // as the test transport keeps; 1: the same answers come from a thread of this process, leaving the main thread the
@@ -392,10 +398,10 @@ void usageSecond(benchmark::State &state)
     const Date start = monitored.scheduler.now();
     qint64 second = 0;
     for (auto _ : state) {
-        runtime.recordObservedSecond(page, start.addingSeconds(static_cast<double>(second)));
+        runtime.usage().recordObservedSecond(page, start.addingSeconds(static_cast<double>(second)));
         second = (second + 1) % 3600;
     }
-    state.counters["records"] = static_cast<double>(runtime.dayRecords().size());
+    state.counters["records"] = static_cast<double>(runtime.activity().dayRecords.size());
 }
 BENCHMARK(usageSecond)->Arg(1)->Arg(30)->Arg(365)->ArgName("days")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 

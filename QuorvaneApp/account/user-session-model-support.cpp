@@ -21,8 +21,6 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 
-#include <mutex>
-
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -44,8 +42,8 @@ QNetworkAccessManager &sharedNetworkAccessManager()
     return *manager;
 }
 
-QuorvaneAccountAPIClient makeAPIClient(
-    const QuorvaneOrigin &apiOrigin, std::shared_ptr<QuorvaneAccountSessionStore> sessionStore)
+QuorvaneAccountAPIClient makeAPIClient(const QuorvaneOrigin &apiOrigin,
+    std::shared_ptr<QuorvaneAccountSessionStore> sessionStore, QuorvaneAccountDeletionEventCenter deletionEvents = {})
 {
     // Sample data never goes out under the user's account: a preview's requests all fail without being sent.
     std::shared_ptr<QuorvaneAccountAPITransport> transport;
@@ -54,7 +52,7 @@ QuorvaneAccountAPIClient makeAPIClient(
     else
         transport = std::make_shared<QuorvaneURLSessionAccountAPITransport>(sharedNetworkAccessManager());
     return QuorvaneAccountAPIClient(QUrl(apiOrigin.absoluteString()), std::move(transport), std::move(sessionStore),
-        &QuorvaneAnalyticsSharing::isEnabledInStandardDefaults);
+        &QuorvaneAnalyticsSharing::isEnabledInStandardDefaults, nullptr, std::move(deletionEvents));
 }
 
 /// Runs one removal of the clean-up; a refusal is logged and noted, and the clean-up goes on.
@@ -70,28 +68,27 @@ template <class Removal> void removeKey(const QString &key, DeletedAccountCleanu
 
 } // namespace
 
-std::shared_ptr<QuorvaneCachedAccountSessionStore> sharedAccountSessionStore(UserDefaults &standardDefaults)
-{
-    static std::once_flag created;
-    static std::shared_ptr<QuorvaneCachedAccountSessionStore> store;
-    std::call_once(created, [&standardDefaults] {
-        const QStringList arguments = QCoreApplication::arguments();
-        store = std::make_shared<QuorvaneCachedAccountSessionStore>(
-            makeDefaultAccountSessionStore(arguments, currentProcessEnvironment(), apiOriginInForce(standardDefaults)));
-    });
-    return store;
-}
-
-QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults)
+std::shared_ptr<QuorvaneCachedAccountSessionStore> makeProcessAccountSessionStore(
+    UserDefaults &standardDefaults, std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions)
 {
     assertMainThread();
-    std::shared_ptr<QuorvaneCachedAccountSessionStore> store = sharedAccountSessionStore(standardDefaults);
-    return QuorvaneAccountService(makeAPIClient(apiOriginInForce(standardDefaults), store), store,
+    return std::make_shared<QuorvaneCachedAccountSessionStore>(makeDefaultAccountSessionStore(
+        QCoreApplication::arguments(), currentProcessEnvironment(), apiOriginInForce(standardDefaults),
+        std::move(keychainSessions)));
+}
+
+QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults,
+    QuorvaneAccountDeletionEventCenter deletionEvents, std::shared_ptr<QuorvaneCachedAccountSessionStore> sessionStore)
+{
+    assertMainThread();
+    return QuorvaneAccountService(
+        makeAPIClient(apiOriginInForce(standardDefaults), sessionStore, std::move(deletionEvents)), sessionStore,
         std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
 }
 
-std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(
-    const QStringList &arguments, const ProcessEnvironment &environment, const QuorvaneOrigin &apiOrigin)
+std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(const QStringList &arguments,
+    const ProcessEnvironment &environment, const QuorvaneOrigin &apiOrigin,
+    std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions)
 {
     if (E2EScenario::current(arguments))
         return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
@@ -100,7 +97,8 @@ std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(
     if (PreviewLaunchArguments::isPreviewLaunch(arguments))
         return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
     return std::make_shared<QuorvaneKeychainAccountSessionStore>(
-        QuorvaneKeychainAccountSessionStore::defaultServiceName.toString(), std::nullopt, apiOrigin);
+        QuorvaneKeychainAccountSessionStore::defaultServiceName.toString(), std::nullopt, apiOrigin,
+        std::move(keychainSessions));
 }
 
 QuorvaneAccountService makePreviewAccountService(UserDefaults &standardDefaults)

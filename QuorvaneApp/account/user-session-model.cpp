@@ -105,9 +105,9 @@ UserSessionModel::UserSessionModel(UserSessionStatus status, QuorvaneAccountServ
     , m_desktopAuthService(desktopAuthService)
     , m_skipsSessionRestore(skipsSessionRestore)
     , m_userSessionLifecycle(new QuorvaneUserSessionLifecycle(this))
-    , m_telemetry(dependencies.telemetry ? dependencies.telemetry : &QuorvaneTelemetry::shared())
-    , m_deletionEvents(
-          dependencies.deletionEvents ? dependencies.deletionEvents : &QuorvaneAccountDeletionEventCenter::shared())
+    , m_ownTelemetry(dependencies.telemetry ? nullptr : std::make_unique<QuorvaneTelemetry>([] { return false; }))
+    , m_telemetry(dependencies.telemetry ? dependencies.telemetry : m_ownTelemetry.get())
+    , m_deletionEvents(dependencies.deletionEvents ? dependencies.deletionEvents : &m_ownDeletionEvents)
     , m_installation(dependencies.installation ? *dependencies.installation : InstallationIdentity::current())
     , m_launchArguments(dependencies.launchArguments ? *dependencies.launchArguments : QCoreApplication::arguments())
     , m_status(std::move(status))

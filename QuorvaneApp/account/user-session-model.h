@@ -33,7 +33,8 @@ class QuorvaneTelemetry;
 class QuorvaneUserSessionLifecycle;
 class UserDefaults;
 
-/// What a session model uses besides its account service; each absent one is the process's own.
+/// What a session model uses besides its account service. An absent telemetry hub or deletion centre is the
+/// model's own, which nothing else reaches: the app shell passes the process's.
 struct UserSessionModelDependencies {
     std::shared_ptr<const Clock> clock {};
     QuorvaneTelemetry *telemetry = nullptr;
@@ -319,6 +320,8 @@ private:
     QPointer<DesktopAccountAuthService> m_desktopAuthService;
     bool m_skipsSessionRestore;
     QuorvaneUserSessionLifecycle *m_userSessionLifecycle;
+    std::unique_ptr<QuorvaneTelemetry> m_ownTelemetry;
+    QuorvaneAccountDeletionEventCenter m_ownDeletionEvents;
     QuorvaneTelemetry *m_telemetry;
     QuorvaneAccountDeletionEventCenter *m_deletionEvents;
     InstallationIdentity m_installation;

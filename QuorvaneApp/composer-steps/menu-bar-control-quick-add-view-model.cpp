@@ -88,7 +88,7 @@ void MenuBarControlQuickAddViewModel::save()
     const QList<WebsiteTarget> sites = m_scopeStep->chosenSites();
     Control stored;
     try {
-        stored = m_runtime.quickAddWebsiteControl(m_control.id, sites);
+        stored = m_runtime.controlEditing().quickAddWebsiteControl(m_control.id, sites);
     } catch (const ControlValidationError &error) {
         setErrorMessage(error.message());
         logWarning(lcComposer(), "quick_add_refused", {{"code", error.code()}});

@@ -810,7 +810,7 @@ void MenuBarControlComposerViewModel::save()
     const Step step = m_state.currentStep;
     const ControlDraft saving = draft();
     try {
-        const Control stored = m_runtime.saveControl(saving, m_inputs.editingControl);
+        const Control stored = m_runtime.controlEditing().saveControl(saving, m_inputs.editingControl);
         trackComposerEvent(QuorvaneTelemetryEventName::ControlComposerStepCompleted, step);
         const bool wasEditing = isEditing();
         trackComposerEvent(

@@ -62,7 +62,7 @@ void MenuBarControlDetailsViewModel::refresh()
     if (m_control) {
         const Calendar &calendar = m_runtime->calendar();
         m_history = MenuBarControlHistorySummary::make(
-            *m_control, m_runtime->dayRecords(), scheduledDayKeys(now, calendar));
+            *m_control, m_runtime->activity().dayRecords, scheduledDayKeys(now, calendar));
         m_isCompleted = MenuBarControlsListRows::isCompleted(*m_control, now, calendar);
         m_isSessionActive = isSessionActive(*m_runtime, m_controlId, now);
         m_summary->setDraft(ControlDraft::initFromControl(*m_control, calendar));
@@ -95,7 +95,7 @@ void MenuBarControlDetailsViewModel::refreshHistory()
     if (!m_runtime || !m_control)
         return;
     const MenuBarControlHistorySummary history = MenuBarControlHistorySummary::make(
-        *m_control, m_runtime->dayRecords(), scheduledDayKeys(m_clock.now(), m_runtime->calendar()));
+        *m_control, m_runtime->activity().dayRecords, scheduledDayKeys(m_clock.now(), m_runtime->calendar()));
     if (history == m_history)
         return;
     m_history = history;

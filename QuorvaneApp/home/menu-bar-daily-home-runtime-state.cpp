@@ -42,8 +42,9 @@ MenuBarDailyHomeRuntimeState::MenuBarDailyHomeRuntimeState(QList<Control> contro
 
 MenuBarDailyHomeRuntimeState MenuBarDailyHomeRuntimeState::of(const FocusRuntime &runtime)
 {
-    return MenuBarDailyHomeRuntimeState(runtime.controls(), runtime.dayRecords(), runtime.streakHistory(),
-        runtime.dailyScoreRecords(), runtime.journeyEvents(), runtime.allowedSessionEvidence());
+    return MenuBarDailyHomeRuntimeState(runtime.controls(), runtime.activity().dayRecords,
+        runtime.activity().streakHistory, runtime.dailyScoreRecords(), runtime.journeyEvents(),
+        runtime.allowedSessionEvidence());
 }
 
 QList<DayRecord> MenuBarDailyHomeRuntimeState::dayRecordsOn(const QString &dayKey) const

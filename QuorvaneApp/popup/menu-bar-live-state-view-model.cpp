@@ -137,7 +137,7 @@ void MenuBarLiveStateViewModel::runAction(int index)
         || !m_runtime)
         return;
     try {
-        m_runtime->stopAllowedSession();
+        m_runtime->unlockRequests().stopAllowedSession();
     } catch (const std::exception &error) {
         // The runtime shows its own failure; the card stays until the session really ends.
         logWarning(lcPopup(), "live_state_stop_failed", {{"error", error.what()}});

@@ -35,7 +35,7 @@ HomeDashboardSnapshot MenuBarPopupHomeRefresh::snapshot() const
         return *m_frozenSnapshot;
     if (!m_runtime)
         return {};
-    return m_runtime->homeDashboardSnapshot(m_clock.now(), m_runtime->calendar());
+    return m_runtime->usage().homeDashboardSnapshot(m_clock.now(), m_runtime->calendar());
 }
 
 bool MenuBarPopupHomeRefresh::isRefreshing() const
@@ -49,7 +49,7 @@ void MenuBarPopupHomeRefresh::refreshSnapshot()
     assertMainThread();
     if (!m_runtime)
         return;
-    m_frozenSnapshot = m_runtime->homeDashboardSnapshot(m_clock.now(), m_runtime->calendar());
+    m_frozenSnapshot = m_runtime->usage().homeDashboardSnapshot(m_clock.now(), m_runtime->calendar());
     m_refreshToken = m_refreshToken == std::numeric_limits<quint64>::max() ? 0 : m_refreshToken + 1;
     Q_EMIT snapshotRefreshed();
 }
@@ -108,8 +108,8 @@ QCoro::Task<bool> MenuBarPopupHomeRefresh::publishStreakAndXP(CancellationToken 
         co_return false;
     const Date now = m_clock.now();
     const Calendar &calendar = m_runtime->calendar();
-    const QuorvaneXPProjection projection = m_runtime->resolvePendingDailyScores(now, calendar);
-    const QuorvaneRuntimeSummary summary = m_runtime->homeDashboardSnapshot(now, calendar).runtimeSummary;
+    const QuorvaneXPProjection projection = m_runtime->usage().resolvePendingDailyScores(now, calendar);
+    const QuorvaneRuntimeSummary summary = m_runtime->usage().homeDashboardSnapshot(now, calendar).runtimeSummary;
     QPointer self {this};
     QPointer<UserSessionModel> accountModel = m_accountModel;
     const bool synced = co_await accountModel->syncProgress(summary, projection, userID, token);

@@ -175,7 +175,7 @@ void MenuBarPopupViewModel::restartControl(const QString &controlId)
     if (id.isNull() || !m_environment.runtime)
         return;
     try {
-        (void)m_environment.runtime->restartTimedGoal(id, now());
+        (void)m_environment.runtime->controlEditing().restartTimedGoal(id, now());
         showStatusMessage(u"Timed goal restarted."_s);
     } catch (const ControlValidationError &error) {
         showStatusMessage(error.message());
@@ -188,7 +188,7 @@ void MenuBarPopupViewModel::restartControl(const QString &controlId)
 void MenuBarPopupViewModel::stopAllowedSession()
 {
     if (m_environment.runtime)
-        m_environment.runtime->stopAllowedSession();
+        m_environment.runtime->unlockRequests().stopAllowedSession();
 }
 
 void MenuBarPopupViewModel::challengeSelectedControl()
@@ -308,7 +308,7 @@ void MenuBarPopupViewModel::popupDidAppear()
         m_signedInSync->syncSocialAccount(false);
     // Days that ended since the last opening get their scores before home, the header and the recap read them.
     if (m_environment.runtime)
-        (void)m_environment.runtime->resolvePendingDailyScores(now(), m_environment.runtime->calendar());
+        (void)m_environment.runtime->usage().resolvePendingDailyScores(now(), m_environment.runtime->calendar());
     if (m_environment.homeRefresh)
         m_environment.homeRefresh->refreshSnapshot();
     MenuBarPopupInteraction &interaction = m_environment.interaction;
@@ -379,7 +379,7 @@ std::optional<HomeDashboardSnapshot> MenuBarPopupViewModel::homeSnapshot() const
     if (m_environment.homeRefresh)
         return m_environment.homeRefresh->snapshot();
     if (m_environment.runtime)
-        return m_environment.runtime->homeDashboardSnapshot(now(), m_environment.runtime->calendar());
+        return m_environment.runtime->usage().homeDashboardSnapshot(now(), m_environment.runtime->calendar());
     return std::nullopt;
 }
 
@@ -419,7 +419,7 @@ void MenuBarPopupViewModel::presentDailyRecapIfDue()
     if (!m_environment.accountModel->isSignedIn() || m_route.kind() != Kind::Home)
         return;
     // While a blocked site waits for an unlock decision, no recap interrupts.
-    if (m_environment.runtime->pendingUnlockRequest())
+    if (!m_environment.runtime->pendingUnlockRequests().isEmpty())
         return;
     const std::optional<QString> accountID = m_environment.accountModel->status().accountUserID();
     const std::optional<HomeDashboardSnapshot> snapshot = homeSnapshot();

@@ -10,6 +10,7 @@
 
 #include "app-shell/launch/app-delegate.h"
 #include "app-shell/status-item/menu-bar-controller.h"
+#include "focus-runtime/runtime/focus-runtime-seeding.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "foundation/logging.h"
@@ -44,7 +45,8 @@ PreviewLaunchPresentation::PreviewLaunchPresentation(
         // The launch's browser check finds no browser in a preview; the setup page shows the sample ones.
         connect(&delegate, &AppDelegate::launchSessionFinished, this, [this] {
             if (m_delegate)
-                m_delegate->model().setBrowserSurfaces(PreviewSampleData::makeOnboardingPreviewBrowserSurfaces());
+                FocusRuntimeSeeding::publishBrowserSurfaces(
+                    m_delegate->model(), PreviewSampleData::makeOnboardingPreviewBrowserSurfaces());
         });
     }
     m_opening = runStartRouteOpening(m_lifetime);
@@ -96,8 +98,7 @@ QCoro::Task<> PreviewLaunchPresentation::runStartRouteOpening(CancellationToken 
     const auto has = [this](QStringView argument) { return m_arguments.contains(argument.toString()); };
     const bool isOpenedByLaunch = route
         && ((route->kind() == MenuBarPopupRoute::Kind::Social && has(u"--preview-menu-bar-social"))
-            || (route->kind() == MenuBarPopupRoute::Kind::CreateControl
-                && !has(u"--preview-menu-bar-popup-window"))
+            || (route->kind() == MenuBarPopupRoute::Kind::CreateControl && !has(u"--preview-menu-bar-popup-window"))
             || (route->kind() == MenuBarPopupRoute::Kind::Settings && has(u"--preview-menu-bar-settings"))
             || (route->kind() == MenuBarPopupRoute::Kind::ControlsList
                 && (has(u"--preview-menu-bar-pacts") || has(u"--preview-menu-bar-control-statuses"))));
@@ -118,8 +119,7 @@ QCoro::Task<> PreviewLaunchPresentation::runStartRouteOpening(CancellationToken 
     }
 
     logInfo(lcPreviews(), "preview_shown",
-        {{"route", route ? QString::number(static_cast<int>(route->kind())) : u"none"_s},
-            {"runtime", u"sample"_s}});
+        {{"route", route ? QString::number(static_cast<int>(route->kind())) : u"none"_s}, {"runtime", u"sample"_s}});
 }
 
 } // namespace quorvane

@@ -4,7 +4,6 @@
 #include "previews/preview-launch-presentation.h"
 #include "previews/previews-logging.h"
 
-#include "app-shell/updates/disabled-mac-app-updater.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-view-model.h"
 
@@ -32,12 +31,13 @@ PreviewPopupWindow::PreviewPopupWindow(Owners owners, const QStringList &argumen
     : QObject(parent)
 {
     assertMainThread();
-    m_controller = new MenuBarController(owners.clock, owners.scheduler, owners.views, arguments, std::nullopt,
+    m_controller = new MenuBarController(
+        owners.clock, owners.scheduler, owners.views, owners.pages.telemetry, arguments, std::nullopt,
         [] { return std::make_unique<UnplacedStatusItem>(); }, this);
     const QPointer<FocusRuntime> runtime = owners.popup.runtime;
     owners.popup.allowsNetworkSync = false;
     m_controller->setPopupOwners(std::move(owners.popup));
-    m_controller->configure(&owners.status, &DisabledMacAppUpdater::shared(), &owners.quitCoordinator);
+    m_controller->configure(&owners.status, &owners.updater, &owners.quitCoordinator);
     MenuBarPopupViewModel *popup = m_controller->popupViewModel();
     QQuickItem *root = m_controller->popupController().hostingView();
     if (!popup || !root) {
@@ -46,7 +46,7 @@ PreviewPopupWindow::PreviewPopupWindow(Owners owners, const QStringList &argumen
     }
     owners.pages.allowsNetworkSync = false;
     owners.pages.gatesOnAccount = false;
-    owners.pages.updater = &DisabledMacAppUpdater::shared();
+    owners.pages.updater = &owners.updater;
     m_pages = new MenuBarPopupPages(*m_controller, std::move(owners.pages), this);
 
     const ViewTheme &theme = owners.views.theme();
@@ -74,8 +74,8 @@ PreviewPopupWindow::PreviewPopupWindow(Owners owners, const QStringList &argumen
         PreviewLaunchPresentation::applyPopupStart(*popup, *runtime, arguments);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        m_window->setPosition(screen->availableGeometry().center()
-            - QPoint(contentSize.width() / 2, contentSize.height() / 2));
+        m_window->setPosition(
+            screen->availableGeometry().center() - QPoint(contentSize.width() / 2, contentSize.height() / 2));
     }
     m_window->show();
     m_window->raise();

@@ -38,6 +38,8 @@ public:
         ViewEngine &views;
         MenuBarStatusModel &status;
         MacAppQuitCoordinator &quitCoordinator;
+        /// One that never updates: a preview offers no update.
+        MacAppUpdating &updater;
         MenuBarPopupOwners popup;
         MenuBarPopupPageOwners pages;
     };

@@ -4,7 +4,7 @@
 
 #include "browser-monitoring/automation/browser-automation.h"
 #include "browser-monitoring/browsers/supported-browser.h"
-#include "focus-runtime/runtime/focus-runtime-account-activity-scope.h"
+#include "focus-runtime/runtime/focus-runtime-seeding.h"
 #include "focus-runtime/streak/focus-streak-days.h"
 
 #include "apple-events/apple-event-send-error.h"
@@ -27,28 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
-
-/// Publishes the seeded state through the runtime's own setters, so that every observer sees it as it would see a
-/// loaded account's data.
-class PreviewFocusRuntimeSeeding {
-public:
-    static void apply(FocusRuntime &runtime, const FocusRuntimeSnapshot &snapshot,
-        QList<BrowserInstrumentSurface> surfaces, QString monitorStatusLine)
-    {
-        {
-            const FocusRuntime::AccountActivityScope scope(runtime);
-            runtime.setControls(snapshot.controls);
-            runtime.setActiveControlID(snapshot.activeControlID);
-            runtime.setDayRecords(snapshot.dayRecords);
-            runtime.setStreakHistory(snapshot.streakHistory);
-            runtime.setDailyScoreRecords(snapshot.dailyScoreRecords);
-            runtime.setJourneyEvents(snapshot.journeyEvents);
-        }
-        runtime.setBrowserSurfaces(std::move(surfaces));
-        runtime.m_monitorStatusLine = std::move(monitorStatusLine);
-        runtime.refreshUsageSnapshot();
-    }
-};
 
 namespace PreviewRuntimeBuilder {
 
@@ -461,10 +439,15 @@ std::unique_ptr<FocusRuntime> makePreviewFocusRuntime(PreviewRuntimeKind kind, c
     QList<BrowserInstrumentSurface> surfaces = previewBrowserSurfaces(kind);
     if (has(arguments, u"--preview-mac-onboarding-setup"))
         surfaces = PreviewSampleData::makeOnboardingPreviewBrowserSurfaces();
-    PreviewFocusRuntimeSeeding::apply(*runtime, snapshot, std::move(surfaces), previewMonitorStatusLine(kind));
+    // Published as a loaded account's data, so that every observer sees it as it would see a real account's.
+    FocusRuntimeSeeding::publishAccountData(*runtime, snapshot);
+    FocusRuntimeSeeding::publishBrowserSurfaces(*runtime, std::move(surfaces));
+    FocusRuntimeSeeding::publishMonitorStatusLine(*runtime, previewMonitorStatusLine(kind));
+    runtime->usage().refreshUsageSnapshot();
     if (has(arguments, u"--preview-mac-onboarding-setup") && has(arguments, u"--preview-mac-onboarding-error"))
-        runtime->setLastErrorMessage(u"The Opera automation prompt is taking longer than expected. If macOS showed a "
-                                     u"consent alert, respond there, then press Refresh."_s);
+        FocusRuntimeSeeding::publishErrorMessage(*runtime,
+            u"The Opera automation prompt is taking longer than expected. If macOS showed a "
+            u"consent alert, respond there, then press Refresh."_s);
     return runtime;
 }
 

@@ -147,9 +147,8 @@ MenuBarDailyRecapSnapshot makePreview(MenuBarDailyRecapStreakOutcome outcome)
         preview.finalizedRecordID = u"macos-v1-preview-2026-07-19"_s;
         preview.score = 95;
         preview.scoreIsFromFinalizedDay = true;
-        preview.scoreBuckets = MenuBarDailyRecapSnapshot::makeScoreBuckets(
-            QuorvaneDailyScoreResult {.score = 95, .deductions = {.usage = 2, .commitment = 0, .backToBack = 1,
-                .coverage = 1}});
+        preview.scoreBuckets = MenuBarDailyRecapSnapshot::makeScoreBuckets(QuorvaneDailyScoreResult {
+            .score = 95, .deductions = {.usage = 2, .commitment = 0, .backToBack = 1, .coverage = 1}});
         preview.previousXP = 1446;
         preview.startingStreak = 16;
         preview.streakQuote = u"You're building the habit of protecting your attention."_s;
@@ -167,9 +166,9 @@ MenuBarDailyRecapSnapshot MenuBarDailyRecapSnapshot::makeLatest(const FocusRunti
 {
     if (auto previewSnapshot = preview(arguments))
         return *previewSnapshot;
-    const FocusStreakHistory &history = runtime.streakHistory();
+    const FocusStreakHistory &history = runtime.activity().streakHistory;
     const QList<QuorvaneRuntimeDayRecord> streakDays = computeStreakDays(history.records, runtime.controls(),
-        runtime.dayRecords(), history.tracking.baseline.lastFinalizedDayKey, now, calendar);
+        runtime.activity().dayRecords, history.tracking.baseline.lastFinalizedDayKey, now, calendar);
     return make(runtime.dailyScoreRecords(), streakDays, dashboard, now, calendar);
 }
 
@@ -275,8 +274,8 @@ QList<MenuBarDailyRecapWeekDay> MenuBarDailyRecapSnapshot::makeWeekDays(
         if (!date)
             continue;
         days.append({.date = *date,
-            .state = dashboard.dayStates.value(QuorvaneDayKey::string(*date, calendar),
-                MenuBarDailyRecapDayState::Inactive),
+            .state
+            = dashboard.dayStates.value(QuorvaneDayKey::string(*date, calendar), MenuBarDailyRecapDayState::Inactive),
             .isScoreDay = offset == 0});
     }
     return days;

@@ -25,6 +25,18 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
+namespace {
+
+/// The backup line: the store's last backup, unless the local data waits for recovery and nothing is backed up.
+QString backupStatusText(const FocusRuntime &runtime, Date now)
+{
+    if (!runtime.persistenceState().isReady())
+        return u"Local data needs recovery before backup can continue."_s;
+    return runtime.store().snapshotBackupStatus().statusText(now);
+}
+
+} // namespace
+
 MenuBarSettingsViewModel::MenuBarSettingsViewModel(MenuBarSettingsOwners owners, QObject *parent)
     : QObject(parent)
     , m_model(&owners.model)
@@ -60,7 +72,7 @@ MenuBarSettingsViewModel::MenuBarSettingsViewModel(MenuBarSettingsOwners owners,
         &MenuBarSettingsViewModel::browserRowsChanged);
     connect(&owners.accountModel, &UserSessionModel::streakSyncStatusTextChanged, this,
         &MenuBarSettingsViewModel::backupChanged);
-    m_backupText = model.backupStatusText();
+    m_backupText = backupStatusText(model, now());
 }
 
 MenuBarSettingsViewModel::~MenuBarSettingsViewModel() = default;
@@ -186,7 +198,7 @@ void MenuBarSettingsViewModel::appear()
     m_betaUpdates->setEnrolled(m_updater && m_updater->isEnrolledInBetaUpdates());
     setSharesAnalyticsValue(QuorvaneAnalyticsSharing::isEnabled(m_standardDefaults));
     if (m_model)
-        setBackupText(m_model->backupStatusText());
+        setBackupText(backupStatusText(*m_model, now()));
     Q_EMIT backupChanged();
     Q_EMIT protectionChanged();
 }
@@ -224,7 +236,7 @@ void MenuBarSettingsViewModel::setSharesAnalytics(bool isEnabled)
     }
     // Both reports go out again for the signed-in user, even when nothing changed since the last send.
     if (isEnabled && m_model)
-        m_model->republishTelemetryReports(now());
+        m_model->usage().republishTelemetryReports(now());
 }
 
 void MenuBarSettingsViewModel::setBrowserOn(const QString &browserId, bool isOn)

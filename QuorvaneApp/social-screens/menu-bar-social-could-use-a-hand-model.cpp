@@ -56,7 +56,9 @@ void MenuBarSocialCouldUseAHandModel::takeCandidates()
 
 void MenuBarSocialCouldUseAHandModel::noteSharePresenting()
 {
-    QuorvaneTelemetry::shared().capture(QuorvaneTelemetryEventName::EncouragementShareStarted, QuorvaneTelemetrySurface::Social);
+    if (m_model)
+        m_model->telemetry().capture(
+            QuorvaneTelemetryEventName::EncouragementShareStarted, QuorvaneTelemetrySurface::Social);
 }
 
 } // namespace quorvane

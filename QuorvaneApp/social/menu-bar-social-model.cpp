@@ -67,33 +67,34 @@ QString relativeShortText(Date then, Date now)
 
 } // namespace
 
-MenuBarSocialModel::MenuBarSocialModel(std::optional<QString> userID, QuorvaneAccountService service, QUrl websiteOrigin,
-    const Clock &clock, Calendar calendar, const QStringList &launchArguments, QObject *parent)
+MenuBarSocialModel::MenuBarSocialModel(std::optional<QString> userID, QuorvaneAccountService service,
+    QUrl websiteOrigin, const Clock &clock, QuorvaneTelemetry &telemetry, Calendar calendar,
+    const QStringList &launchArguments, QObject *parent)
     : QObject(parent)
     , m_service(std::move(service))
     , m_websiteOrigin(std::move(websiteOrigin))
     , m_clock(clock)
+    , m_telemetry(telemetry)
     , m_calendar(std::move(calendar))
     , m_userID(std::move(userID))
 {
     applyPreviewArguments(launchArguments);
 }
 
-std::unique_ptr<MenuBarSocialModel> MenuBarSocialModel::followingSession(UserSessionModel &session,
-    QUrl websiteOrigin, const Clock &clock, Calendar calendar, const QStringList &launchArguments)
+std::unique_ptr<MenuBarSocialModel> MenuBarSocialModel::followingSession(UserSessionModel &session, QUrl websiteOrigin,
+    const Clock &clock, QuorvaneTelemetry &telemetry, Calendar calendar, const QStringList &launchArguments)
 {
     const auto accountOf = [](const UserSessionModel &owner) -> std::optional<QString> {
         const std::optional<QuorvaneAccountUser> user = owner.currentUser();
         return user ? std::optional<QString>(user->id) : std::nullopt;
     };
     auto model = std::make_unique<MenuBarSocialModel>(accountOf(session), session.service(), std::move(websiteOrigin),
-        clock, std::move(calendar), launchArguments);
+        clock, telemetry, std::move(calendar), launchArguments);
     MenuBarSocialModel *follower = model.get();
-    connect(&session, &UserSessionModel::statusChanged, follower,
-        [follower, owner = QPointer(&session), accountOf] {
-            if (owner)
-                follower->setUserID(accountOf(*owner));
-        });
+    connect(&session, &UserSessionModel::statusChanged, follower, [follower, owner = QPointer(&session), accountOf] {
+        if (owner)
+            follower->setUserID(accountOf(*owner));
+    });
     return model;
 }
 
@@ -283,7 +284,7 @@ void MenuBarSocialModel::applyDashboard(QuorvaneSocialDashboard dashboard, QUuid
     m_state = MenuBarSocialLoadState::loaded(std::move(dashboard));
     Q_EMIT stateChanged();
     logInfo(lcSocial(), "dashboard_loaded", {{"connections", connectionCount}});
-    static_cast<void>(QuorvaneTelemetry::shared().setPersonPropertiesForUser(properties, userID));
+    static_cast<void>(m_telemetry.setPersonPropertiesForUser(properties, userID));
 }
 
 void MenuBarSocialModel::applyLoadFailure(std::exception_ptr error, QUuid requestID, QUuid identity, bool hadDashboard)
@@ -342,8 +343,8 @@ QCoro::Task<bool> MenuBarSocialModel::revealGap(std::optional<QuorvaneSocialLead
     std::optional<QuorvaneSocialLeaderboardPage> fetched;
     std::exception_ptr failure;
     try {
-        fetched = co_await m_service.loadLeaderboardPage<QuorvaneSocialLeaderboardPageData>(
-            *target.cursor, m_accountToken);
+        fetched
+            = co_await m_service.loadLeaderboardPage<QuorvaneSocialLeaderboardPageData>(*target.cursor, m_accountToken);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -23,6 +23,7 @@
 
 namespace quorvane {
 
+class QuorvaneTelemetry;
 class UserSessionModel;
 
 /// The social state of the signed-in account behind the popup's Social tab: the loaded dashboard, the leaderboard
@@ -36,20 +37,23 @@ class MenuBarSocialModel final : public QObject {
     Q_PROPERTY(quorvane::MenuBarSocialLinkState linkState READ linkState NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool hasDashboard READ hasDashboard NOTIFY stateChanged FINAL)
 public:
-    static constexpr QStringView mismatchMessage = u"Social data did not match the signed-in account. Try refreshing Social.";
+    static constexpr QStringView mismatchMessage
+        = u"Social data did not match the signed-in account. Try refreshing Social.";
     static constexpr QStringView pageFailureMessage = u"More leaderboard entries couldn\u2019t load. Try again.";
     static constexpr QStringView linkFailureMessage = u"Social link couldn\u2019t load. Refresh Social and try again.";
 
-    /// `launchArguments` may seed a sample dashboard ("--preview-menu-bar-social" and its kin). `clock` and the
-    /// service's client must outlive the model.
+    /// `launchArguments` may seed a sample dashboard ("--preview-menu-bar-social" and its kin). `clock`,
+    /// `telemetry` and the service's client must outlive the model.
     MenuBarSocialModel(std::optional<QString> userID, QuorvaneAccountService service, QUrl websiteOrigin,
-        const Clock &clock, Calendar calendar, const QStringList &launchArguments = {}, QObject *parent = nullptr);
+        const Clock &clock, QuorvaneTelemetry &telemetry, Calendar calendar, const QStringList &launchArguments = {},
+        QObject *parent = nullptr);
     ~MenuBarSocialModel() override;
 
     /// The model of the session's account over the session's account service. It adopts every later account of
     /// the session (none while signing in, checking or signed out) and loads nothing by itself.
     [[nodiscard]] static std::unique_ptr<MenuBarSocialModel> followingSession(UserSessionModel &session,
-        QUrl websiteOrigin, const Clock &clock, Calendar calendar, const QStringList &launchArguments = {});
+        QUrl websiteOrigin, const Clock &clock, QuorvaneTelemetry &telemetry, Calendar calendar,
+        const QStringList &launchArguments = {});
 
     [[nodiscard]] const MenuBarSocialLoadState &state() const { return m_state; }
     /// Null unless loaded.
@@ -79,7 +83,10 @@ public:
     {
         return m_leaderboardPageErrorMessage;
     }
-    [[nodiscard]] const std::optional<QString> &pendingRemoveConnectionID() const { return m_pendingRemoveConnectionID; }
+    [[nodiscard]] const std::optional<QString> &pendingRemoveConnectionID() const
+    {
+        return m_pendingRemoveConnectionID;
+    }
     [[nodiscard]] const std::optional<QString> &expandedActionsProfileID() const { return m_expandedActionsProfileID; }
     [[nodiscard]] const std::optional<MenuBarSocialPartnerMutation> &pendingPartnerMutation() const
     {
@@ -117,6 +124,8 @@ public:
     void startHideConnection(QString connectionID);
 
     [[nodiscard]] const Clock &clock() const { return m_clock; }
+    /// Where the social screens' events go.
+    [[nodiscard]] QuorvaneTelemetry &telemetry() const { return m_telemetry; }
 
 Q_SIGNALS:
     void stateChanged();
@@ -146,6 +155,7 @@ private:
     QuorvaneAccountService m_service;
     QUrl m_websiteOrigin;
     const Clock &m_clock;
+    QuorvaneTelemetry &m_telemetry;
     Calendar m_calendar;
     std::optional<QString> m_userID;
     QUuid m_identityID = QUuid::createUuid();

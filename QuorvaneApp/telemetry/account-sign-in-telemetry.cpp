@@ -2,7 +2,6 @@
 
 #include "telemetry/hub/quorvane-telemetry.h"
 
-#include <QDateTime>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
@@ -42,13 +41,6 @@ void recordAccountSignInTelemetry(const QuorvaneAccountMeData &account, std::opt
         signup.signupSource = u"direct"_s;
         telemetry.setPersonProperties(signup);
     }
-}
-
-void recordAccountSignInTelemetry(const QuorvaneAccountMeData &account, std::optional<QuorvaneAccountProvider> provider,
-    QuorvaneTelemetryPlatform platform)
-{
-    recordAccountSignInTelemetry(
-        account, provider, platform, QuorvaneTelemetry::shared(), Date::fromDateTime(QDateTime::currentDateTimeUtc()));
 }
 
 } // namespace quorvane

@@ -28,8 +28,5 @@ private:
 /// and sends the sign-up properties of a new one.
 void recordAccountSignInTelemetry(const QuorvaneAccountMeData &account, std::optional<QuorvaneAccountProvider> provider,
     QuorvaneTelemetryPlatform platform, QuorvaneTelemetry &telemetry, Date now);
-/// The same on the shared hub at the current time.
-void recordAccountSignInTelemetry(const QuorvaneAccountMeData &account, std::optional<QuorvaneAccountProvider> provider,
-    QuorvaneTelemetryPlatform platform);
 
 } // namespace quorvane

@@ -73,11 +73,10 @@ std::unique_ptr<ConfiguredTelemetry> configureTelemetry(QuorvaneTelemetryPlatfor
     return std::make_unique<ConfiguredTelemetry>(*configuration, startsOptedOut, telemetry);
 }
 
-std::unique_ptr<ConfiguredTelemetry> configureAppTelemetry()
+std::unique_ptr<ConfiguredTelemetry> configureAppTelemetry(QuorvaneTelemetry &telemetry)
 {
     const QuorvaneBundle bundle = withTelemetryInfo(QuorvaneBundle::main());
     const QStringList arguments = QCoreApplication::arguments();
-    QuorvaneTelemetry &telemetry = QuorvaneTelemetry::shared();
     if (!makeTelemetryConfiguration(
             QuorvaneTelemetryPlatform::Macos, QuorvaneTelemetrySource::MacosApp, bundle, arguments)) {
         telemetry.install(std::make_shared<QuorvaneNoOpTelemetryClient>());

@@ -39,9 +39,9 @@ private:
     QuorvaneTelemetrySource source, const QuorvaneBundle &bundle, const QStringList &arguments,
     QuorvaneTelemetry &telemetry, const UserDefaults &defaults);
 
-/// The application's call: this build's bundle with its telemetry keys, the process's arguments, the shared hub
+/// The application's call: this build's bundle with its telemetry keys, the process's arguments, the process's hub
 /// and the standard user defaults.
-[[nodiscard]] std::unique_ptr<ConfiguredTelemetry> configureAppTelemetry();
+[[nodiscard]] std::unique_ptr<ConfiguredTelemetry> configureAppTelemetry(QuorvaneTelemetry &telemetry);
 
 /// This build's bundle with the telemetry keys fixed when it was built ("QuorvaneTelemetryEnabled",
 /// "QuorvaneTelemetryEnvironment", the project token and the analytics host); keys configured empty are left out.

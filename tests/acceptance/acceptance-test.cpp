@@ -11,6 +11,7 @@
 
 #include "app-shell/launch/app-delegate.h"
 #include "app-shell/launch/mac-app.h"
+#include "app-shell/launch/process-services.h"
 #include "app-shell/launch/termination-signal-notifier.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "onboarding/mac-onboarding-window-controller.h"
@@ -165,7 +166,7 @@ protected:
         // The sanitizers' shadow memory counts as resident: the watchdog keeps watching, with room for it.
         m_app = std::make_unique<MacApp>(
             QStringList {QCoreApplication::applicationFilePath(), u"--memory-limit-mb=4096"_s},
-            currentProcessEnvironment(), m_terminationSignals);
+            currentProcessEnvironment(), m_services.services(), m_terminationSignals);
         m_app->start();
         ASSERT_TRUE(runUntil([this] { return m_app->delegate() != nullptr; }, stepLimit)) << "the launch never ran";
     }
@@ -213,7 +214,7 @@ protected:
     [[nodiscard]] std::optional<DayRecord> todaysRecord()
     {
         const QString today = QuorvaneDayKey::string(SystemClock().now(), runtime().calendar());
-        for (const DayRecord &record : runtime().dayRecords()) {
+        for (const DayRecord &record : runtime().activity().dayRecords) {
             if (record.dayKey == today)
                 return record;
         }
@@ -267,8 +268,9 @@ protected:
     std::unique_ptr<HeadlessChromium> m_chromium;
     std::unique_ptr<DesktopBrowser> m_browser;
     std::unique_ptr<ChromiumPage> m_page;
-    /// Before the app: it outlives every launch of the test, as `main`'s does.
+    /// Before the app: they outlive every launch of the test, as `main`'s do.
     TerminationSignalNotifier m_terminationSignals;
+    ProcessServices m_services;
     std::unique_ptr<MacApp> m_app;
     AcceptanceWindowDriver m_onboarding {[this] { return onboardingWindow(); }};
     AcceptanceWindowDriver m_popup {[this] { return popupPanel(); }};

@@ -30,6 +30,7 @@ protected:
         UserSessionModelDependencies dependencies;
         dependencies.clock = m_clock;
         dependencies.telemetry = &m_telemetry;
+        dependencies.deletionEvents = &m_deletionEvents;
         dependencies.installation = InstallationIdentity {u"7"_s, u"/usr/bin/quorvane#ab"_s};
         dependencies.launchArguments = QStringList {u"quorvane"_s};
         return std::make_unique<UserSessionModel>(

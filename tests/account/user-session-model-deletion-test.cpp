@@ -134,7 +134,7 @@ TEST_F(AccountDeletion, reportedByTheServerSignsOutOnce)
 
     EXPECT_FALSE(awaitTask(model->syncProgress(summary, QuorvaneXPProjection {}, u"account-1"_s)));
     // The report of the request reaches the observer on a later turn, after the direct handling.
-    QuorvaneAccountDeletionEventCenter::shared().publish(u"account-1"_s);
+    m_deletionEvents.publish(u"account-1"_s);
     awaitTask([]() -> QCoro::Task<> { co_await NextTurn {}; }());
 
     EXPECT_EQ(model->status(), UserSessionStatus::signedOut());
@@ -160,7 +160,7 @@ TEST_F(AccountDeletion, reportsOfOneDeletionArrivingTogetherAreHandledOnce)
     QSignalSpy statusChanges(model.get(), &UserSessionModel::statusChanged);
 
     AwaitedTask<void> first(model->handleServerAccountDeletion(u"account-1"_s));
-    QuorvaneAccountDeletionEventCenter::shared().publish(u"account-1"_s);
+    m_deletionEvents.publish(u"account-1"_s);
     AwaitedTask<void> second(model->handleServerAccountDeletion(u"account-1"_s));
     first.result();
     second.result();
@@ -176,8 +176,8 @@ TEST_F(AccountDeletion, observerIgnoresReportsOfOtherAccountsAndWithoutAccount)
 {
     const QuorvaneAccountMeData account = storeSignedIn();
     const std::unique_ptr<UserSessionModel> model = makeModel(UserSessionStatus::signedIn(account));
-    QuorvaneAccountDeletionEventCenter::shared().publish(u"account-2"_s);
-    QuorvaneAccountDeletionEventCenter::shared().publish(std::nullopt);
+    m_deletionEvents.publish(u"account-2"_s);
+    m_deletionEvents.publish(std::nullopt);
     awaitTask([]() -> QCoro::Task<> { co_await NextTurn {}; }());
     EXPECT_EQ(model->status(), UserSessionStatus::signedIn(account));
     EXPECT_TRUE(stored().cookieHeader);

@@ -1,7 +1,9 @@
 #include "account-test-support.h"
 #include "account/keychain/quorvane-keychain-account-session-store.h"
 #include "account/user-session-model-support.h"
+#include "app-shell/launch/process-services.h"
 #include "app-shell/notifications/push-token-defaults.h"
+#include "keychain/in-memory-keychain.h"
 #include "ledger/streak/quorvane-streak-sync-status-store.h"
 #include "recap/daily-recap-latest-presented-id-key.h"
 #include "web-api/hosts/quorvane-hosts.h"
@@ -22,6 +24,11 @@ const QuorvaneOrigin &productionOrigin()
     return QuorvaneHosts::productionAPIOrigin();
 }
 
+std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> inMemoryKeychainSessions()
+{
+    return std::make_shared<QuorvaneKeychainAccountSessionCoordinator>(std::make_shared<InMemoryKeychain>());
+}
+
 TEST(AccountWiring, testHostsKeepTheSessionInMemory)
 {
     const struct {
@@ -36,7 +43,8 @@ TEST(AccountWiring, testHostsKeepTheSessionInMemory)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto store = makeDefaultAccountSessionStore(c.arguments, c.environment, productionOrigin());
+        const auto store = makeDefaultAccountSessionStore(
+            c.arguments, c.environment, productionOrigin(), inMemoryKeychainSessions());
         EXPECT_EQ(dynamic_cast<QuorvaneInMemoryAccountSessionStore *>(store.get()) != nullptr, c.isInMemory);
         if (const auto *keychain = dynamic_cast<QuorvaneKeychainAccountSessionStore *>(store.get())) {
             EXPECT_EQ(keychain->service(), u"app.quorvane.macos.account-session"_s);
@@ -45,12 +53,19 @@ TEST(AccountWiring, testHostsKeepTheSessionInMemory)
     }
 }
 
-TEST(AccountWiring, everySharedServiceUsesTheOneStore)
+TEST(AccountWiring, everySharedServiceUsesTheProcesssOneStore)
 {
     TemporaryDefaults defaults;
-    const QuorvaneAccountService first = makeSharedAccountService(defaults.defaults());
-    const QuorvaneAccountService second = makeSharedAccountService(defaults.defaults());
+    ProcessServices process;
+    const AppServices services = process.services();
+    const QuorvaneAccountService first
+        = makeSharedAccountService(defaults.defaults(), {}, services.accountSessionStore(defaults.defaults()));
+    const QuorvaneAccountService second
+        = makeSharedAccountService(defaults.defaults(), {}, services.accountSessionStore(defaults.defaults()));
     EXPECT_EQ(first.sessionStore(), second.sessionStore());
+    // Another process's services keep their own session.
+    ProcessServices another;
+    EXPECT_NE(another.services().accountSessionStore(defaults.defaults()), first.sessionStore());
     EXPECT_EQ(first.apiClient().sessionStore(), first.sessionStore());
     EXPECT_TRUE(dynamic_cast<QuorvaneCachedAccountSessionStore *>(first.sessionStore().get()));
 

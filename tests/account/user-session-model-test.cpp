@@ -287,7 +287,7 @@ TEST_F(UserSessionModelTest, aNewerOperationMakesAnOlderResultObsolete)
     const QuorvaneAccountMeData account = storeSignedIn();
     const std::unique_ptr<UserSessionModel> model = makeModel(UserSessionStatus::signedIn(account));
     // While the user is in the browser linking Google, the server reports the account deleted.
-    m_website->beforeAnswer = [&] { QuorvaneAccountDeletionEventCenter::shared().publish(u"account-1"_s); };
+    m_website->beforeAnswer = [&] { m_deletionEvents.publish(u"account-1"_s); };
     awaitTask(model->linkIdentity(QuorvaneAccountProvider::Google));
     runEventLoopUntil([&] { return model->status().kind() == Kind::SignedOut; });
     EXPECT_EQ(model->deletedAccountID(), u"account-1"_s);

@@ -3,6 +3,7 @@
 #include "../focus-runtime/focus-runtime-test-support.h"
 
 #include "app-shell/launch/app-delegate.h"
+#include "app-shell/launch/process-services.h"
 #include "app-shell/launch/unit-test-host.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 
@@ -61,7 +62,8 @@ TEST(AppDelegateSignOut, settingsSignOutWaitsForThePartnerCodeOfAProtectedContro
 
     ProcessEnvironment environment = currentProcessEnvironment();
     environment.remove(u"QUORVANE_UNIT_TEST_HOST"_s);
-    AppDelegate delegate({u"quorvane"_s}, environment);
+    ProcessServices services;
+    AppDelegate delegate({u"quorvane"_s}, environment, services.services());
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(runEventLoopUntil([&] { return delegate.accountModel().isSignedIn(); }));
 

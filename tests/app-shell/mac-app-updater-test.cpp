@@ -187,7 +187,7 @@ TEST_F(MacAppUpdaterTest, engineEventsReachTheHooks)
 
 TEST(DisabledMacAppUpdater, answersWithoutDoingAnything)
 {
-    auto &updater = DisabledMacAppUpdater::shared();
+    DisabledMacAppUpdater updater;
     EXPECT_TRUE(updater.automaticallyChecksForUpdates());
     EXPECT_FALSE(updater.isAvailable());
     EXPECT_FALSE(updater.isEnrolledInBetaUpdates());

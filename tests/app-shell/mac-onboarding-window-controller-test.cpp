@@ -8,6 +8,7 @@
 #include "popup-chrome/view-engine.h"
 
 #include "foundation/manual-scheduler.h"
+#include "runtime-seeding.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -167,10 +168,11 @@ TEST_F(OnboardingWindowController, hostedViewActionsReachTheCallbacksOnlyWhileTh
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_FALSE(runtime().browserEnforcement().isRefreshingBrowserSurfaces());
     runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, now());
-    runtime().setBrowserSurfaces({{.browser = SupportedBrowser::GoogleChrome,
-        .status = BrowserAutomationStatus::Authorized,
-        .isInstalled = true,
-        .isIncludedInBlocking = true}});
+    quorvane::FocusRuntimeSeeding::publishBrowserSurfaces(runtime(),
+        {{.browser = SupportedBrowser::GoogleChrome,
+            .status = BrowserAutomationStatus::Authorized,
+            .isInstalled = true,
+            .isIncludedInBlocking = true}});
     runtime().setLaunchesAtLogin(true);
     QPointer<MacOnboardingWindowView> view = recorded->controller.rootView();
     view->finish()->complete();

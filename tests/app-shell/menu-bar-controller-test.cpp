@@ -9,6 +9,7 @@
 #include "popup-chrome/view-engine.h"
 
 #include "foundation/manual-scheduler.h"
+#include "telemetry/hub/quorvane-telemetry.h"
 
 #include "qt-printers.h"
 
@@ -137,7 +138,7 @@ protected:
     MenuBarControllerTest()
     {
         model.clock = &clock;
-        controller = std::make_unique<MenuBarController>(clock, clock, views, QStringList {}, QChar(u'S'),
+        controller = std::make_unique<MenuBarController>(clock, clock, views, telemetry, QStringList {}, QChar(u'S'),
             [this] { return std::make_unique<RecordingSurface>(surface); });
     }
 
@@ -156,6 +157,7 @@ protected:
     ViewTheme theme {ViewAppearance {}};
     ViewClock viewClock {clock, clock};
     ViewEngine views {theme, viewClock};
+    QuorvaneTelemetry telemetry {[] { return false; }};
     FakeStatusModel model;
     RecordingSurface::Log surface;
     CountingUpdater updater;
@@ -243,7 +245,7 @@ TEST_F(MenuBarControllerTest, aToastPreviewLaunchCyclesSampleToastsWhileThePopup
     const QStringList preview {u"quorvane"_s, u"--preview-menu-bar-signed-in"_s, u"--preview-menu-bar-toasts"_s};
     for (const bool isPreview : {false, true}) {
         SCOPED_TRACE(isPreview);
-        controller = std::make_unique<MenuBarController>(clock, clock, views,
+        controller = std::make_unique<MenuBarController>(clock, clock, views, telemetry,
             isPreview ? preview : QStringList {u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}, QChar(u'S'),
             [this] { return std::make_unique<RecordingSurface>(surface); });
         configure();

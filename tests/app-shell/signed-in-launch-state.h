@@ -3,10 +3,12 @@
 // What a launch of a user who finished onboarding and is signed in finds on disk and in the keyring. Include after
 // the account tests' support, which brings the fake server and the task helpers.
 
+#include "account/keychain/quorvane-keychain-account-session-coordinator.h"
 #include "account/keychain/quorvane-keychain-account-session-store.h"
 #include "onboarding/mac-onboarding-store.h"
 
 #include "defaults/user-defaults.h"
+#include "keychain/secret-service-keychain.h"
 #include "temporary-home.h"
 
 #include <QDir>
@@ -19,7 +21,9 @@ class SignedInLaunchState {
 public:
     SignedInLaunchState(const TemporaryHome &home, FakeWebApiServer &server)
         : m_keychain(QuorvaneKeychainAccountSessionStore::defaultServiceName.toString(), std::nullopt,
-              QuorvaneOrigin(QString::fromStdString(server.origin())))
+            QuorvaneOrigin(QString::fromStdString(server.origin())),
+            // Written before the launch and removed after it: no operation of the app's own coordinator overlaps.
+            std::make_shared<QuorvaneKeychainAccountSessionCoordinator>(std::make_shared<SecretServiceKeychain>()))
     {
         const QString defaultsPath = home.dataPath() + QStringLiteral("/quorvane/defaults");
         EXPECT_TRUE(QDir().mkpath(defaultsPath));

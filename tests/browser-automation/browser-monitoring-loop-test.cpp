@@ -1,5 +1,6 @@
 #include "browser-runtime-fixture.h"
 #include "qt-printers.h"
+#include "runtime-seeding.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -161,7 +162,7 @@ TEST_F(BrowserMonitoringLoop, aFailingBrowserShowsItsErrorUntilItAnswersAgain)
     EXPECT_FALSE(runtime().lastErrorMessage());
 
     // Another failure's text is not the browser's to clear.
-    runtime().setLastErrorMessage(u"Controls couldn’t be saved. Try again."_s);
+    quorvane::FocusRuntimeSeeding::publishErrorMessage(runtime(), u"Controls couldn’t be saved. Try again."_s);
     tick(chromeID);
     EXPECT_EQ(runtime().lastErrorMessage(), u"Controls couldn’t be saved. Try again."_s);
 }
@@ -182,28 +183,28 @@ TEST_F(BrowserMonitoringLoop, sessionUsageCountsAwakeTimeOnly)
     request.createdAt = m_scheduler.now();
     request.matchedDomain = u"video.example"_s;
     request.browserBundleIdentifier = chromeID;
-    live.setPendingUnlockRequests({request});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {request}; });
     ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"video.example"_s}, m_scheduler.now()));
 
     const QUrl page(u"https://video.example/watch"_s);
-    live.accountUsage(page, m_scheduler.now());
+    live.usage().accountUsage(page, m_scheduler.now());
     m_scheduler.advance(1.2);
-    live.accountUsage(page, m_scheduler.now());
+    live.usage().accountUsage(page, m_scheduler.now());
     EXPECT_EQ(trackedSeconds(), 1);
     m_scheduler.advance(1.2);
-    live.accountUsage(page, m_scheduler.now());
+    live.usage().accountUsage(page, m_scheduler.now());
     EXPECT_EQ(trackedSeconds(), 2);
 
     // The machine sleeps for three minutes: the wall clock moves, the monotonic clock does not.
     m_scheduler.setWallClock(m_scheduler.now().addingSeconds(180));
     m_scheduler.advance(1.0);
-    live.accountUsage(page, m_scheduler.now());
+    live.usage().accountUsage(page, m_scheduler.now());
     EXPECT_EQ(trackedSeconds(), 3);
 
     // Leaving the allowed site drops the mark; coming back starts a new one without counting the time away.
-    live.accountUsage(QUrl(u"https://docs.example/"_s), m_scheduler.now());
+    live.usage().accountUsage(QUrl(u"https://docs.example/"_s), m_scheduler.now());
     m_scheduler.advance(5.0);
-    live.accountUsage(page, m_scheduler.now());
+    live.usage().accountUsage(page, m_scheduler.now());
     EXPECT_EQ(trackedSeconds(), 3);
 }
 

@@ -143,7 +143,7 @@ protected:
     [[nodiscard]] qint64 trackedSeconds() const
     {
         qint64 seconds = 0;
-        for (const DayRecord &record : m_runtime->dayRecords())
+        for (const DayRecord &record : m_runtime->activity().dayRecords)
             seconds += record.trackedSeconds;
         return seconds;
     }

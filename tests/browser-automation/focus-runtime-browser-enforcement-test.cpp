@@ -1,5 +1,6 @@
 #include "browser-runtime-fixture.h"
 #include "qt-printers.h"
+#include "runtime-seeding.h"
 
 #include <QSignalSpy>
 
@@ -102,7 +103,7 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, storedDataNeedingRecoveryKeepsTheBrow
     const QSet<QString> before = m_runtime->includedBrowserIds();
     for (const bool include : {true, false}) {
         SCOPED_TRACE(include);
-        m_runtime->setLastErrorMessage(std::nullopt);
+        quorvane::FocusRuntimeSeeding::publishErrorMessage(*m_runtime, std::nullopt);
         m_runtime->browserEnforcement().setBrowserIncluded(SupportedBrowser::Brave, include, m_scheduler.now());
         EXPECT_EQ(m_runtime->includedBrowserIds(), before);
         EXPECT_EQ(m_runtime->lastErrorMessage(), u"Saved controls couldn’t be read."_s);

@@ -4,6 +4,7 @@
 #include "browser-monitoring/unlock/unlock-telemetry-properties.h"
 
 #include "ledger/calendar/quorvane-day-key.h"
+#include "runtime-seeding.h"
 
 #include <stdexcept>
 
@@ -136,7 +137,7 @@ TEST_F(UnlockRuntime, requestOfADeletedControlIsNotPrepared)
     start({frictionControl()});
     FocusRuntime &live = unlockRuntime();
     const std::optional<RuntimePlan> plan
-        = RuntimePlan::evaluate(live.controls(), live.dayRecords(), std::nullopt, articleURL, now(), berlin());
+        = RuntimePlan::evaluate(live.controls(), live.activity().dayRecords, std::nullopt, articleURL, now(), berlin());
     ASSERT_TRUE(plan.has_value());
     BrowserBlockMatch match = *live.browserEnforcement().blockMatch(articleURL, *plan);
     match.controlID = QUuid::createUuid();
@@ -196,7 +197,7 @@ TEST_F(UnlockRuntime, composedRequestOffersWhatThePlanAllows)
         EXPECT_EQ(request.sourceControlIDs, QList<QUuid> {newsID});
         EXPECT_EQ(request.returnURL, articleURL);
         EXPECT_EQ(request.timedWaitID, std::nullopt);
-        unlockRuntime().setPendingUnlockRequests({});
+        quorvane::testing::seedRuntime(unlockRuntime(), [&](auto &state) { state.pendingUnlockRequests = {}; });
     }
 }
 
@@ -206,7 +207,7 @@ TEST_F(UnlockRuntime, randomFrictionCountsOneAttemptPerComposedRequest)
         QuorvaneControlFrictionPreset::Random, std::nullopt, std::nullopt, std::nullopt, 2, 5, 30)))});
     const auto attempts = [&] {
         const DayRecord *record
-            = DayRecord::find(unlockRuntime().dayRecords(), newsID, QuorvaneDayKey::string(now(), berlin()));
+            = DayRecord::find(unlockRuntime().activity().dayRecords, newsID, QuorvaneDayKey::string(now(), berlin()));
         return record ? record->randomFrictionAttemptCount : 0;
     };
     static_cast<void>(blocked(articleURL, chromeTab(u"1"_s)));
@@ -296,7 +297,7 @@ TEST_F(UnlockRuntime, actionsAreCheckedAgainstTheRequestsUnlock)
             {QuorvaneTelemetryPropertyKey::AccessPath, QuorvaneTelemetryPropertyValue::token(u"friction"_s)}}));
     EXPECT_TRUE(eventsNamed(QuorvaneTelemetryEventName::OverrideCompleted).isEmpty());
 
-    unlockRuntime().stopAllowedSession();
+    unlockRuntime().unlockRequests().stopAllowedSession();
     unlockRuntime().applyControlMutation({strictControl(newsID, {u"news.example"_s}, QuorvaneOverrideMethod::NoWayOut)},
         newsID, std::nullopt, std::nullopt, now());
     const FocusAllowedSessionRequest strict = blocked(articleURL, chromeTab(u"2"_s));
@@ -362,7 +363,7 @@ TEST_F(UnlockRuntime, sessionStartRefusalsLeaveTheRightState)
     FocusAllowedSessionRequest orphan = request;
     orphan.id = QUuid::createUuid();
     orphan.sourceControlIDs = {QUuid::createUuid()};
-    live.setPendingUnlockRequests({request, orphan});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {request, orphan}; });
     m_scheduler.advance(15);
     EXPECT_EQ(live.unlockRequests().startAllowedSession(orphan, now()),
         Response::failed(u"the related control could not be found anymore"_s, Reason::ControlUnavailable));

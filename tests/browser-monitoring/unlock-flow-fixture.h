@@ -101,8 +101,8 @@ protected:
         const QUrl &url, const std::optional<BrowserTabAddress> &address = chromeTab())
     {
         FocusRuntime &live = unlockRuntime();
-        const std::optional<RuntimePlan> plan
-            = RuntimePlan::evaluate(live.controls(), live.dayRecords(), live.activeSession(), url, now(), berlin());
+        const std::optional<RuntimePlan> plan = RuntimePlan::evaluate(
+            live.controls(), live.activity().dayRecords, live.activeSession(), url, now(), berlin());
         EXPECT_TRUE(plan.has_value()) << url.toString().toStdString();
         if (!plan)
             return std::nullopt;

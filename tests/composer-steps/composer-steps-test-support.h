@@ -22,7 +22,7 @@ protected:
         draft.siteInput = sites;
         draft.hardcoreMode = hardcore;
         draft.applyDefaults();
-        return runtime().saveControl(draft, std::nullopt);
+        return runtime().controlEditing().saveControl(draft, std::nullopt);
     }
 
     [[nodiscard]] std::optional<Control> storedControl(const QUuid &id)

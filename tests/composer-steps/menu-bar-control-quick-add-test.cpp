@@ -64,7 +64,7 @@ TEST_F(QuickAdd, aHardenedControlCanOnlyGrowStricterAndNeedsNoProtectionStep)
     ASSERT_TRUE(FocusRuntimeControlProtection::editRequirement(control, m_scheduler.now(), Calendar::system()));
 
     const Control stored
-        = runtime().quickAddWebsiteControl(control.id, {WebsiteTarget::fromDomain(u"news.example"_s),
+        = runtime().controlEditing().quickAddWebsiteControl(control.id, {WebsiteTarget::fromDomain(u"news.example"_s),
                                                            WebsiteTarget::fromDomain(u"shop.example"_s),
                                                            WebsiteTarget::fromDomain(u"shop.example"_s)});
     EXPECT_EQ(domainsOf(stored.sites), (QStringList {u"news.example"_s, u"shop.example"_s}));
@@ -89,7 +89,7 @@ TEST_F(QuickAdd, refusalsShowTheirOwnReasonAndKeepTheTypedSites)
         const std::string name = c.name;
         Control opened = name == "deleted_meanwhile" ? other : control;
         if (name == "deleted_meanwhile") {
-            ASSERT_TRUE(runtime().deleteControl(other.id));
+            ASSERT_TRUE(runtime().controlEditing().deleteControl(other.id));
         }
         if (name == "site_refused_by_the_runtime") {
             opened.sites.append(WebsiteTarget::fromDomain(u"app.quorvane.app"_s));
@@ -114,7 +114,7 @@ TEST_F(QuickAdd, anUnchangedListStoresNothingAndCancelOnlyReports)
 {
     Control control = storeControl(u"news.example"_s);
     const int writes = m_store->writeCount;
-    EXPECT_EQ(runtime().quickAddWebsiteControl(control.id, control.sites), control);
+    EXPECT_EQ(runtime().controlEditing().quickAddWebsiteControl(control.id, control.sites), control);
     EXPECT_EQ(m_store->writeCount, writes);
 
     MenuBarControlQuickAddViewModel page(runtime(), m_scheduler, control);

@@ -53,7 +53,7 @@ protected:
         draft.siteInput = sites;
         draft.hardcoreMode = hardcore;
         draft.applyDefaults();
-        return runtime().saveControl(draft, std::nullopt);
+        return runtime().controlEditing().saveControl(draft, std::nullopt);
     }
 
     /// The names of the composer events captured so far, in order.

@@ -1,6 +1,7 @@
 #include "composer-test-support.h"
 
 #include "control-model/quorvane-friction-preference.h"
+#include "runtime-seeding.h"
 
 #include <QCoreApplication>
 
@@ -345,7 +346,9 @@ TEST_F(ComposerFlow, aNewControlStartsFromTheLastValidFrictionChoice)
     const QList<QuorvaneControlFrictionConfiguration> chosen {
         {QuorvaneControlFrictionPreset::ShortWait, QuorvaneControlFrictionSettings::wait(30)},
         {QuorvaneControlFrictionPreset::MindfulBreath, QuorvaneControlFrictionSettings::mindfulBreath(3)}};
-    runtime().setFrictionPreference(QuorvaneFrictionPreference {chosen, 3});
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) {
+        state.frictionPreference = QuorvaneFrictionPreference {chosen, 3};
+    });
     auto remembered = makeComposer();
     EXPECT_EQ(remembered->draft().frictionStackCount, 3);
     EXPECT_EQ(remembered->draft().frictionConfigurations, chosen);

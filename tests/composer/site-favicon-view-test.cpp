@@ -67,19 +67,6 @@ TEST(SiteFaviconTile, theProviderReadsItsIdAndRoundsTheCorners)
     EXPECT_EQ(round.pixelColor(32, 0), QColor(Qt::red));
 }
 
-/// Items a repeater made hang in the item tree only, not among the root's object children.
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 std::string pngIcon(QSize size, QColor colour)
 {
     QImage image(size, QImage::Format_ARGB32);
@@ -118,7 +105,7 @@ TEST_P(SiteFaviconRender, tilesShowIconsOnceLoadedAndLettersOtherwise)
     QQuickItem *root = harness.show(QUrl(u"qrc:/ComposerTests/qml/SiteFaviconGallery.qml"_s));
     ASSERT_NE(root, nullptr);
     const auto imageOf = [&](const QString &tile) {
-        return findItem(findItem(harness.root(), tile), u"siteFaviconImage"_s);
+        return ViewRenderHarness::findItem(ViewRenderHarness::findItem(harness.root(), tile), u"siteFaviconImage"_s);
     };
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -131,16 +118,17 @@ TEST_P(SiteFaviconRender, tilesShowIconsOnceLoadedAndLettersOtherwise)
             }
             return true;
         },
-        10'000)) << [&] {
-        std::string states;
-        for (int row : {16, 40})
-            for (int column : {0, 1, 2, 4}) {
-                QQuickItem *image = imageOf(u"tile-%1-%2"_s.arg(row).arg(column));
-                states += std::to_string(row) + "-" + std::to_string(column) + "="
-                    + (image ? std::to_string(image->property("status").toInt()) : std::string("missing")) + " ";
-            }
-        return states;
-    }();
+        10'000))
+        << [&] {
+               std::string states;
+               for (int row : {16, 40})
+                   for (int column : {0, 1, 2, 4}) {
+                       QQuickItem *image = imageOf(u"tile-%1-%2"_s.arg(row).arg(column));
+                       states += std::to_string(row) + "-" + std::to_string(column) + "="
+                           + (image ? std::to_string(image->property("status").toInt()) : std::string("missing")) + " ";
+                   }
+               return states;
+           }();
     harness.finishAnimations();
     // One download per site, however many tiles show it.
     EXPECT_EQ(server.requestCount("example.com"), 1u);
@@ -148,8 +136,8 @@ TEST_P(SiteFaviconRender, tilesShowIconsOnceLoadedAndLettersOtherwise)
     EXPECT_EQ(server.requestCount("nothing.test"), 1u);
 
     const QImage screen = harness.grab(u"site-favicon-view"_s, u"sizes"_s);
-    QQuickItem *loaded = findItem(harness.root(), u"tile-40-0"_s);
-    QQuickItem *missing = findItem(harness.root(), u"tile-40-2"_s);
+    QQuickItem *loaded = ViewRenderHarness::findItem(harness.root(), u"tile-40-0"_s);
+    QQuickItem *missing = ViewRenderHarness::findItem(harness.root(), u"tile-40-2"_s);
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(missing, nullptr);
     const QPointF loadedCentre = loaded->mapToScene(QPointF(20, 20));

@@ -325,14 +325,14 @@ TEST_F(ControlProtection, theRuntimeRefusesToSaveAnEditOfAProtectedControl)
     const ControlDraft draft = ControlDraft::initFromControl(protectedControl, runtime().calendar());
 
     const std::optional<MacControlProtectionError> refused
-        = errorOf<MacControlProtectionError>([&] { (void)runtime().saveControl(draft, protectedControl); });
+        = errorOf<MacControlProtectionError>([&] { (void)runtime().controlEditing().saveControl(draft, protectedControl); });
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->errorCase(), MacControlProtectionError::Case::ProtectionNotReady);
     EXPECT_EQ(runtime().controls(), QList<Control> {protectedControl});
 
     testing::awaitTask(protection().verifyPartnerCode(firstHardenedID, QString::fromLatin1(m_server.partnerCode), {}));
     (void)protection().authorizeProtection(firstHardenedID, now());
-    EXPECT_NO_THROW((void)runtime().saveControl(draft, live(firstHardenedID)));
+    EXPECT_NO_THROW((void)runtime().controlEditing().saveControl(draft, live(firstHardenedID)));
 }
 
 } // namespace

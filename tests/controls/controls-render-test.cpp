@@ -30,18 +30,6 @@ QUrl popupView(const char *type)
     return QUrl(u"qrc:/Quorvane/Popup/qml/"_s + QLatin1StringView(type) + u".qml"_s);
 }
 
-/// The item of that object name among the visual descendants, which include the items that repeaters make.
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
-{
-    if (!item || item->objectName() == objectName)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 /// The popup's page width inside its 16-point side padding.
 constexpr int pageWidth = 446 - 2 * 16;
 
@@ -181,8 +169,8 @@ TEST_P(ControlsRender, protectionTraysOverThePopup)
     // The quit confirmation's step lies above the protected action's tray.
     coordinator.beginConfirmation(now());
     harness.finishAnimations();
-    QQuickItem *quitTray = findItem(root, u"quitStepTray"_s);
-    QQuickItem *actionTray = findItem(root, u"protectedActionTray"_s);
+    QQuickItem *quitTray = ViewRenderHarness::findItem(root, u"quitStepTray"_s);
+    QQuickItem *actionTray = ViewRenderHarness::findItem(root, u"protectedActionTray"_s);
     ASSERT_NE(quitTray, nullptr);
     ASSERT_NE(actionTray, nullptr);
     EXPECT_GT(quitTray->z(), actionTray->z());
@@ -244,7 +232,7 @@ TEST_P(ControlsRender, controlsList)
             {u"width"_s, pageWidth}},
         QSize(446, 700));
     ASSERT_NE(root, nullptr);
-    QQuickItem *restartMenu = findItem(root, u"restartMenu"_s);
+    QQuickItem *restartMenu = ViewRenderHarness::findItem(root, u"restartMenu"_s);
     ASSERT_NE(restartMenu, nullptr);
     EXPECT_TRUE(restartMenu->isVisible());
     // Each card tells its control compactly, wrapped beside the trailing button and inside the card.
@@ -255,9 +243,9 @@ TEST_P(ControlsRender, controlsList)
         {"Weekend reset", u"text-0-0-For"}};
     for (const auto &c : shownCards) {
         SCOPED_TRACE(c.name);
-        QQuickItem *card = findItem(root, u"controlRow-"_s + QLatin1StringView(c.name));
+        QQuickItem *card = ViewRenderHarness::findItem(root, u"controlRow-"_s + QLatin1StringView(c.name));
         ASSERT_NE(card, nullptr);
-        QQuickItem *sentence = findItem(card, u"controlSummary"_s);
+        QQuickItem *sentence = ViewRenderHarness::findItem(card, u"controlSummary"_s);
         ASSERT_NE(sentence, nullptr);
         const auto *summary = sentence->property("summary").value<ControlSummaryViewModel *>();
         ASSERT_NE(summary, nullptr);
@@ -267,7 +255,7 @@ TEST_P(ControlsRender, controlsList)
         EXPECT_GT(inCard.height(), 2 * 13.0) << "wraps onto a second line";
         EXPECT_LE(inCard.right(), card->width() - 16 - 40);
         EXPECT_LE(inCard.bottom(), card->height() - 16 + 0.5);
-        QQuickItem *firstWord = findItem(sentence, QString::fromUtf16(c.firstWord));
+        QQuickItem *firstWord = ViewRenderHarness::findItem(sentence, QString::fromUtf16(c.firstWord));
         ASSERT_NE(firstWord, nullptr);
         EXPECT_NEAR(firstWord->height(), 13 * 1.2, 4);
     }
@@ -279,11 +267,11 @@ TEST_P(ControlsRender, controlsList)
     stored.append(sampleControl("00000000-0000-4000-8000-000000000004", u"Late night cap"_s, secondsAgo(10)));
     store(stored);
     // The list places its cards when the window polishes; do it now rather than at the next frame.
-    QQuickItem *cards = findItem(root, u"controlCards"_s);
+    QQuickItem *cards = ViewRenderHarness::findItem(root, u"controlCards"_s);
     ASSERT_NE(cards, nullptr);
     QMetaObject::invokeMethod(cards, "forceLayout");
     harness.advance(0.1);
-    QQuickItem *arriving = findItem(root, u"controlRow-Late night cap"_s);
+    QQuickItem *arriving = ViewRenderHarness::findItem(root, u"controlRow-Late night cap"_s);
     ASSERT_NE(arriving, nullptr);
     EXPECT_GT(arriving->opacity(), 0);
     EXPECT_LT(arriving->opacity(), 1);
@@ -292,12 +280,12 @@ TEST_P(ControlsRender, controlsList)
     EXPECT_EQ(arriving->opacity(), 1);
 
     // The one-week control runs out: its status rolls from "Active" to "Completed".
-    QQuickItem *weekly = findItem(root, u"controlRow-Weekend reset"_s);
+    QQuickItem *weekly = ViewRenderHarness::findItem(root, u"controlRow-Weekend reset"_s);
     ASSERT_NE(weekly, nullptr);
     advance(7 * 86400);
     QMetaObject::invokeMethod(cards, "forceLayout");
     harness.advance(0.1);
-    QQuickItem *pill = findItem(weekly, u"statusPill"_s);
+    QQuickItem *pill = ViewRenderHarness::findItem(weekly, u"statusPill"_s);
     ASSERT_NE(pill, nullptr);
     EXPECT_EQ(pill->property("statusText").toString(), u"Completed"_s);
     EXPECT_EQ(pill->property("leavingText").toString(), u"Active"_s);
@@ -323,11 +311,11 @@ TEST_P(ControlsRender, controlDetails)
     EXPECT_TRUE(harness.find<QQuickItem>(u"signatureFooter"_s)->isVisible());
     EXPECT_TRUE(harness.find<QQuickItem>(u"challengeButton"_s)->isVisible());
     // The full sentence at 18 points sits above the footer without touching it.
-    QQuickItem *sentence = findItem(root, u"detailsSummary"_s);
+    QQuickItem *sentence = ViewRenderHarness::findItem(root, u"detailsSummary"_s);
     ASSERT_NE(sentence, nullptr);
     EXPECT_FALSE(details.summary()->isCompact());
     EXPECT_EQ(details.summary()->isDark(), GetParam());
-    QQuickItem *firstWord = findItem(sentence, u"text-0-0-Ongoing,"_s);
+    QQuickItem *firstWord = ViewRenderHarness::findItem(sentence, u"text-0-0-Ongoing,"_s);
     ASSERT_NE(firstWord, nullptr);
     EXPECT_NEAR(firstWord->height(), 18 * 1.2, 5);
     const QRectF sentenceBox = sentence->mapRectToScene(sentence->boundingRect());
@@ -343,10 +331,10 @@ TEST_P(ControlsRender, controlDetails)
     edited.openingRule = someTime(45, 10);
     store({edited});
     harness.advance(0.1);
-    QQuickItem *changedWord = findItem(sentence, u"text-6-0-10"_s);
+    QQuickItem *changedWord = ViewRenderHarness::findItem(sentence, u"text-6-0-10"_s);
     ASSERT_NE(changedWord, nullptr);
     EXPECT_LT(changedWord->opacity(), 0.95);
-    EXPECT_EQ(findItem(sentence, u"text-0-0-Ongoing,"_s)->opacity(), 1);
+    EXPECT_EQ(ViewRenderHarness::findItem(sentence, u"text-0-0-Ongoing,"_s)->opacity(), 1);
     harness.grab(u"control-details"_s, u"sentence-settling"_s);
     harness.finishAnimations();
     EXPECT_EQ(changedWord->opacity(), 1);

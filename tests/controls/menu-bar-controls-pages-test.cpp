@@ -7,6 +7,7 @@
 #include "controls/menu-bar-controls-styles.h"
 #include "controls/settings-hardened-quitting-model.h"
 #include "ledger/calendar/quorvane-day-key.h"
+#include "runtime-seeding.h"
 #include "popup-chrome/menu-bar-native-action-menu.h"
 #include "popup-chrome/view-theme.h"
 
@@ -100,7 +101,7 @@ TEST_F(ControlsPages, aTimedGoalTurnsCompletedByTheClockAndARestartBringsItBack)
     // The clock alone moved the card: it jumps rather than glides.
     EXPECT_FALSE(list.animatesCardChanges());
 
-    (void)runtime().restartTimedGoal(hourID, now());
+    (void)runtime().controlEditing().restartTimedGoal(hourID, now());
     EXPECT_EQ(names(*list.rows()), (QStringList {u"Hour:Active"_s, u"Ongoing:Active"_s}));
     EXPECT_FALSE(list.animatesCardChanges());
 }
@@ -329,10 +330,10 @@ TEST_F(ControlsPages, detailsChooseTheirActionRowAndTellTheSites)
     FocusAllowedSession session;
     session.endsAt = now().addingSeconds(300);
     session.controlIDs = {uuid(u"ffffffff-0000-4000-8000-000000000000")};
-    runtime().setActiveSession(session);
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.activeSession = session; });
     EXPECT_EQ(details.actionArea(), Area::Challenge);
     session.controlIDs = {ongoing.id};
-    runtime().setActiveSession(session);
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.activeSession = session; });
     EXPECT_EQ(details.actionArea(), Area::SessionActive);
     advance(300);
     EXPECT_EQ(details.actionArea(), Area::Challenge);
@@ -449,7 +450,7 @@ TEST_F(ControlsPages, detailsFollowTheDayRecordsAndTheDay)
     used.controlID = daily.id;
     used.dayKey = dayKey(0);
     used.trackedSeconds = 60;
-    runtime().setDayRecords({used});
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.dayRecords = {used}; });
     EXPECT_EQ(changed.count(), 0);
 
     // An over-limit unlock yesterday breaks that day; the sessions granted count.
@@ -458,7 +459,7 @@ TEST_F(ControlsPages, detailsFollowTheDayRecordsAndTheDay)
     broken.dayKey = dayKey(1);
     broken.grantedSessionCount = 2;
     broken.overLimitUnlockCount = 1;
-    runtime().setDayRecords({used, broken});
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.dayRecords = {used, broken}; });
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {2, 2.0 / 3.0, 2, 3}));
 

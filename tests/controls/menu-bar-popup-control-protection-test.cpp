@@ -222,7 +222,7 @@ TEST_F(PopupProtection, aControlThatGoesAwayEmptiesItsTray)
         hardenedControl(eveningsID, u"Evenings"_s, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode)});
     flow().requestProtectedAction(MacControlProtectedAction::edit(workID));
     ASSERT_NE(flow().protectedActionTray(), nullptr);
-    ASSERT_TRUE(runtime().deleteControl(workID));
+    ASSERT_TRUE(runtime().controlEditing().deleteControl(workID));
     EXPECT_EQ(flow().protectedActionTray(), nullptr);
     EXPECT_TRUE(flow().hasPendingProtectedAction());
 }

@@ -115,26 +115,6 @@ protected:
         return QuorvaneBackupFileStore([] { return std::optional<QString>(); });
     }
 
-    /// A runtime of its own over `store`, as the application builds one at launch.
-    [[nodiscard]] std::unique_ptr<FocusRuntime> makeRuntime(std::shared_ptr<FocusRuntimeStore> store)
-    {
-        watchSaves(store);
-        const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
-        QuorvaneAccountService service(QuorvaneAccountAPIClient(QUrl(QStringLiteral("https://api.quorvane.test")),
-                                           nullptr, sessions, [] { return false; }),
-            sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
-        return std::make_unique<FocusRuntime>(std::move(store), std::move(service),
-            quorvane::testing::makeIdleBrowserAutomation(m_scheduler, m_scheduler),
-            FocusRuntimeEnvironment {.clock = m_scheduler,
-                .scheduler = m_scheduler,
-                .calendar = berlin(),
-                .locale = QLocale(QLocale::German, QLocale::Germany),
-                .telemetry = m_telemetry,
-                .isAnalyticsSharingEnabled = [this] { return m_isSharingEnabled; },
-                .loginItem = m_loginItem,
-                .isApplicationInstalled = [](const QString &) { return true; }});
-    }
-
     [[nodiscard]] FocusRuntimeAccountDataLayout keys() { return FocusRuntimeAccountDataLayout(m_defaults); }
 
     /// The account's record in the per-account map.

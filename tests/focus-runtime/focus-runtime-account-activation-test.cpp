@@ -1,6 +1,7 @@
 #include "account-switch-fixture.h"
 
 #include "focus-runtime/account-data/focus-runtime-snapshot-clearing.h"
+#include "runtime-seeding.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,8 +44,10 @@ protected:
     {
         if (live.controls().isEmpty())
             live.applyControlMutation({controlOf(userID)}, controlOf(userID).id, std::nullopt, std::nullopt, now());
-        live.setDayRecords(
-            DayRecord::addTrackedUsage(seconds, live.controls(), live.dayRecords(), siteOf(userID), now(), berlin()));
+        quorvane::testing::seedRuntime(live, [&](auto &state) {
+            state.dayRecords = DayRecord::addTrackedUsage(
+                seconds, live.controls(), live.activity().dayRecords, siteOf(userID), now(), berlin());
+        });
         m_scheduler.advance(1.0);
     }
 
@@ -63,8 +66,8 @@ protected:
         const QString other = userID == userA ? userB : userA;
         EXPECT_EQ(live.activeActivityUserID(), userID);
         EXPECT_EQ(controlIDs(live.controls()), QList<QUuid> {controlOf(userID).id});
-        EXPECT_EQ(dayRecordControls(live.dayRecords()), QSet<QUuid> {controlOf(userID).id});
-        EXPECT_EQ(trackedSeconds(live.dayRecords(), userID), ownSeconds);
+        EXPECT_EQ(dayRecordControls(live.activity().dayRecords), QSet<QUuid> {controlOf(userID).id});
+        EXPECT_EQ(trackedSeconds(live.activity().dayRecords, userID), ownSeconds);
 
         const std::optional<FocusRuntimeSnapshot> stored = storedSnapshot();
         ASSERT_TRUE(stored);
@@ -109,7 +112,7 @@ TEST_F(AccountSwitch, signingBackInBringsBackTheAccountsOwnDataThatTheOtherNever
     const QList<QuorvaneJourneyEvent> journeyOfA = live->journeyEvents();
     live->accountActivation().clearAccountScopedState();
     EXPECT_TRUE(live->controls().isEmpty());
-    EXPECT_TRUE(live->dayRecords().isEmpty());
+    EXPECT_TRUE(live->activity().dayRecords.isEmpty());
     // Whatever is saved while signed out is nobody's: it never lands in A's data.
     live->setMonitoringEnabled(false);
     m_scheduler.advance(1.0);
@@ -118,7 +121,7 @@ TEST_F(AccountSwitch, signingBackInBringsBackTheAccountsOwnDataThatTheOtherNever
 
     ASSERT_TRUE(live->accountActivation().activateAccountData(userB));
     EXPECT_TRUE(live->controls().isEmpty());
-    EXPECT_TRUE(live->dayRecords().isEmpty());
+    EXPECT_TRUE(live->activity().dayRecords.isEmpty());
     EXPECT_TRUE(live->journeyEvents().isEmpty());
     useAsAccount(*live, userB, 45);
     expectOnlyOwnData(*live, userB, 45);

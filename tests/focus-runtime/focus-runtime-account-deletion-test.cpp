@@ -249,7 +249,7 @@ TEST_F(AccountDeletion, reloadingAfterADeletionFollowsTheLiveAccount)
 
     live->accountActivation().reloadAccountData(userB);
     EXPECT_TRUE(live->controls().isEmpty());
-    EXPECT_TRUE(live->dayRecords().isEmpty());
+    EXPECT_TRUE(live->activity().dayRecords.isEmpty());
     EXPECT_FALSE(live->activeActivityUserID());
     EXPECT_FALSE(live->lastErrorMessage());
     m_scheduler.advance(1.0);

@@ -2,7 +2,7 @@
 
 #include "focus-runtime/runtime/focus-allowed-session-grant-error.h"
 
-#include "control-model/draft/control-validation-error.h"
+#include "runtime-seeding.h"
 
 #include <QSignalSpy>
 
@@ -46,7 +46,7 @@ protected:
 
     void addPending(const QList<FocusAllowedSessionRequest> &requests)
     {
-        runtime().setPendingUnlockRequests(requests);
+        quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.pendingUnlockRequests = requests; });
         m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
     }
 
@@ -66,7 +66,7 @@ protected:
     {
         FocusRuntime &live = runtime();
         return LiveState {live.controls(), live.activeControlID(), live.activeSession(), live.pendingUnlockRequests(),
-            live.dayRecords(), live.journeyEvents(), live.allowedSessionEvidence()};
+            live.activity().dayRecords, live.journeyEvents(), live.allowedSessionEvidence()};
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(RuntimeActions, changesAreSavedBeforeTheyAreShownAndAFailedSaveShowsNothi
     };
     const Case cases[] = {
         {"control_change", [](FocusRuntime &) {},
-            [](FocusRuntime &live) { EXPECT_FALSE(live.deleteControl(secondID)); }},
+            [](FocusRuntime &live) { EXPECT_FALSE(live.controlEditing().deleteControl(secondID)); }},
         {"grant", [&](FocusRuntime &) { addPending({request}); },
             [&](FocusRuntime &live) {
                 EXPECT_THROW((void)live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()),
@@ -92,7 +92,7 @@ TEST_F(RuntimeActions, changesAreSavedBeforeTheyAreShownAndAFailedSaveShowsNothi
                 m_store->failsWrites = false;
                 ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()));
             },
-            [](FocusRuntime &live) { live.stopAllowedSession(); }},
+            [](FocusRuntime &live) { live.unlockRequests().stopAllowedSession(); }},
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -113,8 +113,8 @@ TEST_F(RuntimeActions, changesAreSavedBeforeTheyAreShownAndAFailedSaveShowsNothi
         EXPECT_EQ(liveState(), before);
         EXPECT_EQ(storedSnapshot(), storedBefore);
         EXPECT_EQ(controlsChanged.count() + sessionChanged.count() + requestsChanged.count(), 0);
-        live.setActiveSession(std::nullopt);
-        live.setPendingUnlockRequests({});
+        quorvane::testing::seedRuntime(live, [&](auto &state) { state.activeSession = std::nullopt; });
+        quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {}; });
     }
     EXPECT_EQ(runtime().lastErrorMessage(), u"The Allowed session could not be stopped. Please try again."_s);
 }
@@ -125,7 +125,7 @@ TEST_F(RuntimeActions, publishedControlsAreAlreadyStored)
     std::optional<FocusRuntimeSnapshot> storedAtSignal;
     QObject::connect(&live, &FocusRuntime::controlsChanged, &live, [&] { storedAtSignal = storedSnapshot(); });
 
-    ASSERT_TRUE(live.deleteControl(secondID));
+    ASSERT_TRUE(live.controlEditing().deleteControl(secondID));
 
     ASSERT_TRUE(storedAtSignal);
     EXPECT_EQ(storedAtSignal->controls, live.controls());
@@ -138,59 +138,10 @@ TEST_F(RuntimeActions, failedSaveOfTheAccountsOwnCopyIsShown)
     // An older combined archive that cannot be read makes every save of the account's copy fail.
     m_defaults.set(FocusRuntimeStore::accountDataArchiveKey.toString(), DefaultsValue::data("not an archive"));
 
-    ASSERT_TRUE(live.deleteControl(secondID));
+    ASSERT_TRUE(live.controlEditing().deleteControl(secondID));
 
     EXPECT_EQ(storedSnapshot()->controls, live.controls());
     EXPECT_EQ(live.lastErrorMessage(), u"Your account’s copy of your controls couldn’t be saved. Try again."_s);
-}
-
-TEST_F(RuntimeActions, savingANewControlListsItFirstAndMakesItActive)
-{
-    FocusRuntime &live = runtime();
-    ControlDraft draft = ControlDraft::initDefault();
-    draft.siteInput = u"forum.example"_s;
-    draft.applyDefaults();
-
-    const Control saved = live.saveControl(draft, std::nullopt);
-
-    EXPECT_EQ(saved.name, u"Control #3"_s);
-    EXPECT_EQ(live.controls().first(), saved);
-    EXPECT_EQ(live.activeControlID(), saved.id);
-    EXPECT_EQ(storedSnapshot()->controls, live.controls());
-}
-
-TEST_F(RuntimeActions, editingAControlThatNoLongerExistsFails)
-{
-    FocusRuntime &live = runtime();
-    const Control gone = live.controls().at(1);
-    ASSERT_TRUE(live.deleteControl(gone.id));
-    const int writes = m_store->writeCount;
-
-    const auto error = errorOf<ControlValidationError>(
-        [&] { (void)live.saveControl(ControlDraft::initFromControl(gone, live.calendar()), gone); });
-
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->errorCase(), ControlValidationError::Case::MissingStoredControl);
-    EXPECT_EQ(m_store->writeCount, writes);
-    EXPECT_EQ(live.controls().size(), 1);
-}
-
-TEST_F(RuntimeActions, editKeepsEnforcementSelectionAndVoidsTheControlsRequests)
-{
-    FocusRuntime &live = runtime();
-    FocusAllowedSessionRequest both = readyRequest();
-    both.sourceControlIDs = {firstID, secondID};
-    FocusAllowedSessionRequest other = readyRequest();
-    other.controlID = secondID;
-    other.sourceControlIDs = {secondID};
-    addPending({readyRequest(), both, other});
-
-    const Control edited = live.saveControl(
-        ControlDraft::initFromControl(live.controls().at(0), live.calendar()), live.controls().at(0));
-
-    EXPECT_EQ(edited.storedIsSelectedForEnforcement, true);
-    EXPECT_EQ(live.pendingUnlockRequests(), QList<FocusAllowedSessionRequest> {other});
-    EXPECT_FALSE(live.controlReconciliationRequired());
 }
 
 TEST_F(RuntimeActions, grantStartsTheSessionWithItsRecords)
@@ -214,8 +165,8 @@ TEST_F(RuntimeActions, grantStartsTheSessionWithItsRecords)
     ASSERT_EQ(live.journeyEvents().size(), 2);
     EXPECT_EQ(live.journeyEvents().at(0).stage, QuorvaneJourneyStage::RequirementCompleted);
     EXPECT_EQ(live.journeyEvents().at(1).stage, QuorvaneJourneyStage::AllowedSessionStarted);
-    ASSERT_EQ(live.dayRecords().size(), 1);
-    EXPECT_EQ(live.dayRecords().first().grantedSessionCount, 1);
+    ASSERT_EQ(live.activity().dayRecords.size(), 1);
+    EXPECT_EQ(live.activity().dayRecords.first().grantedSessionCount, 1);
     EXPECT_EQ(storedSnapshot()->activeSession, live.activeSession());
 
     // Granting it again finds no pending request; a pending copy of the running session's request changes nothing.
@@ -295,7 +246,7 @@ TEST_F(RuntimeActions, stoppingASessionEndsItsEvidenceEarly)
     ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()));
     m_scheduler.advance(30);
 
-    live.stopAllowedSession();
+    live.unlockRequests().stopAllowedSession();
 
     EXPECT_FALSE(live.activeSession());
     EXPECT_EQ(live.allowedSessionEvidence().first().endedEarlyAt, std::optional<Date>(now()));
@@ -307,25 +258,6 @@ TEST_F(RuntimeActions, stoppingASessionEndsItsEvidenceEarly)
     m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
     // Only the monitoring loop's pause between two ticks is left.
     EXPECT_EQ(m_scheduler.pendingCount(), live.browserEnforcement().isMonitoringRunning() ? 1U : 0U);
-}
-
-TEST_F(RuntimeActions, restartGivesACompletedTimedGoalAFreshEnd)
-{
-    FocusRuntime &live = runtime();
-    Control timed = makeControl(QUuid::createUuid(), u"shop.example"_s, now().secondsSinceReference() - 3 * 86400);
-    timed.duration = QuorvaneControlLifetime::Next1Day;
-    timed.durationEndDate = now().addingSeconds(-2 * 86400);
-    live.applyControlMutation(live.controls() + QList<Control> {timed}, firstID, std::nullopt, std::nullopt, now());
-
-    const Control restarted = live.restartTimedGoal(timed.id, now());
-
-    EXPECT_EQ(restarted.createdAt, now());
-    ASSERT_TRUE(restarted.durationEndDate);
-    EXPECT_GT(*restarted.durationEndDate, now());
-    EXPECT_EQ(live.activeControlID(), timed.id);
-    const auto running = errorOf<ControlValidationError>([&] { (void)live.restartTimedGoal(timed.id, now()); });
-    ASSERT_TRUE(running);
-    EXPECT_EQ(running->errorCase(), ControlValidationError::Case::NotCompleted);
 }
 
 } // namespace

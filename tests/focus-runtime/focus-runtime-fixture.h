@@ -69,22 +69,29 @@ protected:
         if (!m_runtime) {
             if (!m_store)
                 m_store = makeStore();
-            const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
-            QuorvaneAccountService service(QuorvaneAccountAPIClient(QUrl(QStringLiteral("https://api.quorvane.test")),
-                                               nullptr, sessions, [] { return false; }),
-                sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
-            m_runtime = std::make_unique<FocusRuntime>(m_store, std::move(service),
-                quorvane::testing::makeIdleBrowserAutomation(m_scheduler, m_scheduler),
-                FocusRuntimeEnvironment {.clock = m_scheduler,
-                    .scheduler = m_scheduler,
-                    .calendar = berlin(),
-                    .locale = QLocale(QLocale::German, QLocale::Germany),
-                    .telemetry = m_telemetry,
-                    .isAnalyticsSharingEnabled = [this] { return m_isSharingEnabled; },
-                    .loginItem = m_loginItem,
-                    .isApplicationInstalled = [](const QString &) { return true; }});
+            m_runtime = makeRuntime(m_store);
         }
         return *m_runtime;
+    }
+
+    /// A runtime over `store` with the fixture's clock, telemetry and login item, and no browsers.
+    [[nodiscard]] std::unique_ptr<FocusRuntime> makeRuntime(std::shared_ptr<FocusRuntimeStore> store)
+    {
+        watchSaves(store);
+        const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
+        QuorvaneAccountService service(QuorvaneAccountAPIClient(QUrl(QStringLiteral("https://api.quorvane.test")),
+                                           nullptr, sessions, [] { return false; }),
+            sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
+        return std::make_unique<FocusRuntime>(std::move(store), std::move(service),
+            quorvane::testing::makeIdleBrowserAutomation(m_scheduler, m_scheduler),
+            FocusRuntimeEnvironment {.clock = m_scheduler,
+                .scheduler = m_scheduler,
+                .calendar = berlin(),
+                .locale = QLocale(QLocale::German, QLocale::Germany),
+                .telemetry = m_telemetry,
+                .isAnalyticsSharingEnabled = [this] { return m_isSharingEnabled; },
+                .loginItem = m_loginItem,
+                .isApplicationInstalled = [](const QString &) { return true; }});
     }
 
     /// Waits until the saves handed to the writers of the fixture's store and of every store passed to

@@ -1,4 +1,7 @@
 #include "focus-runtime-fixture.h"
+#include "runtime-seeding.h"
+
+#include "focus-runtime/runtime/focus-runtime-clock.h"
 
 #include <QSignalSpy>
 
@@ -59,7 +62,7 @@ TEST_F(FocusRuntimeState, startsEmptyWithStoredSettingsAndNothingDue)
     ASSERT_EQ(live.browserSurfaces().size(), 5);
     EXPECT_TRUE(live.browserSurfaces().at(1).isIncludedInBlocking);
     EXPECT_FALSE(live.browserSurfaces().at(0).isIncludedInBlocking);
-    EXPECT_EQ(live.monitorStatusLine(), u"Monitoring is idle. Sign in to resume macOS blocking."_s);
+    EXPECT_EQ(live.activity().monitorStatusLine, u"Monitoring is idle. Sign in to resume macOS blocking."_s);
     EXPECT_FALSE(live.lastErrorMessage());
     EXPECT_EQ(m_scheduler.pendingCount(), 0U);
 }
@@ -73,13 +76,12 @@ TEST_F(FocusRuntimeState, corruptSnapshotRequiresRecoveryAndIsNeverOverwritten)
     EXPECT_EQ(live.persistenceState(),
         FocusRuntimePersistenceState::recoveryRequired(FocusRuntimeSnapshotSource::CurrentLocal));
     EXPECT_EQ(live.lastErrorMessage(), u"Saved controls couldn’t be read."_s);
-    EXPECT_EQ(live.backupStatusText(), u"Local data needs recovery before backup can continue."_s);
 
     live.setMonitoringEnabled(false);
     live.persistSnapshotImmediately();
     m_scheduler.advance(10);
-    EXPECT_FALSE(live.deleteControl(firstID));
-    EXPECT_THROW((void)live.saveControl(ControlDraft::initDefault(), std::nullopt), FocusRuntimePersistenceError);
+    EXPECT_FALSE(live.controlEditing().deleteControl(firstID));
+    EXPECT_THROW((void)live.controlEditing().saveControl(ControlDraft::initDefault(), std::nullopt), FocusRuntimePersistenceError);
     EXPECT_EQ(m_store->writeCount, 0);
     EXPECT_EQ(m_defaults.data(FocusRuntimeStore::snapshotKey.toString()), damaged);
     EXPECT_FALSE(live.accountActivation().activateAccountData(u"user-a"_s));
@@ -90,15 +92,17 @@ TEST_F(FocusRuntimeState, assigningControlsRepairsOnlyAnAbsentActiveControl)
     FocusRuntime &live = runtime();
     QSignalSpy activeChanged(&live, &FocusRuntime::activeControlIDChanged);
 
-    live.setControls({});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.controls = {}; });
     EXPECT_FALSE(live.activeControlID());
     EXPECT_EQ(activeChanged.count(), 0);
 
-    live.setControls({makeControl(firstID), makeControl(secondID)});
+    quorvane::testing::seedRuntime(live, [&](auto &state) {
+        state.controls = {makeControl(firstID), makeControl(secondID)};
+    });
     EXPECT_EQ(live.activeControlID(), firstID);
     EXPECT_EQ(activeChanged.count(), 1);
 
-    live.setControls({makeControl(secondID)});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.controls = {makeControl(secondID)}; });
     EXPECT_EQ(live.activeControlID(), firstID);
     EXPECT_EQ(activeChanged.count(), 1);
 }
@@ -109,12 +113,13 @@ TEST_F(FocusRuntimeState, sessionOfAnotherIdClearsItsUsageCursorAndEqualValuesEm
     QSignalSpy sessionChanged(&live, &FocusRuntime::activeSessionChanged);
     const FocusAllowedSession session = sessionEndingAt(now().addingSeconds(60));
 
-    live.setActiveSession(session);
-    live.setActiveSession(session);
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.activeSession = session; });
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.activeSession = session; });
     EXPECT_EQ(sessionChanged.count(), 1);
-    live.setActiveSession(sessionEndingAt(now().addingSeconds(60), secondID));
+    quorvane::testing::seedRuntime(
+        live, [&](auto &state) { state.activeSession = sessionEndingAt(now().addingSeconds(60), secondID); });
     EXPECT_EQ(sessionChanged.count(), 2);
-    EXPECT_FALSE(live.lastActiveSessionUsageDate());
+    EXPECT_FALSE(live.activity().lastActiveSessionUsageDate);
 }
 
 using SnapshotPersistence = FocusRuntimeFixture;
@@ -145,7 +150,8 @@ TEST_F(SnapshotPersistence, savesTheStateAsItWasWhenTheChangeWasMade)
     FocusRuntime &live = runtime();
     live.setMonitoringEnabled(false);
     // A change that schedules nothing must not slip into the save scheduled before it.
-    live.setFrictionPreference(QuorvaneFrictionPreference {});
+    quorvane::testing::seedRuntime(
+        live, [&](auto &state) { state.frictionPreference = QuorvaneFrictionPreference {}; });
     m_scheduler.advance(1);
     ASSERT_TRUE(storedSnapshot());
     EXPECT_FALSE(storedSnapshot()->frictionPreference);
@@ -176,7 +182,7 @@ TEST_F(SnapshotPersistence, immediateSaveCancelsTheScheduledOne)
     live.setMonitoringEnabled(false);
     live.persistSnapshotImmediately();
     EXPECT_EQ(m_store->writeCount, 1);
-    EXPECT_EQ(live.lastUsagePersistenceDate(), now());
+    EXPECT_EQ(live.activity().lastUsagePersistenceDate, now());
     m_scheduler.advance(1);
     EXPECT_EQ(m_store->writeCount, 1);
 }
@@ -199,7 +205,8 @@ using RuntimeClock = FocusRuntimeFixture;
 TEST_F(RuntimeClock, wakesOnceAfterTheSessionEndsAndThenSleeps)
 {
     FocusRuntime &live = runtime();
-    live.setActiveSession(sessionEndingAt(now().addingSeconds(10)));
+    quorvane::testing::seedRuntime(
+        live, [&](auto &state) { state.activeSession = sessionEndingAt(now().addingSeconds(10)); });
     m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
     EXPECT_EQ(m_scheduler.nextDueIn(), std::optional<TimeInterval>(10.0));
 
@@ -221,7 +228,6 @@ TEST_F(RuntimeClock, wakesOnceAfterTheSessionEndsAndThenSleeps)
 
 TEST_F(RuntimeClock, dueMomentsOfSessionsAndRequests)
 {
-    FocusRuntime &live = runtime();
     const Date at = now();
     struct Case {
         const char *name;
@@ -240,9 +246,7 @@ TEST_F(RuntimeClock, dueMomentsOfSessionsAndRequests)
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.name);
-        live.setActiveSession(entry.session);
-        live.setPendingUnlockRequests(entry.requests);
-        const std::optional<TimeInterval> interval = live.nextClockInterval(at);
+        const std::optional<TimeInterval> interval = nextRuntimeClockInterval(entry.session, entry.requests, at);
         ASSERT_EQ(interval.has_value(), entry.interval.has_value());
         if (interval) {
             EXPECT_NEAR(*interval, *entry.interval, 1e-6);
@@ -254,7 +258,7 @@ TEST_F(RuntimeClock, wakesWhenAWaitEndsAndDropsStaleRequestsADayLater)
 {
     FocusRuntime &live = runtime();
     const FocusAllowedSessionRequest waiting = requestReadyAt(now().addingSeconds(30), 30);
-    live.setPendingUnlockRequests({waiting});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {waiting}; });
 
     m_scheduler.advance(30.25);
     EXPECT_EQ(live.clockTick(), 1U);
@@ -277,11 +281,11 @@ TEST_F(RuntimeClock, staleBoundaryIsExactlyOneDayAndExpiryIsIdempotent)
     FocusRuntime &live = runtime();
     const FocusAllowedSessionRequest stale = requestReadyAt(now().addingSeconds(-86400), 0);
     const FocusAllowedSessionRequest fresh = requestReadyAt(now().addingSeconds(-86399), 0);
-    live.setPendingUnlockRequests({stale, fresh});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {stale, fresh}; });
 
-    live.expireStalePendingRequests();
-    live.expireStalePendingRequests();
-    live.expireActiveSessionIfNeeded();
+    live.unlockRequests().expireStalePendingRequests();
+    live.unlockRequests().expireStalePendingRequests();
+    live.unlockRequests().expireActiveSessionIfNeeded();
 
     EXPECT_EQ(live.pendingUnlockRequests(), QList<FocusAllowedSessionRequest> {fresh});
     EXPECT_EQ(live.journeyEvents().size(), 1);
@@ -306,13 +310,13 @@ TEST_F(FocusRuntimeState, launchWorkRunsOnceAnAccountIsLive)
 {
     FocusRuntime &live = runtime();
     live.resumeLaunchActivities();
-    EXPECT_FALSE(live.hasResumedLaunchActivities());
+    EXPECT_FALSE(live.browserEnforcement().isMonitoringRunning());
     signIn(u"user-a"_s);
-    EXPECT_TRUE(live.hasResumedLaunchActivities());
     EXPECT_TRUE(live.browserEnforcement().isMonitoringRunning());
     live.accountActivation().clearAccountScopedState();
-    EXPECT_FALSE(live.hasResumedLaunchActivities());
     EXPECT_FALSE(live.browserEnforcement().isMonitoringRunning());
+    signIn(u"user-a"_s);
+    EXPECT_TRUE(live.browserEnforcement().isMonitoringRunning()) << "the next account's launch work runs again";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "focus-runtime-fixture.h"
 
 #include "focus-runtime/runtime/menu-bar-status.h"
+#include "runtime-seeding.h"
 
 using namespace Qt::StringLiterals;
 
@@ -117,11 +118,11 @@ TEST_F(RuntimeStatus, onlyTheMostRecentRequestCounts)
         = request(QuorvaneInterruptionFlowKind::Normal, QuorvaneOverrideMethod::LongWait, 0);
     older.readyAt = this->now();
     newer.readyAt = this->now().addingSeconds(5);
-    live.setPendingUnlockRequests({older, newer});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {older, newer}; });
     EXPECT_EQ(live.menuBarStatusTitle(), u"Session pending"_s);
     EXPECT_EQ(live.menuBarStatusSymbolName(this->now()), u"hourglass"_s);
 
-    live.setPendingUnlockRequests({});
+    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {}; });
     for (const QString &id : live.includedBrowserIds()) {
         if (const std::optional<SupportedBrowser> browser = supportedBrowserFromBundleIdentifier(id))
             live.browserEnforcement().setBrowserIncluded(*browser, false, this->now());

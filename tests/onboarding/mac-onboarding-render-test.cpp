@@ -4,6 +4,7 @@
 #include "onboarding/mac-onboarding-setup-flow.h"
 #include "onboarding/mac-onboarding-welcome-model.h"
 
+#include "runtime-seeding.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 
 #include <QPainter>
@@ -47,7 +48,10 @@ protected:
         harness.finishAnimations();
         return root;
     }
-    QQuickItem *item(const QString &objectName) const { return findItem(harness.root(), objectName); }
+    QQuickItem *item(const QString &objectName) const
+    {
+        return ViewRenderHarness::findItem(harness.root(), objectName);
+    }
     /// A pixel of the last grab at a point of an item.
     QColor colourAt(const QImage &image, const char *objectName, QPointF offset)
     {
@@ -57,22 +61,7 @@ protected:
     }
     std::vector<std::unique_ptr<MacOnboardingWindowView>> m_views;
 
-    void setSampleSurfaces()
-    {
-        runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
-        runtime().setBrowserSurfaces({
-            {.browser = SupportedBrowser::GoogleChrome,
-                .status = BrowserAutomationStatus::Authorized,
-                .isInstalled = true,
-                .isIncludedInBlocking = true},
-            {.browser = SupportedBrowser::Safari, .status = BrowserAutomationStatus::BrowserNotInstalled},
-            {.browser = SupportedBrowser::MicrosoftEdge,
-                .status = BrowserAutomationStatus::NeedsConsent,
-                .isInstalled = true},
-            {.browser = SupportedBrowser::Brave, .status = BrowserAutomationStatus::Authorized, .isInstalled = true},
-            {.browser = SupportedBrowser::Opera, .status = BrowserAutomationStatus::Denied, .isInstalled = true},
-        });
-    }
+    void setSampleSurfaces() { quorvane::testing::seedSampleBrowserSurfaces(runtime(), m_scheduler.now()); }
 };
 
 TEST_P(OnboardingRender, welcome)
@@ -86,8 +75,8 @@ TEST_P(OnboardingRender, welcome)
     const auto *first = item(u"providerButton0"_s);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->property("text").toString(), u"Continue with Google"_s);
-    EXPECT_TRUE(findItem(item(u"providerButton0"_s), u"lastUsedBadge"_s)->isVisible());
-    EXPECT_FALSE(findItem(item(u"providerButton1"_s), u"lastUsedBadge"_s)->isVisible());
+    EXPECT_TRUE(ViewRenderHarness::findItem(item(u"providerButton0"_s), u"lastUsedBadge"_s)->isVisible());
+    EXPECT_FALSE(ViewRenderHarness::findItem(item(u"providerButton1"_s), u"lastUsedBadge"_s)->isVisible());
     const QColor fill = colourAt(image, "providerButton0", QPointF(30, 19));
     EXPECT_TRUE(GetParam() ? fill.lightness() > 230 : fill.lightness() < 50) << fill.name().toStdString();
 
@@ -96,7 +85,7 @@ TEST_P(OnboardingRender, welcome)
     if (account().status().kind() == UserSessionStatus::Kind::SigningIn) {
         harness.finishAnimations();
         harness.grab(u"welcome"_s, u"signing-in"_s);
-        EXPECT_TRUE(findItem(item(u"providerButton1"_s), u"loadingRing"_s)->isVisible());
+        EXPECT_TRUE(ViewRenderHarness::findItem(item(u"providerButton1"_s), u"loadingRing"_s)->isVisible());
         EXPECT_FALSE(item(u"providerButton0"_s)->isEnabled());
     }
     ASSERT_TRUE(runEventLoopUntil([this] { return account().status().kind() == UserSessionStatus::Kind::SignedOut; }));
@@ -123,7 +112,8 @@ TEST_P(OnboardingRender, browserAccess)
     auto *view = makeView(MacOnboardingStep::Setup);
     ASSERT_NE(show(*view), nullptr);
     setSampleSurfaces();
-    runtime().setLastErrorMessage(u"Another browser permission check is already in progress."_s);
+    quorvane::FocusRuntimeSeeding::publishErrorMessage(
+        runtime(), u"Another browser permission check is already in progress."_s);
     harness.finishAnimations();
     const QImage image = harness.grab(u"browser-access"_s, u"mixed"_s);
     EXPECT_EQ(item(u"messageText"_s)->property("text").toString(),
@@ -141,7 +131,7 @@ TEST_P(OnboardingRender, browserAccess)
 
     // No browser ready: "Continue" looks and is disabled.
     runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, false, m_scheduler.now());
-    runtime().setLastErrorMessage(std::nullopt);
+    quorvane::FocusRuntimeSeeding::publishErrorMessage(runtime(), std::nullopt);
     harness.finishAnimations();
     harness.grab(u"browser-access"_s, u"none-ready"_s);
     EXPECT_FALSE(item(u"continueButton"_s)->isEnabled());

@@ -17,7 +17,8 @@ protected:
     /// The detail text of browser row `index` ("On", "Checking", "Off").
     static QString rowDetail(QQuickWindow &window, int index)
     {
-        return textOf(findItem(find(window, u"browserRow"_s + QString::number(index)), u"rowDetail"_s));
+        return textOf(
+            ViewRenderHarness::findItem(find(window, u"browserRow"_s + QString::number(index)), u"rowDetail"_s));
     }
     static bool isEnabled(QQuickWindow &window, const QString &objectName)
     {
@@ -108,8 +109,8 @@ TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
     EXPECT_FALSE(isEnabled(*window, u"browserSwitch2"_s));
     EXPECT_EQ(rowDetail(*window, 3), u"Off"_s);
     grab(*window, u"browser-access-checking"_s);
-    ASSERT_TRUE(
-        runEventLoopUntil([this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge); }));
+    ASSERT_TRUE(runEventLoopUntil(
+        [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge); }));
     settle();
     frame(*window);
     EXPECT_EQ(rowDetail(*window, 0), u"On"_s);

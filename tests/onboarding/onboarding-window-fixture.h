@@ -59,27 +59,14 @@ protected:
     void settleSurfaces()
     {
         settle();
-        ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
+        ASSERT_TRUE(
+            runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
         QCoreApplication::sendPostedEvents();
     }
 
-    /// Searches the visual tree: a repeater's delegates have no QObject parent to find them by.
-    static QQuickItem *findItem(QQuickItem *item, const QString &objectName)
-    {
-        if (!item)
-            return nullptr;
-        if (item->objectName() == objectName)
-            return item;
-        const QList<QQuickItem *> children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = findItem(child, objectName))
-                return found;
-        }
-        return nullptr;
-    }
     static QQuickItem *find(QQuickWindow &window, const QString &objectName)
     {
-        return findItem(window.contentItem(), objectName);
+        return ViewRenderHarness::findItem(window.contentItem(), objectName);
     }
     /// Lays the window out and draws it, so that items stand where a click would find them.
     static QImage frame(QQuickWindow &window)

@@ -5,6 +5,7 @@
 #include "popup-chrome/popup-palette.h"
 
 #include "qt-printers.h"
+#include "runtime-seeding.h"
 
 #include <QSignalSpy>
 
@@ -78,7 +79,8 @@ TEST_F(LiveStateCard, ticksOnlyOnScreenWithALiveSessionAndEndsWithIt)
     card.setOnScreen(true);
     EXPECT_FALSE(card.isTicking());
 
-    live.setActiveSession(sessionEndingAt(now().addingSeconds(125)));
+    quorvane::testing::seedRuntime(
+        live, [&](auto &state) { state.activeSession = sessionEndingAt(now().addingSeconds(125)); });
     EXPECT_TRUE(card.isShown());
     EXPECT_TRUE(card.isTicking());
     EXPECT_EQ(card.valueText(), u"02:05"_s);
@@ -108,7 +110,8 @@ TEST_F(LiveStateCard, stopsTheSessionEarly)
     signIn(u"account-1"_s);
     MenuBarLiveStateViewModel card(&live, m_scheduler, m_scheduler);
     card.setOnScreen(true);
-    live.setActiveSession(sessionEndingAt(now().addingSeconds(600)));
+    quorvane::testing::seedRuntime(
+        live, [&](auto &state) { state.activeSession = sessionEndingAt(now().addingSeconds(600)); });
     ASSERT_TRUE(card.isShown());
     card.runAction(5);
     EXPECT_TRUE(live.activeSession());

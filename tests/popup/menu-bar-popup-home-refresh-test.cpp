@@ -5,6 +5,7 @@
 #include "popup/menu-bar-popup-home-refresh.h"
 
 #include "qt-printers.h"
+#include "runtime-seeding.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ public:
             control.id = QUuid::createUuid();
             control.name = u"Evening news"_s;
             control.createdAt = m_runtime->m_scheduler.now().addingSeconds(-3 * 86400);
-            m_runtime->runtime().setControls({control});
+            quorvane::testing::seedRuntime(m_runtime->runtime(), [&](auto &state) { state.controls = {control}; });
         }
         m_model = makeModel(sessionAccount ? UserSessionStatus::signedIn(storeSignedIn(sessionAccount->toStdString()))
                                            : UserSessionStatus::signedOut());

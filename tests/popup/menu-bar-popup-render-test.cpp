@@ -22,6 +22,7 @@
 #include "popup-chrome/view-engine.h"
 
 #include "qt-printers.h"
+#include "runtime-seeding.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -63,16 +64,16 @@ protected:
         FocusRuntime &live = runtime();
         signIn(u"account-1"_s);
         m_status = std::make_unique<FocusRuntimeMenuBarStatus>(live);
-        m_controller = std::make_unique<MenuBarController>(m_scheduler, m_scheduler, m_views, QStringList {},
-            std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
+        m_controller = std::make_unique<MenuBarController>(m_scheduler, m_scheduler, m_views, m_telemetry,
+            QStringList {}, std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
         m_account = UserSessionModel::previewInit(m_defaults);
         m_controller->setPopupOwners(MenuBarPopupOwners {.runtime = &live, .accountModel = m_account.get()});
         m_controller->configure(m_status.get(), &m_updater, &m_coordinator);
         ASSERT_TRUE(m_controller->popupViewModel());
         const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
         m_protection = std::make_unique<FocusRuntimeControlProtection>(live,
-            QuorvaneAccountService(QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions,
-                                       [] { return false; }),
+            QuorvaneAccountService(
+                QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions, [] { return false; }),
                 sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>()));
         m_challengeImport = std::make_unique<ControlChallengeImport>(
             m_defaults, std::make_shared<SessionControlChallengeAccount>(*m_account));
@@ -128,21 +129,7 @@ protected:
     /// Searches the visual tree, which also holds the items that repeaters make.
     QQuickItem *find(const QString &objectName) const
     {
-        return findIn(m_controller->popupController().hostingView(), objectName);
-    }
-
-    static QQuickItem *findIn(QQuickItem *item, const QString &objectName)
-    {
-        if (!item)
-            return nullptr;
-        if (item->objectName() == objectName)
-            return item;
-        const QList<QQuickItem *> children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = findIn(child, objectName))
-                return found;
-        }
-        return nullptr;
+        return ViewRenderHarness::findItem(m_controller->popupController().hostingView(), objectName);
     }
 
     /// Grabs the page from its top down to its end, one panel at a time less the header: `<state>-1`, `<state>-2`...
@@ -175,7 +162,7 @@ protected:
     ViewRenderHarness m_harness;
     ViewEngine m_views;
     MacAppQuitCoordinator m_coordinator;
-    MacAppUpdating &m_updater = DisabledMacAppUpdater::shared();
+    DisabledMacAppUpdater m_updater;
     std::unique_ptr<FocusRuntimeMenuBarStatus> m_status;
     std::unique_ptr<MenuBarController> m_controller;
     std::unique_ptr<UserSessionModel> m_account;
@@ -304,7 +291,7 @@ TEST_P(PopupRender, liveStateCardWithARunningSession)
     session.endsAt = now().addingSeconds(125);
     session.allowedDomains = {u"video.example"_s};
     session.sourceDomain = u"video.example"_s;
-    runtime().setActiveSession(session);
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.activeSession = session; });
     open(MenuBarPopupRoute::home(), -1);
     auto *card = find(u"liveStateCard"_s);
     ASSERT_TRUE(card);

@@ -32,6 +32,7 @@ constexpr int scoredDays = 3;
 class SeededRuntime final : public testing_support::FocusRuntimeFixture {
 public:
     using FocusRuntimeFixture::m_scheduler;
+    using FocusRuntimeFixture::m_telemetry;
     using FocusRuntimeFixture::runtime;
 
     explicit SeededRuntime(const QString &accountID)
@@ -97,12 +98,12 @@ public:
         m_runtime = std::make_unique<SeededRuntime>(u"account-1"_s);
         m_model = makeModel(
             signedIn ? UserSessionStatus::signedIn(storeSignedIn("account-1")) : UserSessionStatus::signedOut());
-        m_social = MenuBarSocialModel::followingSession(
-            *m_model, QUrl(u"https://quorvane.app"_s), m_runtime->m_scheduler, testing_support::calendar);
+        m_social = MenuBarSocialModel::followingSession(*m_model, QUrl(u"https://quorvane.app"_s),
+            m_runtime->m_scheduler, m_runtime->m_telemetry, testing_support::calendar);
         m_refresh = std::make_unique<MenuBarPopupHomeRefresh>(
             m_runtime->runtime(), m_model.get(), m_runtime->m_scheduler, allowsSocialSync);
-        m_sync = std::make_unique<MenuBarPopupSignedInSync>(m_runtime->runtime(), *m_model, *m_social,
-            m_refresh.get(), m_runtime->m_scheduler, allowsSocialSync);
+        m_sync = std::make_unique<MenuBarPopupSignedInSync>(
+            m_runtime->runtime(), *m_model, *m_social, m_refresh.get(), m_runtime->m_scheduler, allowsSocialSync);
         m_popup = std::make_unique<MenuBarPopupViewModel>(
             MenuBarPopupViewModelEnvironment {.clock = m_runtime->m_scheduler,
                 .scheduler = m_runtime->m_scheduler,
@@ -130,13 +131,13 @@ public:
 
     [[nodiscard]] std::optional<QString> partner() const
     {
-        return m_runtime->runtime().accountabilityPartnerDisplayName();
+        return m_runtime->runtime().socialCircle().partnerDisplayName;
     }
 
     [[nodiscard]] QStringList witnesses() const
     {
         QStringList names;
-        for (const QuorvaneSocialProfile &witness : m_runtime->runtime().commitmentWitnesses())
+        for (const QuorvaneSocialProfile &witness : m_runtime->runtime().socialCircle().witnesses)
             names.append(witness.name);
         return names;
     }
@@ -244,8 +245,7 @@ TEST_F(PopupSignedInSync, aSyncOvertakenMidwayChangesNothing)
     };
     const Case cases[] = {
         {"the popup closed", [](PopupSignedInSync &test) { test.m_popup->popupDidDisappear(); }},
-        {"the account signed out",
-            [](PopupSignedInSync &test) { testing::awaitTask(test.m_model->signOut()); }},
+        {"the account signed out", [](PopupSignedInSync &test) { testing::awaitTask(test.m_model->signOut()); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,8 +324,8 @@ TEST_F(PopupMetricRecap, aClickTheComposerRefusesLeavesTheRecapUnseen)
         bool opensByItselfOnHome;
     };
     const Case cases[] = {
-        {"unsaved changes keep the composer, and home then offers the recap", true,
-            MenuBarPopupRoute::createControl(), true},
+        {"unsaved changes keep the composer, and home then offers the recap", true, MenuBarPopupRoute::createControl(),
+            true},
         {"a clean composer gives way, and the recap counts as seen", false,
             MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Xp), false},
     };

@@ -11,20 +11,6 @@ using namespace Qt::StringLiterals;
 namespace quorvane::testing {
 namespace preview_provider_loading_render_test {
 
-/// Repeater delegates are items of the scene without a QObject parent, so they are found through the item tree.
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 int countVisible(QQuickItem *item, const QString &objectName)
 {
     int count = item->objectName() == objectName && item->isVisible() ? 1 : 0;
@@ -65,15 +51,16 @@ TEST(MacOnboardingProviderLoadingPreview, rendersBothColumnsLoading)
     for (const bool isDark : {false, true}) {
         ViewRenderHarness harness(u"preview"_s, isDark);
         auto *view = new MacOnboardingProviderLoadingPreview(isDark);
-        QQuickItem *root = harness.show(QUrl(u"qrc:/Quorvane/Onboarding/qml/MacOnboardingProviderLoadingPreviewView.qml"_s),
-            {{u"view"_s, QVariant::fromValue(view)}},
-            QSize(MacOnboardingProviderLoadingPreview::width, MacOnboardingProviderLoadingPreview::height));
+        QQuickItem *root
+            = harness.show(QUrl(u"qrc:/Quorvane/Onboarding/qml/MacOnboardingProviderLoadingPreviewView.qml"_s),
+                {{u"view"_s, QVariant::fromValue(view)}},
+                QSize(MacOnboardingProviderLoadingPreview::width, MacOnboardingProviderLoadingPreview::height));
         ASSERT_NE(root, nullptr);
         view->setParent(root);
         harness.finishAnimations();
         const QImage image = harness.grab(u"provider-loading"_s, u"window"_s);
-        QQuickItem *light = findItem(root, u"lightColumn"_s);
-        QQuickItem *dark = findItem(root, u"darkColumn"_s);
+        QQuickItem *light = ViewRenderHarness::findItem(root, u"lightColumn"_s);
+        QQuickItem *dark = ViewRenderHarness::findItem(root, u"darkColumn"_s);
         ASSERT_TRUE(light && dark);
         EXPECT_LT(light->mapToScene({0, 0}).x(), dark->mapToScene({0, 0}).x());
         // Each card is drawn in its own scheme, whatever the window's.

@@ -85,7 +85,8 @@ TEST(PreviewRuntimeBuilder, whatEachKindSeeds)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const FocusRuntimeSnapshot snapshot = Builder::previewSnapshot(c.kind, launch(c.arguments), pinnedNow(), berlin());
+        const FocusRuntimeSnapshot snapshot
+            = Builder::previewSnapshot(c.kind, launch(c.arguments), pinnedNow(), berlin());
         EXPECT_EQ(names(snapshot.controls), c.controls);
         EXPECT_EQ(snapshot.activeControlID,
             snapshot.controls.isEmpty() ? std::nullopt : std::optional(snapshot.controls.first().id));
@@ -124,7 +125,8 @@ TEST(PreviewRuntimeBuilder, protectionControls)
             {u"Workday focus"_s}, {.hardenEditing = true}, QuorvaneOverrideMethod::LongWait, false, true},
         {"settings_hardcore", {u"--preview-menu-bar-settings-hardcore"_s}, {u"Morning news"_s, u"Workday focus"_s},
             {.hardenQuitting = true}, std::nullopt, false, false},
-        {"settings_authorized", {u"--preview-menu-bar-settings-hardcore"_s, u"--preview-menu-bar-settings-authorized"_s},
+        {"settings_authorized",
+            {u"--preview-menu-bar-settings-hardcore"_s, u"--preview-menu-bar-settings-authorized"_s},
             {u"Morning news"_s, u"Workday focus"_s}, {.hardenQuitting = true}, std::nullopt, true, false},
         {"authorized_alone", {u"--preview-menu-bar-settings-authorized"_s}, {u"Morning news"_s, u"Workday focus"_s}, {},
             std::nullopt, false, false},
@@ -151,7 +153,8 @@ TEST(PreviewRuntimeBuilder, protectionControls)
     EXPECT_EQ(*ready.storedProtectionWait, QuorvaneControlProtectionWait(now.addingSeconds(-601), 600));
     EXPECT_EQ(ready.effectiveUnlockSettings(), QuorvaneOverrideSettings::timedSession(10));
     const Control noWayOut
-        = Builder::previewProtectionControls(launch({u"--preview-menu-bar-control-protection-no-way-out"_s}), now).first();
+        = Builder::previewProtectionControls(launch({u"--preview-menu-bar-control-protection-no-way-out"_s}), now)
+              .first();
     EXPECT_EQ(noWayOut.lastCommittedAt(), now);
 }
 
@@ -261,8 +264,9 @@ TEST(PreviewRuntimeBuilder, journeyEvents)
         {QuorvaneJourneyPath::Breaker, QuorvaneJourneyStage::AllowedSessionStarted, 2},
     };
     for (const auto &e : expected) {
-        EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                      [&](const QuorvaneJourneyEvent &event) { return event.path == e.path && event.stage == e.stage; }),
+        EXPECT_EQ(
+            std::count_if(events.begin(), events.end(),
+                [&](const QuorvaneJourneyEvent &event) { return event.path == e.path && event.stage == e.stage; }),
             e.count);
     }
     QSet<QUuid> journeys;
@@ -289,8 +293,8 @@ protected:
     std::unique_ptr<FocusRuntime> build(Kind kind, const QStringList &arguments)
     {
         const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
-        QuorvaneAccountService service(QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions,
-                                           [] { return false; }),
+        QuorvaneAccountService service(
+            QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions, [] { return false; }),
             sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
         return Builder::makePreviewFocusRuntime(kind, launch(arguments), m_directory.path(), std::move(service),
             FocusRuntimeEnvironment {.clock = m_scheduler,
@@ -318,31 +322,33 @@ TEST_F(PreviewFocusRuntimeTest, publishesTheSampleStateOverASuiteOfItsOwn)
     const std::unique_ptr<FocusRuntime> runtime = build(Kind::Home, {});
     EXPECT_EQ(names(runtime->controls()), (QStringList {u"Everyday focus"_s, u"Morning news"_s, u"Workday focus"_s}));
     EXPECT_EQ(runtime->activeControlID(), Samples::everydayFocusID());
-    EXPECT_EQ(runtime->dayRecords().size(), 27);
+    EXPECT_EQ(runtime->activity().dayRecords.size(), 27);
     EXPECT_EQ(runtime->dailyScoreRecords().size(), 17);
     EXPECT_EQ(runtime->journeyEvents().size(), 17);
-    EXPECT_FALSE(runtime->streakHistory().records.isEmpty());
+    EXPECT_FALSE(runtime->activity().streakHistory.records.isEmpty());
     EXPECT_TRUE(runtime->isMonitoringEnabled());
     EXPECT_EQ(runtime->browserSurfaces(), Builder::previewBrowserSurfaces(Kind::Home));
-    EXPECT_EQ(runtime->monitorStatusLine(), Builder::previewMonitorStatusLine(Kind::Home));
+    EXPECT_EQ(runtime->activity().monitorStatusLine, Builder::previewMonitorStatusLine(Kind::Home));
     EXPECT_FALSE(runtime->launchesAtLogin());
 
     const QStringList files = suiteFiles();
     ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(QRegularExpression(u"^quorvane\\.preview\\.[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.sqlite3$"_s)
+    EXPECT_TRUE(QRegularExpression(
+        u"^quorvane\\.preview\\.[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.sqlite3$"_s)
                     .match(files.first())
                     .hasMatch())
         << files.first().toStdString();
     const UserDefaults suite(files.first().chopped(8), m_directory.path());
     const std::optional<QByteArray> stored = suite.data(FocusRuntimeStore::snapshotKey.toString());
     ASSERT_TRUE(stored);
-    EXPECT_EQ(names(FocusRuntimeSnapshot::fromJson(parseJson(stored->toStdString())).controls), names(runtime->controls()));
+    EXPECT_EQ(
+        names(FocusRuntimeSnapshot::fromJson(parseJson(stored->toStdString())).controls), names(runtime->controls()));
 }
 
 TEST_F(PreviewFocusRuntimeTest, everyLaunchStartsAfreshInANewSuite)
 {
     std::unique_ptr<FocusRuntime> first = build(Kind::HomeOneRow, {});
-    EXPECT_TRUE(first->deleteControl(Samples::socialBalanceID()));
+    EXPECT_TRUE(first->controlEditing().deleteControl(Samples::socialBalanceID()));
     first->persistSnapshotImmediately();
     first.reset();
     const std::unique_ptr<FocusRuntime> second = build(Kind::HomeOneRow, {});

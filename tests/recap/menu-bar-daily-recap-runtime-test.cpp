@@ -83,7 +83,7 @@ TEST_F(RecapOverStoredRuntime, showsTheHomeStreakSentenceAndCalendarDays)
         seed(c.createdDaysAgo, c.missedYesterday);
         signIn(userA);
         // As the popup builds it: in the system's calendar, which the recap's flow reads days in too.
-        const HomeDashboardSnapshot home = runtime().homeDashboardSnapshot(now(), Calendar::system());
+        const HomeDashboardSnapshot home = runtime().usage().homeDashboardSnapshot(now(), Calendar::system());
         ASSERT_FALSE(home.streak.detail.isEmpty());
 
         const std::unique_ptr<MenuBarDailyRecapFlowModel> flow = recap(home);

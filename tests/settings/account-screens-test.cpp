@@ -6,8 +6,8 @@
 #include "settings/settings-account-avatar-loader.h"
 
 #include "app-url/app-url-handoff.h"
-#include "web-api/hosts/quorvane-hosts.h"
 #include "foundation/timer-scheduler.h"
+#include "web-api/hosts/quorvane-hosts.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -85,7 +85,7 @@ struct GateCase {
     std::vector<GateCheckpoint> checkpoints;
 };
 
-class AccountGate : public AccountScreens, public ::testing::WithParamInterface<GateCase> {};
+class AccountGate : public AccountScreens, public ::testing::WithParamInterface<GateCase> { };
 
 TEST_P(AccountGate, showsTheBranchOfEachMoment)
 {
@@ -132,9 +132,8 @@ TEST_P(AccountGate, showsTheBranchOfEachMoment)
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, AccountGate,
-    ::testing::Values(
-        GateCase {"madeSignedInShowsTheContentAtOnce", false, true, -1, -1,
-            {{0, Content::Gated, false}, {5, Content::Gated, false}}},
+    ::testing::Values(GateCase {"madeSignedInShowsTheContentAtOnce", false, true, -1, -1,
+                          {{0, Content::Gated, false}, {5, Content::Gated, false}}},
         GateCase {"madeSignedOutShowsTheSignInAtOnce", false, false, -1, 2.56,
             {{0, Content::SignIn, false}, {3, Content::SignIn, false}}},
         GateCase {"aQuickCheckWaitsForTheAnimationThenFades", true, false, 0.5, 2.56,
@@ -220,12 +219,11 @@ TEST_F(AccountScreens, providerChoicesFollowTheStatusAndTheLastUsedProvider)
             {u"google"_s, u"apple"_s}, false, false, true},
         {"signingInWithApple", UserSessionStatus::signingIn(QuorvaneAccountProvider::Apple), std::nullopt, false,
             {u"apple"_s, u"google"_s}, true, true, false},
-        {"checking", UserSessionStatus::checking(), std::nullopt, false, {u"apple"_s, u"google"_s}, false, true,
+        {"checking", UserSessionStatus::checking(), std::nullopt, false, {u"apple"_s, u"google"_s}, false, true, false},
+        {"deleting", UserSessionStatus::deleting(account), std::nullopt, false, {u"apple"_s, u"google"_s}, false, true,
             false},
-        {"deleting", UserSessionStatus::deleting(account), std::nullopt, false, {u"apple"_s, u"google"_s}, false,
+        {"disabledByTheScreen", UserSessionStatus::signedOut(), std::nullopt, true, {u"apple"_s, u"google"_s}, false,
             true, false},
-        {"disabledByTheScreen", UserSessionStatus::signedOut(), std::nullopt, true, {u"apple"_s, u"google"_s},
-            false, true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,6 +385,7 @@ TEST_F(AccountScreens, signingInFromTheSettingsRowCompletesThroughTheAppURLHandO
     UserSessionModelDependencies dependencies;
     dependencies.clock = m_clock;
     dependencies.telemetry = &m_telemetry;
+    dependencies.deletionEvents = &m_deletionEvents;
     dependencies.installation = InstallationIdentity {u"7"_s, u"/usr/bin/quorvane#ab"_s};
     dependencies.launchArguments = QStringList {u"quorvane"_s};
     UserSessionModel model(
@@ -401,8 +400,8 @@ TEST_F(AccountScreens, signingInFromTheSettingsRowCompletesThroughTheAppURLHandO
     const QString state = QUrlQuery(browser->openedURLs.front()).queryItemValue(u"state"_s);
 
     // The website sends the browser to the app URL; the desktop's second launch hands it to this one.
-    AwaitedTask<AppUrlHandoff::Delivery> delivery(AppUrlHandoff::forward(
-        handoff.serverName(), {u"quorvane://auth/account?result=success&state="_s + state}, {}));
+    AwaitedTask<AppUrlHandoff::Delivery> delivery(
+        AppUrlHandoff::forward(handoff.serverName(), {u"quorvane://auth/account?result=success&state="_s + state}, {}));
     EXPECT_EQ(delivery.result(), AppUrlHandoff::Delivery::HandedOver);
     ASSERT_TRUE(runEventLoopUntil([&] { return model.status().kind() == Kind::SignedIn; }));
     EXPECT_TRUE(section.hasAccount());
@@ -450,7 +449,8 @@ TEST(SettingsAccountAvatar, onlyHttpsAddressesAreFetched)
 TEST(SettingsAccountAvatar, picturesOverTheCapsAreRefused)
 {
     EXPECT_FALSE(SettingsAccountAvatarLoader::decode(pngOfSize(64)).isNull());
-    EXPECT_TRUE(SettingsAccountAvatarLoader::decode(pngOfSize(SettingsAccountAvatarLoader::largestImageSide + 1)).isNull())
+    EXPECT_TRUE(
+        SettingsAccountAvatarLoader::decode(pngOfSize(SettingsAccountAvatarLoader::largestImageSide + 1)).isNull())
         << "a picture claiming more pixels than the cap is not decoded";
     EXPECT_TRUE(SettingsAccountAvatarLoader::decode(QByteArray("not a picture")).isNull());
     QByteArray padded = pngOfSize(8);

@@ -10,6 +10,7 @@
 #include "popup-chrome/popup-external-interactions.h"
 
 #include "login-item/xdg-autostart-login-item.h"
+#include "runtime-seeding.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -121,22 +122,7 @@ protected:
         return *m_page;
     }
 
-    void setSampleSurfaces()
-    {
-        runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
-        runtime().setBrowserSurfaces({
-            {.browser = SupportedBrowser::GoogleChrome,
-                .status = BrowserAutomationStatus::Authorized,
-                .isInstalled = true,
-                .isIncludedInBlocking = true},
-            {.browser = SupportedBrowser::Safari, .status = BrowserAutomationStatus::BrowserNotInstalled},
-            {.browser = SupportedBrowser::MicrosoftEdge,
-                .status = BrowserAutomationStatus::NeedsConsent,
-                .isInstalled = true},
-            {.browser = SupportedBrowser::Brave, .status = BrowserAutomationStatus::Authorized, .isInstalled = true},
-            {.browser = SupportedBrowser::Opera, .status = BrowserAutomationStatus::Denied, .isInstalled = true},
-        });
-    }
+    void setSampleSurfaces() { quorvane::testing::seedSampleBrowserSurfaces(runtime(), m_scheduler.now()); }
 
     UserDefaults m_standard;
     std::unique_ptr<UserSessionModel> m_account;

@@ -279,7 +279,7 @@ TEST_F(SettingsPage, betaEnrolmentThroughTheSheet)
 TEST_F(SettingsPage, analyticsSwitchStoresTheChoiceAndRepublishesOnlyWhenTurnedOn)
 {
     MenuBarSettingsViewModel &settings = page();
-    runtime().refreshUsageSnapshot();
+    runtime().usage().refreshUsageSnapshot();
     ASSERT_TRUE(settings.sharesAnalytics());
     const int before = personPropertyReports(*m_recorder);
 
@@ -297,7 +297,7 @@ TEST_F(SettingsPage, backupCardTextsAndFolder)
 {
     MenuBarSettingsViewModel &settings = page();
     settings.appear();
-    EXPECT_EQ(settings.backupText(), runtime().backupStatusText());
+    EXPECT_EQ(settings.backupText(), runtime().store().snapshotBackupStatus().statusText(m_scheduler.now()));
     EXPECT_FALSE(settings.backupText().isEmpty());
     const QString streak = account().streakSyncStatusText();
     EXPECT_EQ(settings.hasStreakText(), !streak.isEmpty());

@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QKeyEvent>
-#include <QSignalSpy>
 #include <QQuickItem>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -25,20 +25,6 @@ const QUrl pageUrl(u"qrc:/Quorvane/Popup/qml/MenuBarSettingsView.qml"_s);
 /// The popup's frame.
 constexpr QSize popupSize {446, 700};
 
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 /// The account screens and the settings page in the dark and the light scheme (the parameter: dark).
 class SettingsRender : public SettingsPageFixture, public ::testing::WithParamInterface<bool> {
 protected:
@@ -52,7 +38,10 @@ protected:
         return {{u"viewModel"_s, QVariant::fromValue(&settings)}, {u"width"_s, popupSize.width()},
             {u"height"_s, popupSize.height()}};
     }
-    QQuickItem *item(const QString &objectName) { return findItem(harness.window().contentItem(), objectName); }
+    QQuickItem *item(const QString &objectName)
+    {
+        return ViewRenderHarness::findItem(harness.window().contentItem(), objectName);
+    }
     void click(const QString &objectName)
     {
         harness.finishAnimations();
@@ -74,7 +63,8 @@ protected:
     {
         const QQuickItem *target = item(objectName);
         ASSERT_NE(target, nullptr);
-        const QRectF area = target->mapRectToScene(QRectF(0, 0, target->width(), target->height())).adjusted(-8, -8, 8, 8);
+        const QRectF area
+            = target->mapRectToScene(QRectF(0, 0, target->width(), target->height())).adjusted(-8, -8, 8, 8);
         const qreal scale = image.devicePixelRatio();
         const QImage crop = image.copy(QRectF(area.topLeft() * scale, area.size() * scale).toAlignedRect());
         const QString directory = ViewRenderHarness::screensDirectory(u"settings"_s);
@@ -88,7 +78,11 @@ TEST_P(SettingsRender, signInScreen)
     const std::unique_ptr<UserSessionModel> signedOut = UserSessionModel::signedOutPreviewInit(m_standard);
     signedOut->accountProviderPreferenceStore().recordLastUsedProvider(QuorvaneAccountProvider::Google);
     AccountGateModel gate(*signedOut, harness.scheduler());
-    ASSERT_NE(harness.show(gateUrl, {{u"viewModel"_s, QVariant::fromValue(&gate)}, {u"width"_s, popupSize.width()}, {u"height"_s, popupSize.height()}}, popupSize), nullptr);
+    ASSERT_NE(harness.show(gateUrl,
+                  {{u"viewModel"_s, QVariant::fromValue(&gate)}, {u"width"_s, popupSize.width()},
+                      {u"height"_s, popupSize.height()}},
+                  popupSize),
+        nullptr);
     harness.finishAnimations();
     const QImage image = harness.grab(u"sign-in"_s, u"google-last-used"_s);
     EXPECT_NE(item(u"accountLoginView"_s), nullptr);
@@ -96,8 +90,8 @@ TEST_P(SettingsRender, signInScreen)
     QQuickItem *first = item(u"providerButton0"_s);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->property("text").toString(), u"Continue with Google"_s);
-    EXPECT_TRUE(findItem(first, u"lastUsedBadge"_s)->isVisible());
-    EXPECT_FALSE(findItem(item(u"providerButton1"_s), u"lastUsedBadge"_s)->isVisible());
+    EXPECT_TRUE(ViewRenderHarness::findItem(first, u"lastUsedBadge"_s)->isVisible());
+    EXPECT_FALSE(ViewRenderHarness::findItem(item(u"providerButton1"_s), u"lastUsedBadge"_s)->isVisible());
     const QColor fill = harness.pixel(image, first->mapToScene(QPointF(24, first->height() / 2)));
     EXPECT_TRUE(GetParam() ? fill.lightness() > 200 : fill.lightness() < 60) << fill.name().toStdString();
 
@@ -116,13 +110,14 @@ TEST_P(SettingsRender, theSplashReportsItsEndAndFadesIntoTheSignInScreen)
 {
     // A session still being checked: nothing settles it until the test does.
     const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
-    QuorvaneAccountService service(QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions,
-                                       [] { return false; }),
+    QuorvaneAccountService service(
+        QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions, [] { return false; }),
         sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
     UserSessionModel checking(UserSessionStatus::checking(), std::move(service), m_standard, nullptr, true);
     AccountGateModel gate(checking, harness.scheduler());
-    ASSERT_NE(harness.show(gateUrl, {{u"viewModel"_s, QVariant::fromValue(&gate)}, {u"width"_s, popupSize.width()},
-                                        {u"height"_s, popupSize.height()}},
+    ASSERT_NE(harness.show(gateUrl,
+                  {{u"viewModel"_s, QVariant::fromValue(&gate)}, {u"width"_s, popupSize.width()},
+                      {u"height"_s, popupSize.height()}},
                   popupSize),
         nullptr);
     harness.advance(1.0);
@@ -188,7 +183,8 @@ TEST_P(SettingsRender, protectedPageAndRequestsFromTheSwitches)
     updater.available = false;
     setSampleSurfaces();
     runtime().setMonitoringEnabled(true);
-    m_protection = SettingsProtection::make(false, u"Protected by Deep work. Your Override is required for each control."_s);
+    m_protection
+        = SettingsProtection::make(false, u"Protected by Deep work. Your Override is required for each control."_s);
     MenuBarSettingsViewModel &settings = page(&updater);
     QQuickItem *root = harness.show(pageUrl, pageInputs(settings), popupSize);
     ASSERT_NE(root, nullptr);

@@ -24,19 +24,6 @@ constexpr QSize pageSize {446, 612};
 /// Fitted to the page, which grows to show every card of a loaded dashboard at once.
 constexpr QSize fittedSize {};
 
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 /// Texts of every visible text item under `item`, in item order.
 void collectTexts(QQuickItem *item, QStringList &texts)
 {
@@ -72,7 +59,8 @@ protected:
         if (prepare)
             prepare();
         QQuickItem *root = harness.show(pageUrl,
-            {{u"viewModel"_s, QVariant::fromValue(m_page.get())}, {u"interaction"_s, QVariant::fromValue(&m_interaction)},
+            {{u"viewModel"_s, QVariant::fromValue(m_page.get())},
+                {u"interaction"_s, QVariant::fromValue(&m_interaction)},
                 {u"sharePresenter"_s, QVariant::fromValue(&m_presenter)}},
             size);
         harness.finishAnimations();
@@ -85,7 +73,7 @@ protected:
     }
     QQuickItem *item(const char *objectName) const
     {
-        QQuickItem *found = findItem(harness.root(), QString::fromLatin1(objectName));
+        QQuickItem *found = ViewRenderHarness::findItem(harness.root(), QString::fromLatin1(objectName));
         EXPECT_NE(found, nullptr) << objectName;
         return found;
     }
@@ -106,8 +94,8 @@ protected:
     {
         ASSERT_NE(target, nullptr);
         const QPointF point = harness.centreOf(*target);
-        QMouseEvent press(QEvent::MouseButtonPress, point, point, harness.window().mapToGlobal(point),
-            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, point, point, harness.window().mapToGlobal(point), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&harness.window(), &press);
         QMouseEvent release(QEvent::MouseButtonRelease, point, point, harness.window().mapToGlobal(point),
             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -176,8 +164,8 @@ TEST_P(SocialRender, loadedWithEveryCard)
 TEST_P(SocialRender, actionsPanelHoldAndErrors)
 {
     const auto prepare = [this] {
-        m_server.queueAnswer("PUT", "/api/v1/social/accountability-partner",
-            FakeWebApiAnswer::errorEnvelope(404, "not_found", "gone"));
+        m_server.queueAnswer(
+            "PUT", "/api/v1/social/accountability-partner", FakeWebApiAnswer::errorEnvelope(404, "not_found", "gone"));
         awaitTask(m_model->setAccountabilityPartner(u"p4"_s));
         m_model->setExpandedActionsProfileID(u"p3"_s);
         m_model->setPendingRemoveConnectionID(u"c3"_s);

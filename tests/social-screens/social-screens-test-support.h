@@ -3,6 +3,7 @@
 #include "../account/account-test-support.h"
 
 #include "social/menu-bar-social-model.h"
+#include "telemetry/hub/quorvane-telemetry.h"
 
 #include <QTimeZone>
 
@@ -41,8 +42,8 @@ inline FakeJson socialRows(int count, int userRank, bool isAllTime = false)
 inline FakeJson socialDashboardJson(int rowCount = 10, int userRank = 6, int nudges = 2, bool hasPartnerCode = true)
 {
     FakeJson candidates = FakeJson::array();
-    const FakeJson people[] = {socialProfile("p2", "Jonah Whitfield"), socialProfile("p3", "Mira Okafor"),
-        socialProfile("p4", "Sam Reyes")};
+    const FakeJson people[] = {
+        socialProfile("p2", "Jonah Whitfield"), socialProfile("p3", "Mira Okafor"), socialProfile("p4", "Sam Reyes")};
     for (int index = 0; index < nudges && index < 3; ++index)
         candidates.push_back({{"profile", people[index]}, {"currentStreak", 5 + 7 * index},
             {"clientUpdatedAt", "2026-07-19T08:00:00Z"}});
@@ -74,9 +75,12 @@ protected:
 
     std::unique_ptr<MenuBarSocialModel> makeModel(const Clock &clock, QStringList launchArguments = {})
     {
-        return std::make_unique<MenuBarSocialModel>(QStringLiteral("account-1"), service(), QUrl(QStringLiteral("https://quorvane.app")),
-            clock, Calendar(QTimeZone::utc()), launchArguments);
+        return std::make_unique<MenuBarSocialModel>(QStringLiteral("account-1"), service(),
+            QUrl(QStringLiteral("https://quorvane.app")), clock, m_telemetry, Calendar(QTimeZone::utc()),
+            launchArguments);
     }
+
+    QuorvaneTelemetry m_telemetry {[] { return false; }};
 };
 
 } // namespace quorvane::testing

@@ -7,6 +7,7 @@
 #include "account/user-session-model.h"
 
 #include "foundation/manual-scheduler.h"
+#include "telemetry/hub/quorvane-telemetry.h"
 
 #include <QSignalSpy>
 #include <QTimeZone>
@@ -36,8 +37,8 @@ FakeJson row(int rank, const std::string &id, int weekXP)
 
 /// A dashboard of "account-1" with a partner, two connections and a friends' board of `rowCount` rows on which the
 /// user holds rank `userRank`.
-FakeJson dashboardJson(const std::string &userName = "Kiri Tamsen", int rowCount = 2, int userRank = 1,
-    const FakeJson &pages = FakeJson())
+FakeJson dashboardJson(
+    const std::string &userName = "Kiri Tamsen", int rowCount = 2, int userRank = 1, const FakeJson &pages = FakeJson())
 {
     FakeJson rows = FakeJson::array();
     for (int rank = 1; rank <= rowCount; ++rank)
@@ -68,13 +69,14 @@ protected:
 
     std::unique_ptr<MenuBarSocialModel> makeModel(std::optional<QString> userID = u"account-1"_s)
     {
-        return std::make_unique<MenuBarSocialModel>(std::move(userID), service(),
-            QUrl(u"https://quorvane.app"_s), m_clock, Calendar(QTimeZone::utc()));
+        return std::make_unique<MenuBarSocialModel>(std::move(userID), service(), QUrl(u"https://quorvane.app"_s),
+            m_clock, m_telemetry, Calendar(QTimeZone::utc()));
     }
 
     std::size_t dashboardRequests() const { return requestsTo("GET", dashboardPath); }
 
     ManualScheduler m_clock {sunday};
+    QuorvaneTelemetry m_telemetry {[] { return false; }};
 };
 
 TEST_F(SocialModel, loadsTheSignedInAccountsDashboardForTheWeekOfNow)
@@ -252,8 +254,9 @@ TEST_F(SocialModel, failedActionsShowTheirSentenceAndKeepTheDashboard)
             u"This connection is no longer available. Refresh Social."_s},
         {"connection signed out", true, FakeWebApiAnswer::errorEnvelope(401, "unauthenticated", "x"),
             u"Sign in again to continue."_s},
-        {"connection other", true, FakeWebApiAnswer::errorEnvelope(400, "invalid_request", "x",
-            "partner_requires_connection"), u"Couldn\u2019t hide this connection. Try again."_s},
+        {"connection other", true,
+            FakeWebApiAnswer::errorEnvelope(400, "invalid_request", "x", "partner_requires_connection"),
+            u"Couldn\u2019t hide this connection. Try again."_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,9 +299,10 @@ TEST_F(SocialModel, revealsHiddenRanksLocallyOrByFetchingTheirPage)
     // Server pages: a gap with a cursor is fetched and merged, one without can't be opened here.
     const FakeJson row1 = {{"type", "row"}, {"row", row(1, "account-1", 50)}};
     const FakeJson cursorGap = {{"type", "gap"},
-        {"gap", {{"position", "trailing"}, {"firstRank", 2}, {"lastRank", 3}, {"hiddenRowCount", 2}, {"cursor", "next"}}}};
-    const FakeJson plainGap = {{"type", "gap"},
-        {"gap", {{"position", "trailing"}, {"firstRank", 2}, {"lastRank", 3}, {"hiddenRowCount", 2}}}};
+        {"gap",
+            {{"position", "trailing"}, {"firstRank", 2}, {"lastRank", 3}, {"hiddenRowCount", 2}, {"cursor", "next"}}}};
+    const FakeJson plainGap = {
+        {"type", "gap"}, {"gap", {{"position", "trailing"}, {"firstRank", 2}, {"lastRank", 3}, {"hiddenRowCount", 2}}}};
     const FakeJson page = {{"items", FakeJson::array({row1, cursorGap})}, {"allRowsHaveZeroXP", false}};
     const FakeJson plainPage = {{"items", FakeJson::array({row1, plainGap})}, {"allRowsHaveZeroXP", false}};
     const FakeJson pages = {{"friendsThisWeekXP", page}, {"friendsAllTimeXP", plainPage}, {"globalThisWeekXP", page},
@@ -312,14 +316,14 @@ TEST_F(SocialModel, revealsHiddenRanksLocallyOrByFetchingTheirPage)
     m_server.queueAnswer("GET", "/api/v1/social/leaderboard/page", FakeWebApiAnswer::errorEnvelope(500, "boom", "x"));
     EXPECT_FALSE(awaitTask(model->revealGap(std::nullopt, sunday)));
     EXPECT_EQ(model->leaderboardPageErrorMessage(), MenuBarSocialModel::pageFailureMessage.toString());
-    const FakeJson fetched = {{"page", {{"items", FakeJson::array({{{"type", "row"}, {"row", row(2, "p2", 40)}}})},
-                                           {"allRowsHaveZeroXP", false}}}};
+    const FakeJson fetched = {{"page",
+        {{"items", FakeJson::array({{{"type", "row"}, {"row", row(2, "p2", 40)}}})}, {"allRowsHaveZeroXP", false}}}};
     m_server.queueAnswer("GET", "/api/v1/social/leaderboard/page", FakeWebApiAnswer::success(fetched));
     EXPECT_TRUE(awaitTask(model->revealGap(std::nullopt, sunday)));
     EXPECT_FALSE(model->leaderboardPageErrorMessage());
     EXPECT_EQ(model->currentLeaderboardPage().rows().size(), 2);
-    EXPECT_EQ(m_server.requests().back().queryItems,
-        (std::vector<std::pair<std::string, std::string>> {{"cursor", "next"}}));
+    EXPECT_EQ(
+        m_server.requests().back().queryItems, (std::vector<std::pair<std::string, std::string>> {{"cursor", "next"}}));
 
     // The next day reloads the whole dashboard instead, which brings the server's page back.
     EXPECT_FALSE(awaitTask(model->revealGap(std::nullopt, sunday.addingSeconds(86'400))));
@@ -366,11 +370,11 @@ TEST_F(SocialModel, followsTheSessionsAccount)
     TemporaryDefaults defaults;
     const auto signedIn = UserSessionModel::previewInit(defaults.defaults());
     const auto model = MenuBarSocialModel::followingSession(
-        *signedIn, QUrl(u"https://quorvane.app"_s), m_clock, Calendar(QTimeZone::utc()));
+        *signedIn, QUrl(u"https://quorvane.app"_s), m_clock, m_telemetry, Calendar(QTimeZone::utc()));
     EXPECT_EQ(model->userID(), UserSessionModel::previewAccount().user.id);
     const auto signedOut = UserSessionModel::signedOutPreviewInit(defaults.defaults());
     EXPECT_FALSE(MenuBarSocialModel::followingSession(
-        *signedOut, QUrl(u"https://quorvane.app"_s), m_clock, Calendar(QTimeZone::utc()))
+        *signedOut, QUrl(u"https://quorvane.app"_s), m_clock, m_telemetry, Calendar(QTimeZone::utc()))
                      ->userID());
 }
 

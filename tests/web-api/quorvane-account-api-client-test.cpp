@@ -389,7 +389,7 @@ TEST_F(AccountAPIClientSend, errorAnswerCookiesAreMergedToo)
 TEST_F(AccountAPIClientSend, deletedAccountIsPublishedWithTheStoredAccountID)
 {
     std::vector<std::optional<QString>> published;
-    const auto subscription = QuorvaneAccountDeletionEventCenter::shared().events(
+    const auto subscription = m_deletionEvents.events(
         [&published](const std::optional<QString> &accountID) { published.push_back(accountID); });
     m_server.setAnswer("GET", "/api/v1/account/me", FakeWebApiAnswer::accountDeleted());
 

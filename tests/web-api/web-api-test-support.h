@@ -144,9 +144,10 @@ protected:
 
     [[nodiscard]] QuorvaneAccountAPIClient clientWith(std::shared_ptr<QuorvaneAccountSessionStore> store) const
     {
-        return QuorvaneAccountAPIClient(QUrl(QString::fromStdString(m_server.origin())),
+        return QuorvaneAccountAPIClient(
+            QUrl(QString::fromStdString(m_server.origin())),
             std::make_shared<QuorvaneURLSessionAccountAPITransport>(*m_network), std::move(store),
-            [consent = m_consent] { return consent->load(); });
+            [consent = m_consent] { return consent->load(); }, nullptr, m_deletionEvents);
     }
 
     /// Signs "account-1" in on the server and stores its session.
@@ -167,6 +168,8 @@ protected:
     std::unique_ptr<QNetworkAccessManager> m_network = std::make_unique<QNetworkAccessManager>();
     std::shared_ptr<QuorvaneInMemoryAccountSessionStore> m_store;
     std::shared_ptr<std::atomic<bool>> m_consent = std::make_shared<std::atomic<bool>>(true);
+    /// Where the fixture's clients report a deleted account.
+    QuorvaneAccountDeletionEventCenter m_deletionEvents;
 };
 
 } // namespace quorvane::testing

@@ -41,7 +41,7 @@ void AppDelegate::setUpOnboardingWindow()
     m_onboardingWindowController = new MacOnboardingWindowController(*m_viewEngine,
         MacOnboardingEnvironment {.accountModel = *m_accountModel,
             .model = *m_model,
-            .telemetry = QuorvaneTelemetry::shared(),
+            .telemetry = m_services.telemetry.get(),
             .standardDefaults = m_standardDefaults,
             .desktopPicture = DesktopPictureLookup::gnome(m_viewEngine->theme().isDark(), this)},
         MacOnboardingWindowController::Callbacks {
@@ -169,7 +169,7 @@ void AppDelegate::completeOnboarding()
     if (!OnboardingPresentation::canComplete(m_accountModel->status().kind(), m_model->browserSurfaces()))
         return;
     setCompletedSetup(true);
-    QuorvaneTelemetry::shared().capture(QuorvaneTelemetryEventName::OnboardingCompleted,
+    m_services.telemetry.get().capture(QuorvaneTelemetryEventName::OnboardingCompleted,
         QuorvaneTelemetrySurface::Onboarding,
         {{QuorvaneTelemetryPropertyKey::Flow, QuorvaneTelemetryPropertyValue::token(u"macos_setup"_s)}});
     m_onboardingDismissedThisSession = false;

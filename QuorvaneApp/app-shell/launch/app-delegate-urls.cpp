@@ -30,7 +30,7 @@ void AppDelegate::openURL(const QUrl &url)
     assertMainThread();
     if (const std::optional<QString> code = QuorvaneControlChallengeDeepLink::slug(url)) {
         logInfo(lcAppShell(), "app_url_opened", {{"kind", "challenge"}});
-        QuorvaneTelemetry::shared().capture(
+        m_services.telemetry.get().capture(
             QuorvaneTelemetryEventName::ChallengeOpenedInApp, QuorvaneTelemetrySurface::Social);
         try {
             m_standardDefaults.set(pendingControlChallengeDefaultsKey.toString(), DefaultsValue::string(*code));

@@ -2,29 +2,29 @@
 
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/deep-links/control-challenge-importing.h"
-#include "challenges/control-challenge-import.h"
-#include "challenges/session-control-challenge-account.h"
 #include "app-shell/launch/app-memory-watchdog.h"
+#include "app-shell/launch/menu-bar-popup-pages.h"
 #include "app-shell/launch/window-visibility-guard.h"
 #include "app-shell/notifications/desktop-notification-center.h"
 #include "app-shell/notifications/push-notification-registration.h"
 #include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "app-shell/status-item/focus-runtime-menu-bar-status.h"
-#include "app-shell/launch/menu-bar-popup-pages.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "app-shell/status-item/menu-bar-status-item-look.h"
 #include "app-shell/updates/desktop-update-offer-presenter.h"
 #include "app-shell/updates/disabled-mac-app-updater.h"
 #include "app-shell/updates/mac-app-updater.h"
 #include "app-shell/updates/release-feed-updater.h"
+#include "challenges/control-challenge-import.h"
+#include "challenges/session-control-challenge-account.h"
 #include "controls/focus-runtime-control-protection.h"
+#include "home/home-dashboard-snapshot.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 #include "popup/menu-bar-calendar-day-watcher.h"
-#include "home/home-dashboard-snapshot.h"
-#include "recap/menu-bar-daily-recap-snapshot.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/signed-in-preview-launch.h"
+#include "recap/menu-bar-daily-recap-snapshot.h"
 
 #include "account/acquisition/quorvane-acquisition-observation.h"
 #include "account/desktop-account-auth-service.h"
@@ -136,10 +136,11 @@ private:
     QPointer<AppDelegate> m_delegate;
 };
 
-AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, QObject *parent)
+AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, AppServices services, QObject *parent)
     : QObject(parent)
     , m_arguments(std::move(arguments))
     , m_environment(std::move(environment))
+    , m_services(std::move(services))
     , m_standardDefaults(UserDefaults::openStandard())
 {
     assertMainThread();
@@ -154,10 +155,11 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
         // An origin override that does not parse was reported where it is read; the item shows no badge.
     }
     auto *viewTheme = new ViewTheme(ViewAppearance {}, this);
-    new DesktopAppearanceWatcher(*viewTheme, QDBusConnection::sessionBus(), PreviewLaunchArguments::appearanceOverrides(m_arguments), viewTheme);
+    new DesktopAppearanceWatcher(
+        *viewTheme, QDBusConnection::sessionBus(), PreviewLaunchArguments::appearanceOverrides(m_arguments), viewTheme);
     m_viewEngine = new ViewEngine(*viewTheme, *new ViewClock(m_clock, m_scheduler, this), this);
-    m_menuBarController = new MenuBarController(
-        m_clock, m_scheduler, *m_viewEngine, m_arguments, badge, MenuBarController::defaultSurfaceFactory(), this);
+    m_menuBarController = new MenuBarController(m_clock, m_scheduler, *m_viewEngine, m_services.telemetry, m_arguments,
+        badge, MenuBarController::defaultSurfaceFactory(), this);
     // A toast and its pending deletion belong to the account they were shown for.
     MenuBarStatusBannerPresenter &statusBanner = m_menuBarController->statusBanner();
     statusBanner.setAccountUserID(m_accountModel->status().accountUserID());
@@ -248,9 +250,9 @@ void AppDelegate::makeFocusRuntime()
     // Stops the process here for a scripted scenario, before anything is read or written.
     (void)E2EScenario::current(m_arguments);
     // A start at login is the same installation as this run: it reaches the same web services.
-    const std::shared_ptr<LoginItemService> loginItem = std::make_shared<XdgAutostartLoginItem>(
-        XdgAutostartLoginItem::forRunningApplication(QuorvaneHosts::overrideArguments(
-            QuorvaneHostOverrideContext::current(m_standardDefaults))));
+    const std::shared_ptr<LoginItemService> loginItem
+        = std::make_shared<XdgAutostartLoginItem>(XdgAutostartLoginItem::forRunningApplication(
+            QuorvaneHosts::overrideArguments(QuorvaneHostOverrideContext::current(m_standardDefaults))));
     // The endpoint listens on first use, on the port of the API environment in force; the page may only call it
     // from the website origin.
     QString websiteOrigin;
@@ -267,43 +269,52 @@ void AppDelegate::makeFocusRuntime()
         environmentIndex, QProcessEnvironment::systemEnvironment(), m_scheduler,
         [blockedPageURLSources] { return BlockedPageURLs::websiteOrigin(blockedPageURLSources); }, this);
     FocusRuntimeEnvironment environment {.clock = m_clock,
-            .scheduler = m_scheduler,
-            .calendar = Calendar::system(),
-            .locale = QLocale::system(),
-            .telemetry = QuorvaneTelemetry::shared(),
-            .isAnalyticsSharingEnabled = &QuorvaneAnalyticsSharing::isEnabledInStandardDefaults,
-            .loginItem = loginItem,
-            .isApplicationInstalled = &isBrowserApplicationInstalled,
-            .blockedPageServer = m_blockedPageServer,
-            .blockedPageURLSources = blockedPageURLSources};
+        .scheduler = m_scheduler,
+        .calendar = Calendar::system(),
+        .locale = QLocale::system(),
+        .telemetry = m_services.telemetry,
+        .isAnalyticsSharingEnabled = &QuorvaneAnalyticsSharing::isEnabledInStandardDefaults,
+        .loginItem = loginItem,
+        .isApplicationInstalled = &isBrowserApplicationInstalled,
+        .blockedPageServer = m_blockedPageServer,
+        .blockedPageURLSources = blockedPageURLSources};
     // A preview runs on sample data in a suite of its own; the production runtime is never built then.
     if (const std::optional<PreviewRuntimeKind> kind = PreviewLaunchArguments::runtimeKind(m_arguments))
-        m_model = PreviewRuntimeBuilder::makePreviewFocusRuntime(*kind, m_arguments, UserDefaults::defaultDirectory(),
-            makeSharedAccountService(m_standardDefaults), std::move(environment));
+        m_model = PreviewRuntimeBuilder::makePreviewFocusRuntime(
+            *kind, m_arguments, UserDefaults::defaultDirectory(), makeAccountService(), std::move(environment));
     else
-        m_model = std::make_unique<FocusRuntime>(FocusRuntimeStore::shared(),
-            makeSharedAccountService(m_standardDefaults),
+        m_model = std::make_unique<FocusRuntime>(m_services.runtimeStore(), makeAccountService(),
             makeDesktopBrowserAutomation(m_clock, m_scheduler, &isBrowserApplicationInstalled), std::move(environment));
     m_menuBarStatus = new FocusRuntimeMenuBarStatus(*m_model, this);
-    m_quitProtection = new FocusRuntimeControlProtection(*m_model, makeSharedAccountService(m_standardDefaults), this);
+    m_quitProtection = new FocusRuntimeControlProtection(*m_model, makeAccountService(), this);
+}
+
+QuorvaneAccountService AppDelegate::makeAccountService()
+{
+    return makeSharedAccountService(m_standardDefaults, m_services.accountDeletionEvents.get(),
+        m_services.accountSessionStore(m_standardDefaults));
 }
 
 void AppDelegate::makeUserSessionModel()
 {
+    const UserSessionModelDependencies services {
+        .telemetry = &m_services.telemetry.get(), .deletionEvents = &m_services.accountDeletionEvents.get()};
     if (containsAny(m_arguments,
             {u"--preview-menu-bar-signed-in", u"--preview-menu-bar-settings", u"--preview-mac-onboarding-setup"})) {
-        m_accountModel = UserSessionModel::previewInit(m_standardDefaults);
+        m_accountModel = UserSessionModel::previewInit(m_standardDefaults, services);
         return;
     }
     if (m_arguments.contains(u"--preview-mac-onboarding-sign-in"_s)) {
-        m_accountModel = UserSessionModel::signedOutPreviewInit(m_standardDefaults);
+        m_accountModel = UserSessionModel::signedOutPreviewInit(m_standardDefaults, services);
         return;
     }
     auto *desktopAuth = new DesktopAccountAuthService(
         std::make_shared<DesktopServicesWebBrowserLauncher>(), std::make_shared<TimerScheduler>());
-    m_accountModel = std::make_unique<UserSessionModel>(UserSessionStatus::checking(),
-        makeSharedAccountService(m_standardDefaults), m_standardDefaults, desktopAuth, false,
-        UserSessionModelDependencies {.launchArguments = m_arguments});
+    m_accountModel = std::make_unique<UserSessionModel>(UserSessionStatus::checking(), makeAccountService(),
+        m_standardDefaults, desktopAuth, false,
+        UserSessionModelDependencies {.telemetry = &m_services.telemetry.get(),
+            .deletionEvents = &m_services.accountDeletionEvents.get(),
+            .launchArguments = m_arguments});
 }
 
 std::unique_ptr<MacAppUpdating> AppDelegate::makeAppUpdater()
@@ -349,8 +360,7 @@ MacAppUpdating &AppDelegate::appUpdater()
 {
     if (!m_appUpdater) {
         m_ownedAppUpdater = makeAppUpdater();
-        m_appUpdater = m_ownedAppUpdater ? m_ownedAppUpdater.get()
-                                         : static_cast<MacAppUpdating *>(&DisabledMacAppUpdater::shared());
+        m_appUpdater = m_ownedAppUpdater ? m_ownedAppUpdater.get() : &m_services.disabledUpdater.get();
     }
     return *m_appUpdater;
 }
@@ -456,12 +466,11 @@ MenuBarPopupOwners AppDelegate::popupOwners()
         .isSignedInPreviewLaunch = isSignedInPreviewLaunch(m_arguments),
         .calendarDay = new MenuBarCalendarDayWatcher(
             m_clock, m_scheduler, [] { return Calendar::system(); }, true, this),
-        .latestRecapRecordID =
-            [this](const HomeDashboardSnapshot &home) {
-                return MenuBarDailyRecapSnapshot::makeLatest(*m_model, MenuBarDailyRecapDashboard::fromHome(home),
-                    m_clock.now(), Calendar::system(), m_arguments)
-                    .finalizedRecordID;
-            }};
+        .latestRecapRecordID = [this](const HomeDashboardSnapshot &home) {
+            return MenuBarDailyRecapSnapshot::makeLatest(
+                *m_model, MenuBarDailyRecapDashboard::fromHome(home), m_clock.now(), Calendar::system(), m_arguments)
+                .finalizedRecordID;
+        }};
 }
 
 MenuBarPopupPageOwners AppDelegate::popupPageOwners()
@@ -479,7 +488,7 @@ MenuBarPopupPageOwners AppDelegate::popupPageOwners()
         .quitCoordinator = appQuitCoordinator(),
         .challengeImport = *m_challengeImport,
         .standardDefaults = m_standardDefaults,
-        .telemetry = QuorvaneTelemetry::shared(),
+        .telemetry = m_services.telemetry.get(),
         .clock = m_clock,
         .scheduler = m_scheduler,
         .views = *m_viewEngine,
@@ -509,6 +518,7 @@ void AppDelegate::showPreviewPopupWindowIfRequested()
                                                       .views = *m_viewEngine,
                                                       .status = *m_menuBarStatus,
                                                       .quitCoordinator = appQuitCoordinator(),
+                                                      .updater = m_services.disabledUpdater.get(),
                                                       .popup = popupOwners(),
                                                       .pages = popupPageOwners()},
         m_arguments, this);
@@ -603,7 +613,7 @@ QCoro::Task<> AppDelegate::runSyncDailyProgress(QString accountID, CancellationT
 {
     const Date now = m_clock.now();
     co_await publishDailyProgress(
-        m_model.get(), m_accountModel.get(), std::move(accountID), now, Calendar::system(), std::move(token));
+        &m_model->usage(), m_accountModel.get(), std::move(accountID), now, Calendar::system(), std::move(token));
 }
 
 QCoro::Task<> AppDelegate::runLaunchSessionTask(CancellationToken token)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app-shell/launch/app-services.h"
 #include "app-shell/launch/unit-test-host.h"
 #include "app-shell/quit/app-termination-decision.h"
 #include "onboarding/mac-onboarding-store.h"
@@ -37,6 +38,7 @@ class ControlChallengeImporting;
 class DesktopNotificationCenter;
 class DesktopUpdateOfferPresenter;
 class FocusRuntime;
+class QuorvaneAccountService;
 class FocusRuntimeMenuBarStatus;
 class FocusRuntimeControlProtection;
 class MacAppQuitCoordinator;
@@ -68,7 +70,7 @@ public:
 
     /// `arguments` are the launch's (the executable first). Stops the process for a scripted-scenario launch.
     /// Throws `UserDefaultsError` when the standard defaults cannot be opened; nothing has been written then.
-    AppDelegate(QStringList arguments, ProcessEnvironment environment, QObject *parent = nullptr);
+    AppDelegate(QStringList arguments, ProcessEnvironment environment, AppServices services, QObject *parent = nullptr);
     ~AppDelegate() override;
 
     [[nodiscard]] FocusRuntime &model() const { return *m_model; }
@@ -152,6 +154,8 @@ private:
     // Construction.
     void makeFocusRuntime();
     void makeUserSessionModel();
+    /// An account service over the process's one session store.
+    [[nodiscard]] QuorvaneAccountService makeAccountService();
     [[nodiscard]] std::unique_ptr<MacAppUpdating> makeAppUpdater();
 
     // Launch.
@@ -191,6 +195,7 @@ private:
 
     QStringList m_arguments;
     ProcessEnvironment m_environment;
+    AppServices m_services;
     SystemClock m_clock;
     TimerScheduler m_scheduler;
     /// The standard suite; also the onboarding store.

@@ -30,13 +30,14 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-MacApp::MacApp(QStringList arguments, ProcessEnvironment environment, TerminationSignalNotifier &terminationSignals,
-    QObject *parent)
+MacApp::MacApp(QStringList arguments, ProcessEnvironment environment, AppServices services,
+    TerminationSignalNotifier &terminationSignals, QObject *parent)
     : QObject(parent)
     , m_arguments(std::move(arguments))
     , m_environment(std::move(environment))
+    , m_services(std::move(services))
     // Before anything else, so that every later event has a client to go to.
-    , m_telemetry(configureAppTelemetry())
+    , m_telemetry(configureAppTelemetry(m_services.telemetry))
     , m_terminationSignals(terminationSignals)
 {
 }
@@ -168,7 +169,7 @@ void MacApp::finishLaunch(const QList<QUrl> &urls)
     try {
         // Only the instance that listens may move the store's file: no other launch has it open now.
         damagedDefaults = setAsideDamagedStandardDefaults(UserDefaults::defaultDirectory(), SystemClock().now());
-        m_delegate = std::make_unique<AppDelegate>(m_arguments, m_environment);
+        m_delegate = std::make_unique<AppDelegate>(m_arguments, m_environment, m_services);
     } catch (const UserDefaultsError &error) {
         failLaunch(error);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app-shell/launch/app-services.h"
 #include "app-shell/launch/unit-test-host.h"
 
 #include "foundation/cancellation-token.h"
@@ -35,10 +36,10 @@ public:
     /// Seconds a launch waits for the running instance to take its URLs.
     static constexpr double handoffDeadline = 5.0;
 
-    /// `terminationSignals` must outlive the application; a signal that comes before the delegate exists ends the
-    /// launch with 0.
-    MacApp(QStringList arguments, ProcessEnvironment environment, TerminationSignalNotifier &terminationSignals,
-        QObject *parent = nullptr);
+    /// `services` and `terminationSignals` must outlive the application; a signal that comes before the delegate
+    /// exists ends the launch with 0.
+    MacApp(QStringList arguments, ProcessEnvironment environment, AppServices services,
+        TerminationSignalNotifier &terminationSignals, QObject *parent = nullptr);
     ~MacApp() override;
 
     /// Starts the launch on the event loop; it ends the loop with 0 after handing the URLs to a running instance,
@@ -80,6 +81,7 @@ private:
 
     QStringList m_arguments;
     ProcessEnvironment m_environment;
+    AppServices m_services;
     std::unique_ptr<ConfiguredTelemetry> m_telemetry;
     TimerScheduler m_scheduler;
     std::unique_ptr<AppDelegate> m_delegate;

@@ -1,5 +1,6 @@
 #include "app-shell/launch/command-line-information.h"
 #include "app-shell/launch/mac-app.h"
+#include "app-shell/launch/process-services.h"
 #include "app-shell/launch/termination-signal-notifier.h"
 #include "previews/e2e-scenario.h"
 #include "previews/preview-data-isolation.h"
@@ -44,7 +45,10 @@ int main(int argc, char *argv[])
     quorvane::MacApp::applyDesktopIdentity();
     // The onboarding window and previews come and go; only the application's own quit ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-    quorvane::MacApp app(QCoreApplication::arguments(), quorvane::currentProcessEnvironment(), terminationSignals);
+    // Made once and handed down; they outlive the application that uses them.
+    quorvane::ProcessServices services;
+    quorvane::MacApp app(
+        QCoreApplication::arguments(), quorvane::currentProcessEnvironment(), services.services(), terminationSignals);
     app.start();
     const int status = QApplication::exec();
     app.shutDown();

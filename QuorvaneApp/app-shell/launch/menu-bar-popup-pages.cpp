@@ -36,6 +36,7 @@
 #include "account/user-session-model.h"
 #include "popup-chrome/view-engine.h"
 #include "popup-chrome/view-theme.h"
+#include "social/records/quorvane-social-display-name.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 #include "web-api/hosts/quorvane-build-presentation.h"
 #include "web-api/hosts/quorvane-bundle.h"
@@ -169,11 +170,11 @@ void MenuBarPopupPages::connectProtection()
                     self->keepTask(account->signOut());
             },
         .partnerDisplayName = [runtime]() -> std::optional<QString> {
-            return runtime ? runtime->accountabilityPartnerDisplayName() : std::nullopt;
+            return runtime ? runtime->socialCircle().partnerDisplayName : std::nullopt;
         }};
-    m_protectionFlow = new MenuBarPopupControlProtection(m_owners.runtime, m_owners.protection,
-        &m_owners.quitCoordinator, m_controller.statusBanner(), std::move(host), m_owners.clock, m_owners.scheduler,
-        QLocale::system(), this);
+    m_protectionFlow
+        = new MenuBarPopupControlProtection(m_owners.runtime, m_owners.protection, &m_owners.quitCoordinator,
+            m_controller.statusBanner(), std::move(host), m_owners.clock, m_owners.scheduler, QLocale::system(), this);
     m_popup.setControlProtection(m_protectionFlow);
     connect(&m_popup, &MenuBarPopupViewModel::controlDeletionRequested, m_protectionFlow,
         &MenuBarPopupControlProtection::requestDelete);
@@ -304,7 +305,7 @@ void MenuBarPopupPages::reloadSocial()
 void MenuBarPopupPages::placeSocial()
 {
     m_socialModel = MenuBarSocialModel::followingSession(m_owners.accountModel, m_owners.websiteOrigin.url(),
-        m_owners.clock, Calendar::system(), m_owners.launchArguments);
+        m_owners.clock, m_owners.telemetry, Calendar::system(), m_owners.launchArguments);
     m_socialPictures = new MenuBarSocialAvatarPictures(*m_network, this);
     m_owners.views.engine().addImageProvider(u"social-avatars"_s, m_socialPictures->makeProvider());
     auto *social = new MenuBarSocialViewModel(*m_socialModel, m_owners.scheduler, m_socialPictures, this);
@@ -335,7 +336,8 @@ void MenuBarPopupPages::placeSettings()
     FocusRuntimeControlProtection &protection = m_owners.protection;
     QuorvaneRuntimeEnvironment environment = QuorvaneRuntimeEnvironment::Production;
     try {
-        environment = QuorvaneHosts::runtimeEnvironment(QuorvaneHostOverrideContext::current(m_owners.standardDefaults));
+        environment
+            = QuorvaneHosts::runtimeEnvironment(QuorvaneHostOverrideContext::current(m_owners.standardDefaults));
     } catch (const std::exception &) {
         // An override that does not parse was reported where it is read; the build line shows production.
     }
@@ -380,7 +382,7 @@ void MenuBarPopupPages::placeRecap()
 {
     m_controller.popupPages().setPageFactory(Kind::DailyRecap, recapPage, [this](const MenuBarPopupRoute &route) {
         const Date now = m_owners.clock.now();
-        const HomeDashboardSnapshot home = m_owners.runtime.homeDashboardSnapshot(now, Calendar::system());
+        const HomeDashboardSnapshot home = m_owners.runtime.usage().homeDashboardSnapshot(now, Calendar::system());
         const ViewTheme &theme = m_owners.views.theme();
         return MenuBarDailyRecapFlowModel::make(m_owners.runtime, MenuBarDailyRecapDashboard::fromHome(home), now,
             route.recapStep().value_or(MenuBarDailyRecapStep::Streak),

@@ -47,19 +47,19 @@ std::optional<Date> FocusRuntimeMenuBarStatus::activeSessionEndsAt() const
 void FocusRuntimeMenuBarStatus::expireActiveSessionIfNeeded()
 {
     if (m_runtime)
-        m_runtime->expireActiveSessionIfNeeded();
+        m_runtime->unlockRequests().expireActiveSessionIfNeeded();
 }
 
 void FocusRuntimeMenuBarStatus::expireStalePendingRequests()
 {
     if (m_runtime)
-        m_runtime->expireStalePendingRequests();
+        m_runtime->unlockRequests().expireStalePendingRequests();
 }
 
 void FocusRuntimeMenuBarStatus::refreshUsageSnapshot()
 {
     if (m_runtime)
-        m_runtime->refreshUsageSnapshot();
+        m_runtime->usage().refreshUsageSnapshot();
 }
 
 bool FocusRuntimeMenuBarStatus::isMenuBarPopupPresented() const
@@ -76,14 +76,14 @@ void FocusRuntimeMenuBarStatus::setMenuBarPopupPresented(bool presented)
 void FocusRuntimeMenuBarStatus::accountUsage(const std::optional<QUrl> &observedUrl, Date now)
 {
     if (m_runtime)
-        m_runtime->accountUsage(observedUrl, now);
+        m_runtime->usage().accountUsage(observedUrl, now);
 }
 
-void FocusRuntimeMenuBarStatus::flushPendingUsagePersistence(Date)
+void FocusRuntimeMenuBarStatus::flushPendingUsagePersistence(Date now)
 {
     // Usage accounted while the popup was open is saved with the next snapshot save.
-    if (m_runtime && m_runtime->persistenceState().isReady() && m_runtime->pendingUsagePersistence())
-        m_runtime->scheduleSnapshotPersistence();
+    if (m_runtime)
+        m_runtime->usage().flushPendingUsagePersistence(now);
 }
 
 QList<QMetaObject::Connection> FocusRuntimeMenuBarStatus::observeStatusChanges(

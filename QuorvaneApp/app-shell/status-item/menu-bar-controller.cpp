@@ -1,19 +1,19 @@
 #include "menu-bar-controller.h"
 
 #include "app-shell/app-shell-logging.h"
-#include "running-applications/x11-compositing.h"
 #include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "app-shell/status-item/floating-status-item-window.h"
 #include "app-shell/status-item/tray-status-item.h"
 #include "app-shell/updates/mac-app-updating.h"
+#include "popup-chrome/view-theme.h"
 #include "popup/menu-bar-calendar-day-watcher.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-home-refresh.h"
 #include "popup/menu-bar-popup-interaction.h"
 #include "popup/menu-bar-popup-page-registry.h"
-#include "popup-chrome/view-theme.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "popup/menu-bar-toast-preview-launch.h"
+#include "running-applications/x11-compositing.h"
 
 #include "account/user-session-model.h"
 #include "focus-runtime/runtime/focus-runtime.h"
@@ -42,10 +42,12 @@ constexpr double initialRootHeight = 700.0;
 } // namespace
 
 MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, ViewEngine &views,
-    const QStringList &arguments, std::optional<QChar> badge, SurfaceFactory makeSurface, QObject *parent)
+    QuorvaneTelemetry &telemetry, const QStringList &arguments, std::optional<QChar> badge, SurfaceFactory makeSurface,
+    QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_scheduler(scheduler)
+    , m_telemetry(telemetry)
     , m_views(views)
     , m_badge(badge)
     , m_statusItem(makeSurface())
@@ -162,7 +164,7 @@ void MenuBarController::makePopupViewModel()
     m_popupViewModel = new MenuBarPopupViewModel(MenuBarPopupViewModelEnvironment {.clock = m_clock,
                                                      .scheduler = m_scheduler,
                                                      .interaction = m_popupController->interaction(),
-                                                     .telemetry = QuorvaneTelemetry::shared(),
+                                                     .telemetry = m_telemetry,
                                                      .quitCoordinator = m_appQuitCoordinator,
                                                      .statusBanner = m_statusBanner,
                                                      .runtime = m_popupOwners.runtime,

@@ -23,6 +23,7 @@ namespace quorvane {
 class FocusRuntime;
 struct HomeDashboardSnapshot;
 class MacAppQuitCoordinator;
+class QuorvaneTelemetry;
 class MacAppUpdating;
 class MenuBarCalendarDayWatcher;
 class MenuBarPopupController;
@@ -59,8 +60,9 @@ public:
 
     /// `makeSurface` builds the item where it will show; `defaultSurfaceFactory` picks the tray when the desktop
     /// has one. `badge` marks builds that talk to a server other than production.
-    MenuBarController(const Clock &clock, Scheduler &scheduler, ViewEngine &views, const QStringList &arguments,
-        std::optional<QChar> badge, SurfaceFactory makeSurface, QObject *parent = nullptr);
+    MenuBarController(const Clock &clock, Scheduler &scheduler, ViewEngine &views, QuorvaneTelemetry &telemetry,
+        const QStringList &arguments, std::optional<QChar> badge, SurfaceFactory makeSurface,
+        QObject *parent = nullptr);
     ~MenuBarController() override;
 
     /// The tray icon when the desktop has a tray, else (logged once) a small window at the top-right edge.
@@ -135,6 +137,7 @@ private:
 
     const Clock &m_clock;
     Scheduler &m_scheduler;
+    QuorvaneTelemetry &m_telemetry;
     ViewEngine &m_views;
     std::optional<QChar> m_badge;
     std::unique_ptr<StatusItemSurface> m_statusItem;

@@ -2,12 +2,6 @@
 
 namespace quorvane {
 
-DisabledMacAppUpdater &DisabledMacAppUpdater::shared()
-{
-    static DisabledMacAppUpdater instance;
-    return instance;
-}
-
 void DisabledMacAppUpdater::checkForUpdates(std::function<void()> completion)
 {
     if (completion)

@@ -8,8 +8,6 @@ namespace quorvane {
 /// nothing. Stateless, so one instance serves every use.
 class DisabledMacAppUpdater final : public MacAppUpdating {
 public:
-    [[nodiscard]] static DisabledMacAppUpdater &shared();
-
     [[nodiscard]] bool automaticallyChecksForUpdates() const override { return true; }
     [[nodiscard]] bool isAvailable() const override { return false; }
     [[nodiscard]] bool isEnrolledInBetaUpdates() const override { return false; }

@@ -55,13 +55,12 @@ bool FocusRuntimeAccountActivation::activateAccountData(const QString &userIDTex
         m_runtime.setDailyScoreObservationStartedDayKey(data.dailyScoreObservationStartedDayKey);
         m_runtime.setDailyScoreIneligibleDayKeys(data.dailyScoreIneligibleDayKeys);
         m_runtime.setFrictionPreference(data.frictionPreference);
-        m_runtime.refreshUsageSnapshot();
+        m_runtime.m_usage.refreshUsageSnapshot();
     }
     m_runtime.m_isApplyingAccountActivity = false;
     m_runtime.setActiveActivityUserID(userID);
     const Date moment = m_runtime.now();
-    m_runtime.publishTelemetryControlReport(moment);
-    m_runtime.publishTelemetryPlatformMetrics(moment);
+    m_runtime.m_usage.publishTelemetryReports(moment);
     m_runtime.resumeLaunchActivities();
     logInfo(lcFocusRuntime(), "account_data_activated",
         {{"controls", m_runtime.m_controls.size()}, {"session_carried_over", carriedSession.has_value()}});
@@ -99,7 +98,7 @@ void FocusRuntimeAccountActivation::clearAccountScopedState()
     m_runtime.m_isApplyingAccountActivity = false;
     resetActivityIdentity();
     m_runtime.m_hasResumedLaunchActivities = false;
-    m_runtime.refreshUsageSnapshot();
+    m_runtime.m_usage.refreshUsageSnapshot();
     logInfo(lcFocusRuntime(), "account_data_cleared");
 }
 
@@ -133,7 +132,7 @@ void FocusRuntimeAccountActivation::reloadAccountData(const QString &userIDText)
     if (wasLive)
         resetActivityIdentity();
     m_runtime.setLastErrorMessage(std::nullopt);
-    m_runtime.refreshUsageSnapshot();
+    m_runtime.m_usage.refreshUsageSnapshot();
     logInfo(
         lcFocusRuntime(), "account_data_reloaded", {{"was_live", wasLive}, {"controls", m_runtime.m_controls.size()}});
 }

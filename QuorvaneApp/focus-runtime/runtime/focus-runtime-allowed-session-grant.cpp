@@ -55,7 +55,7 @@ bool FocusRuntimeUnlockRequests::grantAllowedSession(
             return false;
         throw FocusAllowedSessionGrantError(FocusAllowedSessionGrantError::Case::AlreadyEnded);
     }
-    const std::optional<RuntimePlan> plan = RuntimePlan::evaluate(m_runtime.m_controls, m_runtime.m_dayRecords,
+    const std::optional<RuntimePlan> plan = RuntimePlan::evaluate(m_runtime.m_controls, m_runtime.m_activity.dayRecords,
         m_runtime.m_activeSession, request.returnURL, now, m_runtime.m_calendar);
     if (!plan || !canReusePendingUnlockRequest(request, *plan))
         throwStale();

@@ -71,7 +71,7 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::startAllowedSessi
     }
     logInfo(lcBrowserMonitoring(), "allowed_session_started",
         {{"request", uuidString(request.id)}, {"browser", request.browserBundleIdentifier}});
-    m_runtime.refreshUsageSnapshot();
+    m_runtime.m_usage.refreshUsageSnapshot();
     m_runtime.m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
     return Response::succeeded();
 }

@@ -44,7 +44,7 @@ void FocusRuntime::applyControlMutation(QList<Control> controls, std::optional<Q
             setFrictionPreference(saved.frictionPreference);
             setPendingUnlockRequests(saved.pendingUnlockRequests);
         },
-        [this](const FocusRuntimeSnapshot &, Date) { refreshUsageSnapshot(); });
+        [this](const FocusRuntimeSnapshot &, Date) { m_usage.refreshUsageSnapshot(); });
     reportSaveShortfall(report);
 
     if (outcome.isApplied()) {

@@ -21,58 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-namespace {
-
-constexpr QStringView deletionFailedText
-    = u"The control could not be deleted. Your previous setup is unchanged. Try again.";
-
-} // namespace
-
-bool FocusRuntime::deleteControl(const QUuid &id)
-{
-    assertMainThread();
-    if (!m_persistenceState.isReady())
-        return false;
-    QList<Control> remaining = m_controls;
-    remaining.removeIf([&](const Control &control) { return control.id == id; });
-    if (remaining.size() == m_controls.size())
-        return false;
-    std::optional<QUuid> activeControlID = m_activeControlID;
-    if (activeControlID == id)
-        activeControlID = remaining.isEmpty() ? std::nullopt : std::optional<QUuid>(remaining.first().id);
-    try {
-        applyControlMutation(std::move(remaining), activeControlID, id, std::nullopt, now());
-    } catch (const std::exception &error) {
-        logWarning(lcFocusRuntime(), "control_not_deleted", {{"code", errorCode(error)}});
-        setLastErrorMessage(deletionFailedText.toString());
-        return false;
-    }
-    m_telemetry.capture(QuorvaneTelemetryEventName::ControlDeleted, QuorvaneTelemetrySurface::ControlDetails);
-    logInfo(lcFocusRuntime(), "control_deleted", {{"control", uuidString(id)}});
-    return true;
-}
-
-void FocusRuntime::undoControlDeletion(const MacControlDeletionUndo &undo, Date date)
-{
-    assertMainThread();
-    ensureReadyForChange();
-    // A deleted control belongs to the data of the account it was deleted from, and to no other.
-    if (undo.accountID != m_activeActivityUserID)
-        throw MacControlDeletionUndoError(MacControlDeletionUndoError::Case::AccountChanged);
-    if (std::any_of(m_controls.cbegin(), m_controls.cend(),
-            [&](const Control &control) { return control.id == undo.control.id; }))
-        throw MacControlDeletionUndoError(MacControlDeletionUndoError::Case::AlreadyRestored);
-
-    const std::optional<QUuid> activeControlID
-        = undo.wasActive && m_activeControlID == undo.activeControlIDAfterDeletion
-        ? std::optional<QUuid>(undo.control.id)
-        : m_activeControlID;
-    QList<Control> controls = QList<Control> {undo.control} + m_controls;
-    std::stable_sort(
-        controls.begin(), controls.end(), [](const Control &a, const Control &b) { return a.createdAt > b.createdAt; });
-    applyControlMutation(std::move(controls), activeControlID, std::nullopt, std::nullopt, date);
-}
-
 void FocusRuntime::refreshStreakHistory(Date date, const Calendar &calendar)
 {
     assertMainThread();
@@ -82,108 +30,19 @@ void FocusRuntime::refreshStreakHistory(Date date, const Calendar &calendar)
         = QuorvaneDayKey::string(date, calendar) + u' ' + QString::fromUtf8(calendar.timeZone().id());
     if (m_streakHistoryRefreshKey == refreshKey)
         return;
-    setStreakHistory(refreshedStreakHistory(m_streakHistory, m_controls, m_dayRecords, date, calendar));
+    setStreakHistory(refreshedStreakHistory(m_activity.streakHistory, m_controls, m_activity.dayRecords, date, calendar));
     m_streakHistoryRefreshKey = refreshKey;
 }
 
-void FocusRuntime::refreshUsageSnapshot()
+void FocusRuntime::takeInDayRecords(const QList<qsizetype> &positions)
 {
-    assertMainThread();
-    const Date moment = now();
-    if (m_activeActivityUserID || !m_controls.isEmpty())
-        refreshStreakHistory(moment, m_calendar);
-    const QString todayKey = QuorvaneDayKey::string(moment, m_calendar);
-    UsageSnapshot snapshot {.dayKey = todayKey, .updatedAt = moment};
-    for (const Control &control : std::as_const(m_controls)) {
-        const std::optional<qsizetype> position = m_dayRecordIndex.find(m_dayRecords, control.id, todayKey);
-        if (!position)
-            continue;
-        const DayRecord *record = &m_dayRecords.at(*position);
-        snapshot.items.append(UsageSnapshotItem {.controlID = control.id,
-            .title = control.sitesSummaryText(),
-            .trackedSeconds = record->trackedSeconds,
-            .siteTrackedSeconds = record->siteTrackedSeconds});
-        if (__builtin_add_overflow(snapshot.totalTrackedSeconds, record->trackedSeconds, &snapshot.totalTrackedSeconds))
-            snapshot.totalTrackedSeconds
-                = record->trackedSeconds > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    }
-    std::stable_sort(snapshot.items.begin(), snapshot.items.end(),
-        [](const UsageSnapshotItem &a, const UsageSnapshotItem &b) { return a.trackedSeconds > b.trackedSeconds; });
-    if (snapshot != m_usageSnapshot) {
-        m_usageSnapshot = std::move(snapshot);
-        Q_EMIT usageSnapshotChanged();
-    }
-    m_lastUsageSnapshotRefreshDate = moment;
-    publishTelemetryControlReport(moment);
-    publishTelemetryPlatformMetrics(moment);
+    for (const qsizetype position : positions)
+        m_dayRecordPages.update(m_activity.dayRecords, position);
 }
 
-QuorvaneTelemetryControlSnapshot FocusRuntime::telemetryControlSnapshot() const
+QList<DayRecord> FocusRuntime::dayRecordsOfDay(Date date)
 {
-    QList<QuorvaneTelemetryControl> controls;
-    controls.reserve(m_controls.size());
-    for (const Control &control : m_controls)
-        controls.append(telemetryControl(control));
-    return QuorvaneTelemetryControlSnapshot::fromControls(controls);
-}
-
-void FocusRuntime::republishTelemetryReports(Date now)
-{
-    assertMainThread();
-    m_publishedControlSnapshot.reset();
-    m_publishedControlSnapshotUserID.reset();
-    m_publishedPlatformMetrics.reset();
-    m_publishedPlatformMetricsUserID.reset();
-    publishTelemetryControlReport(now);
-    publishTelemetryPlatformMetrics(now);
-}
-
-void FocusRuntime::publishTelemetryControlReport(Date now)
-{
-    assertMainThread();
-    if (m_isApplyingAccountActivity || !m_activeActivityUserID || !m_isAnalyticsSharingEnabled
-        || !m_isAnalyticsSharingEnabled())
-        return;
-    const QString user = *m_activeActivityUserID;
-    const QuorvaneTelemetryControlSnapshot snapshot = telemetryControlSnapshot();
-    if (m_publishedControlSnapshotUserID == user && m_publishedControlSnapshot == snapshot)
-        return;
-    QuorvaneTelemetryPersonProperties properties;
-    properties.macosControlReport = QuorvaneTelemetryControlReport {.snapshot = snapshot, .observedAt = now};
-    if (!m_telemetry.setPersonPropertiesForUser(properties, user))
-        return;
-    m_publishedControlSnapshot = snapshot;
-    m_publishedControlSnapshotUserID = user;
-}
-
-void FocusRuntime::publishTelemetryPlatformMetrics(Date now)
-{
-    assertMainThread();
-    if (m_isApplyingAccountActivity || !m_activeActivityUserID || !m_isAnalyticsSharingEnabled
-        || !m_isAnalyticsSharingEnabled())
-        return;
-    const QString user = *m_activeActivityUserID;
-    const HomeDashboardSnapshot dashboard = homeDashboardSnapshot(now, m_calendar);
-    const QuorvaneXPProjection projection = QuorvaneXPProjectionBuilder::build(
-        m_dailyScoreRecords, QuorvanePlatform::Macos, QuorvaneScoreCalendar::weekKey(now, m_calendar), now, m_calendar);
-    const QuorvaneTelemetryPlatformMetrics metrics {.currentStreak = dashboard.runtimeSummary.currentStreak,
-        .bestStreak = dashboard.runtimeSummary.bestStreak,
-        .currentWeekXP = projection.currentWeekXP,
-        .allTimeXP = projection.allTimeXP};
-    if (m_publishedPlatformMetricsUserID == user && m_publishedPlatformMetrics == metrics)
-        return;
-    QuorvaneTelemetryPersonProperties properties;
-    properties.macosMetrics = metrics;
-    if (!m_telemetry.setPersonPropertiesForUser(properties, user))
-        return;
-    m_publishedPlatformMetrics = metrics;
-    m_publishedPlatformMetricsUserID = user;
-}
-
-HomeDashboardSnapshot FocusRuntime::homeDashboardSnapshot(Date date, const Calendar &calendar) const
-{
-    assertMainThread();
-    return HomeDashboardSnapshot::make(m_controls, m_dayRecords, m_streakHistory, date, calendar);
+    return m_dayRecordIndex.recordsOfDay(m_activity.dayRecords, QuorvaneDayKey::string(date, m_calendar));
 }
 
 void FocusRuntime::recordJourneyEvent(QuorvaneJourneyStage stage, const FocusAllowedSessionRequest &request, Date date)

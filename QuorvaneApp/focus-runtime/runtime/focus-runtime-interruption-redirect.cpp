@@ -28,7 +28,8 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
     const bool isOverLimit = request.kind == QuorvaneInterruptionFlowKind::OverLimit;
 
     BlockedPagePresentation presentation;
-    if (const qint64 streak = m_runtime.homeDashboardSnapshot(now(), m_runtime.m_calendar).currentStreak; streak >= 1)
+    if (const qint64 streak = m_runtime.m_usage.homeDashboardSnapshot(now(), m_runtime.m_calendar).currentStreak;
+        streak >= 1)
         presentation.currentStreakDays = streak;
     if (isOverLimit && request.unlockMethod == QuorvaneOverrideMethod::PartnerCode)
         presentation.partnerName = m_runtime.m_accountabilityPartnerDisplayName;

@@ -90,7 +90,7 @@ void FocusRuntimeBrowserEnforcement::stopMonitoring(Date date)
     m_browserJobs.monitor.cancel();
     m_browserJobs.monitorWait.reset();
     m_isMonitoringRunning = false;
-    m_runtime.flushPendingUsagePersistence(now());
+    m_runtime.m_usage.flushPendingUsagePersistence(now());
 }
 
 void FocusRuntimeBrowserEnforcement::suspendMonitoringSignedOut()
@@ -99,12 +99,12 @@ void FocusRuntimeBrowserEnforcement::suspendMonitoringSignedOut()
     m_browserJobs.monitor.cancel();
     m_browserJobs.monitorWait.reset();
     m_isMonitoringRunning = false;
-    m_runtime.flushPendingUsagePersistence(now());
+    m_runtime.m_usage.flushPendingUsagePersistence(now());
     m_runtime.setActiveSession(std::nullopt);
     m_runtime.setPendingUnlockRequests({});
     const QString idle = u"Monitoring is idle. Sign in to resume macOS blocking."_s;
-    if (m_runtime.m_monitorStatusLine != idle)
-        m_runtime.m_monitorStatusLine = idle;
+    if (m_runtime.m_activity.monitorStatusLine != idle)
+        m_runtime.m_activity.monitorStatusLine = idle;
 }
 
 void FocusRuntimeBrowserEnforcement::runMonitorCycle(CancellationToken token)
@@ -140,15 +140,15 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
     const Date moment = now();
 
     if (m_runtime.m_isMenuBarPopupPresented) {
-        m_runtime.accountUsage(std::nullopt, moment);
-        m_runtime.expireActiveSessionIfNeeded();
+        m_runtime.m_usage.accountUsage(std::nullopt, moment);
+        m_runtime.unlockRequests().expireActiveSessionIfNeeded();
         co_return;
     }
-    m_runtime.expireStalePendingRequests();
+    m_runtime.unlockRequests().expireStalePendingRequests();
     markFrontmostBrowserSurface(frontmostBundleIdentifier);
     if (!m_runtime.m_isMonitoringEnabled) {
-        m_runtime.accountUsage(std::nullopt, moment);
-        m_runtime.expireActiveSessionIfNeeded();
+        m_runtime.m_usage.accountUsage(std::nullopt, moment);
+        m_runtime.unlockRequests().expireActiveSessionIfNeeded();
         co_return;
     }
 
@@ -168,23 +168,23 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
             {{"reason", "noActivityBrowser"}, {"visible", joined(m_visibleBrowserWindowBrowsers)},
                 {"centerVisible", joined(m_centerVisibleBrowserWindowBrowsers)},
                 {"frontmost", automation->frontmostBundleIdentifier().value_or(u"nil"_s)}});
-        m_runtime.accountUsage(std::nullopt, moment);
+        m_runtime.m_usage.accountUsage(std::nullopt, moment);
     } else if (!m_runtime.m_includedBrowserIds.contains(bundleIdentifier(*browser))) {
         logInfo(lcBrowserMonitoring(), "monitor_skipped",
             {{"reason", "browserNotIncluded"}, {"browser", bundleIdentifier(*browser)},
                 {"includedBrowsers", sortedIncludedBrowserIdsText()}});
-        m_runtime.accountUsage(std::nullopt, moment);
+        m_runtime.m_usage.accountUsage(std::nullopt, moment);
     } else if (surface && shouldRefreshSurfaceForFrontmostBrowser(*surface)) {
         logInfo(lcBrowserMonitoring(), "monitor_refresh",
             {{"browser", bundleIdentifier(*browser)}, {"status", rawValue(surface->status)},
                 {"running", surface->isRunning}, {"frontmost", surface->isFrontmost}});
-        m_runtime.accountUsage(std::nullopt, moment);
+        m_runtime.m_usage.accountUsage(std::nullopt, moment);
         refreshesSurfaces = true;
     } else if (!surface || surface->status != BrowserAutomationStatus::Authorized) {
         logInfo(lcBrowserMonitoring(), "monitor_skipped",
             {{"reason", "browserNotAuthorized"}, {"browser", bundleIdentifier(*browser)},
                 {"status", surface ? rawValue(surface->status) : u"missing"_s}});
-        m_runtime.accountUsage(std::nullopt, moment);
+        m_runtime.m_usage.accountUsage(std::nullopt, moment);
     } else {
         std::optional<QUrl> url;
         bool isRead = false;
@@ -203,25 +203,25 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
                 = self->activityBrowser(automation->frontmostBundleIdentifier());
             logWarning(lcBrowserMonitoring(), "monitor_failed",
                 {{"browser", current ? bundleIdentifier(*current) : u"nil"_s}, {"error", *failure}});
-            self->m_runtime.accountUsage(std::nullopt, moment);
+            self->m_runtime.m_usage.accountUsage(std::nullopt, moment);
         } else {
             self->clearBrowserFailure(*browser, BrowserFailureSource::FrontTabRead);
             switch (observation(url)) {
             case BrowserFrontmostTabObservation::Web:
                 if (!self->m_runtime.m_activeSession)
-                    self->m_runtime.recordObservedSecond(*url, moment);
+                    self->m_runtime.m_usage.recordObservedSecond(*url, moment);
                 else
-                    self->m_runtime.accountUsage(url, moment);
+                    self->m_runtime.m_usage.accountUsage(url, moment);
                 break;
             case BrowserFrontmostTabObservation::NonWeb:
             case BrowserFrontmostTabObservation::Missing:
-                self->m_runtime.accountUsage(std::nullopt, moment);
+                self->m_runtime.m_usage.accountUsage(std::nullopt, moment);
                 break;
             }
         }
     }
 
-    self->m_runtime.expireActiveSessionIfNeeded();
+    self->m_runtime.unlockRequests().expireActiveSessionIfNeeded();
     co_await self->enforceIncludedBrowsers();
     if (!self)
         co_return;
@@ -291,7 +291,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::refreshUsageFromFrontmostBrowser(D
     assertMainThread();
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
-    m_runtime.expireStalePendingRequests();
+    m_runtime.unlockRequests().expireStalePendingRequests();
     markFrontmostBrowserSurface(automation->frontmostBundleIdentifier());
 
     std::optional<SupportedBrowser> browser;
@@ -307,7 +307,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::refreshUsageFromFrontmostBrowser(D
     }
 
     if (!browser) {
-        m_runtime.accountUsage(std::nullopt, date);
+        m_runtime.m_usage.accountUsage(std::nullopt, date);
     } else {
         std::optional<QUrl> url;
         std::optional<QString> failure;
@@ -321,24 +321,24 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::refreshUsageFromFrontmostBrowser(D
         if (!self)
             co_return;
         if (failure) {
-            self->m_runtime.accountUsage(std::nullopt, date);
+            self->m_runtime.m_usage.accountUsage(std::nullopt, date);
             self->showBrowserFailure(*browser, BrowserFailureSource::FrontTabRead, *failure);
         } else {
             self->clearBrowserFailure(*browser, BrowserFailureSource::FrontTabRead);
             const QString scheme = url ? url->scheme().toLower() : QString();
             if (url && (scheme == u"http"_s || scheme == u"https"_s)) {
                 if (!self->m_runtime.m_activeSession)
-                    self->m_runtime.recordObservedSecond(*url, date);
+                    self->m_runtime.m_usage.recordObservedSecond(*url, date);
                 else
-                    self->m_runtime.accountUsage(url, date);
+                    self->m_runtime.m_usage.accountUsage(url, date);
             } else {
-                self->m_runtime.accountUsage(std::nullopt, date);
+                self->m_runtime.m_usage.accountUsage(std::nullopt, date);
             }
         }
     }
-    self->m_runtime.expireActiveSessionIfNeeded();
-    self->m_runtime.refreshUsageSnapshot();
-    self->m_runtime.flushPendingUsagePersistence(date);
+    self->m_runtime.unlockRequests().expireActiveSessionIfNeeded();
+    self->m_runtime.m_usage.refreshUsageSnapshot();
+    self->m_runtime.m_usage.flushPendingUsagePersistence(date);
 }
 
 } // namespace quorvane

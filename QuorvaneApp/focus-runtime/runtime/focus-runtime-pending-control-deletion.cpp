@@ -26,7 +26,7 @@ std::unique_ptr<FocusRuntimePendingControlDeletion> FocusRuntimePendingControlDe
         return nullptr;
     MacControlDeletionUndo undo {
         .control = *found, .accountID = runtime.activeActivityUserID(), .wasActive = runtime.activeControlID() == id};
-    if (!runtime.deleteControl(id))
+    if (!runtime.controlEditing().deleteControl(id))
         return nullptr;
     undo.activeControlIDAfterDeletion = runtime.activeControlID();
     return std::make_unique<FocusRuntimePendingControlDeletion>(runtime, std::move(undo));
@@ -39,7 +39,7 @@ MenuBarControlRestoreOutcome FocusRuntimePendingControlDeletion::restore(Date no
         return MenuBarControlRestoreOutcome::FailedForGood;
     }
     try {
-        m_runtime->undoControlDeletion(m_undo, now);
+        m_runtime->controlEditing().undoControlDeletion(m_undo, now);
     } catch (const MacControlDeletionUndoError &error) {
         logWarning(lcFocusRuntime(), "control_restore_failed", {{"code", error.code()}});
         return MenuBarControlRestoreOutcome::FailedForGood;

@@ -79,7 +79,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendin
                 = uuidString(control.id) + u'|' + ControlSiteMatch::urlHost(match.originalURL) + u'|' + dayKey;
             if (dependsOnAttemptCount(*allowance)) {
                 countsAttempt = true;
-                const DayRecord *record = DayRecord::find(m_runtime.m_dayRecords, control.id, dayKey);
+                const DayRecord *record = DayRecord::find(m_runtime.m_activity.dayRecords, control.id, dayKey);
                 frictions = QuorvaneRandomFrictionResolver::resolve(allowance->effectiveFrictionConfigurations(),
                     allowance->frictionStackCount, visitKey, record ? record->randomFrictionAttemptCount : 0);
             } else {
@@ -89,7 +89,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendin
             }
         }
         request.frictionSteps = RuntimePlan::frictionStepsFor(
-            frictions, control, m_runtime.m_dayRecords, match.originalURL, now, calendar, requestID);
+            frictions, control, m_runtime.m_activity.dayRecords, match.originalURL, now, calendar, requestID);
         if (!request.frictionSteps.isEmpty())
             request.waitDurationSeconds = pendingStepSeconds(request.frictionSteps.first());
     }
@@ -106,7 +106,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendin
     std::optional<QuorvaneAllowanceStatusCopy> allowanceLine;
     const bool hasSite = std::any_of(control.sites.cbegin(), control.sites.cend(),
         [&](const WebsiteTarget &site) { return site.domain == match.domain; });
-    const DayRecord *today = DayRecord::find(m_runtime.m_dayRecords, control.id, dayKey);
+    const DayRecord *today = DayRecord::find(m_runtime.m_activity.dayRecords, control.id, dayKey);
     const std::optional<qint64> trackedSeconds
         = hasSite && today ? today->trackedSecondsForSite(match.domain, control) : std::nullopt;
     if (trackedSeconds) {
@@ -138,7 +138,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendin
 
     if (countsAttempt)
         m_runtime.setDayRecords(
-            DayRecord::incrementRandomFrictionAttempts({control.id}, m_runtime.m_dayRecords, now, calendar));
+            DayRecord::incrementRandomFrictionAttempts({control.id}, m_runtime.m_activity.dayRecords, now, calendar));
     return request;
 }
 

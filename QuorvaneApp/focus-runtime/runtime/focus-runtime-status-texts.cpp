@@ -11,7 +11,9 @@ namespace {
 MenuBarStatusInput statusInput(const FocusRuntime &runtime)
 {
     return MenuBarStatusInput {.activeSession = runtime.activeSession(),
-        .pendingUnlockRequest = runtime.pendingUnlockRequest(),
+        .pendingUnlockRequest = runtime.pendingUnlockRequests().isEmpty()
+            ? std::nullopt
+            : std::optional<FocusAllowedSessionRequest>(runtime.pendingUnlockRequests().last()),
         .isMonitoringEnabled = runtime.isMonitoringEnabled(),
         .browserSetupIssue = browserSetupIssue(runtime.browserSurfaces(), runtime.includedBrowserIds())};
 }

@@ -9,7 +9,6 @@
 
 #include "defaults/user-defaults.h"
 #include "foundation/logging.h"
-#include "foundation/system-clock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,15 +49,6 @@ FocusRuntimeStore::~FocusRuntimeStore()
     // The queued work reads the members below; the queues' own destructors would run it after they are gone.
     m_writer->waitUntilIdle();
     m_backupQueue->waitUntilIdle();
-}
-
-std::shared_ptr<FocusRuntimeStore> FocusRuntimeStore::shared()
-{
-    static UserDefaults standardDefaults = UserDefaults::openStandard();
-    static const SystemClock systemClock;
-    static const std::shared_ptr<FocusRuntimeStore> store
-        = std::make_shared<FocusRuntimeStore>(standardDefaults, QuorvaneBackupFileStore::cloudDocuments(), systemClock);
-    return store;
 }
 
 std::optional<QByteArray> FocusRuntimeStore::storedData(QStringView key) const

@@ -75,9 +75,6 @@ public:
     FocusRuntimeStore(const FocusRuntimeStore &) = delete;
     FocusRuntimeStore &operator=(const FocusRuntimeStore &) = delete;
 
-    /// The production store over the standard user defaults and the cloud documents container, made on first use.
-    [[nodiscard]] static std::shared_ptr<FocusRuntimeStore> shared();
-
     [[nodiscard]] UserDefaults &defaults() const { return m_defaults; }
 
     /// The stored snapshot: the current key, else the older key (adopted without unlock state), else the snapshot

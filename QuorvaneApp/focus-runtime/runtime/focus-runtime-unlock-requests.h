@@ -85,6 +85,15 @@ public:
     [[nodiscard]] static bool isGrantedRequestOrTimedWaitTwin(
         const FocusAllowedSessionRequest &candidate, const FocusAllowedSessionRequest &granted);
 
+    // The running session.
+
+    /// Ends the running session at once, once the store has saved its end.
+    void stopAllowedSession();
+    /// Ends the allowed session once its end has passed.
+    void expireActiveSessionIfNeeded();
+    /// Drops the requests whose ready moment lies a day or more in the past.
+    void expireStalePendingRequests();
+
     /// A hand-off that gave up after `attempt` attempts; a closed tab is not reported. The hub drops what it does
     /// not accept.
     void recordHandoffFailureTelemetry(const std::exception &error, SupportedBrowser browser, int attempt);

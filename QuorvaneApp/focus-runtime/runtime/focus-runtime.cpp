@@ -6,6 +6,7 @@
 
 #include "ledger/calendar/quorvane-day-key.h"
 
+#include "foundation/json-coding.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 #include "login-item/login-item-error.h"
@@ -17,7 +18,6 @@ namespace quorvane {
 namespace {
 
 constexpr QStringView signedOutMonitorStatusLine = u"Monitoring is idle. Sign in to resume macOS blocking.";
-constexpr QStringView recoveryBackupStatusText = u"Local data needs recovery before backup can continue.";
 
 std::optional<QUuid> idOf(const std::optional<FocusAllowedSession> &session)
 {
@@ -41,7 +41,9 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_isApplicationInstalled(std::move(environment.isApplicationInstalled))
     , m_blockedPageServer(environment.blockedPageServer)
     , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
+    , m_usage(*this)
     , m_accountActivation(*this)
+    , m_controlEditing(*this)
     , m_browserEnforcement(*this, std::move(browserAutomation), environment.scheduler.get())
     , m_unlockRequests(*this)
 {
@@ -57,10 +59,10 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     m_isMonitoringEnabled = snapshot.settings.isMonitoringEnabled;
     m_includedBrowserIds = supportedIncludedBrowserIds(snapshot.settings.includedBrowserIDs);
     m_launchesAtLogin = m_loginItem && m_loginItem->status() == LoginItemStatus::Enabled;
-    m_streakHistory = snapshot.streakHistory;
+    m_activity.streakHistory = snapshot.streakHistory;
     const Date start = now();
-    m_usageSnapshot = UsageSnapshot {.dayKey = QuorvaneDayKey::string(start, m_calendar), .updatedAt = start};
-    m_monitorStatusLine = signedOutMonitorStatusLine.toString();
+    m_activity.usageSnapshot = UsageSnapshot {.dayKey = QuorvaneDayKey::string(start, m_calendar), .updatedAt = start};
+    m_activity.monitorStatusLine = signedOutMonitorStatusLine.toString();
     if (isCorrupt)
         m_lastErrorMessage
             = FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message();
@@ -68,7 +70,7 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
         m_browserSurfaces.append(makeBrowserSurface(entry.first, m_includedBrowserIds));
     m_unlockRequests.connectBlockedPageServer();
 
-    refreshUsageSnapshot();
+    m_usage.refreshUsageSnapshot();
     scheduleClock();
 }
 
@@ -86,11 +88,16 @@ Date FocusRuntime::now() const
     return m_clock.now();
 }
 
-std::optional<FocusAllowedSessionRequest> FocusRuntime::pendingUnlockRequest() const
+QString FocusRuntime::activeControlIDText() const
 {
-    if (m_pendingUnlockRequests.isEmpty())
-        return std::nullopt;
-    return m_pendingUnlockRequests.last();
+    return m_activeControlID ? uuidString(*m_activeControlID) : QString();
+}
+
+QStringList FocusRuntime::includedBrowserIdList() const
+{
+    QStringList ids(m_includedBrowserIds.cbegin(), m_includedBrowserIds.cend());
+    ids.sort();
+    return ids;
 }
 
 bool FocusRuntime::isSessionLive() const
@@ -128,7 +135,7 @@ void FocusRuntime::setActiveSession(std::optional<FocusAllowedSession> session)
 {
     assertMainThread();
     if (idOf(session) != idOf(m_activeSession)) {
-        m_lastActiveSessionUsageDate.reset();
+        m_activity.lastActiveSessionUsageDate.reset();
         m_lastActiveSessionUsageURL.reset();
     }
     if (session == m_activeSession)
@@ -183,11 +190,11 @@ void FocusRuntime::setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces)
 void FocusRuntime::setDayRecords(QList<DayRecord> dayRecords)
 {
     assertMainThread();
-    if (dayRecords == m_dayRecords)
+    if (dayRecords == m_activity.dayRecords)
         return;
-    m_dayRecords = std::move(dayRecords);
+    m_activity.dayRecords = std::move(dayRecords);
     m_dayRecordIndex.invalidate();
-    m_dayRecordPages = FocusRuntimeDayRecordPages(m_dayRecords);
+    m_dayRecordPages = FocusRuntimeDayRecordPages(m_activity.dayRecords);
     m_streakHistoryRefreshKey.reset();
     Q_EMIT dayRecordsChanged();
     if (!m_isDeferringUsagePersistence)
@@ -197,9 +204,9 @@ void FocusRuntime::setDayRecords(QList<DayRecord> dayRecords)
 void FocusRuntime::setStreakHistory(FocusStreakHistory history)
 {
     assertMainThread();
-    if (history == m_streakHistory)
+    if (history == m_activity.streakHistory)
         return;
-    m_streakHistory = std::move(history);
+    m_activity.streakHistory = std::move(history);
     m_streakHistoryRefreshKey.reset();
     Q_EMIT streakHistoryChanged();
     scheduleSnapshotPersistence();
@@ -380,14 +387,6 @@ void FocusRuntime::setLaunchesAtLogin(bool isEnabled)
         return;
     }
     refreshLaunchesAtLogin();
-}
-
-QString FocusRuntime::backupStatusText() const
-{
-    assertMainThread();
-    if (!m_persistenceState.isReady())
-        return recoveryBackupStatusText.toString();
-    return m_store->snapshotBackupStatus().statusText(now());
 }
 
 QSet<QString> FocusRuntime::supportedIncludedBrowserIds(const QList<QString> &stored)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "focus-runtime/runtime/focus-runtime-activity.h"
 #include "focus-runtime/runtime/focus-runtime-day-record-pages.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-state.h"
 #include "focus-runtime/runtime/focus-runtime-store.h"
@@ -20,7 +21,9 @@
 #include "browser-monitoring/interruption/quorvane-social-profile.h"
 #include "focus-runtime/runtime/focus-runtime-account-activation.h"
 #include "focus-runtime/runtime/focus-runtime-browser-enforcement.h"
+#include "focus-runtime/runtime/focus-runtime-control-editing.h"
 #include "focus-runtime/runtime/focus-runtime-unlock-requests.h"
+#include "focus-runtime/runtime/focus-runtime-usage.h"
 #include "focus-runtime/unlock/pending-unlock-resolution.h"
 #include "home/home-dashboard-snapshot.h"
 
@@ -44,6 +47,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -92,15 +96,15 @@ struct FocusRuntimeEnvironment {
 class FocusRuntime final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QList<quorvane::Control> controls READ controls NOTIFY controlsChanged FINAL)
-    Q_PROPERTY(std::optional<QUuid> activeControlID READ activeControlID NOTIFY activeControlIDChanged FINAL)
-    Q_PROPERTY(
-        std::optional<quorvane::FocusAllowedSession> activeSession READ activeSession NOTIFY activeSessionChanged FINAL)
+    /// The active control's identifier in upper case; empty while none is active.
+    Q_PROPERTY(QString activeControlID READ activeControlIDText NOTIFY activeControlIDChanged FINAL)
+    Q_PROPERTY(bool hasActiveSession READ hasActiveSession NOTIFY activeSessionChanged FINAL)
     Q_PROPERTY(QList<quorvane::FocusAllowedSessionRequest> pendingUnlockRequests READ pendingUnlockRequests NOTIFY
             pendingUnlockRequestsChanged FINAL)
-    Q_PROPERTY(std::optional<quorvane::FocusAllowedSessionRequest> pendingUnlockRequest READ pendingUnlockRequest NOTIFY
-            pendingUnlockRequestsChanged FINAL)
+    Q_PROPERTY(bool hasPendingUnlockRequest READ hasPendingUnlockRequest NOTIFY pendingUnlockRequestsChanged FINAL)
     Q_PROPERTY(bool isMonitoringEnabled READ isMonitoringEnabled NOTIFY isMonitoringEnabledChanged FINAL)
-    Q_PROPERTY(QSet<QString> includedBrowserIds READ includedBrowserIds NOTIFY includedBrowserIdsChanged FINAL)
+    /// Sorted.
+    Q_PROPERTY(QStringList includedBrowserIds READ includedBrowserIdList NOTIFY includedBrowserIdsChanged FINAL)
     Q_PROPERTY(bool launchesAtLogin READ launchesAtLogin NOTIFY launchesAtLoginChanged FINAL)
     Q_PROPERTY(QList<quorvane::BrowserInstrumentSurface> browserSurfaces READ browserSurfaces NOTIFY
             browserSurfacesChanged FINAL)
@@ -109,11 +113,13 @@ class FocusRuntime final : public QObject {
     Q_PROPERTY(QList<quorvane::QuorvaneJourneyEvent> journeyEvents READ journeyEvents NOTIFY journeyEventsChanged FINAL)
     Q_PROPERTY(QList<quorvane::QuorvaneAllowedSessionEvidence> allowedSessionEvidence READ allowedSessionEvidence NOTIFY
             allowedSessionEvidenceChanged FINAL)
-    Q_PROPERTY(std::optional<QString> dailyScoreObservationStartedDayKey READ dailyScoreObservationStartedDayKey NOTIFY
+    /// Empty while no observation has started.
+    Q_PROPERTY(QString dailyScoreObservationStartedDayKey READ dailyScoreObservationStartedDayKeyText NOTIFY
             dailyScoreObservationStartedDayKeyChanged FINAL)
     Q_PROPERTY(QList<QString> dailyScoreIneligibleDayKeys READ dailyScoreIneligibleDayKeys NOTIFY
             dailyScoreIneligibleDayKeysChanged FINAL)
-    Q_PROPERTY(std::optional<QString> lastErrorMessage READ lastErrorMessage NOTIFY lastErrorMessageChanged FINAL)
+    /// Empty while there is nothing to show.
+    Q_PROPERTY(QString lastErrorMessage READ lastErrorMessageText NOTIFY lastErrorMessageChanged FINAL)
     Q_PROPERTY(quint64 clockTick READ clockTick NOTIFY clockTickChanged FINAL)
     Q_PROPERTY(quorvane::FocusRuntimePersistenceState persistenceState READ persistenceState NOTIFY
             persistenceStateChanged FINAL)
@@ -121,16 +127,8 @@ class FocusRuntime final : public QObject {
             controlReconciliationRequiredChanged FINAL)
 
 public:
-    /// Posted when an unlock request has become a running allowed session.
-    static constexpr QStringView allowedSessionStartedNotification = u"quorvane.allowed-session-started";
-    /// Posted when a blocked tab is about to be redirected to the blocked page.
-    static constexpr QStringView pendingUnlockRequestedNotification = u"quorvane.pending-unlock-requested";
-
-    /// The debounce of the snapshot save, the margin and shortest sleep of the clock, and a request's life after
-    /// it became ready.
+    /// The debounce of the snapshot save.
     static constexpr TimeInterval snapshotSaveDelay = 0.25;
-    static constexpr TimeInterval clockMargin = 0.25;
-    static constexpr TimeInterval staleRequestAge = 86400.0;
 
     /// Loads the stored snapshot; a damaged one leaves the runtime needing recovery, with its message shown. The
     /// controls, session and requests of an account arrive only when the account's data is activated.
@@ -145,8 +143,6 @@ public:
     [[nodiscard]] std::optional<QUuid> activeControlID() const { return m_activeControlID; }
     [[nodiscard]] std::optional<FocusAllowedSession> activeSession() const { return m_activeSession; }
     [[nodiscard]] QList<FocusAllowedSessionRequest> pendingUnlockRequests() const { return m_pendingUnlockRequests; }
-    /// The most recent pending request.
-    [[nodiscard]] std::optional<FocusAllowedSessionRequest> pendingUnlockRequest() const;
     [[nodiscard]] bool isMonitoringEnabled() const { return m_isMonitoringEnabled; }
     [[nodiscard]] QSet<QString> includedBrowserIds() const { return m_includedBrowserIds; }
     [[nodiscard]] bool launchesAtLogin() const { return m_launchesAtLogin; }
@@ -168,18 +164,12 @@ public:
     [[nodiscard]] bool controlReconciliationRequired() const { return m_controlReconciliationRequired; }
 
     // Unpublished state.
-    [[nodiscard]] const QList<DayRecord> &dayRecords() const { return m_dayRecords; }
-    [[nodiscard]] const FocusStreakHistory &streakHistory() const { return m_streakHistory; }
-    [[nodiscard]] const UsageSnapshot &usageSnapshot() const { return m_usageSnapshot; }
-    [[nodiscard]] const QString &monitorStatusLine() const { return m_monitorStatusLine; }
+    /// The day records, the streak, today's usage summary and how far usage has been handed to the save; changes
+    /// are announced by `dayRecordsChanged`, `streakHistoryChanged` and `usageSnapshotChanged`.
+    [[nodiscard]] const FocusRuntimeActivity &activity() const { return m_activity; }
     /// The account whose data is live.
     [[nodiscard]] const std::optional<QString> &activeActivityUserID() const { return m_activeActivityUserID; }
-    [[nodiscard]] bool hasResumedLaunchActivities() const { return m_hasResumedLaunchActivities; }
     [[nodiscard]] bool isMenuBarPopupPresented() const { return m_isMenuBarPopupPresented; }
-    [[nodiscard]] const std::optional<Date> &lastActiveSessionUsageDate() const { return m_lastActiveSessionUsageDate; }
-    [[nodiscard]] bool pendingUsagePersistence() const { return m_pendingUsagePersistence; }
-    [[nodiscard]] Date lastUsagePersistenceDate() const { return m_lastUsagePersistenceDate; }
-    [[nodiscard]] const QList<QuorvaneSocialProfile> &commitmentWitnesses() const { return m_commitmentWitnesses; }
     [[nodiscard]] const FocusRuntimeStore &store() const { return *m_store; }
     [[nodiscard]] const Calendar &calendar() const { return m_calendar; }
     /// Where the blocked page and its previews are served.
@@ -189,10 +179,11 @@ public:
     {
         return m_frictionPreference;
     }
-    /// The accountability partner's name as the popup last copied it from the social dashboard.
-    [[nodiscard]] const std::optional<QString> &accountabilityPartnerDisplayName() const
+    /// The accountability partner's name and the commitment's witnesses as the popup last copied them from the
+    /// social dashboard; changes of the witnesses are announced by `commitmentWitnessesChanged`.
+    [[nodiscard]] FocusRuntimeSocialCircle socialCircle() const
     {
-        return m_accountabilityPartnerDisplayName;
+        return {.partnerDisplayName = m_accountabilityPartnerDisplayName, .witnesses = m_commitmentWitnesses};
     }
 
     /// A session is present and the current time is before its end.
@@ -203,100 +194,37 @@ public:
     [[nodiscard]] FocusRuntimeBrowserEnforcement &browserEnforcement() { return m_browserEnforcement; }
     [[nodiscard]] FocusRuntimeUnlockRequests &unlockRequests() { return m_unlockRequests; }
     [[nodiscard]] FocusRuntimeAccountActivation &accountActivation() { return m_accountActivation; }
+    [[nodiscard]] FocusRuntimeControlEditing &controlEditing() { return m_controlEditing; }
+    [[nodiscard]] FocusRuntimeUsage &usage() { return m_usage; }
 
-    // Setters of the state, each with its reaction: a changed persisted value schedules the save; the session and
-    // the requests also reschedule the clock.
+    // What the user and the app shell set directly; a changed persisted value schedules the save.
 
-    /// Also makes the first control active when none is.
-    void setControls(QList<Control> controls);
-    void setActiveControlID(std::optional<QUuid> id);
-    /// A session of another id clears the session's usage cursor.
-    void setActiveSession(std::optional<FocusAllowedSession> session);
-    void setPendingUnlockRequests(QList<FocusAllowedSessionRequest> requests);
     void setMonitoringEnabled(bool isEnabled);
-    /// Not saved while usage persistence is deferred.
-    void setDayRecords(QList<DayRecord> dayRecords);
-    void setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference);
-    void setLastErrorMessage(std::optional<QString> message);
     void setMenuBarPopupPresented(bool isPresented);
     /// The user's social circle as the blocked page names it: the accountability partner's short name, and the
     /// witnesses of the user's commitment (the partner first); none and empty for a user without a dashboard.
     void setSocialCircle(std::optional<QString> partnerDisplayName, QList<QuorvaneSocialProfile> witnesses);
-    void setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces);
 
-    // Lifecycle, login item and backup row.
+    // Lifecycle and login item.
 
     /// Starts the browser work of the launch once both launching has finished and an account is live.
     void resumeLaunchActivities();
     void refreshLaunchesAtLogin();
     /// Registers or unregisters the app as its own login item; a failure shows the service's message.
     void setLaunchesAtLogin(bool isEnabled);
-    /// The settings page's backup line.
-    [[nodiscard]] QString backupStatusText() const;
 
-    // Saving and the clock.
+    // Saving.
 
-    /// Saves the snapshot of the state as it is now, 0.25 s after the last call.
-    void scheduleSnapshotPersistence();
     /// Saves at once, cancelling a scheduled save; a failure shows the store's message.
     void persistSnapshotImmediately();
-    /// The sleep before the next tick at `now`; none when nothing is due.
-    [[nodiscard]] std::optional<TimeInterval> nextClockInterval(Date now) const;
-    /// Ends the allowed session once its end has passed.
-    void expireActiveSessionIfNeeded();
-    /// Drops the requests whose ready moment lies a day or more in the past.
-    void expireStalePendingRequests();
 
-    // Control and session actions.
-
-    /// Stores a new control, or the edit of `editing`, as the active control. Throws the draft's
-    /// `ControlValidationError`, missingStoredControl for an edit of a control that no longer exists,
-    /// `FocusRuntimePersistenceError` or the store's error; nothing changes then.
-    Control saveControl(const ControlDraft &draft, const std::optional<Control> &editing);
-    /// Gives a completed timed control a fresh end from `now`.
-    Control restartTimedGoal(const QUuid &controlID, Date now);
-    /// Appends to the control's sites those of `sites` it does not have yet, in order, each domain once; nothing
-    /// else of the control changes, so a protected control can only become stricter this way and needs no
-    /// protection step. Stores only when something was added. Throws recoveryRequired, missingStoredControl,
-    /// `MacQuickAddError` for an invalid site or the product's own website, or the store's error; nothing changes
-    /// then.
-    Control quickAddWebsiteControl(const QUuid &controlID, const QList<WebsiteTarget> &sites);
-    /// Ends the running session at once, once the store has saved its end.
-    void stopAllowedSession();
+    // Control changes.
 
     /// The one path of every change of the control list: saved first, then published. Throws recoveryRequired or
     /// the store's error, leaving the live list as it was.
     void applyControlMutation(QList<Control> controls, std::optional<QUuid> activeControlID,
         std::optional<QUuid> replacedControlID, std::optional<QuorvaneFrictionPreference> frictionPreference,
         Date committedAt);
-
-    /// True when a control was removed and the change saved.
-    bool deleteControl(const QUuid &id);
-    /// Puts a deleted control back. Throws recoveryRequired, `MacControlDeletionUndoError` or the store's error.
-    void undoControlDeletion(const MacControlDeletionUndo &undo, Date date);
-
-    // Usage summary and telemetry.
-
-    /// Rebuilds today's usage summary and republishes the telemetry reports.
-    void refreshUsageSnapshot();
-    /// Sends the control report and the platform metrics again for the active account, even when they equal what
-    /// was sent last: analytics sharing was just switched back on.
-    void republishTelemetryReports(Date now);
-    [[nodiscard]] HomeDashboardSnapshot homeDashboardSnapshot(Date date, const Calendar &calendar) const;
-
-    // Daily scores.
-
-    /// Scores every finished day not yet scored, from the first observed day up to yesterday, prunes the evidence
-    /// no unscored day needs any more, and answers the XP projection of the scores. Resolves nothing while the data
-    /// is not ready or no account is live; the projection is then that of the scores as they are.
-    QuorvaneXPProjection resolvePendingDailyScores(Date now, const Calendar &calendar);
-
-    /// Hands the usage counted since the last hand-over to the debounced save.
-    void flushPendingUsagePersistence(Date date);
-    /// Counts one second on `url` for the controls in force.
-    void recordObservedSecond(const QUrl &url, Date date);
-    /// Accounts the browser usage up to `date`; does nothing unless persistence is ready.
-    void accountUsage(const std::optional<QUrl> &observedURL, Date date);
 
     // Menu-bar status.
 
@@ -336,10 +264,38 @@ private:
     friend class FocusRuntimeBrowserEnforcement;
     friend class FocusRuntimeUnlockRequests;
     friend class FocusRuntimeAccountActivation;
-    friend class PreviewFocusRuntimeSeeding;
+    friend class FocusRuntimeControlEditing;
+    friend class FocusRuntimeUsage;
+    friend class FocusRuntimeSeeding;
 
     /// Raises `isApplyingAccountActivity` for its lifetime and puts the earlier value back.
     class AccountActivityScope;
+
+    // Setters of the state, each with its reaction: a changed persisted value schedules the save; the session and
+    // the requests also reschedule the clock.
+
+    /// Also makes the first control active when none is.
+    void setControls(QList<Control> controls);
+    void setActiveControlID(std::optional<QUuid> id);
+    /// A session of another id clears the session's usage cursor.
+    void setActiveSession(std::optional<FocusAllowedSession> session);
+    void setPendingUnlockRequests(QList<FocusAllowedSessionRequest> requests);
+    /// Not saved while usage persistence is deferred.
+    void setDayRecords(QList<DayRecord> dayRecords);
+    void setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference);
+    void setLastErrorMessage(std::optional<QString> message);
+    void setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces);
+
+    // The published properties in forms QML reads.
+    [[nodiscard]] QString activeControlIDText() const;
+    [[nodiscard]] bool hasActiveSession() const { return m_activeSession.has_value(); }
+    [[nodiscard]] bool hasPendingUnlockRequest() const { return !m_pendingUnlockRequests.isEmpty(); }
+    [[nodiscard]] QStringList includedBrowserIdList() const;
+    [[nodiscard]] QString dailyScoreObservationStartedDayKeyText() const
+    {
+        return m_dailyScoreObservationStartedDayKey.value_or(QString());
+    }
+    [[nodiscard]] QString lastErrorMessageText() const { return m_lastErrorMessage.value_or(QString()); }
 
     [[nodiscard]] Date now() const;
     void setLaunchesAtLoginValue(bool launches);
@@ -361,8 +317,6 @@ private:
     [[nodiscard]] QString allowedSessionCountdownLabel(Date date) const;
     /// Brings the streak history up to `date`.
     void refreshStreakHistory(Date date, const Calendar &calendar);
-    void publishTelemetryControlReport(Date now);
-    void publishTelemetryPlatformMetrics(Date now);
     /// Appends one journey event for the request unless one of that stage exists for its journey.
     void recordJourneyEvent(QuorvaneJourneyStage stage, const FocusAllowedSessionRequest &request, Date date);
     /// Sleeps until the next due moment; no clock runs while nothing is due.
@@ -389,6 +343,8 @@ private:
     void setPersistenceState(FocusRuntimePersistenceState state);
     void setControlReconciliationRequired(bool isRequired);
     void setActiveActivityUserID(std::optional<QString> userID);
+    /// Saves the snapshot of the state as it is now, 0.25 s after the last call.
+    void scheduleSnapshotPersistence();
     void cancelScheduledSnapshotPersistence();
     /// Saves through the store and shows a failure to store the account's own copy.
     void saveSnapshot(const FocusRuntimeSnapshot &snapshot);
@@ -396,9 +352,7 @@ private:
     void reportSaveShortfall(const FocusRuntimeSaveReport &report);
     void handleClockTick();
     void ensureReadyForChange() const;
-    [[nodiscard]] QuorvaneTelemetryControlSnapshot telemetryControlSnapshot() const;
 
-    void throttleUsagePersistence(Date date);
     /// Copies the day records changed in place at these positions into the pages.
     void takeInDayRecords(const QList<qsizetype> &positions);
     /// The day records of the day of `date`, for what reads only that day: looking through the whole history for
@@ -425,16 +379,13 @@ private:
     bool m_controlReconciliationRequired = false;
 
     // Unpublished.
-    QList<DayRecord> m_dayRecords;
+    FocusRuntimeActivity m_activity;
     DayRecordIndex m_dayRecordIndex;
     /// The same records, in the form handed to the store's writer.
     FocusRuntimeDayRecordPages m_dayRecordPages;
     /// The day and time zone the streak history was last refreshed for; none once the controls, the day records or
     /// the history changed after it.
     std::optional<QString> m_streakHistoryRefreshKey;
-    FocusStreakHistory m_streakHistory = FocusStreakHistory::empty();
-    UsageSnapshot m_usageSnapshot;
-    QString m_monitorStatusLine;
     std::optional<QString> m_activeActivityUserID;
     std::optional<QuorvaneTelemetryControlSnapshot> m_publishedControlSnapshot;
     std::optional<QString> m_publishedControlSnapshotUserID;
@@ -442,10 +393,7 @@ private:
     std::optional<QString> m_publishedPlatformMetricsUserID;
     bool m_isDeferringUsagePersistence = false;
     bool m_isApplyingAccountActivity = false;
-    bool m_pendingUsagePersistence = false;
-    Date m_lastUsagePersistenceDate = Date::distantPast();
     Date m_lastUsageSnapshotRefreshDate = Date::distantPast();
-    std::optional<Date> m_lastActiveSessionUsageDate;
     std::optional<QUrl> m_lastActiveSessionUsageURL;
     /// The monotonic moment of the session-usage mark, which tells time asleep from time on the site.
     std::optional<TimeInterval> m_lastActiveSessionUsageMonotonic;
@@ -476,8 +424,10 @@ private:
     std::optional<ScheduledCall> m_clockTask;
     /// Advanced by every scheduling of the clock, so that a tick can tell whether it was rescheduled meanwhile.
     quint64 m_clockGeneration = 0;
+    FocusRuntimeUsage m_usage;
     /// Before the unlock requests, after all state: destroyed early, so its jobs stop first.
     FocusRuntimeAccountActivation m_accountActivation;
+    FocusRuntimeControlEditing m_controlEditing;
     FocusRuntimeBrowserEnforcement m_browserEnforcement;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
     FocusRuntimeUnlockRequests m_unlockRequests;

@@ -2,7 +2,6 @@
 
 #include "account/keychain/quorvane-keychain-account-session-error.h"
 #include "keychain/keychain-error.h"
-#include "keychain/secret-service-keychain.h"
 
 #include <QCoreApplication>
 
@@ -41,13 +40,6 @@ struct QuorvaneKeychainAccountSessionCoordinator::TurnAwaiter {
 QuorvaneKeychainAccountSessionCoordinator::QuorvaneKeychainAccountSessionCoordinator(std::shared_ptr<Keychain> keychain)
     : m_keychain(std::move(keychain))
 {
-}
-
-std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> QuorvaneKeychainAccountSessionCoordinator::shared()
-{
-    static const auto coordinator
-        = std::make_shared<QuorvaneKeychainAccountSessionCoordinator>(std::make_shared<SecretServiceKeychain>());
-    return coordinator;
 }
 
 void QuorvaneKeychainAccountSessionCoordinator::releaseTurn()

@@ -25,9 +25,6 @@ public:
     QuorvaneKeychainAccountSessionCoordinator(const QuorvaneKeychainAccountSessionCoordinator &) = delete;
     QuorvaneKeychainAccountSessionCoordinator &operator=(const QuorvaneKeychainAccountSessionCoordinator &) = delete;
 
-    /// The process's one coordinator over the user's Secret Service, made on first use and kept for the process.
-    [[nodiscard]] static std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> shared();
-
     /// The JSON form of a snapshot as the item keeps it: dates inside the cached account as seconds since 2001.
     [[nodiscard]] static constexpr QuorvaneJSONCoder itemCoder()
     {

@@ -21,14 +21,12 @@ public:
     /// The app's one keychain service name for account sessions.
     static constexpr QStringView defaultServiceName = u"app.quorvane.macos.account-session";
 
-    QuorvaneKeychainAccountSessionStore(QString service, QString account,
-        std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> coordinator
-        = QuorvaneKeychainAccountSessionCoordinator::shared());
+    /// Every store of the process's keyring shares `coordinator`, so that their operations take turns.
+    QuorvaneKeychainAccountSessionStore(
+        QString service, QString account, std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> coordinator);
     /// Without an account, the one that `QuorvaneAccountSessionNamespace` names for the API origin.
     QuorvaneKeychainAccountSessionStore(QString service, std::optional<QString> account,
-        const QuorvaneOrigin &apiOrigin,
-        std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> coordinator
-        = QuorvaneKeychainAccountSessionCoordinator::shared());
+        const QuorvaneOrigin &apiOrigin, std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> coordinator);
 
     [[nodiscard]] const QString &service() const { return m_service; }
     [[nodiscard]] const QString &account() const { return m_account; }

@@ -39,12 +39,6 @@ QuorvaneAccountDeletionEventCenter::QuorvaneAccountDeletionEventCenter()
 {
 }
 
-QuorvaneAccountDeletionEventCenter &QuorvaneAccountDeletionEventCenter::shared()
-{
-    static QuorvaneAccountDeletionEventCenter center;
-    return center;
-}
-
 QuorvaneAccountDeletionEventCenter::Subscription QuorvaneAccountDeletionEventCenter::events(Handler handler)
 {
     quint64 id = 0;

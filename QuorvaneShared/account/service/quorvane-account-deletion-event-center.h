@@ -9,7 +9,8 @@
 namespace quorvane {
 
 /// Carries "the server reported this account deleted" from whichever request learned it to everyone listening.
-/// The event is the account id of the session that made the request, or none when that session had none.
+/// The event is the account id of the session that made the request, or none when that session had none. Copies
+/// are the same centre: they share their subscribers.
 class QuorvaneAccountDeletionEventCenter {
 public:
     using Handler = std::function<void(const std::optional<QString> &accountID)>;
@@ -31,9 +32,6 @@ public:
     };
 
     QuorvaneAccountDeletionEventCenter();
-
-    /// The process-wide center, made on first use. The web API client publishes here.
-    [[nodiscard]] static QuorvaneAccountDeletionEventCenter &shared();
 
     /// Subscribes to every event published from now on. The handler runs on the main thread, on a later turn of
     /// the event loop, once per event and in publish order; only a process without an application object, and so

@@ -84,9 +84,4 @@ void QuorvaneAnalyticsSharing::setEnabled(bool enabled, UserDefaults &defaults, 
         std::rethrow_exception(storageError);
 }
 
-void QuorvaneAnalyticsSharing::setEnabled(bool enabled, UserDefaults &defaults)
-{
-    setEnabled(enabled, defaults, QuorvaneTelemetry::shared());
-}
-
 } // namespace quorvane

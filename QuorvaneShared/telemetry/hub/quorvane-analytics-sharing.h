@@ -33,8 +33,6 @@ public:
     /// Stores the choice, then applies it to `telemetry` as `QuorvaneTelemetry::setEnabled` does. The choice takes
     /// effect for this run even when it cannot be stored; the storage error is then rethrown.
     static void setEnabled(bool enabled, UserDefaults &defaults, QuorvaneTelemetry &telemetry);
-    /// The same on the shared hub.
-    static void setEnabled(bool enabled, UserDefaults &defaults);
 };
 
 } // namespace quorvane

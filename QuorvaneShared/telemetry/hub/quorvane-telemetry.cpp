@@ -12,12 +12,6 @@ QuorvaneTelemetry::QuorvaneTelemetry(SharingCheck isSharingEnabled)
 {
 }
 
-QuorvaneTelemetry &QuorvaneTelemetry::shared()
-{
-    static QuorvaneTelemetry hub(&QuorvaneAnalyticsSharing::isEnabledInStandardDefaults);
-    return hub;
-}
-
 std::shared_ptr<QuorvaneTelemetryClient> QuorvaneTelemetry::currentClient() const
 {
     const std::lock_guard guard(m_lock);

@@ -28,9 +28,6 @@ public:
     QuorvaneTelemetry(const QuorvaneTelemetry &) = delete;
     QuorvaneTelemetry &operator=(const QuorvaneTelemetry &) = delete;
 
-    /// The process-wide hub, created on first use; it reads the choice from the standard user defaults.
-    [[nodiscard]] static QuorvaneTelemetry &shared();
-
     /// Replaces the client and identifies the stored user on it. The previous client gets no call, and the
     /// opt-in state is not forwarded: the installer configures the new client itself.
     void install(std::shared_ptr<QuorvaneTelemetryClient> client);

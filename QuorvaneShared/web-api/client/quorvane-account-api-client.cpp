@@ -47,12 +47,14 @@ bool isSuccessStatus(int statusCode)
 
 QuorvaneAccountAPIClient::QuorvaneAccountAPIClient(QUrl apiOrigin,
     std::shared_ptr<QuorvaneAccountAPITransport> transport, std::shared_ptr<QuorvaneAccountSessionStore> sessionStore,
-    std::function<bool()> analyticsSharingEnabled, std::shared_ptr<const Clock> clock)
+    std::function<bool()> analyticsSharingEnabled, std::shared_ptr<const Clock> clock,
+    QuorvaneAccountDeletionEventCenter deletionEvents)
     : m_apiOrigin(std::move(apiOrigin))
     , m_transport(std::move(transport))
     , m_sessionStore(std::move(sessionStore))
     , m_analyticsSharingEnabled(std::move(analyticsSharingEnabled))
     , m_clock(clock ? std::move(clock) : std::make_shared<SystemClock>())
+    , m_deletionEvents(std::move(deletionEvents))
 {
 }
 
@@ -185,7 +187,7 @@ QCoro::Task<QuorvaneOwnedAccountResponse> QuorvaneAccountAPIClient::runSend(Quor
     }
     if (error && error->code() == u"account_deleted"_s) {
         logInfo(lcWebApi(), "account_deletion_reported", {{"origin", logOrigin(request.url)}});
-        QuorvaneAccountDeletionEventCenter::shared().publish(current.accountID);
+        client.m_deletionEvents.publish(current.accountID);
     }
     co_return QuorvaneOwnedAccountResponse {response.body, merged, error};
 }

@@ -2,6 +2,7 @@
 
 #include "account/acquisition/acquisition-acknowledgement.h"
 #include "account/acquisition/quorvane-acquisition-request.h"
+#include "account/service/quorvane-account-deletion-event-center.h"
 #include "account/session/quorvane-account-session-store.h"
 #include "foundation/cancellation-token.h"
 #include "foundation/clock.h"
@@ -45,10 +46,11 @@ concept QuorvaneAPIRequestBody = DateCodedJson<Body> || requires(const Body &bod
 /// the client, so a client may be destroyed while its requests run.
 class QuorvaneAccountAPIClient {
 public:
-    /// `analyticsSharingEnabled` is asked once per prepared request, from any thread.
+    /// `analyticsSharingEnabled` is asked once per prepared request, from any thread. An answer that the account
+    /// was deleted is published to `deletionEvents`; by default to a centre of the client's own that nobody hears.
     QuorvaneAccountAPIClient(QUrl apiOrigin, std::shared_ptr<QuorvaneAccountAPITransport> transport,
         std::shared_ptr<QuorvaneAccountSessionStore> sessionStore, std::function<bool()> analyticsSharingEnabled,
-        std::shared_ptr<const Clock> clock = nullptr);
+        std::shared_ptr<const Clock> clock = nullptr, QuorvaneAccountDeletionEventCenter deletionEvents = {});
 
     [[nodiscard]] const QUrl &apiOrigin() const { return m_apiOrigin; }
     [[nodiscard]] const std::shared_ptr<QuorvaneAccountSessionStore> &sessionStore() const { return m_sessionStore; }
@@ -191,6 +193,7 @@ private:
     std::shared_ptr<QuorvaneAccountSessionStore> m_sessionStore;
     std::function<bool()> m_analyticsSharingEnabled;
     std::shared_ptr<const Clock> m_clock;
+    QuorvaneAccountDeletionEventCenter m_deletionEvents;
 };
 
 } // namespace quorvane

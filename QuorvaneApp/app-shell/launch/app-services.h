@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace quorvane {
+
+class FocusRuntimeStore;
+class MacAppUpdating;
+class QuorvaneAccountDeletionEventCenter;
+class QuorvaneCachedAccountSessionStore;
+class QuorvaneKeychainAccountSessionCoordinator;
+class QuorvaneTelemetry;
+class UserDefaults;
+
+/// The process's services, made once by `main` and handed down to everything that uses them; each outlives the
+/// application.
+struct AppServices {
+    std::reference_wrapper<QuorvaneTelemetry> telemetry;
+    /// Where the web API client reports an account the server deleted, and the session model hears it.
+    std::reference_wrapper<QuorvaneAccountDeletionEventCenter> accountDeletionEvents;
+    /// Every keyring operation on account sessions takes its turn here.
+    std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions;
+    /// The one session store every account service shares, made on the first call over the API origin in force in
+    /// the standard defaults passed then; later calls answer the same store.
+    std::function<std::shared_ptr<QuorvaneCachedAccountSessionStore>(UserDefaults &standardDefaults)>
+        accountSessionStore;
+    /// The runtime's store over the standard user defaults and the cloud documents container, opened on the first
+    /// call: a preview never opens it. Throws `UserDefaultsError` when the defaults cannot be opened.
+    std::function<std::shared_ptr<FocusRuntimeStore>()> runtimeStore;
+    /// The update client of builds and launches that must not update themselves.
+    std::reference_wrapper<MacAppUpdating> disabledUpdater;
+};
+
+} // namespace quorvane

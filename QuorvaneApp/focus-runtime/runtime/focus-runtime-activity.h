@@ -1,0 +1,40 @@
+#pragma once
+
+#include "focus-runtime/model/day-record.h"
+#include "focus-runtime/model/usage-snapshot.h"
+#include "focus-runtime/streak/focus-streak-history.h"
+
+#include "browser-monitoring/interruption/quorvane-social-profile.h"
+
+#include "foundation/date.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quorvane {
+
+/// What the runtime has counted of the user's activity beside its published properties, and how far it has handed
+/// the counted usage to the save.
+struct FocusRuntimeActivity {
+    QList<DayRecord> dayRecords {};
+    FocusStreakHistory streakHistory = FocusStreakHistory::empty();
+    /// Today's usage summary.
+    UsageSnapshot usageSnapshot {};
+    QString monitorStatusLine {};
+    /// When the running session's usage was last counted; none after a session of another id.
+    std::optional<Date> lastActiveSessionUsageDate {};
+    /// Usage was counted that the debounced save has not been handed yet.
+    bool pendingUsagePersistence = false;
+    Date lastUsagePersistenceDate = Date::distantPast();
+};
+
+/// The user's social circle as the blocked page names it: the accountability partner's short name, and the
+/// witnesses of the user's commitment (the partner first); none and empty for a user without a dashboard.
+struct FocusRuntimeSocialCircle {
+    std::optional<QString> partnerDisplayName {};
+    QList<QuorvaneSocialProfile> witnesses {};
+};
+
+} // namespace quorvane

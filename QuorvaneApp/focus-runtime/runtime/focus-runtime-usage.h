@@ -1,0 +1,61 @@
+#pragma once
+
+#include "home/home-dashboard-snapshot.h"
+
+#include "ledger/xp/quorvane-xp-projection.h"
+#include "telemetry/control-report/quorvane-telemetry-control-snapshot.h"
+
+#include "foundation/calendar.h"
+#include "foundation/date.h"
+
+#include <QUrl>
+
+#include <optional>
+
+namespace quorvane {
+
+class FocusRuntime;
+
+/// What the runtime makes of the time spent on sites: the seconds counted into the day records, today's usage
+/// summary, the daily scores of finished days, the home dashboard's figures and the person properties sent to
+/// telemetry from them. Works on the runtime's state and saves through the runtime's debounced save. Created by the
+/// runtime, which it must not outlive; confined to the main thread.
+class FocusRuntimeUsage final {
+public:
+    explicit FocusRuntimeUsage(FocusRuntime &runtime);
+    FocusRuntimeUsage(const FocusRuntimeUsage &) = delete;
+    FocusRuntimeUsage &operator=(const FocusRuntimeUsage &) = delete;
+
+    /// Counts one second on `url` for the controls in force.
+    void recordObservedSecond(const QUrl &url, Date date);
+    /// Accounts the browser usage of the running allowed session up to `date`; does nothing unless persistence is
+    /// ready.
+    void accountUsage(const std::optional<QUrl> &observedURL, Date date);
+    /// Hands the usage counted since the last hand-over to the debounced save.
+    void flushPendingUsagePersistence(Date date);
+    /// Rebuilds today's usage summary and publishes the telemetry reports that changed.
+    void refreshUsageSnapshot();
+    /// Sends the control report and the platform metrics for the active account unless they equal what was sent
+    /// last to that account.
+    void publishTelemetryReports(Date now);
+    /// Sends the control report and the platform metrics again for the active account, even when they equal what
+    /// was sent last: analytics sharing was just switched back on.
+    void republishTelemetryReports(Date now);
+    [[nodiscard]] HomeDashboardSnapshot homeDashboardSnapshot(Date date, const Calendar &calendar) const;
+    /// Scores every finished day not yet scored, from the first observed day up to yesterday, prunes the evidence
+    /// no unscored day needs any more, and answers the XP projection of the scores. Resolves nothing while the data
+    /// is not ready or no account is live; the projection is then that of the scores as they are.
+    QuorvaneXPProjection resolvePendingDailyScores(Date now, const Calendar &calendar);
+
+private:
+    /// Announces the records changed in place, and rebuilds the summary and hands usage to the save when each is
+    /// due.
+    void throttleUsagePersistence(Date date);
+    void publishTelemetryControlReport(Date now);
+    void publishTelemetryPlatformMetrics(Date now);
+    [[nodiscard]] QuorvaneTelemetryControlSnapshot telemetryControlSnapshot() const;
+
+    FocusRuntime &m_runtime;
+};
+
+} // namespace quorvane
