@@ -16,6 +16,9 @@ struct AppleEvent {
     qint32 returnID = -1;
     /// 0 for no transaction.
     qint32 transactionID = 0;
+    /// Whether a target that is still starting, and cannot take events yet, is waited for until the timeout.
+    /// Without, the event fails at once as if the process served no events (-600); a later one finds it ready.
+    bool waitsForStartingProcess = true;
     AppleEventDescriptor parameters = AppleEventDescriptor::record();
 
     void setParameter(FourCharCode keyword, AppleEventDescriptor descriptor)

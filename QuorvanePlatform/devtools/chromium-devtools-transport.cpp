@@ -116,7 +116,8 @@ QCoro::Task<AppleEventDescriptor> ChromiumDevToolsTransport::send(
     token.throwIfCancelled();
     const TimeInterval deadline = m_clock.monotonicNow() + timeout;
     (void)remaining(deadline);
-    const std::shared_ptr<Link> found = co_await link(event.targetProcess, deadline, token);
+    const std::shared_ptr<Link> found
+        = co_await link(event.targetProcess, deadline, event.waitsForStartingProcess, token);
     if (!found)
         co_return needsAccessReply();
     try {
@@ -145,7 +146,8 @@ QCoro::Task<qint32> ChromiumDevToolsTransport::determinePermissionToAutomate(
     const TimeInterval deadline = m_clock.monotonicNow() + timeout;
     std::shared_ptr<Link> found;
     try {
-        found = co_await link(processIdentifier, deadline, token);
+        // A browser started a moment ago, as the permission request starts one, opens its endpoint shortly.
+        found = co_await link(processIdentifier, deadline, true, token);
     } catch (const AppleEventSendError &error) {
         if (error.errorCase() == AppleEventSendError::Case::TimedOut)
             throw;
@@ -155,7 +157,7 @@ QCoro::Task<qint32> ChromiumDevToolsTransport::determinePermissionToAutomate(
 }
 
 QCoro::Task<std::shared_ptr<ChromiumDevToolsTransport::Link>> ChromiumDevToolsTransport::link(
-    qint32 processIdentifier, TimeInterval deadline, CancellationToken token)
+    qint32 processIdentifier, TimeInterval deadline, bool waitsForStartingProcess, CancellationToken token)
 {
     const auto existing = m_links.constFind(processIdentifier);
     if (existing != m_links.cend() && (*existing)->connection->isOpen() && processExists(processIdentifier)) {
@@ -184,7 +186,13 @@ QCoro::Task<std::shared_ptr<ChromiumDevToolsTransport::Link>> ChromiumDevToolsTr
             co_return made;
         }
         const std::optional<double> age = processAge(processIdentifier);
-        if (!age || *age > youngBrowserAge || deadline - m_clock.monotonicNow() <= endpointPollInterval)
+        if (!age || *age > youngBrowserAge)
+            co_return std::shared_ptr<Link>();
+        // Not needs-consent: it may open its endpoint yet, and one that was not waited for is asked again later.
+        if (!waitsForStartingProcess)
+            throw AppleEventSendError(AppleEventSendError::Case::ProcessNotFound,
+                u"process "_s + QString::number(processIdentifier) + u" is still starting"_s);
+        if (deadline - m_clock.monotonicNow() <= endpointPollInterval)
             co_return std::shared_ptr<Link>();
         co_await m_scheduler.sleep(endpointPollInterval, token);
     }

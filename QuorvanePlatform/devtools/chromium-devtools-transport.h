@@ -23,7 +23,8 @@ class DevToolsConnection;
 /// address, that answers DevTools' version request. Only sockets the kernel lists among the process's own open files
 /// count, so another program listening on some port cannot pose as the browser. A browser that listens on no such
 /// socket was started without remote debugging: events to it fail with -1744 ("needs consent") and a message that
-/// says how to give access.
+/// says how to give access. A process seconds old may not have opened its endpoint yet: an event waits for it until
+/// its deadline, and one that does not wait for starting processes fails at once with -600 instead.
 ///
 /// Why a loopback port and not a pipe: a pipe ("--remote-debugging-pipe") would let only our own process drive the
 /// browser, but it exists only for a browser that we start as our child, it closes when we quit or crash, and the
@@ -56,9 +57,10 @@ public:
 private:
     struct Link;
     /// The open connection to the process's endpoint, made when there is none; none when the process has no
-    /// endpoint. Throws `AppleEventSendError` when the process is gone or the deadline passes.
+    /// endpoint. A young process without one yet is waited for when `waitsForStartingProcess`. Throws
+    /// `AppleEventSendError` when the process is gone, is still starting and not waited for, or the deadline passes.
     [[nodiscard]] QCoro::Task<std::shared_ptr<Link>> link(
-        qint32 processIdentifier, TimeInterval deadline, CancellationToken token);
+        qint32 processIdentifier, TimeInterval deadline, bool waitsForStartingProcess, CancellationToken token);
     [[nodiscard]] QCoro::Task<std::shared_ptr<Link>> connect(
         qint32 processIdentifier, TimeInterval deadline, CancellationToken token);
     [[nodiscard]] QCoro::Task<DevToolsBrowserSnapshot> snapshot(

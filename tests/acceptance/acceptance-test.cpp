@@ -49,8 +49,13 @@ namespace popupItems = selectors::popup;
 namespace composerItems = selectors::composer;
 
 constexpr auto controlName = "Evening news";
-/// The site the control limits; the browser finds it on the test's loopback server.
-constexpr auto siteDomain = "evening-news.example";
+/// The site the control limits; the browser finds it on the test's loopback server. The app enforces its controls in
+/// every Chromium of its user, and tests of one user may run side by side: a name of this run's own keeps another
+/// run's app away from this run's tabs.
+QString siteDomain()
+{
+    return u"evening-news-%1.example"_s.arg(QCoreApplication::applicationPid());
+}
 /// Seconds of the one friction the control asks before a session: the page's wait.
 constexpr int frictionWaitSeconds = 10;
 /// Two ticks of the runtime's monitor, one second apart, and the browser's load of the tab in between.
@@ -126,7 +131,7 @@ protected:
             .programDirectories = {writeDesktopLinkOpener(m_programs, AppUrlHandoff::defaultServerName())},
             .preferences = preferences,
             .display = m_desktop->displayName(),
-            .switches = {u"--host-resolver-rules=MAP %1 127.0.0.1"_s.arg(QString::fromLatin1(siteDomain))}});
+            .switches = {u"--host-resolver-rules=MAP %1 127.0.0.1"_s.arg(siteDomain())}});
         m_browser = std::make_unique<DesktopBrowser>([this](const QUrl &url) { return m_chromium->openTab(url); });
         logStep(u"web service on %1, site on %2, chromium on %3"_s.arg(
             m_web.origin(), siteURL().toString(), m_desktop->displayName()));
@@ -193,7 +198,7 @@ protected:
 
     [[nodiscard]] QUrl siteURL() const
     {
-        return QUrl(u"http://%1:%2/watch"_s.arg(QString::fromLatin1(siteDomain)).arg(m_website.siteURL().port()));
+        return QUrl(u"http://%1:%2/watch"_s.arg(siteDomain()).arg(m_website.siteURL().port()));
     }
     [[nodiscard]] QStringList tabURLs() const { return m_chromium->tabURLs().value_or(QStringList {}); }
     [[nodiscard]] bool showsSite() const { return tabURLs().contains(siteURL().toString()); }
@@ -271,7 +276,7 @@ protected:
     AcceptanceWindowDriver m_popup {[this] { return popupPanel(); }};
 };
 
-TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlocksAndKeepsTheDay)
+TEST_F(Acceptance, aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlocksAndKeepsTheDay)
 {
     // A fresh start: signed out, so the onboarding window opens on its welcome page.
     ASSERT_NO_FATAL_FAILURE(startApp());
@@ -337,7 +342,7 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     settle();
     m_popup.grab(u"09-popup-first-open"_s);
     ASSERT_TRUE(m_popup.click(composerItems::siteField)) << m_popup.failure().toStdString();
-    m_popup.type(QString::fromLatin1(siteDomain));
+    m_popup.type(siteDomain());
     ASSERT_TRUE(m_popup.click(composerItems::addSite)) << m_popup.failure().toStdString();
     settle();
     m_popup.grab(u"10-composer-scope"_s);
@@ -379,7 +384,7 @@ TEST_F(Acceptance, DISABLED_aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlo
     const Control control = runtime().controls().constFirst();
     EXPECT_EQ(control.name, QString::fromUtf8(controlName));
     ASSERT_EQ(control.sites.size(), 1);
-    EXPECT_EQ(control.sites.constFirst().domain, QString::fromLatin1(siteDomain));
+    EXPECT_EQ(control.sites.constFirst().domain, siteDomain());
     EXPECT_TRUE(control.signature.has_value());
     // The page's wait alone stands before a session: another friction drawn at random would ask something else.
     ASSERT_TRUE(control.openingRule.allowance());

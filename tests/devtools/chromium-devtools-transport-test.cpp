@@ -3,9 +3,13 @@
 
 #include "apple-events/apple-event-send-error.h"
 #include "browser-monitoring/automation/browser-apple-event-client.h"
+#include "browser-monitoring/automation/browser-automation.h"
+#include "browser-monitoring/permission/executable-browser-launcher.h"
 #include "devtools/chromium-devtools-transport.h"
+#include "foundation/manual-scheduler.h"
 #include "foundation/system-clock.h"
 #include "foundation/timer-scheduler.h"
+#include "running-applications/static-window-server.h"
 
 #include <QProcess>
 
@@ -67,6 +71,43 @@ public:
 
 private:
     pid_t m_processIdentifier = 0;
+};
+
+/// Chromium's processes as the app lists them, set by hand: only the processes a test names, each a browser's
+/// main process of the user's session.
+class ListedChromiumProcesses final : public RunningApplications {
+public:
+    QList<qint32> processIdentifiers;
+
+    QList<RunningApplication> applications(const QStringList &executableNames) const override
+    {
+        QList<RunningApplication> listed;
+        if (executableNames.contains(u"chromium"_s)) {
+            for (const qint32 processIdentifier : processIdentifiers)
+                listed.append(*application(processIdentifier));
+        }
+        return listed;
+    }
+    std::optional<RunningApplication> application(qint32 processIdentifier) const override
+    {
+        if (!processIdentifiers.contains(processIdentifier))
+            return std::nullopt;
+        return RunningApplication {.processIdentifier = processIdentifier,
+            .executableName = u"chromium"_s,
+            .launchTime = 1,
+            .activationPolicy = ActivationPolicy::Regular};
+    }
+    std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
+    bool isTerminated(const RunningApplication &application) const override
+    {
+        return !processIdentifiers.contains(application.processIdentifier);
+    }
+    std::optional<QStringList> readLaunchArguments(qint32 processIdentifier) const override
+    {
+        if (!processIdentifiers.contains(processIdentifier))
+            return std::nullopt;
+        return QStringList {u"chromium"_s};
+    }
 };
 
 /// One headless Chromium for the whole suite: starting it is the slow part.
@@ -180,6 +221,60 @@ TEST_F(ChromiumDevToolsTransportTest, anEndpointThatNeverAnswersTimesOutAndAnoth
     const LoopbackListener other(true);
     // A young process is waited for until the deadline; the time is generous only for a busy machine.
     EXPECT_EQ(resultOf(m_transport.determinePermissionToAutomate(other.processIdentifier(), 3.0, {})), -1744);
+}
+
+TEST_F(ChromiumDevToolsTransportTest, aStartingProcessHoldsUpNoScanWhileAPermissionCheckWaitsForIt)
+{
+    // Time stands still unless the test moves it: any wait for the starting process would never end by itself.
+    ManualScheduler scheduler;
+    const auto transport = std::make_shared<ChromiumDevToolsTransport>(scheduler, scheduler);
+    const auto applications = std::make_shared<ListedChromiumProcesses>();
+    BrowserAutomation automation(BrowserAutomationServices {.transport = transport,
+                                     .windowServer = std::make_shared<StaticWindowServer>(),
+                                     .applications = applications,
+                                     .isApplicationInstalled = [](const QString &) { return true; },
+                                     .launcher = std::make_shared<ExecutableBrowserLauncher>()},
+        scheduler);
+    const qint32 chromium = s_chromium->processIdentifier();
+    QProcess starting;
+    starting.start(u"sleep"_s, {u"60"_s});
+    ASSERT_TRUE(starting.waitForStarted());
+    const auto startingProcess = static_cast<qint32>(starting.processId());
+
+    // Listed before the browser and after it: neither order makes the browser's listing wait.
+    for (const QList<qint32> &order : {QList {startingProcess, chromium}, QList {chromium, startingProcess}}) {
+        SCOPED_TRACE(order.constFirst() == chromium ? "browser first" : "starting process first");
+        applications->processIdentifiers = order;
+        const BrowserTabScan scan = resultOf(automation.scanTabs(SupportedBrowser::GoogleChrome, {}));
+        EXPECT_FALSE(scan.tabs.isEmpty());
+        EXPECT_TRUE(std::ranges::all_of(
+            scan.tabs, [&](const BrowserTabRow &row) { return row.address.processIdentifier == chromium; }));
+        EXPECT_TRUE(scan.failures.isEmpty());
+    }
+
+    // Alone it lacks nothing yet: no tabs, and no missing access to report.
+    applications->processIdentifiers = {startingProcess};
+    const BrowserTabScan alone = resultOf(automation.scanTabs(SupportedBrowser::GoogleChrome, {}));
+    EXPECT_TRUE(alone.tabs.isEmpty());
+    EXPECT_TRUE(alone.failures.isEmpty());
+
+    // A permission check, as after launching a browser, gives it until the deadline to open its endpoint.
+    auto outcome = std::make_shared<detail::CapturedOutcome<qint32>>();
+    auto check = detail::capture(transport->determinePermissionToAutomate(startingProcess, 1.0, {}), outcome);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(outcome->isDone);
+    TimeInterval waited = 0;
+    while (!outcome->isDone && waited < 2.0) {
+        scheduler.advance(0.1);
+        waited += 0.1;
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(outcome->isDone);
+    ASSERT_FALSE(outcome->error);
+    EXPECT_EQ(outcome->value, -1744);
+    EXPECT_GE(waited, 0.85);
+    starting.kill();
+    EXPECT_TRUE(starting.waitForFinished());
 }
 
 } // namespace

@@ -244,6 +244,13 @@ BrowserAppleEventClient BrowserAppleEventClient::withTimeout(AppleEventTransport
     return {transport, clock, processIdentifier, browser, clock.monotonicNow() + seconds, std::move(parsedTabURLs)};
 }
 
+BrowserAppleEventClient BrowserAppleEventClient::withoutWaitingForStart() const
+{
+    BrowserAppleEventClient client = *this;
+    client.m_waitsForStartingProcess = false;
+    return client;
+}
+
 QCoro::Task<AppleEventDescriptor> BrowserAppleEventClient::send(FourCharCode eventID, AppleEventDescriptor directObject,
     std::optional<AppleEventDescriptor> data, std::optional<FourCharCode> elementClass, Operation operation,
     CancellationToken token) const
@@ -264,7 +271,8 @@ QCoro::Task<AppleEventDescriptor> BrowserAppleEventClient::dispatch(FourCharCode
         .eventID = eventID,
         .targetProcess = client.m_processIdentifier,
         .returnID = -1,
-        .transactionID = 0};
+        .transactionID = 0,
+        .waitsForStartingProcess = client.m_waitsForStartingProcess};
     event.setParameter(keyDirectObject, std::move(directObject));
     if (data)
         event.setParameter(keyData, std::move(*data));

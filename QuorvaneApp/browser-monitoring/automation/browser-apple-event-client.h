@@ -82,6 +82,10 @@ public:
         qint32 processIdentifier, SupportedBrowser browser, TimeInterval seconds,
         std::shared_ptr<ParsedTabURLs> parsedTabURLs = {});
 
+    /// This client, except that its events fail at once with -600 while the process is still starting and cannot
+    /// take them yet, instead of waiting for it until the deadline.
+    [[nodiscard]] BrowserAppleEventClient withoutWaitingForStart() const;
+
     [[nodiscard]] qint32 processIdentifier() const { return m_processIdentifier; }
     [[nodiscard]] SupportedBrowser browser() const { return m_browser; }
     [[nodiscard]] TimeInterval deadline() const { return m_deadline; }
@@ -122,6 +126,7 @@ private:
     qint32 m_processIdentifier;
     SupportedBrowser m_browser;
     TimeInterval m_deadline;
+    bool m_waitsForStartingProcess = true;
     // Shared, so that a listing may go on after the owner has let go of it.
     std::shared_ptr<ParsedTabURLs> m_parsedTabURLs;
 };

@@ -92,15 +92,25 @@ QCoro::Task<BrowserTabScan> BrowserAutomation::scanTabs(SupportedBrowser browser
     const Clock &clock = m_clock;
     const std::shared_ptr<ParsedTabURLs> parsedTabURLs = m_parsedTabURLs;
     const QList<RunningApplication> instances = m_instances.tabHostBrowserInstances(browser);
+    // Every instance is listed at once, each before its own deadline, so that a slow one holds up no other. A
+    // process still starting is not waited for: the scans come every second, and the next one finds it ready.
+    std::vector<QCoro::Task<QList<BrowserTabRow>>> listings;
+    listings.reserve(static_cast<std::size_t>(instances.size()));
+    for (const RunningApplication &instance : instances) {
+        const auto client = BrowserAppleEventClient::withTimeout(
+            *transport, clock, instance.processIdentifier, browser, appleEventTimeoutSeconds, parsedTabURLs)
+                                .withoutWaitingForStart();
+        listings.push_back(client.tabRows(token));
+    }
     BrowserTabScan scan;
     bool isAnyRead = false;
     QList<BrowserInstanceFailure> unreachable;
-    for (const RunningApplication &instance : instances) {
-        // Each instance gets its own deadline, taken just before its listing.
-        const auto client = BrowserAppleEventClient::withTimeout(
-            *transport, clock, instance.processIdentifier, browser, appleEventTimeoutSeconds, parsedTabURLs);
+    // Kept to be thrown once every listing still out has finished: they use the transport until then.
+    std::exception_ptr interruption;
+    for (qsizetype index = 0; index < instances.size(); ++index) {
+        const qint32 processIdentifier = instances.at(index).processIdentifier;
         try {
-            QList<BrowserTabRow> rows = co_await client.tabRows(token);
+            QList<BrowserTabRow> rows = co_await std::move(listings[static_cast<std::size_t>(index)]);
             // Rows carry several strings and a URL each: the first instance's list is taken over whole and the
             // others' rows are moved, never copied.
             if (scan.tabs.isEmpty())
@@ -109,15 +119,24 @@ QCoro::Task<BrowserTabScan> BrowserAutomation::scanTabs(SupportedBrowser browser
                 scan.tabs.append(std::move(rows));
             isAnyRead = true;
         } catch (const BrowserAutomationError &error) {
-            if (error.number() == noEndpointErrorNumber)
-                unreachable.append(BrowserInstanceFailure {instance.processIdentifier, error});
+            const int number = error.number().value_or(0);
+            if (number == processNotFoundErrorNumber)
+                // Gone since the listing of processes, or not yet taking events: no tabs to read, nothing wrong.
+                logDebug(lcBrowserMonitoring(), "scan_skipped_not_serving", {{"pid", processIdentifier}});
+            else if (number == noEndpointErrorNumber)
+                unreachable.append(BrowserInstanceFailure {processIdentifier, error});
             else
-                scan.failures.append(BrowserInstanceFailure {instance.processIdentifier, error});
+                scan.failures.append(BrowserInstanceFailure {processIdentifier, error});
+        } catch (...) {
+            if (!interruption)
+                interruption = std::current_exception();
         }
     }
-    // A process of the browser's program without a way in (one still starting or already quitting, one started
-    // without remote debugging, another desktop's) has no tabs of the browser that was read. Only when no instance
-    // could be read does it stand for the browser: then its access is what is missing.
+    if (interruption)
+        std::rethrow_exception(interruption);
+    // A process of the browser's program without a way in (one already quitting, one started without remote
+    // debugging, another desktop's) has no tabs of the browser that was read. Only when no instance could be read
+    // does it stand for the browser: then its access is what is missing.
     for (const BrowserInstanceFailure &failure : std::as_const(unreachable)) {
         if (isAnyRead)
             logInfo(lcBrowserMonitoring(), "scan_skipped_unreachable",
