@@ -62,6 +62,20 @@ std::optional<ProcessStatus> parseProcessStatus(const QByteArray &bytes)
     return ProcessStatus {.state = fields.front().front(), .startTime = startTime};
 }
 
+std::optional<quint32> parseProcessRealUserID(const QByteArray &bytes)
+{
+    for (const QByteArray &line : bytes.split('\n')) {
+        if (!line.startsWith("Uid:"))
+            continue;
+        // Real, effective, saved and file-system ids follow, separated by tabs.
+        const QList<QByteArray> fields = line.mid(4).simplified().split(' ');
+        bool isNumber = false;
+        const quint32 userID = fields.front().toUInt(&isNumber);
+        return isNumber ? std::optional(userID) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 bool isBrowserSubprocess(const QStringList &arguments)
 {
     return std::any_of(arguments.cbegin(), arguments.cend(),

@@ -27,6 +27,9 @@ struct ProcessStatus {
 /// spaces and parentheses itself.
 [[nodiscard]] std::optional<ProcessStatus> parseProcessStatus(const QByteArray &bytes);
 
+/// The real user id on the "Uid:" line of /proc/<pid>/status; none when the line is missing or unreadable.
+[[nodiscard]] std::optional<quint32> parseProcessRealUserID(const QByteArray &bytes);
+
 /// Whether the arguments mark a subprocess of a Chromium-based browser: one of them begins with "--type=".
 [[nodiscard]] bool isBrowserSubprocess(const QStringList &arguments);
 

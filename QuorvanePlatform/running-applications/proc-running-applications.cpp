@@ -418,6 +418,13 @@ std::optional<RunningApplication> ProcRunningApplications::describe(qint32 proce
     const auto name = executableNameBytes(processIdentifier);
     if (!name)
         return std::nullopt;
+    // Only the user's own processes are the user's applications: another user's browser is not one to watch or to
+    // ask for access, and its DevTools endpoint is not ours to use. The real id is read rather than the owner of the
+    // process's folder, which the kernel gives to root for any process that made itself undumpable.
+    const auto statusBytes = readProcFile(processPath(processIdentifier, "status"));
+    const auto userID = statusBytes ? parseProcessRealUserID(*statusBytes) : std::nullopt;
+    if (!userID || *userID != ::getuid())
+        return std::nullopt;
     // Read from the strongest hint down, and no further than needed.
     ActivationEvidence evidence;
     const QList<qint32> windowOwners = m_windowServer.clientWindowOwners();

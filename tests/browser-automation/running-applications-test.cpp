@@ -49,6 +49,13 @@ TEST(ProcessArguments, parsesCommandLineBytes)
     }
 }
 
+TEST(ProcessStatus, readsTheRealUserID)
+{
+    EXPECT_EQ(parseProcessRealUserID("Name:\tchromium\nUmask:\t0022\nUid:\t1000\t0\t0\t0\nGid:\t1000\n"), 1000U);
+    EXPECT_FALSE(parseProcessRealUserID("Name:\tchromium\nGid:\t1000\n"));
+    EXPECT_FALSE(parseProcessRealUserID("Uid:\tnone\n"));
+}
+
 TEST(ProcessStatus, readsStateAndStartTimePastOddNames)
 {
     const auto status
@@ -309,6 +316,8 @@ struct FakeProcess {
     QByteArray commandLine = procBytes("/usr/bin/launcher\0");
     /// The children the kernel lists per thread: thread id, then the children that thread started.
     std::map<qint32, QList<qint32>> childrenByThread {};
+    /// The real user id on the status file's "Uid:" line; none leaves the file out.
+    std::optional<quint32> userID = ::getuid();
 };
 
 void writeFakeProcess(const QTemporaryDir &root, const FakeProcess &process)
@@ -325,6 +334,11 @@ void writeFakeProcess(const QTemporaryDir &root, const FakeProcess &process)
         QByteArray::number(process.pid) + " (" + process.name + ") S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 "
             + QByteArray::number(process.startTime) + " 0 0\n");
     write(u"comm"_s, QByteArray(process.name) + '\n');
+    if (process.userID) {
+        const QByteArray id = QByteArray::number(*process.userID);
+        write(u"status"_s,
+            "Name:\t" + QByteArray(process.name) + "\nUid:\t" + id + '\t' + id + '\t' + id + '\t' + id + '\n');
+    }
     write(u"cmdline"_s, process.commandLine);
     if (process.environment)
         write(u"environ"_s, *process.environment);
@@ -397,6 +411,26 @@ TEST(ProcRunningApplicationsPolicy, windowsAndTheProcessTreeDecideBeforeTheEnvir
         // The renderer, without a window of its own, stays a background process.
         EXPECT_EQ(applications.application(200)->activationPolicy, ActivationPolicy::Background);
     }
+}
+
+TEST(ProcRunningApplicationsOwner, anotherUsersProcessIsNoApplication)
+{
+    const QTemporaryDir root;
+    StaticWindowServer windows;
+    ManualScheduler clock;
+    const ProcRunningApplications applications(windows, clock, root.path());
+    const quint32 otherUser = ::getuid() + 1;
+    writeFakeProcess(root, 100, "chromium");
+    writeFakeProcess(root, FakeProcess {.pid = 101, .name = "chromium", .userID = otherUser});
+    writeFakeProcess(root, FakeProcess {.pid = 102, .name = "chromium", .userID = std::nullopt});
+    windows.setClientWindowOwners({100, 101, 102});
+
+    EXPECT_TRUE(applications.application(100));
+    EXPECT_FALSE(applications.application(101)) << "another user's browser";
+    EXPECT_FALSE(applications.application(102)) << "an owner that cannot be read";
+    const QList<RunningApplication> listed = applications.applications({u"chromium"_s});
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().processIdentifier, 100);
 }
 
 TEST(ProcRunningApplicationsNames, changedNameIsSeenOnceItMayHaveChanged)
