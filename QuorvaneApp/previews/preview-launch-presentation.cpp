@@ -5,7 +5,6 @@
 
 #include "previews/preview-launch-arguments.h"
 #include "previews/preview-popup-window.h"
-#include "previews/preview-sample-data.h"
 #include "previews/previews-logging.h"
 
 #include "app-shell/launch/app-delegate.h"
@@ -40,13 +39,6 @@ PreviewLaunchPresentation::PreviewLaunchPresentation(
     qApp->installEventFilter(this);
     for (QWindow *window : QGuiApplication::topLevelWindows())
         window->setTitle(previewTitle(window->title()));
-    if (m_arguments.contains(u"--preview-mac-onboarding-setup"_s)) {
-        // The launch's browser check finds no browser in a preview; the setup page shows the sample ones.
-        connect(&delegate, &AppDelegate::launchSessionFinished, this, [this] {
-            if (m_delegate)
-                m_delegate->model().setBrowserSurfaces(PreviewSampleData::makeOnboardingPreviewBrowserSurfaces());
-        });
-    }
     m_opening = runStartRouteOpening(m_lifetime);
 }
 

@@ -42,7 +42,8 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_blockedPageServer(environment.blockedPageServer)
     , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
     , m_accountActivation(*this)
-    , m_browserEnforcement(*this, std::move(browserAutomation), environment.scheduler.get())
+    , m_browserEnforcement(
+          *this, std::move(browserAutomation), environment.scheduler.get(), std::move(environment.browserCheckAnswers))
     , m_unlockRequests(*this)
 {
     assertMainThread();
