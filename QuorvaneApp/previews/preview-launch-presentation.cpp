@@ -5,12 +5,10 @@
 
 #include "previews/preview-launch-arguments.h"
 #include "previews/preview-popup-window.h"
-#include "previews/preview-sample-data.h"
 #include "previews/previews-logging.h"
 
 #include "app-shell/launch/app-delegate.h"
 #include "app-shell/status-item/menu-bar-controller.h"
-#include "focus-runtime/runtime/focus-runtime-seeding.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "foundation/logging.h"
@@ -41,14 +39,6 @@ PreviewLaunchPresentation::PreviewLaunchPresentation(
     qApp->installEventFilter(this);
     for (QWindow *window : QGuiApplication::topLevelWindows())
         window->setTitle(previewTitle(window->title()));
-    if (m_arguments.contains(u"--preview-mac-onboarding-setup"_s)) {
-        // The launch's browser check finds no browser in a preview; the setup page shows the sample ones.
-        connect(&delegate, &AppDelegate::launchSessionFinished, this, [this] {
-            if (m_delegate)
-                FocusRuntimeSeeding::publishBrowserSurfaces(
-                    m_delegate->model(), PreviewSampleData::makeOnboardingPreviewBrowserSurfaces());
-        });
-    }
     m_opening = runStartRouteOpening(m_lifetime);
 }
 

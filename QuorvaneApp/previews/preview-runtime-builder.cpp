@@ -387,6 +387,13 @@ QList<BrowserInstrumentSurface> previewBrowserSurfaces(PreviewRuntimeKind kind)
     };
 }
 
+QList<BrowserInstrumentSurface> previewCheckedBrowserSurfaces(PreviewRuntimeKind kind, const QStringList &arguments)
+{
+    if (has(arguments, u"--preview-mac-onboarding-setup"))
+        return PreviewSampleData::makeOnboardingPreviewBrowserSurfaces();
+    return previewBrowserSurfaces(kind);
+}
+
 QString previewMonitorStatusLine(PreviewRuntimeKind kind)
 {
     return kind == PreviewRuntimeKind::Empty
@@ -434,14 +441,14 @@ std::unique_ptr<FocusRuntime> makePreviewFocusRuntime(PreviewRuntimeKind kind, c
     environment.loginItem = std::make_shared<InMemoryLoginItem>();
     environment.isApplicationInstalled = [](const QString &) { return false; };
     environment.blockedPageServer = nullptr;
+    // Every later check of the browsers (the onboarding page's, a refresh) answers with the samples too, so a preview
+    // never shows what the machine it runs on happens to have.
+    environment.browserCheckAnswers = [kind, arguments] { return previewCheckedBrowserSurfaces(kind, arguments); };
     auto runtime = std::make_unique<FocusRuntime>(
         store, std::move(accountService), makeNoBrowserAutomation(clock), std::move(environment));
-    QList<BrowserInstrumentSurface> surfaces = previewBrowserSurfaces(kind);
-    if (has(arguments, u"--preview-mac-onboarding-setup"))
-        surfaces = PreviewSampleData::makeOnboardingPreviewBrowserSurfaces();
     // Published as a loaded account's data, so that every observer sees it as it would see a real account's.
     FocusRuntimeSeeding::publishAccountData(*runtime, snapshot);
-    FocusRuntimeSeeding::publishBrowserSurfaces(*runtime, std::move(surfaces));
+    FocusRuntimeSeeding::publishBrowserSurfaces(*runtime, previewCheckedBrowserSurfaces(kind, arguments));
     FocusRuntimeSeeding::publishMonitorStatusLine(*runtime, previewMonitorStatusLine(kind));
     runtime->usage().refreshUsageSnapshot();
     if (has(arguments, u"--preview-mac-onboarding-setup") && has(arguments, u"--preview-mac-onboarding-error"))

@@ -47,6 +47,10 @@ namespace PreviewRuntimeBuilder {
 [[nodiscard]] QList<QuorvaneJourneyEvent> previewJourneyEvents(
     const QList<Control> &controls, PreviewRuntimeKind kind, Date now);
 [[nodiscard]] QList<BrowserInstrumentSurface> previewBrowserSurfaces(PreviewRuntimeKind kind);
+/// The browsers as the preview's runtime finds them, at launch and at every later check: the onboarding samples
+/// for the onboarding setup preview, else the kind's set.
+[[nodiscard]] QList<BrowserInstrumentSurface> previewCheckedBrowserSurfaces(
+    PreviewRuntimeKind kind, const QStringList &arguments);
 [[nodiscard]] QString previewMonitorStatusLine(PreviewRuntimeKind kind);
 /// Everything the runtime starts from.
 [[nodiscard]] FocusRuntimeSnapshot previewSnapshot(

@@ -104,8 +104,10 @@ TEST(ControlSummarySentence, draftsBecomeSegmentsAndFragments)
             u"For 1 hour, limit news.com. I can't use them. There is no way out."_s,
             {u"For"_s, u"1"_s, u"hour,"_s, u"limit"_s, u"<news.com>."_s, u"I"_s, u"can't"_s, u"use"_s, u"them."_s,
                 u"There"_s, u"is"_s, u"no"_s, u"way"_s, u"out."_s}},
-        {"compact without time", oneHour, Variant::Compact, u"For 1 hour, limit news.com ."_s,
-            {u"For"_s, u"1"_s, u"hour,"_s, u"limit"_s, u"<news.com>"_s, u"."_s}},
+        {"compact without time", oneHour, Variant::Compact, u"For 1 hour, limit news.com."_s,
+            {u"For"_s, u"1"_s, u"hour,"_s, u"limit"_s, u"<news.com>."_s}},
+        {"nothing chosen, compact", empty, Variant::Compact, u"[until], [schedule], limit [sites]."_s,
+            {u"[until],"_s, u"[schedule],"_s, u"limit"_s, u"[sites]."_s}},
         {"five sites, compact with time", fiveSites, Variant::Compact,
             u"Ongoing, every day all day, limit a.com, b.com, and 3 more to 15 min per session and up to 60 min per "
             "day."_s,

@@ -14,6 +14,8 @@
 
 #include <QQuickItem>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -259,7 +261,21 @@ TEST_P(ControlsRender, controlsList)
         ASSERT_NE(firstWord, nullptr);
         EXPECT_NEAR(firstWord->height(), 13 * 1.2, 4);
     }
-    harness.grab(u"controls-list"_s, u"mixed"_s);
+    const QImage mixed = harness.grab(u"controls-list"_s, u"mixed"_s);
+    // The restart symbol reads on its circle: somewhere its strokes show the window colour itself, not a blend with
+    // the circle's fill.
+    const QColor symbolColour = harness.theme().windowBackground();
+    const QPointF restartCentre = restartMenu->mapToScene(restartMenu->boundingRect().center());
+    int closestDistance = 3 * 255;
+    for (int dx = -8; dx <= 8; ++dx) {
+        for (int dy = -8; dy <= 8; ++dy) {
+            const QColor shown = harness.pixel(mixed, restartCentre + QPointF(dx, dy));
+            closestDistance = std::min(closestDistance,
+                std::abs(shown.red() - symbolColour.red()) + std::abs(shown.green() - symbolColour.green())
+                    + std::abs(shown.blue() - symbolColour.blue()));
+        }
+    }
+    EXPECT_LT(closestDistance, 60);
 
     // A control the runtime adds fades in at the head of the active cards while the others glide down.
     harness.theme().setAppearance(ViewAppearance {.isDark = GetParam()});

@@ -2,14 +2,17 @@
 #include "previews/preview-sample-data.h"
 
 #include "account/service/quorvane-account-provider-token-service.h"
+#include "account/user-session-model.h"
 #include "account/session/quorvane-in-memory-account-session-store.h"
 #include "defaults/user-defaults.h"
 #include "ledger/calendar/quorvane-day-key.h"
+#include "onboarding/mac-onboarding-window-view.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 
 #include "foundation/json-coding.h"
 #include "foundation/manual-scheduler.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
@@ -367,6 +370,53 @@ TEST_F(PreviewFocusRuntimeTest, onboardingSetupShowsTheSampleBrowsers)
         u"The Opera automation prompt is taking longer than expected. If macOS showed a consent alert, respond "
         u"there, then press Refresh."_s);
     EXPECT_FALSE(runtime->isMonitoringEnabled());
+}
+
+// The browser check never reaches the machine's browsers: here every application counts as installed, and the
+// samples must still come back unchanged.
+TEST_F(PreviewFocusRuntimeTest, theBrowserCheckAnswersWithTheSamples)
+{
+    const QString setup = u"--preview-mac-onboarding-setup"_s;
+    const struct {
+        const char *name;
+        Kind kind;
+        QStringList arguments;
+        QList<BrowserInstrumentSurface> browsers;
+    } cases[] = {
+        {"onboarding_setup", Kind::Empty, {setup}, Samples::makeOnboardingPreviewBrowserSurfaces()},
+        {"onboarding_setup_error", Kind::Empty, {u"--preview-mac-onboarding-error"_s, setup},
+            Samples::makeOnboardingPreviewBrowserSurfaces()},
+        {"home", Kind::Home, {}, Builder::previewBrowserSurfaces(Kind::Home)},
+        {"empty", Kind::Empty, {}, Builder::previewBrowserSurfaces(Kind::Empty)},
+    };
+    UserDefaults standard(u"quorvane.preview-test"_s, m_directory.path());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<FocusRuntime> runtime = build(c.kind, c.arguments);
+        const std::optional<QString> errorMessage = runtime->lastErrorMessage();
+        const std::unique_ptr<UserSessionModel> session = UserSessionModel::previewInit(standard);
+        // The setup page checks the browsers as it appears, as the onboarding window of the preview does.
+        MacOnboardingWindowView onboarding(
+            MacOnboardingEnvironment {.accountModel = *session,
+                .model = *runtime,
+                .telemetry = m_telemetry,
+                .standardDefaults = standard,
+                .roundsCorners = false},
+            m_scheduler, m_scheduler, [] { return true; }, MacOnboardingStep::Setup, [] {}, [] {});
+        onboarding.appear();
+        m_scheduler.advance(BrowserPermissionProbe::lookupLimit);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(runtime->browserEnforcement().isRefreshingBrowserSurfaces());
+        EXPECT_EQ(runtime->browserSurfaces(), c.browsers);
+        EXPECT_EQ(runtime->lastErrorMessage(), errorMessage);
+
+        // Which browsers blocking includes stays the user's choice across a refresh.
+        runtime->browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, false, m_scheduler.now());
+        runtime->browserEnforcement().refreshBrowserSurfaces();
+        ASSERT_EQ(runtime->browserSurfaces().size(), c.browsers.size());
+        EXPECT_FALSE(runtime->browserSurfaces().constFirst().isIncludedInBlocking);
+        EXPECT_EQ(runtime->browserSurfaces().mid(1), c.browsers.mid(1));
+    }
 }
 
 } // namespace preview_runtime_builder_test

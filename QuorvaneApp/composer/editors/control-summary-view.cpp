@@ -114,19 +114,19 @@ QList<ControlSummaryFragment> segments(
         result.append(value(appendingSentencePunctuation(u',', Text::scheduleText(input, locale)), Step::Schedule));
     result.append(body(u" "_s, Step::Scope));
     result.append(body(u"limit "_s, Step::Scope));
-    result.append(value(isFull ? appendingSentencePunctuation(u'.', input.scopeText) : input.scopeText, Step::Scope));
-
     const auto access = input.accessModeChoice;
     const bool hasNoWayOut = input.unlockMethod == QuorvaneOverrideMethod::NoWayOut;
+    // The sentence's period rides on its last value, so that nothing can set it apart from the sites.
+    const bool periodFollowsScope = isFull || access != QuorvaneControlAccessModeChoice::AllowSomeTime;
+    result.append(
+        value(periodFollowsScope ? appendingSentencePunctuation(u'.', input.scopeText) : input.scopeText, Step::Scope));
     if (!isFull) {
-        if (access == QuorvaneControlAccessModeChoice::AllowSomeTime) {
+        if (!periodFollowsScope) {
             result.append(body(u" to "_s, Step::SessionLimit));
             result.append(value(Text::sessionLengthText(input), Step::SessionLimit));
             result.append(body(u" per session and up to "_s, Step::DayLimit));
             result.append(value(Text::dayLimitText(input), Step::DayLimit));
             result.append(body(u" per day."_s, Step::DayLimit));
-        } else {
-            result.append(body(u"."_s, Step::Scope));
         }
         return result;
     }

@@ -37,8 +37,10 @@ class FocusRuntimeBrowserEnforcement final : public QObject {
     Q_OBJECT
 
 public:
+    /// `browserCheckAnswers`, when given, answers every surface refresh instead of the browsers.
     FocusRuntimeBrowserEnforcement(FocusRuntime &runtime, std::shared_ptr<BrowserAutomation> browserAutomation,
-        Scheduler &scheduler, QObject *parent = nullptr);
+        Scheduler &scheduler, std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers = {},
+        QObject *parent = nullptr);
     ~FocusRuntimeBrowserEnforcement() override;
 
     [[nodiscard]] const std::shared_ptr<BrowserAutomation> &browserAutomation() const { return m_browserAutomation; }
@@ -144,6 +146,7 @@ private:
         const BrowserPermissionProbeResult &result,
         const std::map<SupportedBrowser, QList<BrowserTabRow>> &tabRows) const;
     void finishSurfaceRefresh(const QUuid &id);
+    void publishBrowserCheckAnswers();
     [[nodiscard]] static QString surfaceRefreshResultsLogText(const SurfaceRefreshResults &results);
 
     [[nodiscard]] QCoro::Task<> runBrowserPermissionRequest(
@@ -180,6 +183,7 @@ private:
     FocusRuntime &m_runtime;
     std::shared_ptr<BrowserAutomation> m_browserAutomation;
     Scheduler &m_scheduler;
+    std::function<QList<BrowserInstrumentSurface>()> m_browserCheckAnswers;
 
     bool m_isMonitoringRunning = false;
     QList<SupportedBrowser> m_visibleBrowserWindowBrowsers;

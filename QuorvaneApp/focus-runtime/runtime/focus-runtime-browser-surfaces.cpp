@@ -16,6 +16,10 @@ namespace quorvane {
 void FocusRuntimeBrowserEnforcement::refreshBrowserSurfaces()
 {
     assertMainThread();
+    if (m_browserCheckAnswers) {
+        publishBrowserCheckAnswers();
+        return;
+    }
     const CancellationToken token = m_browserJobs.surfaceRefresh.restart();
     const QSet<QString> included = m_runtime.m_includedBrowserIds;
     const QUuid id = QUuid::createUuid();
@@ -116,6 +120,16 @@ void FocusRuntimeBrowserEnforcement::finishSurfaceRefresh(const QUuid &id)
         m_isRefreshingBrowserSurfaces = false;
         Q_EMIT isRefreshingBrowserSurfacesChanged();
     }
+}
+
+void FocusRuntimeBrowserEnforcement::publishBrowserCheckAnswers()
+{
+    // The answers stand for the browsers only: which of them blocking includes stays the user's choice.
+    QList<BrowserInstrumentSurface> surfaces = m_browserCheckAnswers();
+    for (BrowserInstrumentSurface &surface : surfaces)
+        surface.isIncludedInBlocking = m_runtime.m_includedBrowserIds.contains(bundleIdentifier(surface.browser));
+    logInfo(lcBrowserMonitoring(), "surface_refresh_answered", {{"count", surfaces.size()}});
+    m_runtime.setBrowserSurfaces(std::move(surfaces));
 }
 
 QString FocusRuntimeBrowserEnforcement::surfaceRefreshResultsLogText(const SurfaceRefreshResults &results)

@@ -43,12 +43,14 @@ QString joined(const QList<SupportedBrowser> &browsers)
 
 } // namespace
 
-FocusRuntimeBrowserEnforcement::FocusRuntimeBrowserEnforcement(
-    FocusRuntime &runtime, std::shared_ptr<BrowserAutomation> browserAutomation, Scheduler &scheduler, QObject *parent)
+FocusRuntimeBrowserEnforcement::FocusRuntimeBrowserEnforcement(FocusRuntime &runtime,
+    std::shared_ptr<BrowserAutomation> browserAutomation, Scheduler &scheduler,
+    std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers, QObject *parent)
     : QObject(parent)
     , m_runtime(runtime)
     , m_browserAutomation(std::move(browserAutomation))
     , m_scheduler(scheduler)
+    , m_browserCheckAnswers(std::move(browserCheckAnswers))
 {
     Q_ASSERT(m_browserAutomation);
 }

@@ -44,7 +44,8 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_usage(*this)
     , m_accountActivation(*this)
     , m_controlEditing(*this)
-    , m_browserEnforcement(*this, std::move(browserAutomation), environment.scheduler.get())
+    , m_browserEnforcement(
+          *this, std::move(browserAutomation), environment.scheduler.get(), std::move(environment.browserCheckAnswers))
     , m_unlockRequests(*this)
 {
     assertMainThread();

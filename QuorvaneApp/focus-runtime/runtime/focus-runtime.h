@@ -80,6 +80,9 @@ struct FocusRuntimeEnvironment {
     QPointer<BlockedPageLocalServer> blockedPageServer {};
     /// What the blocked page's addresses are built from.
     BlockedPageURLSources blockedPageURLSources {};
+    /// Answers the browser check in place of the browsers, one surface per supported browser in browser order; with
+    /// none the browsers themselves are asked. Sample data answers it where no real browser may be reached.
+    std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers {};
 };
 
 /// The single live owner of the focus state: the controls and the active control, the running allowed session, the
