@@ -13,21 +13,8 @@ namespace {
 
 using namespace testing_support;
 
-Control makeControl(const QUuid &id, const QString &domain, double createdAt = 7.5e8)
-{
-    return control(id, {domain}, someTime(30, 5), Date {createdAt});
-}
-
-class RuntimeActions : public FocusRuntimeFixture {
+class RuntimeActions : public TwoControlsFixture {
 protected:
-    void SetUp() override
-    {
-        signIn(u"user-a"_s);
-        runtime().applyControlMutation(
-            {makeControl(firstID, u"news.example"_s), makeControl(secondID, u"video.example"_s, 7.4e8)}, firstID,
-            std::nullopt, std::nullopt, now());
-    }
-
     /// A normal request for the first control, ready now, as the blocked page would have made it.
     [[nodiscard]] FocusAllowedSessionRequest readyRequest(const QUuid &id = QUuid::createUuid()) const
     {

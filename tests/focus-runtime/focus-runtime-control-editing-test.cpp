@@ -151,21 +151,8 @@ TEST_F(ControlDeletion, accountSwitchKeepsEachAccountsControls)
     EXPECT_EQ(controlIDs(), (QList<QUuid> {newestID, middleID, oldestID}));
 }
 
-Control siteControl(const QUuid &id, const QString &domain, double createdAt = 7.5e8)
-{
-    return control(id, {domain}, someTime(30, 5), Date {createdAt});
-}
-
-class ControlSaving : public FocusRuntimeFixture {
+class ControlSaving : public TwoControlsFixture {
 protected:
-    void SetUp() override
-    {
-        signIn(u"user-a"_s);
-        runtime().applyControlMutation(
-            {siteControl(firstID, u"news.example"_s), siteControl(secondID, u"video.example"_s, 7.4e8)}, firstID,
-            std::nullopt, std::nullopt, now());
-    }
-
     /// A request ready now for `controlID`, made because of the controls `sources`.
     [[nodiscard]] FocusAllowedSessionRequest pendingRequest(const QUuid &controlID, QList<QUuid> sources) const
     {

@@ -160,4 +160,22 @@ protected:
     std::unique_ptr<FocusRuntime> m_runtime;
 };
 
+/// A control limiting one site to 30 minutes a day in 5-minute sessions.
+inline Control siteControl(const QUuid &id, const QString &domain, double createdAt = 7.5e8)
+{
+    return control(id, {domain}, someTime(30, 5), Date {createdAt});
+}
+
+/// A signed-in account with two controls: the active news.example and the older video.example.
+class TwoControlsFixture : public FocusRuntimeFixture {
+protected:
+    void SetUp() override
+    {
+        signIn(QStringLiteral("user-a"));
+        runtime().applyControlMutation({siteControl(firstID, QStringLiteral("news.example")),
+                                           siteControl(secondID, QStringLiteral("video.example"), 7.4e8)},
+            firstID, std::nullopt, std::nullopt, now());
+    }
+};
+
 } // namespace quorvane::testing_support
