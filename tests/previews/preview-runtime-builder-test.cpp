@@ -2,8 +2,8 @@
 #include "previews/preview-sample-data.h"
 
 #include "account/service/quorvane-account-provider-token-service.h"
-#include "account/user-session-model.h"
 #include "account/session/quorvane-in-memory-account-session-store.h"
+#include "account/user-session-model.h"
 #include "defaults/user-defaults.h"
 #include "ledger/calendar/quorvane-day-key.h"
 #include "onboarding/mac-onboarding-window-view.h"
@@ -417,6 +417,25 @@ TEST_F(PreviewFocusRuntimeTest, theBrowserCheckAnswersWithTheSamples)
         EXPECT_FALSE(runtime->browserSurfaces().constFirst().isIncludedInBlocking);
         EXPECT_EQ(runtime->browserSurfaces().mid(1), c.browsers.mid(1));
     }
+}
+
+TEST_F(PreviewFocusRuntimeTest, aPermissionRequestIsAnsweredByTheSamples)
+{
+    const std::unique_ptr<FocusRuntime> runtime = build(Kind::Empty, {u"--preview-mac-onboarding-setup"_s});
+    const QList<BrowserInstrumentSurface> samples = Samples::makeOnboardingPreviewBrowserSurfaces();
+    FocusRuntimeBrowserEnforcement &browsers = runtime->browserEnforcement();
+
+    // Chrome's sample waits for consent: the request says so, and no browser is started or asked.
+    browsers.requestBrowserPermission(SupportedBrowser::GoogleChrome, std::nullopt);
+    EXPECT_FALSE(browsers.isPermissionRequestActive(SupportedBrowser::GoogleChrome));
+    EXPECT_EQ(runtime->lastErrorMessage(), samples.at(0).message);
+    EXPECT_EQ(runtime->browserSurfaces(), samples);
+
+    browsers.requestBrowserPermission(SupportedBrowser::Safari, std::nullopt);
+    EXPECT_FALSE(runtime->lastErrorMessage());
+    EXPECT_TRUE(runtime->includedBrowserIds().contains(bundleIdentifier(SupportedBrowser::Safari)));
+    m_scheduler.advance(BrowserPermissionProbe::lookupLimit);
+    EXPECT_EQ(runtime->browserSurfaces(), samples) << "the refresh after the answer gives the samples again";
 }
 
 } // namespace preview_runtime_builder_test

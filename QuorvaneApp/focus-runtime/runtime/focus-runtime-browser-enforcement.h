@@ -147,6 +147,8 @@ private:
         const std::map<SupportedBrowser, QList<BrowserTabRow>> &tabRows) const;
     void finishSurfaceRefresh(const QUuid &id);
     void publishBrowserCheckAnswers();
+    /// The permission of `browser` as the browser check's answers give it; not installed when they leave it out.
+    [[nodiscard]] BrowserPermissionProbeResult answeredPermission(SupportedBrowser browser) const;
     [[nodiscard]] static QString surfaceRefreshResultsLogText(const SurfaceRefreshResults &results);
 
     [[nodiscard]] QCoro::Task<> runBrowserPermissionRequest(

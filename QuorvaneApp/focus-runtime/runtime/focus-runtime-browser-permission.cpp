@@ -68,6 +68,11 @@ void FocusRuntimeBrowserEnforcement::requestBrowserPermission(SupportedBrowser b
     }
     logInfo(lcBrowserMonitoring(), "permission_request_queued",
         {{"id", uuidString(id)}, {"browser", bundleIdentifier(browser)}});
+    if (m_browserCheckAnswers) {
+        // Where the answers stand in for the browsers, they answer the request too: no browser is asked or started.
+        completeBrowserPermissionRequest(id, browser, answeredPermission(browser), source);
+        return;
+    }
     m_browserJobs.permissionRequestTimeout.reset();
     m_browserJobs.permissionRequest.task
         = runBrowserPermissionRequest(browser, id, source, m_browserJobs.permissionRequest.restart());
@@ -77,6 +82,22 @@ void FocusRuntimeBrowserEnforcement::requestBrowserPermission(SupportedBrowser b
               if (self)
                   self->handleBrowserPermissionTimeout(id, browser, source);
           });
+}
+
+BrowserPermissionProbeResult FocusRuntimeBrowserEnforcement::answeredPermission(SupportedBrowser browser) const
+{
+    for (const BrowserInstrumentSurface &surface : m_browserCheckAnswers()) {
+        if (surface.browser == browser)
+            return BrowserPermissionProbeResult {.status = surface.status,
+                .message = surface.message,
+                .targetBrowser = browser,
+                .isInstalled = surface.isInstalled,
+                .isRunning = surface.isRunning,
+                .isFrontmost = surface.isFrontmost};
+    }
+    return BrowserPermissionProbeResult {.status = BrowserAutomationStatus::BrowserNotInstalled,
+        .message = shortName(browser) + u" is not installed."_s,
+        .targetBrowser = browser};
 }
 
 bool FocusRuntimeBrowserEnforcement::isPermissionRequestActive(SupportedBrowser browser) const
