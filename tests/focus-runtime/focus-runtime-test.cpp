@@ -81,7 +81,8 @@ TEST_F(FocusRuntimeState, corruptSnapshotRequiresRecoveryAndIsNeverOverwritten)
     live.persistSnapshotImmediately();
     m_scheduler.advance(10);
     EXPECT_FALSE(live.controlEditing().deleteControl(firstID));
-    EXPECT_THROW((void)live.controlEditing().saveControl(ControlDraft::initDefault(), std::nullopt), FocusRuntimePersistenceError);
+    EXPECT_THROW((void)live.controlEditing().saveControl(ControlDraft::initDefault(), std::nullopt),
+        FocusRuntimePersistenceError);
     EXPECT_EQ(m_store->writeCount, 0);
     EXPECT_EQ(m_defaults.data(FocusRuntimeStore::snapshotKey.toString()), damaged);
     EXPECT_FALSE(live.accountActivation().activateAccountData(u"user-a"_s));

@@ -90,7 +90,8 @@ void FocusRuntime::scheduleClock()
     assertMainThread();
     m_clockTask.reset();
     ++m_clockGeneration;
-    const std::optional<TimeInterval> interval = nextRuntimeClockInterval(m_activeSession, m_pendingUnlockRequests, now());
+    const std::optional<TimeInterval> interval
+        = nextRuntimeClockInterval(m_activeSession, m_pendingUnlockRequests, now());
     if (!interval)
         return;
     m_clockTask = m_scheduler.runAfter(std::max(runtimeClockMargin, *interval), [this] { handleClockTick(); });

@@ -30,7 +30,8 @@ void FocusRuntime::refreshStreakHistory(Date date, const Calendar &calendar)
         = QuorvaneDayKey::string(date, calendar) + u' ' + QString::fromUtf8(calendar.timeZone().id());
     if (m_streakHistoryRefreshKey == refreshKey)
         return;
-    setStreakHistory(refreshedStreakHistory(m_activity.streakHistory, m_controls, m_activity.dayRecords, date, calendar));
+    setStreakHistory(
+        refreshedStreakHistory(m_activity.streakHistory, m_controls, m_activity.dayRecords, date, calendar));
     m_streakHistoryRefreshKey = refreshKey;
 }
 
