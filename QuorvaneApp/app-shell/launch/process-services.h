@@ -15,9 +15,9 @@
 namespace quorvane {
 
 /// The services one run of the application uses, made once: the telemetry hub, the account-deletion centre, the
-/// keychain session coordinator over the desktop's secret service, the account session store, the update client that never updates and the
-/// runtime's store, which is opened on first use so that a preview never touches it. Must outlive the application
-/// its `services()` are handed to. Confined to the main thread.
+/// keychain session coordinator over the desktop's secret service, the account session store, the update client
+/// that never updates and the runtime's store, which is opened on first use so that a preview never touches it.
+/// Must outlive the application its `services()` are handed to. Confined to the main thread.
 class ProcessServices final {
 public:
     ProcessServices();

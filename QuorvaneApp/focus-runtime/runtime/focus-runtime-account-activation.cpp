@@ -141,10 +141,7 @@ void FocusRuntimeAccountActivation::resetActivityIdentity()
 {
     assertMainThread();
     m_runtime.setActiveActivityUserID(std::nullopt);
-    m_runtime.m_publishedControlSnapshot.reset();
-    m_runtime.m_publishedControlSnapshotUserID.reset();
-    m_runtime.m_publishedPlatformMetrics.reset();
-    m_runtime.m_publishedPlatformMetricsUserID.reset();
+    m_runtime.m_usage.forgetPublishedReports();
 }
 
 } // namespace quorvane

@@ -110,7 +110,7 @@ void FocusRuntimeUsage::throttleUsagePersistence(Date date)
     // The records changed in place, past the setter that announces them.
     Q_EMIT m_runtime.dayRecordsChanged();
     m_runtime.m_activity.pendingUsagePersistence = true;
-    if (date.secondsSince(m_runtime.m_lastUsageSnapshotRefreshDate) >= usageSnapshotRefreshInterval)
+    if (date.secondsSince(m_lastUsageSnapshotRefreshDate) >= usageSnapshotRefreshInterval)
         refreshUsageSnapshot();
     if (date.secondsSince(m_runtime.m_activity.lastUsagePersistenceDate) >= usagePersistenceInterval)
         flushPendingUsagePersistence(date);
@@ -154,9 +154,8 @@ void FocusRuntimeUsage::refreshUsageSnapshot()
         m_runtime.m_activity.usageSnapshot = std::move(snapshot);
         Q_EMIT m_runtime.usageSnapshotChanged();
     }
-    m_runtime.m_lastUsageSnapshotRefreshDate = moment;
-    publishTelemetryControlReport(moment);
-    publishTelemetryPlatformMetrics(moment);
+    m_lastUsageSnapshotRefreshDate = moment;
+    publishTelemetryReports(moment);
 }
 
 QuorvaneTelemetryControlSnapshot FocusRuntimeUsage::telemetryControlSnapshot() const
@@ -177,12 +176,16 @@ void FocusRuntimeUsage::publishTelemetryReports(Date now)
 void FocusRuntimeUsage::republishTelemetryReports(Date now)
 {
     assertMainThread();
-    m_runtime.m_publishedControlSnapshot.reset();
-    m_runtime.m_publishedControlSnapshotUserID.reset();
-    m_runtime.m_publishedPlatformMetrics.reset();
-    m_runtime.m_publishedPlatformMetricsUserID.reset();
-    publishTelemetryControlReport(now);
-    publishTelemetryPlatformMetrics(now);
+    forgetPublishedReports();
+    publishTelemetryReports(now);
+}
+
+void FocusRuntimeUsage::forgetPublishedReports()
+{
+    m_publishedControlSnapshot.reset();
+    m_publishedControlSnapshotUserID.reset();
+    m_publishedPlatformMetrics.reset();
+    m_publishedPlatformMetricsUserID.reset();
 }
 
 void FocusRuntimeUsage::publishTelemetryControlReport(Date now)
@@ -193,14 +196,14 @@ void FocusRuntimeUsage::publishTelemetryControlReport(Date now)
         return;
     const QString user = *m_runtime.m_activeActivityUserID;
     const QuorvaneTelemetryControlSnapshot snapshot = telemetryControlSnapshot();
-    if (m_runtime.m_publishedControlSnapshotUserID == user && m_runtime.m_publishedControlSnapshot == snapshot)
+    if (m_publishedControlSnapshotUserID == user && m_publishedControlSnapshot == snapshot)
         return;
     QuorvaneTelemetryPersonProperties properties;
     properties.macosControlReport = QuorvaneTelemetryControlReport {.snapshot = snapshot, .observedAt = now};
     if (!m_runtime.m_telemetry.setPersonPropertiesForUser(properties, user))
         return;
-    m_runtime.m_publishedControlSnapshot = snapshot;
-    m_runtime.m_publishedControlSnapshotUserID = user;
+    m_publishedControlSnapshot = snapshot;
+    m_publishedControlSnapshotUserID = user;
 }
 
 void FocusRuntimeUsage::publishTelemetryPlatformMetrics(Date now)
@@ -217,14 +220,14 @@ void FocusRuntimeUsage::publishTelemetryPlatformMetrics(Date now)
         .bestStreak = dashboard.runtimeSummary.bestStreak,
         .currentWeekXP = projection.currentWeekXP,
         .allTimeXP = projection.allTimeXP};
-    if (m_runtime.m_publishedPlatformMetricsUserID == user && m_runtime.m_publishedPlatformMetrics == metrics)
+    if (m_publishedPlatformMetricsUserID == user && m_publishedPlatformMetrics == metrics)
         return;
     QuorvaneTelemetryPersonProperties properties;
     properties.macosMetrics = metrics;
     if (!m_runtime.m_telemetry.setPersonPropertiesForUser(properties, user))
         return;
-    m_runtime.m_publishedPlatformMetrics = metrics;
-    m_runtime.m_publishedPlatformMetricsUserID = user;
+    m_publishedPlatformMetrics = metrics;
+    m_publishedPlatformMetricsUserID = user;
 }
 
 HomeDashboardSnapshot FocusRuntimeUsage::homeDashboardSnapshot(Date date, const Calendar &calendar) const

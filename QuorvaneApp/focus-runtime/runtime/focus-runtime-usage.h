@@ -4,10 +4,12 @@
 
 #include "ledger/xp/quorvane-xp-projection.h"
 #include "telemetry/control-report/quorvane-telemetry-control-snapshot.h"
+#include "telemetry/person/quorvane-telemetry-platform-metrics.h"
 
 #include "foundation/calendar.h"
 #include "foundation/date.h"
 
+#include <QString>
 #include <QUrl>
 
 #include <optional>
@@ -41,6 +43,8 @@ public:
     /// Sends the control report and the platform metrics again for the active account, even when they equal what
     /// was sent last: analytics sharing was just switched back on.
     void republishTelemetryReports(Date now);
+    /// Forgets what was sent, so that the next account gets its own reports.
+    void forgetPublishedReports();
     [[nodiscard]] HomeDashboardSnapshot homeDashboardSnapshot(Date date, const Calendar &calendar) const;
     /// Scores every finished day not yet scored, from the first observed day up to yesterday, prunes the evidence
     /// no unscored day needs any more, and answers the XP projection of the scores. Resolves nothing while the data
@@ -56,6 +60,12 @@ private:
     [[nodiscard]] QuorvaneTelemetryControlSnapshot telemetryControlSnapshot() const;
 
     FocusRuntime &m_runtime;
+    Date m_lastUsageSnapshotRefreshDate = Date::distantPast();
+    /// What was last sent, and to whom: an unchanged report is not sent again to the same account.
+    std::optional<QuorvaneTelemetryControlSnapshot> m_publishedControlSnapshot;
+    std::optional<QString> m_publishedControlSnapshotUserID;
+    std::optional<QuorvaneTelemetryPlatformMetrics> m_publishedPlatformMetrics;
+    std::optional<QString> m_publishedPlatformMetricsUserID;
 };
 
 } // namespace quorvane

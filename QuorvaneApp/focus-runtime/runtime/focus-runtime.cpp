@@ -2,7 +2,6 @@
 
 #include "focus-runtime-logging.h"
 
-#include "focus-runtime/unlock/allowed-session-countdown.h"
 
 #include "ledger/calendar/quorvane-day-key.h"
 
@@ -412,11 +411,6 @@ BrowserInstrumentSurface FocusRuntime::makeBrowserSurface(
         .isFrontmost = false,
         .isIncludedInBlocking = includedBrowserIds.contains(identifier),
         .tabs = {}};
-}
-
-QString FocusRuntime::allowedSessionCountdownLabel(Date date) const
-{
-    return AllowedSessionCountdown::label(m_activeSession, date);
 }
 
 void FocusRuntime::ensureReadyForChange() const

@@ -32,8 +32,6 @@
 #include "control-model/mutation/quorvane-control-mutation-coordinator.h"
 #include "ledger/evidence/quorvane-journey-stage.h"
 #include "ledger/xp/quorvane-xp-projection.h"
-#include "telemetry/control-report/quorvane-telemetry-control-snapshot.h"
-#include "telemetry/person/quorvane-telemetry-platform-metrics.h"
 
 #include "foundation/calendar.h"
 #include "foundation/clock.h"
@@ -302,22 +300,6 @@ private:
 
     [[nodiscard]] Date now() const;
     void setLaunchesAtLoginValue(bool launches);
-    [[nodiscard]] bool isApplyingAccountActivity() const { return m_isApplyingAccountActivity; }
-    [[nodiscard]] bool isDeferringUsagePersistence() const { return m_isDeferringUsagePersistence; }
-    [[nodiscard]] const std::optional<QUrl> &lastActiveSessionUsageURL() const { return m_lastActiveSessionUsageURL; }
-    [[nodiscard]] Date lastUsageSnapshotRefreshDate() const { return m_lastUsageSnapshotRefreshDate; }
-    [[nodiscard]] const QList<QString> &commitmentWitnessNames() const { return m_commitmentWitnessNames; }
-    [[nodiscard]] const std::optional<QuorvaneTelemetryControlSnapshot> &publishedControlSnapshot() const
-    {
-        return m_publishedControlSnapshot;
-    }
-    [[nodiscard]] const std::optional<QuorvaneTelemetryPlatformMetrics> &publishedPlatformMetrics() const
-    {
-        return m_publishedPlatformMetrics;
-    }
-    [[nodiscard]] const QuorvaneAccountService &accountService() const { return m_accountService; }
-    /// "No unlock running", or minutes and seconds left.
-    [[nodiscard]] QString allowedSessionCountdownLabel(Date date) const;
     /// Brings the streak history up to `date`.
     void refreshStreakHistory(Date date, const Calendar &calendar);
     /// Appends one journey event for the request unless one of that stage exists for its journey.
@@ -390,13 +372,8 @@ private:
     /// the history changed after it.
     std::optional<QString> m_streakHistoryRefreshKey;
     std::optional<QString> m_activeActivityUserID;
-    std::optional<QuorvaneTelemetryControlSnapshot> m_publishedControlSnapshot;
-    std::optional<QString> m_publishedControlSnapshotUserID;
-    std::optional<QuorvaneTelemetryPlatformMetrics> m_publishedPlatformMetrics;
-    std::optional<QString> m_publishedPlatformMetricsUserID;
     bool m_isDeferringUsagePersistence = false;
     bool m_isApplyingAccountActivity = false;
-    Date m_lastUsageSnapshotRefreshDate = Date::distantPast();
     std::optional<QUrl> m_lastActiveSessionUsageURL;
     /// The monotonic moment of the session-usage mark, which tells time asleep from time on the site.
     std::optional<TimeInterval> m_lastActiveSessionUsageMonotonic;
