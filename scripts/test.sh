@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
-# test through ctest. Extra arguments go to ctest (for example -R ledger).
+# test through ctest. With --release first, builds the RelWithDebInfo configuration users run instead (without
+# sanitizers, in build/release-test) and runs every test there once. Extra arguments go to ctest (for example
+# -R ledger).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${QUORVANE_BUILD_DIR:-$root/build/test}"
 jobs="${QUORVANE_JOBS:-$(nproc)}"
+
+release=false
+if [[ "${1:-}" == --release ]]; then
+    release=true
+    shift
+fi
+if $release; then
+    build="${QUORVANE_BUILD_DIR:-$root/build/release-test}"
+    configuration=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=OFF)
+else
+    build="${QUORVANE_BUILD_DIR:-$root/build/test}"
+    configuration=(-DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON)
+fi
 
 "$root/scripts/install-dependencies.sh" --tests
 
@@ -12,9 +26,10 @@ jobs="${QUORVANE_JOBS:-$(nproc)}"
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_TESTS=ON >/dev/null
+cmake -S "$root" -B "$build" -G Ninja "${configuration[@]}" -DQUORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
-if cmake --build "$build" --target help | grep -q '^all_qmllint:'; then
+# The QML is the same in both configurations; the default run lints it.
+if ! $release && cmake --build "$build" --target help | grep -q '^all_qmllint:'; then
     cmake --build "$build" --target all_qmllint
 fi
 cd "$build"
