@@ -70,6 +70,19 @@ MenuBarSocialAvatarPictures::MenuBarSocialAvatarPictures(QNetworkAccessManager &
 {
 }
 
+MenuBarSocialAvatarPictures::~MenuBarSocialAvatarPictures()
+{
+    // A reply still here means its manager is alive too (the manager deletes its replies first thing when it goes),
+    // so the abort's finished signal reaches a live manager.
+    for (const QPointer<QNetworkReply> &reply : std::as_const(m_replies)) {
+        if (reply) {
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+        }
+    }
+}
+
 QUrl MenuBarSocialAvatarPictures::source(const QUrl &pictureUrl)
 {
     assertMainThread();
@@ -104,8 +117,10 @@ void MenuBarSocialAvatarPictures::fetch(const QUrl &pictureUrl, const QString &k
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(redirectLimit);
     request.setTransferTimeout(transferTimeoutMilliseconds);
+    // The reply stays the manager's child, so that it never outlives the manager: one that did would report its
+    // end into a manager that is gone.
     QNetworkReply *reply = m_network->get(request);
-    reply->setParent(this);
+    m_replies.append(reply);
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
         // A picture asked for over https is never read from a plain connection.
         if (target.scheme() == u"https")
@@ -124,6 +139,7 @@ void MenuBarSocialAvatarPictures::fetch(const QUrl &pictureUrl, const QString &k
             reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, key] {
+        m_replies.removeAll(reply);
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) {
             logInfo(lcSocial(), "avatar_picture_unavailable", {{"origin", logOrigin(reply->url())}});

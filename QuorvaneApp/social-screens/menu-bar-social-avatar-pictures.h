@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QMutex>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QQuickImageProvider>
@@ -28,6 +30,7 @@ public:
     static constexpr int keptSide = 60;
 
     explicit MenuBarSocialAvatarPictures(QNetworkAccessManager &network, QObject *parent = nullptr);
+    ~MenuBarSocialAvatarPictures() override;
 
     /// The image source of a kept picture; empty while there is none, and the first ask for a picture starts its
     /// fetch. Addresses other than https are never fetched.
@@ -50,6 +53,8 @@ private:
     QPointer<QNetworkAccessManager> m_network;
     std::shared_ptr<Store> m_store = std::make_shared<Store>();
     QSet<QString> m_requested;
+    /// Fetches under way.
+    QList<QPointer<QNetworkReply>> m_replies;
 };
 
 } // namespace quorvane

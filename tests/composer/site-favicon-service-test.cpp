@@ -81,6 +81,10 @@ protected:
 
     std::unique_ptr<SiteFaviconService> makeService(qsizetype capacity)
     {
+        return std::make_unique<SiteFaviconService>(network, scheduler, options(capacity));
+    }
+    SiteFaviconService::Options options(qsizetype capacity = SiteFaviconService::defaultCacheCapacity)
+    {
         SiteFaviconService::Options options;
         options.endpoint = {.scheme = u"http"_s, .port = server.port(), .connectHost = u"127.0.0.1"_s};
         options.cacheCapacity = capacity;
@@ -90,7 +94,7 @@ protected:
                 decodedOnMainThread = true;
             return SiteFaviconImage::normalised(data);
         };
-        return std::make_unique<SiteFaviconService>(network, scheduler, options);
+        return options;
     }
 
     /// Asks for a domain's icon; the answer lands in the returned slot.
@@ -244,6 +248,49 @@ TEST_F(SiteFavicons, aSiteThatHangsIsGivenUpAtTheDeadline)
     EXPECT_TRUE(answer->value().isNull());
     EXPECT_FALSE(service->isDownloading(u"hangs.test"_s));
     EXPECT_EQ(decodeCount, 0);
+}
+
+TEST_F(SiteFavicons, anOwnerTornDownWithADownloadInFlightLeavesNothingBehind)
+{
+    // The popup's pages own their network manager and the service side by side, the manager made first, so the
+    // manager goes first; the other order is the service going while the app runs on.
+    server.answer("hangs.test", {.hangs = true});
+    for (const bool managerGoesFirst : {true, false}) {
+        SCOPED_TRACE(managerGoesFirst ? "manager first" : "service first");
+        auto owner = std::make_unique<QObject>();
+        auto *ownNetwork = new QNetworkAccessManager(managerGoesFirst ? owner.get() : nullptr);
+        auto *ownService = new SiteFaviconService(*ownNetwork, scheduler, options(), owner.get());
+        if (!managerGoesFirst)
+            ownNetwork->setParent(owner.get());
+        const std::size_t hangingBefore = server.hangingCount();
+        int answers = 0;
+        ownService->requestFavicon(u"hangs.test"_s, [&answers](const QImage &) { ++answers; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.hangingCount() == hangingBefore + 1; }, 10'000));
+        ASSERT_TRUE(ownService->isDownloading(u"hangs.test"_s));
+
+        owner.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers, 0);
+    }
+}
+
+TEST_F(SiteFavicons, aDownloadWhoseManagerWentEndsWithoutAnIconAtTheDeadline)
+{
+    server.answer("hangs.test", {.hangs = true});
+    auto ownNetwork = std::make_unique<QNetworkAccessManager>();
+    SiteFaviconService ownService(*ownNetwork, scheduler, options());
+    std::optional<QImage> answer;
+    ownService.requestFavicon(u"hangs.test"_s, [&answer](const QImage &image) { answer = image; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hangingCount() == 1; }, 10'000));
+
+    ownNetwork.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answer.has_value());
+    scheduler.advance(SiteFaviconService::transferDeadline);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->isNull());
+    EXPECT_FALSE(ownService.isDownloading(u"hangs.test"_s));
 }
 
 TEST_F(SiteFavicons, onlyPublicSiteNamesGetAnAddressAndNoneIsRequested)

@@ -11,6 +11,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +236,31 @@ TEST_F(SocialViewModels, avatarPicturesAreNeverFetchedOverPlainConnections)
     EXPECT_TRUE(MenuBarSocialAvatarLook::make(profile, &pictures).pictureSource.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(m_server.requestCount(), before);
+}
+
+TEST_F(SocialViewModels, picturesTornDownWithAFetchInFlightLeaveNothingBehind)
+{
+    // The server takes the connection and never says a word, so the fetch is still under way at the teardown.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const QUrl picture(u"https://127.0.0.1:%1/avatars/p.png"_s.arg(silent.serverPort()));
+    // The popup's pages make their network manager before the pictures, so the manager goes first; the other order
+    // is the pictures going while the app runs on.
+    for (const bool managerGoesFirst : {true, false}) {
+        SCOPED_TRACE(managerGoesFirst ? "manager first" : "pictures first");
+        auto owner = std::make_unique<QObject>();
+        auto *network = new QNetworkAccessManager(managerGoesFirst ? owner.get() : nullptr);
+        auto *pictures = new MenuBarSocialAvatarPictures(*network, owner.get());
+        if (!managerGoesFirst)
+            network->setParent(owner.get());
+        EXPECT_TRUE(pictures->source(picture).isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return silent.hasPendingConnections(); }, 10'000));
+        const std::unique_ptr<QTcpSocket> connection(silent.nextPendingConnection());
+
+        owner.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST(MenuBarSocialCommitmentWitnesses, partnerFirstThenActiveConnectionsUpToThree)

@@ -53,11 +53,14 @@ SiteFaviconService::SiteFaviconService(
 
 SiteFaviconService::~SiteFaviconService()
 {
+    // A reply still here means its manager is alive too (the manager deletes its replies first thing when it goes),
+    // so the abort's finished signal reaches a live manager.
     for (auto &[domain, download] : m_downloads) {
         download->deadline.cancel();
-        if (download->reply) {
-            download->reply->disconnect(this);
-            download->reply->abort();
+        if (QNetworkReply *reply = download->reply) {
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
         }
     }
 }
@@ -126,8 +129,9 @@ void SiteFaviconService::startDownload(const QString &domain, const QUrl &url)
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
     Download &download = *m_downloads.at(domain);
+    // The reply stays the manager's child, so that it never outlives the manager: one that did would report its
+    // end into a manager that is gone.
     QNetworkReply *reply = m_network->get(request);
-    reply->setParent(this);
     download.reply = reply;
     const QString scheme = url.scheme();
     connect(reply, &QNetworkReply::redirected, this, [reply, scheme](const QUrl &target) {
@@ -141,8 +145,13 @@ void SiteFaviconService::startDownload(const QString &domain, const QUrl &url)
     connect(reply, &QNetworkReply::finished, this, [this, domain] { endTransfer(domain); });
     download.deadline = m_scheduler.runAfter(transferDeadline, [this, domain] {
         const auto running = m_downloads.find(domain);
-        if (running == m_downloads.end() || !running->second->reply)
+        if (running == m_downloads.end())
             return;
+        if (!running->second->reply) {
+            // The manager went, and its reply with it, before the transfer ended.
+            finishDownload(domain, {});
+            return;
+        }
         if (running->second->reply->isFinished())
             return;
         running->second->hasFailed = true;
@@ -191,7 +200,8 @@ void SiteFaviconService::endTransfer(const QString &domain)
         readBody(domain);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool isSound = !download.hasFailed && reply->error() == QNetworkReply::NoError && status >= 200
-        && status <= 299 && SiteFaviconImage::isImageContentType(reply->header(QNetworkRequest::ContentTypeHeader).toString());
+        && status <= 299
+        && SiteFaviconImage::isImageContentType(reply->header(QNetworkRequest::ContentTypeHeader).toString());
     if (!isSound) {
         logDebug(lcComposer(), "favicon_unavailable",
             {{"status", status}, {"error", int(reply->error())}, {"origin", logOrigin(reply->url())}});
