@@ -5,6 +5,7 @@
 #include "desktop-link-opener.h"
 #include "end-to-end-website.h"
 #include "headless-chromium.h"
+#include "own-running-applications.h"
 #include "running-web-service.h"
 #include "temporary-home.h"
 #include "x-desktop.h"
@@ -164,9 +165,18 @@ protected:
     void startApp()
     {
         // The sanitizers' shadow memory counts as resident: the watchdog keeps watching, with room for it.
+        AppServices services = m_services.services();
+        // The app acts on this test's browser only, never on another test's running beside it or on the browsers
+        // of the person at the keyboard.
+        services.runningApplicationsScope = [this](std::shared_ptr<const RunningApplications> machine) {
+            auto own = std::make_shared<OwnRunningApplications>(std::move(machine));
+            if (m_chromium)
+                own->admit(m_chromium->processIdentifier());
+            return own;
+        };
         m_app = std::make_unique<MacApp>(
             QStringList {QCoreApplication::applicationFilePath(), u"--memory-limit-mb=4096"_s},
-            currentProcessEnvironment(), m_services.services(), m_terminationSignals);
+            currentProcessEnvironment(), std::move(services), m_terminationSignals);
         m_app->start();
         ASSERT_TRUE(runUntil([this] { return m_app->delegate() != nullptr; }, stepLimit)) << "the launch never ran";
     }

@@ -3,13 +3,13 @@
 #include "browser-monitoring/automation/browser-process-eligibility-cache.h"
 #include "browser-monitoring/automation/browser-window-snapshot.h"
 #include "foundation/manual-scheduler.h"
+#include "own-running-applications.h"
 #include "qt-printers.h"
 #include "running-applications/proc-running-applications.h"
 #include "running-applications/static-window-server.h"
 #include "simulated-browser-process.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -20,18 +20,6 @@ using namespace quorvane;
 using namespace quorvane::testing;
 
 namespace {
-
-/// Whether the process is a child of this test, as the simulated browsers are.
-bool isOwnChild(qint32 pid)
-{
-    QFile stat(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = stat.readAll();
-    // "pid (name) state ppid …": the name may hold anything, the fields after it are plain.
-    const QList<QByteArray> fields = bytes.mid(bytes.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 1 && fields.at(1).toLongLong() == QCoreApplication::applicationPid();
-}
 
 /// The real proc file system, counting the argument reads that reach the kernel. Listings hold only this test's own
 /// children, so browsers that happen to run on the machine (or in a test running beside this one) stay out.
@@ -45,7 +33,9 @@ public:
     QList<RunningApplication> applications(const QStringList &names) const override
     {
         QList<RunningApplication> own = m_proc.applications(names);
-        own.removeIf([](const RunningApplication &application) { return !isOwnChild(application.processIdentifier); });
+        own.removeIf([](const RunningApplication &application) {
+            return !OwnRunningApplications::descendsFromThisProcess(application.processIdentifier);
+        });
         return own;
     }
     std::optional<RunningApplication> application(qint32 pid) const override { return m_proc.application(pid); }

@@ -151,7 +151,8 @@ protected:
     void makeAutomation(std::shared_ptr<WindowServer> windowServer)
     {
         // Only this test's browser: simulated browsers of tests running alongside share its program names.
-        auto applications = std::make_shared<SandboxRunningApplications>(*windowServer, m_scheduler);
+        auto applications = std::make_shared<OwnRunningApplications>(
+            std::make_shared<ProcRunningApplications>(*windowServer, m_scheduler));
         applications->admit(m_chromium->processIdentifier());
         m_applications = applications;
         auto transport = std::make_shared<CountingAppleEventTransport>(
@@ -337,7 +338,7 @@ protected:
     std::unique_ptr<XDesktop> m_desktop;
     std::shared_ptr<X11WindowServer> m_windowServer;
     std::unique_ptr<HeadlessChromium> m_chromium;
-    std::shared_ptr<SandboxRunningApplications> m_applications;
+    std::shared_ptr<OwnRunningApplications> m_applications;
     std::unique_ptr<ChromiumPage> m_page;
     CountingAppleEventTransport *m_transport = nullptr;
     std::shared_ptr<BrowserAutomation> m_automation;

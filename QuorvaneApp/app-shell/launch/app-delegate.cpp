@@ -284,7 +284,9 @@ void AppDelegate::makeFocusRuntime()
             *kind, m_arguments, UserDefaults::defaultDirectory(), makeAccountService(), std::move(environment));
     else
         m_model = std::make_unique<FocusRuntime>(m_services.runtimeStore(), makeAccountService(),
-            makeDesktopBrowserAutomation(m_clock, m_scheduler, &isBrowserApplicationInstalled), std::move(environment));
+            makeDesktopBrowserAutomation(
+                m_clock, m_scheduler, &isBrowserApplicationInstalled, m_services.runningApplicationsScope),
+            std::move(environment));
     m_menuBarStatus = new FocusRuntimeMenuBarStatus(*m_model, this);
     m_quitProtection = new FocusRuntimeControlProtection(*m_model, makeAccountService(), this);
 }

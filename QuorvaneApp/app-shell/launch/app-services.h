@@ -11,6 +11,7 @@ class QuorvaneAccountDeletionEventCenter;
 class QuorvaneCachedAccountSessionStore;
 class QuorvaneKeychainAccountSessionCoordinator;
 class QuorvaneTelemetry;
+class RunningApplications;
 class UserDefaults;
 
 /// The process's services, made once by `main` and handed down to everything that uses them; each outlives the
@@ -30,6 +31,10 @@ struct AppServices {
     std::function<std::shared_ptr<FocusRuntimeStore>()> runtimeStore;
     /// The update client of builds and launches that must not update themselves.
     std::reference_wrapper<MacAppUpdating> disabledUpdater;
+    /// Narrows the machine's processes that the browser handling sees; unset in the app, which enforces on every
+    /// browser its user runs. A test that starts the whole app sets it so that the app acts only on its browsers.
+    std::function<std::shared_ptr<const RunningApplications>(std::shared_ptr<const RunningApplications> machine)>
+        runningApplicationsScope {};
 };
 
 } // namespace quorvane

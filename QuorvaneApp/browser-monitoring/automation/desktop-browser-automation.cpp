@@ -7,11 +7,14 @@
 
 namespace quorvane {
 
-std::shared_ptr<BrowserAutomation> makeDesktopBrowserAutomation(
-    const Clock &clock, Scheduler &scheduler, std::function<bool(const QString &)> isApplicationInstalled)
+std::shared_ptr<BrowserAutomation> makeDesktopBrowserAutomation(const Clock &clock, Scheduler &scheduler,
+    std::function<bool(const QString &)> isApplicationInstalled, const RunningApplicationsScope &scope)
 {
     auto windowServer = std::make_shared<X11WindowServer>();
-    auto applications = std::make_shared<ProcRunningApplications>(*windowServer, clock);
+    std::shared_ptr<const RunningApplications> applications
+        = std::make_shared<ProcRunningApplications>(*windowServer, clock);
+    if (scope)
+        applications = scope(std::move(applications));
     return std::make_shared<BrowserAutomation>(
         BrowserAutomationServices {.transport = std::make_shared<ChromiumDevToolsTransport>(scheduler, clock),
             .windowServer = std::move(windowServer),
