@@ -236,6 +236,7 @@ TEST(InstallationReconciliationAfterRecovery, aStoreRecoveredFromDamageKeepsTheS
             installed.set(versionKey, DefaultsValue::string(u"2.0"_s));
             installed.set(fingerprintKey, DefaultsValue::string(u"fingerprint-b"_s));
             installed.set(u"weight"_s, DefaultsValue::data(QByteArray(20000, 'x')));
+            ASSERT_TRUE(installed.synchronize());
         }
         kind.apply(path);
         try {

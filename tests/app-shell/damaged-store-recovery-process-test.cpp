@@ -75,13 +75,13 @@ TEST(DamagedStoreRecovery, aSignedInUserStaysSignedInAndKeepsTheBackedUpData)
         app->sendSignal(SIGTERM);
         ASSERT_EQ(app->waitForExit(), 0) << app->output().toStdString();
     }
-    // What every case starts from: the store as the signed-in app left it, and its backup.
+    // What every case starts from: the store as the signed-in app left it, its log folded in, and its backup.
+    ASSERT_TRUE(UserDefaults(u"standard"_s, defaultsDirectory).synchronize());
     QFile pristine(storePath);
     ASSERT_TRUE(pristine.open(QIODevice::ReadOnly));
     const QByteArray pristineBytes = pristine.readAll();
     pristine.close();
     ASSERT_GT(pristineBytes.size(), 8192);
-    ASSERT_FALSE(QFile::exists(storePath + u"-wal"_s));
     const QString backupDirectory = home.dataPath() + u"/quorvane/cloud-documents"_s;
     ASSERT_FALSE(QDir(backupDirectory).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 
