@@ -18,6 +18,7 @@
 #include "web-api/hosts/quorvane-hosts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QPointer>
 
@@ -26,6 +27,12 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 
 namespace {
+
+QString defaultDataHome(const ProcessEnvironment &environment)
+{
+    const QString home = environment.value(u"HOME"_s);
+    return (QDir::isAbsolutePath(home) ? home : QDir::homePath()) + u"/.local/share"_s;
+}
 
 QuorvaneOrigin apiOriginInForce(UserDefaults &standardDefaults)
 {
@@ -53,6 +60,14 @@ QuorvaneAccountAPIClient makeAPIClient(const QuorvaneOrigin &apiOrigin,
         transport = std::make_shared<QuorvaneURLSessionAccountAPITransport>(sharedNetworkAccessManager());
     return QuorvaneAccountAPIClient(QUrl(apiOrigin.absoluteString()), std::move(transport), std::move(sessionStore),
         &QuorvaneAnalyticsSharing::isEnabledInStandardDefaults, nullptr, std::move(deletionEvents));
+}
+
+/// The XDG data directory the app's files go to, as the platform resolves it: "XDG_DATA_HOME" when it names an
+/// absolute folder, else the default one.
+QString dataHome(const ProcessEnvironment &environment)
+{
+    const QString named = environment.value(u"XDG_DATA_HOME"_s);
+    return QDir::isAbsolutePath(named) ? named : defaultDataHome(environment);
 }
 
 /// Runs one removal of the clean-up; a refusal is logged and noted, and the clean-up goes on.
@@ -97,8 +112,8 @@ std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(cons
     if (PreviewLaunchArguments::isPreviewLaunch(arguments))
         return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
     return std::make_shared<QuorvaneKeychainAccountSessionStore>(
-        QuorvaneKeychainAccountSessionStore::defaultServiceName.toString(), std::nullopt, apiOrigin,
-        std::move(keychainSessions));
+        QuorvaneKeychainAccountSessionStore::serviceName(dataHome(environment), defaultDataHome(environment)),
+        std::nullopt, apiOrigin, std::move(keychainSessions));
 }
 
 QuorvaneAccountService makePreviewAccountService(UserDefaults &standardDefaults)

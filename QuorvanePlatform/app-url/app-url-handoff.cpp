@@ -329,37 +329,66 @@ void AppUrlHandoff::readFrom(Connection &connection)
             connection.urls.append(url);
             continue;
         }
-        // The batch is whole: confirm it, then hand its URLs on, all of them or, above, none.
+        // The batch is whole. It is confirmed only once every URL was handed on and what it stores is on disk:
+        // the other launch exits as soon as it reads the confirmation, and a crash of this instance in between
+        // must leave it reporting that the batch was not taken.
         const QStringList urls = std::exchange(connection.urls, {});
-        ::send(connection.descriptor, &acknowledgement, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
-        close(connection);
+        // The handlers run with the connection closed to everything but the answer: no later byte of this peer
+        // is read, and no deadline or newcomer can drop it meanwhile.
+        const int descriptor = detach(connection);
         logInfo(lcAppUrl(), "app_url_batch_received", {{"count", urls.size()}});
-        if (urls.isEmpty()) {
-            logInfo(lcAppUrl(), "app_reopen_received");
-            Q_EMIT reopenRequested();
-            return;
-        }
-        QPointer self {this};
-        for (const QString &url : urls) {
-            if (!self)
-                return;
-            Q_EMIT urlReceived(url);
-        }
+        const bool isTaken = deliver(urls);
+        ::send(descriptor, isTaken ? &acknowledgement : &refusal, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        ::close(descriptor);
         return;
     }
     connection.buffer.remove(0, offset);
 }
 
+bool AppUrlHandoff::deliver(const QStringList &urls)
+{
+    if (urls.isEmpty()) {
+        logInfo(lcAppUrl(), "app_reopen_received");
+        Q_EMIT reopenRequested();
+        return true;
+    }
+    QPointer self {this};
+    m_isBatchRefused = false;
+    for (const QString &url : urls) {
+        Q_EMIT urlReceived(url);
+        // Gone with this object: the batch was not seen through, so the other launch must not hear it was.
+        if (!self)
+            return false;
+        if (m_isBatchRefused) {
+            logWarning(lcAppUrl(), "app_url_batch_refused", {{"reason", "not_taken"}});
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppUrlHandoff::refuseCurrentBatch()
+{
+    m_isBatchRefused = true;
+}
+
 void AppUrlHandoff::close(Connection &connection)
+{
+    if (const int descriptor = detach(connection); descriptor >= 0)
+        ::close(descriptor);
+}
+
+int AppUrlHandoff::detach(Connection &connection)
 {
     const auto position = find(connection);
     if (position == m_connections.end())
-        return;
+        return -1;
     // Deleted on a later turn: this may run inside the notifier's own signal.
     position->readable->setEnabled(false);
     position->readable.release()->deleteLater();
-    ::close(position->descriptor);
+    const int descriptor = position->descriptor;
     m_connections.erase(position);
+    return descriptor;
 }
 
 std::list<AppUrlHandoff::Connection>::iterator AppUrlHandoff::find(const Connection &connection)

@@ -72,8 +72,14 @@ public:
     /// take them; cancelling `token` (the caller's deadline) throws `CancelledError`.
     [[nodiscard]] static QCoro::Task<Delivery> forward(QString serverName, QStringList urls, CancellationToken token);
 
+    /// For a `urlReceived` handler that could not take its URL: the launch that sent the batch hears that it was
+    /// refused, and the batch's later URLs are not handed on.
+    void refuseCurrentBatch();
+
 Q_SIGNALS:
-    /// One URL as the other launch passed it, in its order, once the whole batch has arrived.
+    /// One URL as the other launch passed it, in its order, once the whole batch has arrived. The other launch
+    /// hears that the batch was taken only after every handler returned, so a handler stores what it must before
+    /// it returns, or calls `refuseCurrentBatch`.
     void urlReceived(const QString &url);
     /// Another launch without URLs: a person started the app again, and expects to see it.
     void reopenRequested();
@@ -84,7 +90,11 @@ private:
     void acceptConnections();
     void pauseAccepting(const char *reason, int error);
     void readFrom(Connection &connection);
+    /// Hands a whole batch on; false when a handler refused it or this object went with it.
+    [[nodiscard]] bool deliver(const QStringList &urls);
     void close(Connection &connection);
+    /// Forgets the connection and gives its still open descriptor to the caller; -1 when it is already gone.
+    [[nodiscard]] int detach(Connection &connection);
     [[nodiscard]] std::list<Connection>::iterator find(const Connection &connection);
 
     QString m_serverName;
@@ -93,6 +103,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_acceptable;
     ScheduledCall m_acceptRetry;
     bool m_isAcceptPaused = false;
+    bool m_isBatchRefused = false;
     /// The socket file this object bound, so that it removes only its own.
     std::optional<std::pair<dev_t, ino_t>> m_socketFile;
     /// Oldest first.

@@ -113,6 +113,12 @@ QString UserDefaults::setAsideDamagedFile(const QString &suite, const QString &d
         throw failed(u"the damaged file could not be moved aside"_s);
     }
     logCritical(lcDefaults(), "defaults_database_set_aside", {{"suite", suite}, {"file", QFileInfo(kept).fileName()}});
+    try {
+        UserDefaults(suite, directory).set(recoveredFromDamagedFileKey.toString(), DefaultsValue::string(kept));
+    } catch (const UserDefaultsError &error) {
+        // The file is aside and kept either way; the suite's first write will report what is wrong with it.
+        logWarning(lcDefaults(), "defaults_recovery_not_noted", {{"suite", suite}, {"code", error.code()}});
+    }
     return kept;
 }
 

@@ -33,10 +33,14 @@ public:
     /// The standard suite in the default directory.
     [[nodiscard]] static UserDefaults openStandard();
 
+    /// Set in the suite that started afresh after `setAsideDamagedFile`: the path of the damaged file. A launch
+    /// reads it to tell a recovered store from the store of a new installation, which starts empty as well.
+    static constexpr QStringView recoveredFromDamagedFileKey = u"quorvane.linux.defaults.recovered-from.v1";
+
     /// Moves the file of a suite that cannot be used (`CorruptDatabase`) out of the way, with its write-ahead log,
     /// to "<suite>.damaged-<UTC time>.sqlite3" in the same directory, so that the suite starts afresh while the
-    /// damaged file is kept as it was. Returns the new path of the file. Throws `StorageFailed` when it cannot be
-    /// moved; then nothing was moved.
+    /// damaged file is kept as it was, and notes the move in the fresh suite under `recoveredFromDamagedFileKey`.
+    /// Returns the new path of the file. Throws `StorageFailed` when it cannot be moved; then nothing was moved.
     [[nodiscard]] static QString setAsideDamagedFile(const QString &suite, const QString &directory, Date now);
 
     /// Opens the suite in the default directory, creating it when missing. Throws `UserDefaultsError`:

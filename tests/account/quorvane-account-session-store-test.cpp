@@ -1,6 +1,10 @@
 #include "account-test-support.h"
 #include "account/session/quorvane-cached-account-session-store.h"
+#include "defaults-damage.h"
 #include "qt-printers.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +223,58 @@ TEST(InstallationReconciliationFailure, aFailedLoadLeavesTheMarkers)
         std::runtime_error);
     EXPECT_EQ(defaults.string(versionKey), u"1.0"_s);
     EXPECT_FALSE(defaults.contains(fingerprintKey));
+}
+
+TEST(InstallationReconciliationAfterRecovery, aStoreRecoveredFromDamageKeepsTheSession)
+{
+    for (const DefaultsDamage &kind : defaultsDamages()) {
+        SCOPED_TRACE(kind.name);
+        const QTemporaryDir directory;
+        const QString path = directory.path() + u"/standard.sqlite3"_s;
+        {
+            UserDefaults installed(u"standard"_s, directory.path());
+            installed.set(versionKey, DefaultsValue::string(u"2.0"_s));
+            installed.set(fingerprintKey, DefaultsValue::string(u"fingerprint-b"_s));
+            installed.set(u"weight"_s, DefaultsValue::data(QByteArray(20000, 'x')));
+            ASSERT_TRUE(installed.synchronize());
+        }
+        kind.apply(path);
+        try {
+            static_cast<void>(UserDefaults(u"standard"_s, directory.path()));
+            ADD_FAILURE() << "the damaged store opened";
+            continue;
+        } catch (const UserDefaultsError &error) {
+            ASSERT_EQ(error.errorCase(), UserDefaultsError::Case::CorruptDatabase);
+        }
+        const QString kept = UserDefaults::setAsideDamagedFile(u"standard"_s, directory.path(), Date {8.0e8});
+        UserDefaults recovered(u"standard"_s, directory.path());
+        const auto store = std::make_shared<CountingSessionStore>();
+        awaitTask(store->inner.save(signedIn()));
+
+        EXPECT_FALSE(awaitTask(store->reconcileInstallation(
+            recovered, versionKey, fingerprintKey, expectedVersionKey, u"2.0"_s, u"fingerprint-b"_s)));
+
+        EXPECT_EQ(store->inner.snapshot(), signedIn());
+        EXPECT_EQ(recovered.string(versionKey), u"2.0"_s);
+        EXPECT_EQ(recovered.string(fingerprintKey), u"fingerprint-b"_s);
+        EXPECT_FALSE(recovered.contains(UserDefaults::recoveredFromDamagedFileKey.toString()));
+        EXPECT_TRUE(QFileInfo::exists(kept));
+
+        // The launch after it is an ordinary one.
+        EXPECT_FALSE(awaitTask(store->reconcileInstallation(
+            recovered, versionKey, fingerprintKey, expectedVersionKey, u"2.0"_s, u"fingerprint-b"_s)));
+        EXPECT_EQ(store->inner.snapshot(), signedIn());
+    }
+}
+
+TEST(InstallationReconciliationAfterRecovery, anEmptyStoreWithoutTheNoteIsStillANewInstallation)
+{
+    TemporaryDefaults temporary;
+    const auto store = std::make_shared<CountingSessionStore>();
+    awaitTask(store->inner.save(signedIn()));
+    EXPECT_TRUE(awaitTask(store->reconcileInstallation(
+        temporary.defaults(), versionKey, fingerprintKey, expectedVersionKey, u"2.0"_s, u"fingerprint-b"_s)));
+    EXPECT_FALSE(store->inner.snapshot().cookieHeader);
 }
 
 } // namespace

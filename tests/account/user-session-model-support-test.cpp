@@ -4,10 +4,12 @@
 #include "app-shell/launch/process-services.h"
 #include "app-shell/notifications/push-token-defaults.h"
 #include "keychain/in-memory-keychain.h"
+#include "keychain/secret-service-keychain.h"
 #include "ledger/streak/quorvane-streak-sync-status-store.h"
 #include "recap/daily-recap-latest-presented-id-key.h"
 #include "web-api/hosts/quorvane-hosts.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -36,10 +38,20 @@ TEST(AccountWiring, testHostsKeepTheSessionInMemory)
         ProcessEnvironment environment;
         QStringList arguments;
         bool isInMemory;
+        QString service;
     } cases[] = {
-        {"ordinary launch", {}, {u"/usr/bin/quorvane"_s}, false},
-        {"unit-test host", {{u"QUORVANE_UNIT_TEST_HOST"_s, u"1"_s}}, {u"/usr/bin/quorvane"_s}, true},
-        {"unit-test host off", {{u"QUORVANE_UNIT_TEST_HOST"_s, u"0"_s}}, {u"/usr/bin/quorvane"_s}, false},
+        {"ordinary launch", {}, {u"/usr/bin/quorvane"_s}, false, u"app.quorvane.macos.account-session"_s},
+        {"unit-test host", {{u"QUORVANE_UNIT_TEST_HOST"_s, u"1"_s}}, {u"/usr/bin/quorvane"_s}, true, {}},
+        {"unit-test host off", {{u"QUORVANE_UNIT_TEST_HOST"_s, u"0"_s}}, {u"/usr/bin/quorvane"_s}, false,
+            u"app.quorvane.macos.account-session"_s},
+        {"the default data folder named",
+            {{u"HOME"_s, u"/home/ada"_s}, {u"XDG_DATA_HOME"_s, u"/home/ada/.local/share/"_s}}, {u"/usr/bin/quorvane"_s},
+            false, u"app.quorvane.macos.account-session"_s},
+        {"a data folder of its own", {{u"HOME"_s, u"/home/ada"_s}, {u"XDG_DATA_HOME"_s, u"/srv/second"_s}},
+            {u"/usr/bin/quorvane"_s}, false, u"app.quorvane.macos.account-session:/srv/second"_s},
+        {"a relative data folder, which the platform ignores",
+            {{u"HOME"_s, u"/home/ada"_s}, {u"XDG_DATA_HOME"_s, u"second"_s}}, {u"/usr/bin/quorvane"_s}, false,
+            u"app.quorvane.macos.account-session"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,10 +59,40 @@ TEST(AccountWiring, testHostsKeepTheSessionInMemory)
             c.arguments, c.environment, productionOrigin(), inMemoryKeychainSessions());
         EXPECT_EQ(dynamic_cast<QuorvaneInMemoryAccountSessionStore *>(store.get()) != nullptr, c.isInMemory);
         if (const auto *keychain = dynamic_cast<QuorvaneKeychainAccountSessionStore *>(store.get())) {
-            EXPECT_EQ(keychain->service(), u"app.quorvane.macos.account-session"_s);
+            EXPECT_EQ(keychain->service(), c.service);
             EXPECT_EQ(keychain->account(), u"default"_s);
         }
     }
+}
+
+TEST(AccountWiring, appsWithTheirOwnDataFoldersKeepTheirOwnSessionsInOneKeyring)
+{
+    // The item of the default data folder is the user's own: only the test command's throwaway keyring may be used.
+    if (!isTestKeyringRequired())
+        GTEST_SKIP() << "needs the private keyring of scripts/with-test-keyring.sh, as the test command runs it";
+    QUORVANE_REQUIRE_SECRET_SERVICE();
+    const QTemporaryDir first;
+    const QTemporaryDir second;
+    const auto keyring
+        = std::make_shared<QuorvaneKeychainAccountSessionCoordinator>(std::make_shared<SecretServiceKeychain>());
+    const auto storeFor = [&](const QString &dataHome) {
+        return makeDefaultAccountSessionStore({u"/usr/bin/quorvane"_s},
+            {{u"HOME"_s, QDir::homePath()}, {u"XDG_DATA_HOME"_s, dataHome}}, productionOrigin(), keyring);
+    };
+    const auto firstStore = storeFor(first.path());
+    const auto secondStore = storeFor(second.path());
+
+    QuorvaneAccountSessionSnapshot signedIn;
+    signedIn.cookieHeader = u"quorvane_session=first"_s;
+    signedIn.installationID = u"6F1C2B8E-4A5D-4E37-9A0B-3C2D1E0F9A8B"_s;
+    signedIn.accountID = u"account-1"_s;
+    awaitTask(firstStore->save(signedIn));
+    EXPECT_EQ(awaitTask(secondStore->load()), QuorvaneAccountSessionSnapshot {});
+
+    // The second app's sign-out, as a new installation's reconciliation does it, leaves the first one signed in.
+    awaitTask(secondStore->clear());
+    EXPECT_EQ(awaitTask(firstStore->load()), signedIn);
+    awaitTask(firstStore->clear());
 }
 
 TEST(AccountWiring, everySharedServiceUsesTheProcesssOneStore)

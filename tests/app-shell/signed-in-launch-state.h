@@ -16,12 +16,14 @@
 namespace quorvane::testing {
 
 /// Onboarding finished in the home's standard defaults, and a live session of the server's "account-1" in the
-/// keyring item that a launch against the server's origin reads. The item is removed again on destruction.
+/// keyring item that a launch with the home's data folder against the server's origin reads. The item is removed again
+/// on destruction.
 class SignedInLaunchState {
 public:
     SignedInLaunchState(const TemporaryHome &home, FakeWebApiServer &server)
-        : m_keychain(QuorvaneKeychainAccountSessionStore::defaultServiceName.toString(), std::nullopt,
-            QuorvaneOrigin(QString::fromStdString(server.origin())),
+        : m_keychain(QuorvaneKeychainAccountSessionStore::serviceName(
+                         home.dataPath(), QDir::homePath() + QStringLiteral("/.local/share")),
+            std::nullopt, QuorvaneOrigin(QString::fromStdString(server.origin())),
             // Written before the launch and removed after it: no operation of the app's own coordinator overlaps.
             std::make_shared<QuorvaneKeychainAccountSessionCoordinator>(std::make_shared<SecretServiceKeychain>()))
     {

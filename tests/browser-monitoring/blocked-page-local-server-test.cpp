@@ -19,6 +19,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -444,28 +445,67 @@ TEST_F(BlockedPageLocalServerTest, theHandlerMayTakeLongerThanTheReadDeadline)
     EXPECT_EQ(client.answer().statusLine, "HTTP/1.1 200 OK");
 }
 
-TEST_F(BlockedPageLocalServerTest, connectionsBeyondTheCapWaitForAFreeSlot)
+TEST_F(BlockedPageLocalServerTest, idlePeersMakeRoomForThePagesRequest)
 {
+    // Any local process can open connections and say nothing, or too little to be a request.
+    constexpr int idleCount = 200;
     std::vector<std::unique_ptr<RawClient>> idle;
-    for (int index = 0; index < BlockedPageLocalServer::maximumOpenConnections; ++index) {
+    for (int index = 0; index < idleCount; ++index) {
         idle.push_back(std::make_unique<RawClient>(server.port()));
-        idle.back()->send("POST");
+        if (index % 2 == 0)
+            idle.back()->send("POST /interruption/action HTTP/1.1\r\nOrigin: https");
     }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return scheduler.pendingCount() == std::size_t(BlockedPageLocalServer::maximumOpenConnections); },
-        waitMilliseconds));
-    RawClient waiting(server.port());
-    waiting.send(post(actionBody()));
-    for (int turn = 0; turn < 50; ++turn)
-        QCoreApplication::processEvents();
-    EXPECT_TRUE(waiting.received().isEmpty());
-    EXPECT_TRUE(performer->requests.isEmpty());
-
-    scheduler.advance(BlockedPageLocalServer::readDeadlineSeconds);
-    for (const auto &client : idle)
-        EXPECT_EQ(client->answer().body, "incomplete request");
-    EXPECT_EQ(waiting.answer().statusLine, "HTTP/1.1 200 OK");
+    RawClient page(server.port());
+    page.send(post(actionBody()));
+    EXPECT_EQ(page.answer().statusLine, "HTTP/1.1 200 OK");
     EXPECT_EQ(performer->requests.size(), 1);
+
+    // The oldest idle peers were shed without an answer, one for each newcomer past the cap.
+    const auto isOpen = [](const auto &client) { return !client->isClosed(); };
+    const auto newestIdle = idle.end() - (BlockedPageLocalServer::maximumOpenConnections - 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::none_of(idle.begin(), newestIdle, isOpen); }, waitMilliseconds));
+    EXPECT_TRUE(std::all_of(newestIdle, idle.end(), isOpen));
+    for (const auto &client : idle)
+        EXPECT_TRUE(client->received().isEmpty());
+
+    // A request under way is never shed for a newcomer.
+    performer->holdsAnswers = true;
+    RawClient held(server.port());
+    held.send(post(actionBody()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return performer->requests.size() == 2; }, waitMilliseconds));
+    const std::size_t before = idle.size();
+    for (int index = 0; index < BlockedPageLocalServer::maximumOpenConnections; ++index)
+        idle.push_back(std::make_unique<RawClient>(server.port()));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::none_of(idle.begin(), idle.begin() + std::ptrdiff_t(before), isOpen); }, waitMilliseconds));
+    EXPECT_FALSE(held.isClosed());
+    Q_EMIT performer->released();
+    EXPECT_EQ(held.answer().statusLine, "HTTP/1.1 200 OK");
+}
+
+TEST_F(BlockedPageLocalServerTest, aPeerWithoutAHeaderBlockIsDroppedAtItsDeadline)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"nothing", {}},
+        {"part of the request line", "POST /interr"},
+        {"headers without their end", "POST /interruption/action HTTP/1.1\r\nOrigin: https://quorvane.example\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(server.port());
+        client.send(c.bytes);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scheduler.pendingCount() == 1; }, waitMilliseconds));
+        scheduler.advance(BlockedPageLocalServer::headerDeadlineSeconds - 0.1);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(client.isClosed());
+        scheduler.advance(0.2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client.isClosed(); }, waitMilliseconds));
+        EXPECT_TRUE(client.received().isEmpty());
+    }
+    EXPECT_TRUE(performer->requests.isEmpty());
 }
 
 TEST_F(BlockedPageLocalServerTest, actionsWithoutARunningRuntime)

@@ -307,6 +307,36 @@ TEST_F(BackupFileStoreTest, missingFileAndMissingContainerAreToldApart)
     EXPECT_EQ(withoutRoot.status<QuorvaneAccountScopedArchive>(file), QuorvaneBackupStatus::iCloudUnavailable());
 }
 
+TEST_F(BackupFileStoreTest, aWriteThatChangesNothingButTheDateLeavesTheFileAlone)
+{
+    const auto &file = QuorvaneBackupFile::macosFocusRuntimeDataByUser();
+    m_store.write(sampleArchive(), file, Date {800000000.0});
+    const QByteArray first = contents(pathOf(file));
+    m_store.write(sampleArchive(), file, Date {800000300.0});
+    EXPECT_EQ(contents(pathOf(file)), first);
+    // Another copy of the store knows the write as well.
+    Store copy = m_store;
+    copy.write(sampleArchive(), file, Date {800000600.0});
+    EXPECT_EQ(contents(pathOf(file)), first);
+
+    // New content is written with its date, in the format other devices read.
+    QuorvaneAccountScopedArchive changed = sampleArchive();
+    changed.values.insert(u"user-3"_s, QByteArray("{}"));
+    m_store.write(changed, file, Date {800000900.0});
+    const auto envelope = m_store.read<QuorvaneAccountScopedArchive>(file);
+    EXPECT_EQ(envelope.payload.values, changed.values);
+    EXPECT_EQ(envelope.updatedAt, Date {800000900.0});
+
+    // A file some other writer put there, even with the same content, is replaced by the next write.
+    const QByteArray written = contents(pathOf(file));
+    writeRaw(pathOf(file) + u".other"_s, written);
+    ASSERT_EQ(std::rename(QFile::encodeName(pathOf(file) + u".other"_s).constData(),
+                  QFile::encodeName(pathOf(file)).constData()),
+        0);
+    m_store.write(changed, file, Date {800001200.0});
+    EXPECT_EQ(m_store.read<QuorvaneAccountScopedArchive>(file).updatedAt, Date {800001200.0});
+}
+
 TEST_F(BackupFileStoreTest, failedWriteLeavesWhatIsThere)
 {
     // A plain file where the phone's folder belongs: that folder cannot be made, and the file stays.
@@ -324,8 +354,10 @@ TEST_F(BackupFileStoreTest, failedWriteLeavesWhatIsThere)
     const QByteArray before = contents(pathOf(snapshot));
     const QString folder = root() + u"/Quorvane/macos"_s;
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_EQ(readFailure([&] { m_store.write(sampleArchive(), snapshot, Date {200}); }),
-        ReadFailure {StoreCase::FileNotWritten});
+    QuorvaneAccountScopedArchive changed = sampleArchive();
+    changed.values.insert(u"user-3"_s, QByteArray("{}"));
+    EXPECT_EQ(
+        readFailure([&] { m_store.write(changed, snapshot, Date {200}); }), ReadFailure {StoreCase::FileNotWritten});
     QFile::setPermissions(folder, ownerOnlyDirectory);
     EXPECT_EQ(contents(pathOf(snapshot)), before);
 }

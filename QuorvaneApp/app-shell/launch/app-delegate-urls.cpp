@@ -18,14 +18,17 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-void AppDelegate::openURLs(const QList<QUrl> &urls)
+bool AppDelegate::openURLs(const QList<QUrl> &urls)
 {
     assertMainThread();
-    for (const QUrl &url : urls)
-        openURL(url);
+    for (const QUrl &url : urls) {
+        if (!openURL(url))
+            return false;
+    }
+    return true;
 }
 
-void AppDelegate::openURL(const QUrl &url)
+bool AppDelegate::openURL(const QUrl &url)
 {
     assertMainThread();
     if (const std::optional<QString> code = QuorvaneControlChallengeDeepLink::slug(url)) {
@@ -36,11 +39,12 @@ void AppDelegate::openURL(const QUrl &url)
             m_standardDefaults.set(pendingControlChallengeDefaultsKey.toString(), DefaultsValue::string(*code));
         } catch (const UserDefaultsError &error) {
             logWarning(lcAppShell(), "pending_challenge_not_stored", {{"code", error.code()}});
+            return false;
         }
         // Runs on a later turn, so that every link of one delivery is stored before any import reads the code.
         QMetaObject::invokeMethod(
             this, [this] { keepTask(importPendingControlChallenge()); }, Qt::QueuedConnection);
-        return;
+        return true;
     }
     // The browser sign-in comes back as "quorvane://auth/account"; the waiting attempt checks its state itself.
     if (url.scheme().compare(u"quorvane"_s, Qt::CaseInsensitive) == 0
@@ -48,9 +52,10 @@ void AppDelegate::openURL(const QUrl &url)
         logInfo(lcAppShell(), "app_url_opened", {{"kind", "sign_in_callback"}});
         if (DesktopAccountAuthService *auth = m_accountModel->desktopAuthService())
             (void)auth->handleCallbackURL(url.toString(QUrl::FullyEncoded));
-        return;
+        return true;
     }
     forwardInterruptionActionURL(url);
+    return true;
 }
 
 void AppDelegate::forwardInterruptionActionURL(const QUrl &url)

@@ -109,8 +109,9 @@ public:
     // App URLs.
 
     /// In the order given: a challenge link is kept and imported once possible; every other URL goes to the runtime.
-    void openURLs(const QList<QUrl> &urls);
-    void openURL(const QUrl &url);
+    /// False once a URL could not be kept; the URLs after it are left alone.
+    bool openURLs(const QList<QUrl> &urls);
+    bool openURL(const QUrl &url);
     /// Imports the stored challenge once the user is signed in and has finished onboarding.
     [[nodiscard]] QCoro::Task<> importPendingControlChallenge();
 

@@ -24,9 +24,10 @@ std::optional<QString> setAsideDamagedStandardDefaults(const QString &directory,
 DesktopNotification damagedDefaultsNotification(const QString &keptFile)
 {
     return {.title = u"Quorvane\u2019s saved data was damaged"_s,
-        .body
-        = u"Quorvane couldn\u2019t read its saved data and started again from its latest backup, or from "
-          u"scratch where there is none. The damaged file is kept at %1."_s.arg(QDir::toNativeSeparators(keptFile)),
+        .body = u"Quorvane couldn\u2019t read its saved data and set the file aside. Your controls and history "
+                u"come back from the latest backup, where there is one, and you stay signed in: there is nothing "
+                u"you need to do. The damaged file is kept at %1; you may delete it once all looks right."_s.arg(
+                    QDir::toNativeSeparators(keptFile)),
         .userInfo = {}};
 }
 

@@ -176,7 +176,12 @@ void MacApp::finishLaunch(const QList<QUrl> &urls)
     }
     AppDelegate *delegate = m_delegate.get();
     connect(m_handoff, &AppUrlHandoff::urlReceived, delegate, [this, delegate](const QString &url) {
-        delegate->openURLs({QUrl(url, QUrl::StrictMode)});
+        // The launch that handed the link over exits as soon as it hears it was taken: a link that could not be
+        // kept is refused so that it says so instead.
+        if (!delegate->openURLs({QUrl(url, QUrl::StrictMode)})) {
+            m_handoff->refuseCurrentBatch();
+            return;
+        }
         // Opening a link hands the app the front, as the desktop does for the program a link opens: after the
         // browser's sign-in the user is back in the window that waited for it, not left on the browser's page.
         for (QWindow *window : shownWindows()) {
@@ -201,7 +206,7 @@ void MacApp::finishLaunch(const QList<QUrl> &urls)
         notices->post(damagedDefaultsNotification(*damagedDefaults));
     }
     if (!urls.isEmpty())
-        delegate->openURLs(urls);
+        static_cast<void>(delegate->openURLs(urls));
 }
 
 void MacApp::quitCommand()

@@ -48,7 +48,24 @@ BlockedPageConnection::BlockedPageConnection(int descriptor, BlockedPageLocalSer
     m_writable.setEnabled(false);
     connect(&m_readable, &QSocketNotifier::activated, this, &BlockedPageConnection::readAvailable);
     connect(&m_writable, &QSocketNotifier::activated, this, &BlockedPageConnection::writePending);
-    m_deadline = server.scheduler().runAfter(BlockedPageLocalServer::readDeadlineSeconds, [this] { deadlinePassed(); });
+    m_deadline
+        = server.scheduler().runAfter(BlockedPageLocalServer::headerDeadlineSeconds, [this] { deadlinePassed(); });
+}
+
+void BlockedPageConnection::start()
+{
+    readAvailable();
+}
+
+bool BlockedPageConnection::isIdle() const
+{
+    return (m_stage == Stage::Reading && !m_hasHeaderBlock) || m_stage == Stage::Closing;
+}
+
+void BlockedPageConnection::shed()
+{
+    logDebug(lcBrowserMonitoring(), "blocked_page_peer_shed", {{"bytes", m_buffer.size()}});
+    end();
 }
 
 BlockedPageConnection::~BlockedPageConnection()
@@ -78,6 +95,14 @@ void BlockedPageConnection::readAvailable()
                 return;
             }
             m_buffer.append(chunk, received);
+            if (!m_hasHeaderBlock && m_buffer.contains("\r\n\r\n")) {
+                // A peer that got its headers out in time is a real client: it now has the whole read deadline
+                // for its body.
+                m_hasHeaderBlock = true;
+                if (m_server)
+                    m_deadline = m_server->scheduler().runAfter(
+                        BlockedPageLocalServer::readDeadlineSeconds, [this] { deadlinePassed(); });
+            }
             std::visit(Overloaded {[this](const BlockedPageHTTPRequest &request) { route(request); },
                            [this](const BlockedPageHTTPRejection &rejection) {
                                answer(BlockedPageHTTPAnswer::text(rejection.status, rejection.message));
@@ -131,6 +156,13 @@ void BlockedPageConnection::deadlinePassed()
 {
     switch (m_stage) {
     case Stage::Reading:
+        if (!m_hasHeaderBlock) {
+            // Nothing a browser would send so slowly: the slot goes back at once, without an answer that would
+            // hold it longer.
+            logDebug(lcBrowserMonitoring(), "blocked_page_peer_dropped", {{"bytes", m_buffer.size()}});
+            end();
+            return;
+        }
         logDebug(lcBrowserMonitoring(), "blocked_page_read_timed_out", {{"bytes", m_buffer.size()}});
         answer(BlockedPageHTTPAnswer::text(u"400 Bad Request"_s, u"incomplete request"_s));
         return;
@@ -240,7 +272,7 @@ void BlockedPageConnection::end()
     ::close(m_descriptor);
     m_descriptor = -1;
     if (m_server)
-        m_server->connectionEnded();
+        m_server->connectionEnded(this);
     deleteLater();
 }
 

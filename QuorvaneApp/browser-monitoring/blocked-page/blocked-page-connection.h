@@ -31,6 +31,14 @@ public:
     BlockedPageConnection(int descriptor, BlockedPageLocalServer &server);
     ~BlockedPageConnection() override;
 
+    /// Takes what the peer has sent so far, as its notifier would on the next turn.
+    void start();
+    /// Whether the peer holds its slot without a request under way: no whole header block yet, or its answer was
+    /// sent and only the peer's close is awaited.
+    [[nodiscard]] bool isIdle() const;
+    /// Ends the connection without an answer, to make room for a newer peer.
+    void shed();
+
 private:
     enum class Stage { Reading, Handling, Closing, Ended };
 
@@ -53,6 +61,7 @@ private:
     /// The answer's bytes not yet taken by the system.
     QByteArray m_unsent;
     Stage m_stage = Stage::Reading;
+    bool m_hasHeaderBlock = false;
     ScheduledCall m_deadline;
     CancellationToken m_token;
     std::optional<QCoro::Task<>> m_action;

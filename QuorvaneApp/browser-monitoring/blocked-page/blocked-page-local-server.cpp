@@ -54,16 +54,7 @@ public:
     [[nodiscard]] int takeAccepted() { return static_cast<int>(m_accepted.takeFirst()); }
 
 protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        // The server drains the system's whole queue in one go even after accepting was paused; what a burst brings
-        // beyond one more round of connections is closed rather than held, so a flood cannot use up descriptors.
-        if (m_accepted.size() >= BlockedPageLocalServer::maximumOpenConnections) {
-            ::close(static_cast<int>(descriptor));
-            return;
-        }
-        m_accepted.append(descriptor);
-    }
+    void incomingConnection(qintptr descriptor) override { m_accepted.append(descriptor); }
 
 private:
     QList<qintptr> m_accepted;
@@ -156,23 +147,37 @@ std::optional<QUrl> BlockedPageLocalServer::interruptionActionURL()
 
 void BlockedPageLocalServer::acceptConnections()
 {
-    while (m_listener && m_openConnections < maximumOpenConnections && m_listener->hasAccepted()) {
+    // Each accepted connection is handed over at once, so the listener never holds more than one.
+    while (m_listener && m_listener->hasAccepted()) {
         const int descriptor = m_listener->takeAccepted();
-        ++m_openConnections;
-        new BlockedPageConnection(descriptor, *this);
+        // Idle peers cost any local process nothing to open: rather than wait behind them, a newcomer takes the
+        // place of the one idle longest. Only a full house of requests under way turns the newcomer away.
+        if (m_connections.size() >= maximumOpenConnections && !shedOldestIdleConnection()) {
+            logDebug(lcBrowserMonitoring(), "blocked_page_peer_turned_away");
+            ::close(descriptor);
+            continue;
+        }
+        auto *connection = new BlockedPageConnection(descriptor, *this);
+        m_connections.append(connection);
+        // A page's request is usually in already; taking it now keeps it from counting as idle.
+        connection->start();
     }
-    // Further peers wait, unread, instead of being dropped; a slot frees within the deadlines.
-    if (m_listener && m_openConnections >= maximumOpenConnections)
-        m_listener->pauseAccepting();
 }
 
-void BlockedPageLocalServer::connectionEnded()
+bool BlockedPageLocalServer::shedOldestIdleConnection()
 {
-    --m_openConnections;
-    if (m_listener && m_openConnections < maximumOpenConnections) {
-        m_listener->resumeAccepting();
-        acceptConnections();
+    for (BlockedPageConnection *connection : std::as_const(m_connections)) {
+        if (connection->isIdle()) {
+            connection->shed();
+            return true;
+        }
     }
+    return false;
+}
+
+void BlockedPageLocalServer::connectionEnded(BlockedPageConnection *connection)
+{
+    m_connections.removeOne(connection);
 }
 
 void BlockedPageLocalServer::setStartupError(std::optional<BlockedPageLocalServerError> error)

@@ -32,9 +32,11 @@ class BlockedPageLocalServer final : public QObject, public InterruptionActionUR
 
 public:
     static constexpr quint16 basePort = 48211;
-    /// A connection must deliver its whole request within this many seconds.
+    /// A peer that has not sent its whole header block within this many seconds of connecting is dropped.
+    static constexpr TimeInterval headerDeadlineSeconds = 2.0;
+    /// Once its header block is in, a connection must deliver the rest of its request within this many seconds.
     static constexpr TimeInterval readDeadlineSeconds = 10.0;
-    /// Connections beyond this wait, unread, until one of the open ones ends.
+    /// A newcomer beyond this many open connections takes the place of the oldest idle one; accepting never stops.
     static constexpr int maximumOpenConnections = 16;
 
     /// The origin the blocked page is served from, read for every request; none refuses every request.
@@ -70,7 +72,9 @@ private:
     friend class BlockedPageConnection;
 
     void acceptConnections();
-    void connectionEnded();
+    void connectionEnded(BlockedPageConnection *connection);
+    /// Ends the oldest idle connection; false when every open one has a request under way.
+    [[nodiscard]] bool shedOldestIdleConnection();
     void setStartupError(std::optional<BlockedPageLocalServerError> error);
     [[nodiscard]] std::optional<QString> allowedOrigin() const;
     [[nodiscard]] const BlockedPageActionHandler &actionHandler() const { return m_actionHandler; }
@@ -82,7 +86,8 @@ private:
     BlockedPageActionHandler m_actionHandler;
     BlockedPageListener *m_listener = nullptr;
     std::optional<BlockedPageLocalServerError> m_startupError;
-    int m_openConnections = 0;
+    /// Oldest first.
+    QList<BlockedPageConnection *> m_connections;
 };
 
 } // namespace quorvane

@@ -2,7 +2,17 @@
 
 #include "account/keychain/quorvane-account-session-namespace.h"
 
+#include <QDir>
+
 namespace quorvane {
+
+QString QuorvaneKeychainAccountSessionStore::serviceName(const QString &dataHome, const QString &defaultDataHome)
+{
+    const QString folder = QDir::cleanPath(dataHome);
+    if (folder.isEmpty() || folder == QDir::cleanPath(defaultDataHome))
+        return defaultServiceName.toString();
+    return defaultServiceName.toString() + u':' + folder;
+}
 
 QuorvaneKeychainAccountSessionStore::QuorvaneKeychainAccountSessionStore(
     QString service, QString account, std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> coordinator)

@@ -18,8 +18,13 @@ namespace quorvane {
 /// `QuorvaneKeychainAccountSessionError` with the keychain's status; nothing is retried.
 class QuorvaneKeychainAccountSessionStore final : public QuorvaneAccountSessionStore {
 public:
-    /// The app's one keychain service name for account sessions.
+    /// The app's keychain service name for account sessions, for the user's default data folder.
     static constexpr QStringView defaultServiceName = u"app.quorvane.macos.account-session";
+
+    /// The service name for an app whose data lives under `dataHome` (the XDG data directory): `defaultServiceName`
+    /// where that is `defaultDataHome`, else that name followed by ":" and the folder. Instances kept apart by their
+    /// data folders share one keyring, and must not take each other's session.
+    [[nodiscard]] static QString serviceName(const QString &dataHome, const QString &defaultDataHome);
 
     /// Every store of the process's keyring shares `coordinator`, so that their operations take turns.
     QuorvaneKeychainAccountSessionStore(

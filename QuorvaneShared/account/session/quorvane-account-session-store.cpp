@@ -48,10 +48,19 @@ QCoro::Task<bool> QuorvaneAccountSessionStore::reconcileInstallation(std::refere
     QString versionKey, QString fingerprintKey, std::optional<QString> expectedUpdateVersionKey, QString version,
     QString fingerprint)
 {
-    const std::optional<QString> storedVersion = marker(defaults, versionKey);
-    const std::optional<QString> storedFingerprint = marker(defaults, fingerprintKey);
+    std::optional<QString> storedVersion = marker(defaults, versionKey);
+    std::optional<QString> storedFingerprint = marker(defaults, fingerprintKey);
     const std::optional<QString> storedExpectedVersion
         = expectedUpdateVersionKey ? marker(defaults, *expectedUpdateVersionKey) : std::nullopt;
+
+    // A store that was set aside as damaged took the markers with it, and its fresh successor is as empty as a new
+    // installation's. It is the same installation all the same: its session stays.
+    const QString recoveryKey = UserDefaults::recoveredFromDamagedFileKey.toString();
+    const bool isRecovery = marker(defaults, recoveryKey).has_value();
+    if (isRecovery && !(storedVersion && storedFingerprint)) {
+        storedVersion = version;
+        storedFingerprint = fingerprint;
+    }
 
     const bool areMarkersPresent = storedVersion && storedFingerprint;
     const bool hasFingerprintChanged = storedFingerprint && *storedFingerprint != fingerprint;
@@ -60,6 +69,8 @@ QCoro::Task<bool> QuorvaneAccountSessionStore::reconcileInstallation(std::refere
         && (!storedExpectedVersion || *storedExpectedVersion == version);
     if (areMarkersPresent && (*storedFingerprint == fingerprint || isAnnouncedUpdate)) {
         writeMarkers(defaults, versionKey, fingerprintKey, expectedUpdateVersionKey, version, fingerprint);
+        if (isRecovery)
+            defaults.get().remove(recoveryKey);
         co_return false;
     }
 
@@ -78,6 +89,8 @@ QCoro::Task<bool> QuorvaneAccountSessionStore::reconcileInstallation(std::refere
     }
     co_await save(reconciled);
     writeMarkers(defaults, versionKey, fingerprintKey, expectedUpdateVersionKey, version, fingerprint);
+    if (isRecovery)
+        defaults.get().remove(recoveryKey);
     co_return hasClearedSession;
 }
 

@@ -34,7 +34,9 @@ public:
     /// installation id. True when a session left by an earlier installation was cleared. The markers outlive the
     /// session; they are written only after the store has been brought in line, so a failed load or save leaves
     /// them for the next launch to try again. An update the updater announced under `expectedUpdateVersionKey`
-    /// keeps the session although the fingerprint changed.
+    /// keeps the session although the fingerprint changed. Defaults that started afresh after their damaged file
+    /// was set aside (they hold `UserDefaults::recoveredFromDamagedFileKey`) lost the markers, not the
+    /// installation: the markers are written anew, the session stays, and the note is removed.
     [[nodiscard]] virtual QCoro::Task<bool> reconcileInstallation(std::reference_wrapper<UserDefaults> defaults,
         QString versionKey, QString fingerprintKey, std::optional<QString> expectedUpdateVersionKey, QString version,
         QString fingerprint);

@@ -5,6 +5,7 @@
 
 #include "foundation/logging.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,16 +75,32 @@ std::optional<BackupFileStamp> backupFileStamp(const QString &path)
         .device = status.st_dev, .inode = status.st_ino, .size = status.st_size, .modified = status.st_mtim};
 }
 
-/// The stamps of the files a store wrote, by absolute path.
+QByteArray backupContentDigest(const Json &document)
+{
+    Json content = document;
+    content.erase("updatedAt");
+    return QCryptographicHash::hash(backupDocumentText(content), QCryptographicHash::Sha256);
+}
+
+/// The stamps of the files a store wrote, and the digests of what they held, by absolute path.
 class BackupFilesWritten {
 public:
-    void record(const QString &path, std::optional<BackupFileStamp> stamp)
+    void record(const QString &path, std::optional<BackupFileStamp> stamp, const QByteArray &content = {})
     {
         const std::lock_guard lock(m_lock);
-        if (stamp)
+        if (stamp) {
             m_stamps.insert(path, *stamp);
-        else
+            m_contents.insert(path, content);
+        } else {
             m_stamps.remove(path);
+            m_contents.remove(path);
+        }
+    }
+    [[nodiscard]] bool holds(const QString &path, const QByteArray &content)
+    {
+        const std::lock_guard lock(m_lock);
+        const auto found = m_contents.constFind(path);
+        return found != m_contents.cend() && *found == content;
     }
     [[nodiscard]] bool isUnchanged(const QString &path)
     {
@@ -96,6 +113,7 @@ public:
 private:
     std::mutex m_lock;
     QHash<QString, BackupFileStamp> m_stamps;
+    QHash<QString, QByteArray> m_contents;
 };
 
 } // namespace detail
@@ -112,6 +130,14 @@ bool QuorvaneBackupFileStore::isOwnLatestWrite(const QuorvaneBackupFile &file) c
     if (!root || root->isEmpty())
         return false;
     return m_written->isUnchanged(*root + u'/' + file.relativePath());
+}
+
+bool QuorvaneBackupFileStore::isLatestContent(const QuorvaneBackupFile &file, const QByteArray &content) const
+{
+    const auto root = m_rootProvider ? m_rootProvider() : std::nullopt;
+    if (!root || root->isEmpty())
+        return false;
+    return m_written->holds(*root + u'/' + file.relativePath(), content);
 }
 
 QuorvaneBackupFileStore QuorvaneBackupFileStore::cloudDocuments(SettingProvider configuredContainer)
@@ -150,7 +176,8 @@ QByteArray QuorvaneBackupFileStore::readFile(const QuorvaneBackupFile &file) con
     return bytes;
 }
 
-void QuorvaneBackupFileStore::writeFile(const QuorvaneBackupFile &file, const QByteArray &bytes) const
+void QuorvaneBackupFileStore::writeFile(
+    const QuorvaneBackupFile &file, const QByteArray &bytes, const QByteArray &content) const
 {
     const QString path = rootDirectory() + u'/' + file.relativePath();
     const QString directory = QFileInfo(path).absolutePath();
@@ -166,7 +193,7 @@ void QuorvaneBackupFileStore::writeFile(const QuorvaneBackupFile &file, const QB
         || output.write(bytes) != bytes.size() || !output.commit()) {
         throw fileFailure(QuorvaneBackupStoreError::Case::FileNotWritten, file.relativePath(), output.errorString());
     }
-    m_written->record(path, detail::backupFileStamp(path));
+    m_written->record(path, detail::backupFileStamp(path), content);
     logDebug(lcLedger(), "backup_written", {{"file", file.relativePath()}, {"bytes", bytes.size()}});
 }
 

@@ -19,6 +19,8 @@ namespace quorvane {
 ///
 namespace detail {
 class BackupFilesWritten;
+/// A digest of everything a backup document says but its date.
+[[nodiscard]] QByteArray backupContentDigest(const Json &document);
 }
 
 /// Files are replaced whole and atomically, owner-only (directories 0700, files 0600). Dates are ISO 8601 text in whole
@@ -68,10 +70,17 @@ public:
             .platform = file.platform(),
             .updatedAt = updatedAt,
             .payload = payload};
+        const Json document = envelope.toJson(dateCoding);
+        // Other devices read the file and the payload may be large: a write that would change nothing but the date
+        // leaves the file as it is.
+        const QByteArray content = detail::backupContentDigest(document);
+        const bool isOwn = isOwnLatestWrite(file);
+        if (isOwn && isLatestContent(file, content))
+            return;
         // A file that cannot be read may be a newer application's backup or the only copy of damaged data; either way
         // it is the user's to resolve, not ours to overwrite.
         try {
-            if (!isOwnLatestWrite(file))
+            if (!isOwn)
                 (void)read<Payload>(file);
         } catch (const QuorvaneBackupStoreError &error) {
             if (error.errorCase() != QuorvaneBackupStoreError::Case::NoSuchFile)
@@ -79,7 +88,7 @@ public:
         } catch (const DecodingError &error) {
             throw keptUnreadable(error, file);
         }
-        writeFile(file, detail::backupDocumentText(envelope.toJson(dateCoding)));
+        writeFile(file, detail::backupDocumentText(document), content);
     }
 
     /// Never throws: an envelope read gives its date, a missing container or file its local reason, anything else
@@ -101,8 +110,10 @@ private:
     [[nodiscard]] QString rootDirectory() const;
     /// Whether the file on disk is still the one this store (or a copy of it) wrote last.
     [[nodiscard]] bool isOwnLatestWrite(const QuorvaneBackupFile &file) const;
+    /// Whether this store's last write of the file held the content with this digest.
+    [[nodiscard]] bool isLatestContent(const QuorvaneBackupFile &file, const QByteArray &content) const;
     [[nodiscard]] QByteArray readFile(const QuorvaneBackupFile &file) const;
-    void writeFile(const QuorvaneBackupFile &file, const QByteArray &bytes) const;
+    void writeFile(const QuorvaneBackupFile &file, const QByteArray &bytes, const QByteArray &content) const;
     static void validate(std::int64_t schemaVersion, QuorvaneBackupPlatform platform, const QuorvaneBackupFile &file);
     [[nodiscard]] static QuorvaneBackupStoreError keptUnreadable(const Error &reason, const QuorvaneBackupFile &file);
     [[nodiscard]] static QuorvaneBackupStatus statusForFailure(const Error &error, const QuorvaneBackupFile &file);
