@@ -201,8 +201,13 @@ TEST_F(WebServiceClient, leaderboardPagesFetchTheRowsBehindAGap)
         awaitTask(people.back().service.publishXPProjection(
             projection(100 * (12 - index), 100 * (12 - index)), m_web.clock().now(), id, {}));
     }
-    // The eighth of twelve sees the top three, a gap, three rows around itself and a gap.
-    const QuorvaneSocialLeaderboardPage page = dashboardOf(people[7]).leaderboards.pages->globalAllTimeXP;
+    // The eighth of twelve sees the top three, a gap, three rows around itself and a gap; the plain list of the
+    // board names no one else either.
+    const QuorvaneSocialLeaderboards boards = dashboardOf(people[7]).leaderboards;
+    const QuorvaneSocialLeaderboardPage page = boards.pages->globalAllTimeXP;
+    EXPECT_EQ(boards.globalAllTimeXP, page.rows());
+    EXPECT_EQ(boards.globalThisWeekXP, boards.pages->globalThisWeekXP.rows());
+    EXPECT_EQ(boards.globalUserCount, 12);
     QStringList shown;
     for (const QuorvaneSocialLeaderboardItem &item : page.items)
         shown.append(item.row() ? QString::number(item.row()->rank)
