@@ -100,13 +100,17 @@ std::string rankedBoard(Measure measure, bool isGlobalBoard)
                       "ELSE 0 END AS week_xp, coalesce(xp_projections.all_time_xp, 0) AS all_time_xp, "
                       "max(coalesce(streaks.client_updated_at, xp_projections.client_updated_at), "
                       "coalesce(xp_projections.client_updated_at, streaks.client_updated_at)) AS updated_at "
-                      "FROM accounts LEFT JOIN streaks ON streaks.account_id = accounts.id "
-                      "LEFT JOIN xp_projections ON xp_projections.account_id = accounts.id "
-                      "WHERE accounts.deleted_at IS NULL";
+                      "FROM ";
+    // A friends' board starts from the account's connections, found by index, rather than from every account.
     if (!isGlobalBoard)
-        sql += " AND (accounts.id = ?2 OR accounts.id IN (SELECT CASE WHEN user_a_id = ?2 THEN user_b_id "
-               "ELSE user_a_id END FROM connections WHERE (user_a_id = ?2 OR user_b_id = ?2) AND status = 'active'))";
-    sql += std::string("), ranked AS (SELECT *, ") + figure + " AS figure, rank() OVER (ORDER BY " + figure
+        sql += "(SELECT ?2 AS member UNION SELECT CASE WHEN user_a_id = ?2 THEN user_b_id ELSE user_a_id END "
+               "FROM connections WHERE (user_a_id = ?2 OR user_b_id = ?2) AND status = 'active') AS members "
+               "JOIN accounts ON accounts.id = members.member ";
+    else
+        sql += "accounts ";
+    sql += "LEFT JOIN streaks ON streaks.account_id = accounts.id "
+           "LEFT JOIN xp_projections ON xp_projections.account_id = accounts.id WHERE accounts.deleted_at IS NULL";
+    sql += std::string("), ranked AS MATERIALIZED (SELECT *, ") + figure + " AS figure, rank() OVER (ORDER BY " + figure
         + " DESC) AS rank, row_number() OVER (ORDER BY " + figure + " DESC, name, id) - 1 AS position FROM board) ";
     return sql;
 }
@@ -137,6 +141,20 @@ BoardSummary summaryOf(
     return summary;
 }
 
+constexpr char rowColumns[] = "position, rank, id, name, current_streak, week_xp, all_time_xp, updated_at";
+
+QuorvaneSocialLeaderboardRow rowOf(const WebServiceDatabase::Statement &found)
+{
+    return QuorvaneSocialLeaderboardRow {.rank = found.integer(1),
+        .profile = QuorvaneSocialProfile {.id = found.text(2), .name = found.text(3), .image = std::nullopt},
+        .currentStreak = found.integer(4),
+        .sharedStreak = std::nullopt,
+        .thisWeekXP = found.integer(5),
+        .scoredDays = std::nullopt,
+        .allTimeXP = found.integer(6),
+        .clientUpdatedAt = found.optionalDate(7)};
+}
+
 /// A run [first, end) of places on a board, shown as rows or hidden behind a gap.
 struct Segment {
     qint64 first = 0;
@@ -160,21 +178,11 @@ QMap<qint64, QuorvaneSocialLeaderboardRow> rowsFor(WebServiceDatabase &database,
     QMap<qint64, QuorvaneSocialLeaderboardRow> rows;
     if (places.empty())
         return rows;
-    auto found = database.query(rankedBoard(measure, isGlobal)
-            + "SELECT position, rank, id, name, current_streak, week_xp, all_time_xp, updated_at FROM ranked WHERE "
-            + places + " ORDER BY position",
+    auto found = database.query(
+        rankedBoard(measure, isGlobal) + "SELECT " + rowColumns + " FROM ranked WHERE " + places + " ORDER BY position",
         weekKey, accountID);
-    while (found.step()) {
-        rows.insert(found.integer(0),
-            QuorvaneSocialLeaderboardRow {.rank = found.integer(1),
-                .profile = QuorvaneSocialProfile {.id = found.text(2), .name = found.text(3), .image = std::nullopt},
-                .currentStreak = found.integer(4),
-                .sharedStreak = std::nullopt,
-                .thisWeekXP = found.integer(5),
-                .scoredDays = std::nullopt,
-                .allTimeXP = found.integer(6),
-                .clientUpdatedAt = found.optionalDate(7)});
-    }
+    while (found.step())
+        rows.insert(found.integer(0), rowOf(found));
     return rows;
 }
 
@@ -205,12 +213,9 @@ struct Shown {
     Rows rows;
 };
 
-Shown shownOn(WebServiceDatabase &database, const QString &accountID, const Cursor &base, const BoardSummary &board,
+Shown shownOn(const QMap<qint64, QuorvaneSocialLeaderboardRow> &rows, const Cursor &base, const BoardSummary &board,
     const QList<Segment> &segments)
 {
-    const bool isGlobalBoard = isGlobal(base.kind);
-    const QMap<qint64, QuorvaneSocialLeaderboardRow> rows
-        = rowsFor(database, accountID, base.weekKey, measureOf(base.kind), isGlobalBoard, segments);
     Shown shown;
     for (const Segment &segment : segments) {
         if (segment.first >= segment.end)
@@ -247,10 +252,29 @@ Rows wholeBoard(WebServiceDatabase &database, const QString &accountID, const QS
     return rowsFor(database, accountID, weekKey, measure, false, {{0, board.count, std::nullopt}}).values();
 }
 
-Shown windowedBoard(WebServiceDatabase &database, const QString &accountID, const QString &weekKey, Kind kind)
+/// A board's page and its summary in one pass over the board: the rows of the first places, of the places around
+/// the account and of the last place are enough for any window.
+Shown windowedBoard(
+    WebServiceDatabase &database, const QString &accountID, const QString &weekKey, Kind kind, qint64 *count = nullptr)
 {
-    const BoardSummary board = summaryOf(database, accountID, weekKey, measureOf(kind), isGlobal(kind));
-    return shownOn(database, accountID, Cursor {.kind = kind, .weekKey = weekKey}, board, windowOf(board));
+    auto found = database.query(rankedBoard(measureOf(kind), isGlobal(kind)) + "SELECT " + rowColumns
+            + ", total, mine, top_figure, latest FROM ranked, (SELECT count(*) AS total, "
+              "max(CASE WHEN is_mine THEN position END) AS mine, coalesce(max(figure), 0) AS top_figure, "
+              "max(updated_at) AS latest FROM ranked) WHERE position < ?3 OR position = total - 1 OR "
+              "(mine IS NOT NULL AND position BETWEEN mine - ?3 AND mine + ?3) ORDER BY position",
+        weekKey, accountID, qint64 {shownRowCount + 2});
+    BoardSummary board;
+    QMap<qint64, QuorvaneSocialLeaderboardRow> rows;
+    while (found.step()) {
+        rows.insert(found.integer(0), rowOf(found));
+        board.count = found.integer(8);
+        board.mine = found.optionalInteger(9);
+        board.hasOnlyZeroFigures = found.integer(10) == 0;
+        board.latestClientUpdatedAt = found.optionalDate(11);
+    }
+    if (count)
+        *count = board.count;
+    return shownOn(rows, Cursor {.kind = kind, .weekKey = weekKey}, board, windowOf(board));
 }
 
 } // namespace
@@ -265,10 +289,10 @@ QuorvaneSocialLeaderboards boards(
     // Everyone's boards carry only what their page shows, in the plain lists as well: the top rows and the rows
     // around the account, never every account's name to every account.
     const Shown globalThisWeek = windowedBoard(database, accountID, weekKey, Kind::GlobalThisWeekXP);
-    const Shown globalAllTime = windowedBoard(database, accountID, weekKey, Kind::GlobalAllTimeXP);
+    const Shown globalAllTime
+        = windowedBoard(database, accountID, weekKey, Kind::GlobalAllTimeXP, &result.globalUserCount);
     result.globalThisWeekXP = globalThisWeek.rows;
     result.globalAllTimeXP = globalAllTime.rows;
-    result.globalUserCount = summaryOf(database, accountID, weekKey, Measure::AllTimeXP, true).count;
     if (withPages) {
         result.pages = QuorvaneSocialLeaderboardPages {
             .friendsThisWeekXP = windowedBoard(database, accountID, weekKey, Kind::FriendsThisWeekXP).page,
@@ -287,8 +311,11 @@ QuorvaneSocialLeaderboardPage page(WebServiceDatabase &database, const QString &
     const qint64 first = std::min(cursor.first, board.count);
     const qint64 end = std::min(cursor.end, board.count);
     const qint64 shownEnd = std::min<qint64>(end, first + pageRowLimit);
-    return shownOn(database, accountID, cursor, board,
-        {{first, shownEnd, std::nullopt}, {shownEnd, end, QuorvaneSocialLeaderboardGapPosition::Trailing}})
+    const QList<Segment> segments {
+        {first, shownEnd, std::nullopt}, {shownEnd, end, QuorvaneSocialLeaderboardGapPosition::Trailing}};
+    return shownOn(
+        rowsFor(database, accountID, cursor.weekKey, measureOf(cursor.kind), isGlobal(cursor.kind), segments), cursor,
+        board, segments)
         .page;
 }
 

@@ -85,6 +85,8 @@ constexpr std::string_view schema[] = {
     " status TEXT NOT NULL,"
     " hidden_at REAL,"
     " UNIQUE (user_a_id, user_b_id))",
+    // The pair's unique index finds an account's connections as its first member; this one as its second.
+    "CREATE INDEX connections_by_second_member ON connections (user_b_id)",
     "CREATE TABLE partner_codes ("
     " account_id TEXT PRIMARY KEY NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,"
     " code_digest TEXT NOT NULL,"
@@ -349,7 +351,7 @@ void WebServiceDatabase::migrate()
                 execute(statement);
         }
         if (found == 1)
-            digestPartnerCodes();
+            upgradeFirstSchema();
         execute("PRAGMA user_version = " + std::to_string(schemaVersion));
         execute("COMMIT");
     } catch (...) {
@@ -358,10 +360,12 @@ void WebServiceDatabase::migrate()
     }
 }
 
-void WebServiceDatabase::digestPartnerCodes()
+void WebServiceDatabase::upgradeFirstSchema()
 {
-    // The first schema kept partner codes in the clear; the codes in force keep working as digests.
+    // The first schema kept partner codes in the clear (the codes in force keep working as digests), and found an
+    // account's connections as their second member by reading them all.
     execute("ALTER TABLE partner_codes RENAME COLUMN code TO code_digest");
+    execute("CREATE INDEX connections_by_second_member ON connections (user_b_id)");
     QList<std::pair<QString, QString>> codes;
     {
         Statement rows = prepare("SELECT account_id, code_digest FROM partner_codes");

@@ -206,6 +206,10 @@ void WebServiceListener::readFrom(Connection &connection)
             frame(connection);
             if (connection.phase != Connection::Phase::Reading)
                 return;
+            // A client that sends the head and the body in two writes without TCP_NODELAY holds the body until
+            // the head is acknowledged; acknowledging at once spares it the delayed acknowledgement.
+            const int yes = 1;
+            ::setsockopt(connection.socket, IPPROTO_TCP, TCP_QUICKACK, &yes, sizeof yes);
             continue;
         }
         if (count < 0 && errno == EINTR)

@@ -294,7 +294,8 @@ TEST_F(WebServiceClient, partnerCodesAreKeptAsDigestsAndCodesKeptInTheClearBefor
 
     // A database of the first schema, which kept the code in the clear.
     (void)runSQL(m_web.databasePath(),
-        "ALTER TABLE partner_codes RENAME COLUMN code_digest TO code; UPDATE partner_codes SET code = '"
+        "DROP INDEX connections_by_second_member; ALTER TABLE partner_codes RENAME COLUMN code_digest TO code; "
+        "UPDATE partner_codes SET code = '"
             + code.code.toStdString() + "'; PRAGMA user_version = 1;");
     m_web.restart();
     const AppInstallation kiriAgain = signedIn("Kiri", "kiri@example.com");
