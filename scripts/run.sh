@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVANE_BUILD_DIR:-$root/build/release}"
-web_port="${QUORVANE_WEB_PORT:-48220}"
+web_port="${QUORVANE_WEB_PORT:-28220}"
 
 uses_own_origins=false
 for argument in "$@"; do
@@ -27,9 +27,36 @@ binary="$build/QuorvaneApp/quorvane"
 # page's links reach this build. The entry points at the binary just built.
 "$root/scripts/install-desktop-entry.sh" "$binary"
 
-# Whether a quorvane-web answers on the port. Bash's own TCP, so a fresh machine needs no HTTP client.
+# The user ids of the sockets listening where 127.0.0.1's port would bind (loopback or any address, IPv4 or IPv6),
+# from the kernel's socket tables.
+port_listeners() {
+    local port_hex
+    port_hex=$(printf '%04X' "$web_port")
+    awk -v port="$port_hex" 'FNR > 1 && $4 == "0A" {
+        split($2, local_address, ":")
+        if (toupper(local_address[2]) != port) next
+        address = toupper(local_address[1])
+        if (address == "0100007F" || address ~ /^0+$/ || address == "00000000000000000000000001000000" ||
+            address == "0000000000000000FFFF00000100007F") print $8
+    }' /proc/net/tcp /proc/net/tcp6 2>/dev/null | sort -u
+}
+
+# Stops when another user listens on the port: their process would receive the app's session and data.
+refuse_foreign_listener() {
+    local user
+    for user in $(port_listeners); do
+        if [[ $user != "$(id -u)" ]]; then
+            echo "Port $web_port on 127.0.0.1 is taken by another user's process (user id $user); choose another" \
+                "port with QUORVANE_WEB_PORT=N." >&2
+            exit 1
+        fi
+    done
+}
+
+# Whether this user's quorvane-web answers on the port. Bash's own TCP, so a fresh machine needs no HTTP client.
 service_answers() {
     local reply
+    refuse_foreign_listener
     reply=$( (exec 3<>"/dev/tcp/127.0.0.1/$web_port" &&
         printf 'GET /api/v1/service HTTP/1.0\r\nHost: 127.0.0.1:%s\r\n\r\n' "$web_port" >&3 &&
         timeout 2 cat <&3) 2>/dev/null) || true

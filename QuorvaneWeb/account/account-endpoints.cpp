@@ -44,6 +44,12 @@ void requireDeviceToken(const QuorvaneRegisterPushNotificationDeviceRequest &dev
         throw WebServiceRefusal::invalidRequest(u"token must be 1 to 512 characters"_s);
 }
 
+void requireWithin(WebRateLimit &limit, Date now)
+{
+    if (!limit.admit(now))
+        throw WebServiceRefusal(429, u"rate_limited"_s, u"too many sign-in attempts; try again in a minute"_s);
+}
+
 } // namespace
 
 AccountEndpoints::AccountEndpoints(WebServiceContext &context)
@@ -96,6 +102,7 @@ WebServiceAnswer AccountEndpoints::startDesktopSignIn(const WebServiceRequest &r
 {
     const auto body = request.body<QuorvaneDesktopAuthStartRequest>();
     const Date now = m_context.clock.now();
+    requireWithin(m_signInStarts, now);
     const QString state = m_context.database.transaction([&](WebServiceDatabase &database) {
         std::optional<QString> requester;
         if (body.operation == QuorvaneDesktopAuthOperation::Link)
@@ -113,6 +120,7 @@ WebServiceAnswer AccountEndpoints::redeemDesktopSignIn(const WebServiceRequest &
 {
     const auto body = request.body<QuorvaneDesktopAuthRedeemRequest>();
     const Date now = m_context.clock.now();
+    requireWithin(m_redemptions, now);
     QString token;
     QuorvaneDesktopAuthRedeemData data = m_context.database.transaction([&](WebServiceDatabase &database) {
         const DesktopSignIn signIn = DesktopSignIns::redeem(database, body.state, now);

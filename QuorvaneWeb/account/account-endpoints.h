@@ -1,5 +1,6 @@
 #pragma once
 
+#include "web-api/web-rate-limit.h"
 #include "web-api/web-service-context.h"
 #include "web-api/web-service-routes.h"
 
@@ -10,6 +11,11 @@ namespace quorvane {
 /// account deletion, the acquisition report, the streak and XP publications and the push device registration.
 class AccountEndpoints {
 public:
+    /// Browser sign-ins started, and redeemed, per minute: each start keeps a row until it expires, and no person
+    /// signs in faster than this.
+    static constexpr int signInStartsPerMinute = 20;
+    static constexpr int redemptionsPerMinute = 30;
+
     explicit AccountEndpoints(WebServiceContext &context);
 
     void install(WebServiceRoutes &routes);
@@ -27,6 +33,8 @@ private:
     [[nodiscard]] WebServiceAnswer registerPushDevice(const WebServiceRequest &request, bool isRegistering);
 
     WebServiceContext &m_context;
+    WebRateLimit m_signInStarts {signInStartsPerMinute, 60.0};
+    WebRateLimit m_redemptions {redemptionsPerMinute, 60.0};
 };
 
 } // namespace quorvane

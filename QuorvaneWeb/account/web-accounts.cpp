@@ -79,6 +79,12 @@ void endSession(WebServiceDatabase &database, const QString &tokenDigest)
     database.query("DELETE FROM sessions WHERE token_digest = ?1", tokenDigest).run();
 }
 
+void removeExpired(WebServiceDatabase &database, Date now)
+{
+    database.query("DELETE FROM sessions WHERE expires_at <= ?1", now).run();
+    database.query("DELETE FROM desktop_sign_ins WHERE expires_at <= ?1", now).run();
+}
+
 std::string sessionCookie(const QString &token)
 {
     return std::string(WebServiceRequest::sessionCookieName) + '=' + token.toStdString()

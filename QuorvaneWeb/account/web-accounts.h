@@ -44,6 +44,8 @@ inline constexpr qsizetype maximumEmailLength = 254;
 [[nodiscard]] QString startSession(
     WebServiceDatabase &database, const QString &accountID, QuorvaneAccountProvider provider, Date now);
 void endSession(WebServiceDatabase &database, const QString &tokenDigest);
+/// Forgets the sessions and browser sign-ins that expired by `now`.
+void removeExpired(WebServiceDatabase &database, Date now);
 /// The Set-Cookie value that hands a session's token to the client, and the one that takes it back.
 [[nodiscard]] std::string sessionCookie(const QString &token);
 [[nodiscard]] std::string clearedSessionCookie();

@@ -6,7 +6,9 @@
 #include "web-api/web-service-logging.h"
 
 #include "challenges/quorvane-accept-control-challenge-data.h"
+#include "challenges/quorvane-control-challenge-contract-error.h"
 #include "challenges/quorvane-control-challenge-data.h"
+#include "challenges/quorvane-control-challenge-preset-v1.h"
 #include "challenges/quorvane-create-control-challenge-request.h"
 #include "challenges/quorvane-pending-control-challenge-data.h"
 #include "foundation/logging.h"
@@ -24,6 +26,23 @@ WebChallengePreview existing(WebServiceDatabase &database, const QString &origin
     if (!found)
         throw WebServiceRefusal::notFound(u"no such challenge"_s);
     return std::move(*found);
+}
+
+/// Refuses a preset that the app could not read when it opens the challenge: accepting one would connect the two
+/// people and use up the pending challenge before the app finds it unreadable. The app's own strict reading decides.
+void requireReadablePreset(const StoredChallengePreset &preset)
+{
+    const auto refusal = [](const QString &detail) {
+        return WebServiceRefusal(422, u"invalid_challenge_preset"_s, u"the challenge preset is invalid: "_s + detail);
+    };
+    try {
+        (void)decodeValue<QuorvaneControlChallengePresetV1>(
+            preset.document, QuorvaneAccountAPIClient::decoder().dateCoding());
+    } catch (const QuorvaneControlChallengeContractError &error) {
+        throw refusal(error.message());
+    } catch (const DecodingError &error) {
+        throw refusal(error.message());
+    }
 }
 
 } // namespace
@@ -47,6 +66,7 @@ void ChallengeEndpoints::install(WebServiceRoutes &routes)
 WebServiceAnswer ChallengeEndpoints::create(const WebServiceRequest &request)
 {
     const auto body = request.body<QuorvaneCreateControlChallengeRequestOf<StoredChallengePreset>>();
+    requireReadablePreset(body.preset);
     const Date now = m_context.clock.now();
     const WebChallengePreview challenge = m_context.database.transaction([&](WebServiceDatabase &database) {
         const WebSession session = WebAccounts::requireSession(database, request, now);
@@ -71,11 +91,8 @@ WebServiceAnswer ChallengeEndpoints::accept(const WebServiceRequest &request)
     return WebServiceAnswer::success(m_context.database.transaction([&](WebServiceDatabase &database) {
         const WebSession session = WebAccounts::requireSession(database, request, m_context.clock.now());
         WebChallengePreview challenge = existing(database, m_context.origin, slug);
-        if (challenge.challenger.id == session.accountID)
-            throw WebServiceRefusal(
-                409, u"cannot_accept_own_challenge"_s, u"a challenge cannot be accepted by its creator"_s);
-        const auto [connection, wasConnected]
-            = WebConnections::connect(database, challenge.challenger.id, session.accountID);
+        const auto [connection, wasConnected] = WebConnections::connect(
+            database, challenge.challenger.id, session.accountID, u"control_challenge_owner"_s);
         WebChallenges::setPending(database, session.accountID, slug);
         return QuorvaneAcceptControlChallengeDataOf<StoredChallengePreset> {
             .challenge = std::move(challenge), .connection = connection, .alreadyConnected = wasConnected};

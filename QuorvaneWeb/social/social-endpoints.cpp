@@ -80,7 +80,7 @@ WebServiceAnswer SocialEndpoints::dashboard(const WebServiceRequest &request)
         QuorvaneSocialDashboard dashboard;
         dashboard.currentUser = WebAccounts::profile(database, session.accountID);
         dashboard.socialLink = QuorvaneSocialLink {.slug = slug, .url = m_context.origin + u"/join/"_s + slug};
-        dashboard.partnerCode = PartnerCodes::current(database, session.accountID, now);
+        dashboard.partnerCode = PartnerCodes::current(database, m_issuedCodes, session.accountID, now);
         if (const std::optional<QString> partner = WebConnections::partner(database, session.accountID))
             dashboard.accountabilityPartner = WebAccounts::profile(database, *partner);
         dashboard.connections = WebConnections::active(database, session.accountID);
@@ -129,7 +129,8 @@ WebServiceAnswer SocialEndpoints::acceptLink(const WebServiceRequest &request)
         const std::optional<QString> inviter = WebAccounts::accountWithInviteSlug(database, slug);
         if (!inviter)
             throw WebServiceRefusal::notFound(u"no such invite link"_s);
-        const auto [connection, wasConnected] = WebConnections::connect(database, *inviter, session.accountID);
+        const auto [connection, wasConnected]
+            = WebConnections::connect(database, *inviter, session.accountID, u"social_link_owner"_s);
         return QuorvaneSocialAcceptResult {.connection = connection,
             .inviter = WebAccounts::profile(database, *inviter),
             .alreadyConnected = wasConnected,
@@ -166,7 +167,7 @@ WebServiceAnswer SocialEndpoints::partnerCode(const WebServiceRequest &request)
     const Date now = m_context.clock.now();
     return WebServiceAnswer::success(m_context.database.transaction([&](WebServiceDatabase &database) {
         const WebSession session = WebAccounts::requireSession(database, request, now);
-        return QuorvanePartnerCodeData {PartnerCodes::current(database, session.accountID, now)};
+        return QuorvanePartnerCodeData {PartnerCodes::current(database, m_issuedCodes, session.accountID, now)};
     }));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "social/partner-codes.h"
 #include "web-api/web-service-context.h"
 #include "web-api/web-service-routes.h"
 
@@ -24,6 +25,7 @@ private:
     [[nodiscard]] WebServiceAnswer validatePartnerCode(const WebServiceRequest &request);
 
     WebServiceContext &m_context;
+    PartnerCodes::IssuedCodes m_issuedCodes;
 };
 
 } // namespace quorvane

@@ -44,19 +44,14 @@ std::optional<QuorvaneSocialAcceptedConnection> between(
 } // namespace
 
 std::pair<QuorvaneSocialAcceptedConnection, bool> connect(
-    WebServiceDatabase &database, const QString &inviterID, const QString &acceptedByID)
+    WebServiceDatabase &database, const QString &inviterID, const QString &acceptedByID, const QString &ownerReason)
 {
     if (inviterID == acceptedByID)
-        throw WebServiceRefusal(409, u"cannot_connect_to_self"_s, u"an account cannot connect to itself"_s);
+        throw WebServiceRefusal(403, u"forbidden"_s, u"a link cannot be accepted by its owner"_s, ownerReason);
     if (const auto existing = between(database, inviterID, acceptedByID)) {
-        if (existing->status == QuorvaneSocialConnectionStatus::Active)
-            return {*existing, true};
-        database
-            .query("UPDATE connections SET status = 'active', hidden_at = NULL, inviter_user_id = ?2, "
-                   "accepted_by_user_id = ?3 WHERE id = ?1",
-                existing->id, inviterID, acceptedByID)
-            .run();
-        return {*between(database, inviterID, acceptedByID), false};
+        if (existing->status != QuorvaneSocialConnectionStatus::Active)
+            throw WebServiceRefusal(403, u"forbidden"_s, u"this connection is hidden"_s, u"social_connection_hidden"_s);
+        return {*existing, true};
     }
     const auto [first, second] = ordered(inviterID, acceptedByID);
     database

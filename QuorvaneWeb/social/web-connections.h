@@ -12,14 +12,15 @@
 namespace quorvane {
 
 /// The connections between accounts and each account's accountability partner. A connection joins two accounts
-/// once; hiding it keeps the record, and connecting again brings it back. Every function runs inside one of the
-/// database's transactions.
+/// once; hiding it keeps the record and ends it for good, so a hidden person cannot connect again by accepting
+/// another link. Every function runs inside one of the database's transactions.
 namespace WebConnections {
 
-/// The connection between the two accounts, made or brought back; true when it was already active. Connecting an
-/// account to itself is refused.
+/// The connection between the two accounts, made when new; true when it was already active. Accepting one's own
+/// link is refused with `ownerReason` ("social_link_owner", "control_challenge_owner"), and a hidden connection
+/// with "social_connection_hidden".
 [[nodiscard]] std::pair<QuorvaneSocialAcceptedConnection, bool> connect(
-    WebServiceDatabase &database, const QString &inviterID, const QString &acceptedByID);
+    WebServiceDatabase &database, const QString &inviterID, const QString &acceptedByID, const QString &ownerReason);
 /// Hides a connection of `memberID`; anyone else's, or an unknown one, is not found. A partner chosen over it
 /// stays chosen, so that a partner code check can tell the user the connection is no longer active.
 [[nodiscard]] QuorvaneSocialAcceptedConnection hide(

@@ -78,135 +78,203 @@ bool isThisWeek(Kind kind)
     return kind == Kind::FriendsThisWeekXP || kind == Kind::GlobalThisWeekXP;
 }
 
-/// Every account of the board with its figures, unranked.
-Rows people(WebServiceDatabase &database, const QString &accountID, const QString &weekKey, bool isGlobalBoard)
+/// The figure a board ranks by, as a column of `boardRows`.
+enum class Measure { ThisWeekXP, AllTimeXP, CurrentStreak };
+
+Measure measureOf(Kind kind)
 {
-    QStringList members;
-    if (!isGlobalBoard) {
-        members.append(accountID);
-        for (const QuorvaneSocialConnection &connection : WebConnections::active(database, accountID))
-            members.append(connection.profile.id);
-    }
-    auto rows = database.query("SELECT accounts.id, accounts.name, streaks.current_streak, "
-                               "CASE WHEN xp_projections.current_week_key = ?1 THEN xp_projections.current_week_xp "
-                               "ELSE 0 END, xp_projections.all_time_xp, "
-                               "max(coalesce(streaks.client_updated_at, xp_projections.client_updated_at), "
-                               "coalesce(xp_projections.client_updated_at, streaks.client_updated_at)) "
-                               "FROM accounts LEFT JOIN streaks ON streaks.account_id = accounts.id "
-                               "LEFT JOIN xp_projections ON xp_projections.account_id = accounts.id "
-                               "WHERE accounts.deleted_at IS NULL ORDER BY accounts.name, accounts.id",
-        weekKey);
-    Rows found;
-    while (rows.step()) {
-        if (!isGlobalBoard && !members.contains(rows.text(0)))
-            continue;
-        found.append(QuorvaneSocialLeaderboardRow {.rank = 0,
-            .profile = QuorvaneSocialProfile {.id = rows.text(0), .name = rows.text(1), .image = std::nullopt},
-            .currentStreak = rows.optionalInteger(2).value_or(0),
-            .sharedStreak = std::nullopt,
-            .thisWeekXP = rows.optionalInteger(3).value_or(0),
-            .scoredDays = std::nullopt,
-            .allTimeXP = rows.optionalInteger(4).value_or(0),
-            .clientUpdatedAt = rows.optionalDate(5)});
-    }
-    return found;
+    return isThisWeek(kind) ? Measure::ThisWeekXP : Measure::AllTimeXP;
 }
 
-/// Highest first; equal figures share the rank of the first of them, and keep the order they came in.
-Rows ranked(Rows rows, qint64 (*figure)(const QuorvaneSocialLeaderboardRow &))
+/// The board's people with their figures, ranked and placed in SQLite, so that only the rows shown leave the
+/// database: equal figures share the rank of the first of them, and are placed by name. ?1 is the week asked
+/// about, ?2 the account looking.
+std::string rankedBoard(Measure measure, bool isGlobalBoard)
 {
-    std::stable_sort(
-        rows.begin(), rows.end(), [figure](const auto &a, const auto &b) { return figure(a) > figure(b); });
-    for (qsizetype index = 0; index < rows.size(); ++index) {
-        const bool isTied = index > 0 && figure(rows[index]) == figure(rows[index - 1]);
-        rows[index].rank = isTied ? rows[index - 1].rank : index + 1;
+    const char *figure = measure == Measure::ThisWeekXP ? "week_xp"
+        : measure == Measure::AllTimeXP                 ? "all_time_xp"
+                                                        : "current_streak";
+    std::string sql = "WITH board AS (SELECT accounts.id AS id, accounts.name AS name, accounts.id = ?2 AS is_mine, "
+                      "coalesce(streaks.current_streak, 0) AS current_streak, "
+                      "CASE WHEN xp_projections.current_week_key = ?1 THEN xp_projections.current_week_xp "
+                      "ELSE 0 END AS week_xp, coalesce(xp_projections.all_time_xp, 0) AS all_time_xp, "
+                      "max(coalesce(streaks.client_updated_at, xp_projections.client_updated_at), "
+                      "coalesce(xp_projections.client_updated_at, streaks.client_updated_at)) AS updated_at "
+                      "FROM ";
+    // A friends' board starts from the account's connections, found by index, rather than from every account.
+    if (!isGlobalBoard)
+        sql += "(SELECT ?2 AS member UNION SELECT CASE WHEN user_a_id = ?2 THEN user_b_id ELSE user_a_id END "
+               "FROM connections WHERE (user_a_id = ?2 OR user_b_id = ?2) AND status = 'active') AS members "
+               "JOIN accounts ON accounts.id = members.member ";
+    else
+        sql += "accounts ";
+    sql += "LEFT JOIN streaks ON streaks.account_id = accounts.id "
+           "LEFT JOIN xp_projections ON xp_projections.account_id = accounts.id WHERE accounts.deleted_at IS NULL";
+    sql += std::string("), ranked AS MATERIALIZED (SELECT *, ") + figure + " AS figure, rank() OVER (ORDER BY " + figure
+        + " DESC) AS rank, row_number() OVER (ORDER BY " + figure + " DESC, name, id) - 1 AS position FROM board) ";
+    return sql;
+}
+
+/// What a page needs to know of its whole board.
+struct BoardSummary {
+    qint64 count = 0;
+    /// The looking account's place, from 0, when it is on the board.
+    std::optional<qint64> mine {};
+    bool hasOnlyZeroFigures = false;
+    std::optional<Date> latestClientUpdatedAt {};
+};
+
+BoardSummary summaryOf(
+    WebServiceDatabase &database, const QString &accountID, const QString &weekKey, Measure measure, bool isGlobal)
+{
+    auto row = database.query(rankedBoard(measure, isGlobal)
+            + "SELECT count(*), max(CASE WHEN is_mine THEN position END), coalesce(max(figure), 0), max(updated_at) "
+              "FROM ranked",
+        weekKey, accountID);
+    BoardSummary summary;
+    if (row.step()) {
+        summary.count = row.integer(0);
+        summary.mine = row.optionalInteger(1);
+        summary.hasOnlyZeroFigures = summary.count > 0 && row.integer(2) == 0;
+        summary.latestClientUpdatedAt = row.optionalDate(3);
     }
+    return summary;
+}
+
+constexpr char rowColumns[] = "position, rank, id, name, current_streak, week_xp, all_time_xp, updated_at";
+
+QuorvaneSocialLeaderboardRow rowOf(const WebServiceDatabase::Statement &found)
+{
+    return QuorvaneSocialLeaderboardRow {.rank = found.integer(1),
+        .profile = QuorvaneSocialProfile {.id = found.text(2), .name = found.text(3), .image = std::nullopt},
+        .currentStreak = found.integer(4),
+        .sharedStreak = std::nullopt,
+        .thisWeekXP = found.integer(5),
+        .scoredDays = std::nullopt,
+        .allTimeXP = found.integer(6),
+        .clientUpdatedAt = found.optionalDate(7)};
+}
+
+/// A run [first, end) of places on a board, shown as rows or hidden behind a gap.
+struct Segment {
+    qint64 first = 0;
+    qint64 end = 0;
+    std::optional<QuorvaneSocialLeaderboardGapPosition> gap {};
+};
+
+/// The rows at the places the segments need: every place of a shown run, and the ends of a hidden one.
+QMap<qint64, QuorvaneSocialLeaderboardRow> rowsFor(WebServiceDatabase &database, const QString &accountID,
+    const QString &weekKey, Measure measure, bool isGlobal, const QList<Segment> &segments)
+{
+    std::string places;
+    for (const Segment &segment : segments) {
+        if (segment.first >= segment.end)
+            continue;
+        const std::string range = segment.gap
+            ? "position IN (" + std::to_string(segment.first) + ", " + std::to_string(segment.end - 1) + ")"
+            : "position BETWEEN " + std::to_string(segment.first) + " AND " + std::to_string(segment.end - 1);
+        places += (places.empty() ? "" : " OR ") + range;
+    }
+    QMap<qint64, QuorvaneSocialLeaderboardRow> rows;
+    if (places.empty())
+        return rows;
+    auto found = database.query(
+        rankedBoard(measure, isGlobal) + "SELECT " + rowColumns + " FROM ranked WHERE " + places + " ORDER BY position",
+        weekKey, accountID);
+    while (found.step())
+        rows.insert(found.integer(0), rowOf(found));
     return rows;
 }
 
-qint64 thisWeekXP(const QuorvaneSocialLeaderboardRow &row)
-{
-    return row.thisWeekXP.value_or(0);
-}
-
-qint64 allTimeXP(const QuorvaneSocialLeaderboardRow &row)
-{
-    return row.allTimeXP.value_or(0);
-}
-
-qint64 currentStreak(const QuorvaneSocialLeaderboardRow &row)
-{
-    return row.currentStreak;
-}
-
-Rows board(WebServiceDatabase &database, const QString &accountID, const QString &weekKey, Kind kind)
-{
-    return ranked(people(database, accountID, weekKey, isGlobal(kind)), isThisWeek(kind) ? thisWeekXP : allTimeXP);
-}
-
-/// A gap over the rows [first, end) of a board, with the cursor that fetches them; nothing for an empty run.
-void appendGap(QList<QuorvaneSocialLeaderboardItem> &items, const Rows &rows, qsizetype first, qsizetype end,
-    const Cursor &base, QuorvaneSocialLeaderboardGapPosition position)
-{
-    if (first >= end)
-        return;
-    Cursor cursor = base;
-    cursor.first = first;
-    cursor.end = end;
-    items.append(QuorvaneSocialLeaderboardGap {.position = position,
-        .firstRank = rows[first].rank,
-        .lastRank = rows[end - 1].rank,
-        .hiddenRowCount = end - first,
-        .cursor = cursorText(cursor)});
-}
-
-QuorvaneSocialLeaderboardPage pageOf(const Rows &rows, QList<QuorvaneSocialLeaderboardItem> items, Kind kind)
-{
-    QuorvaneSocialLeaderboardPage page;
-    page.items = std::move(items);
-    const auto figure = isThisWeek(kind) ? thisWeekXP : allTimeXP;
-    page.allRowsHaveZeroXP = !rows.isEmpty()
-        && std::all_of(rows.begin(), rows.end(), [figure](const auto &row) { return figure(row) == 0; });
-    for (const QuorvaneSocialLeaderboardRow &row : rows) {
-        if (row.clientUpdatedAt && (!page.latestClientUpdatedAt || *page.latestClientUpdatedAt < *row.clientUpdatedAt))
-            page.latestClientUpdatedAt = row.clientUpdatedAt;
-    }
-    return page;
-}
-
-void appendRows(QList<QuorvaneSocialLeaderboardItem> &items, const Rows &rows, qsizetype first, qsizetype end)
-{
-    for (qsizetype index = first; index < end; ++index)
-        items.append(rows[index]);
-}
-
 /// The top rows and the rows around the account, with gaps for the rest.
-QuorvaneSocialLeaderboardPage windowed(const Rows &rows, const QString &accountID, const Cursor &base)
+QList<Segment> windowOf(const BoardSummary &board)
 {
-    const qsizetype count = rows.size();
-    const auto mine
-        = std::find_if(rows.begin(), rows.end(), [&](const auto &row) { return row.profile.id == accountID; });
-    QList<QuorvaneSocialLeaderboardItem> items;
-    if (mine == rows.end()) {
-        const qsizetype shown = std::min(count, shownRowCount);
-        appendRows(items, rows, 0, shown);
-        appendGap(items, rows, shown, count, base, QuorvaneSocialLeaderboardGapPosition::Leading);
-        return pageOf(rows, std::move(items), base.kind);
+    using Position = QuorvaneSocialLeaderboardGapPosition;
+    const qint64 count = board.count;
+    if (!board.mine) {
+        const qint64 shown = std::min<qint64>(count, shownRowCount);
+        return {{0, shown, std::nullopt}, {shown, count, Position::Leading}};
     }
-    const qsizetype index = mine - rows.begin();
-    const qsizetype window = std::min(count, windowRowCount);
-    const qsizetype windowStart = std::min(std::max<qsizetype>(index - 1, 0), count - window);
-    const qsizetype windowEnd = windowStart + window;
-    const qsizetype top = std::min(count, topRowCount);
-    const qsizetype overlap = std::min(windowEnd, top) - windowStart;
-    const qsizetype extra = std::min(count, shownRowCount) - (window + top - std::max<qsizetype>(overlap, 0));
-    const qsizetype topEnd = std::min(top, windowStart);
-    const qsizetype shownEnd = std::min(windowEnd + std::max<qsizetype>(extra, 0), count);
-    appendRows(items, rows, 0, topEnd);
-    appendGap(items, rows, topEnd, windowStart, base, QuorvaneSocialLeaderboardGapPosition::Leading);
-    appendRows(items, rows, windowStart, shownEnd);
-    appendGap(items, rows, shownEnd, count, base, QuorvaneSocialLeaderboardGapPosition::Trailing);
-    return pageOf(rows, std::move(items), base.kind);
+    const qint64 index = *board.mine;
+    const qint64 window = std::min<qint64>(count, windowRowCount);
+    const qint64 windowStart = std::min(std::max<qint64>(index - 1, 0), count - window);
+    const qint64 windowEnd = windowStart + window;
+    const qint64 top = std::min<qint64>(count, topRowCount);
+    const qint64 overlap = std::min(windowEnd, top) - windowStart;
+    const qint64 extra = std::min<qint64>(count, shownRowCount) - (window + top - std::max<qint64>(overlap, 0));
+    const qint64 topEnd = std::min(top, windowStart);
+    const qint64 shownEnd = std::min(windowEnd + std::max<qint64>(extra, 0), count);
+    return {{0, topEnd, std::nullopt}, {topEnd, windowStart, Position::Leading}, {windowStart, shownEnd, std::nullopt},
+        {shownEnd, count, Position::Trailing}};
+}
+
+struct Shown {
+    QuorvaneSocialLeaderboardPage page;
+    Rows rows;
+};
+
+Shown shownOn(const QMap<qint64, QuorvaneSocialLeaderboardRow> &rows, const Cursor &base, const BoardSummary &board,
+    const QList<Segment> &segments)
+{
+    Shown shown;
+    for (const Segment &segment : segments) {
+        if (segment.first >= segment.end)
+            continue;
+        if (!segment.gap) {
+            for (qint64 place = segment.first; place < segment.end; ++place) {
+                if (rows.contains(place)) {
+                    shown.page.items.append(rows[place]);
+                    shown.rows.append(rows[place]);
+                }
+            }
+            continue;
+        }
+        if (!rows.contains(segment.first) || !rows.contains(segment.end - 1))
+            continue;
+        Cursor cursor = base;
+        cursor.first = segment.first;
+        cursor.end = segment.end;
+        shown.page.items.append(QuorvaneSocialLeaderboardGap {.position = *segment.gap,
+            .firstRank = rows[segment.first].rank,
+            .lastRank = rows[segment.end - 1].rank,
+            .hiddenRowCount = segment.end - segment.first,
+            .cursor = cursorText(cursor)});
+    }
+    shown.page.allRowsHaveZeroXP = board.hasOnlyZeroFigures;
+    shown.page.latestClientUpdatedAt = board.latestClientUpdatedAt;
+    return shown;
+}
+
+/// A friends' board whole: it holds only the account and its connections.
+Rows wholeBoard(WebServiceDatabase &database, const QString &accountID, const QString &weekKey, Measure measure)
+{
+    const BoardSummary board = summaryOf(database, accountID, weekKey, measure, false);
+    return rowsFor(database, accountID, weekKey, measure, false, {{0, board.count, std::nullopt}}).values();
+}
+
+/// A board's page and its summary in one pass over the board: the rows of the first places, of the places around
+/// the account and of the last place are enough for any window.
+Shown windowedBoard(
+    WebServiceDatabase &database, const QString &accountID, const QString &weekKey, Kind kind, qint64 *count = nullptr)
+{
+    auto found = database.query(rankedBoard(measureOf(kind), isGlobal(kind)) + "SELECT " + rowColumns
+            + ", total, mine, top_figure, latest FROM ranked, (SELECT count(*) AS total, "
+              "max(CASE WHEN is_mine THEN position END) AS mine, coalesce(max(figure), 0) AS top_figure, "
+              "max(updated_at) AS latest FROM ranked) WHERE position < ?3 OR position = total - 1 OR "
+              "(mine IS NOT NULL AND position BETWEEN mine - ?3 AND mine + ?3) ORDER BY position",
+        weekKey, accountID, qint64 {shownRowCount + 2});
+    BoardSummary board;
+    QMap<qint64, QuorvaneSocialLeaderboardRow> rows;
+    while (found.step()) {
+        rows.insert(found.integer(0), rowOf(found));
+        board.count = found.integer(8);
+        board.mine = found.optionalInteger(9);
+        board.hasOnlyZeroFigures = found.integer(10) == 0;
+        board.latestClientUpdatedAt = found.optionalDate(11);
+    }
+    if (count)
+        *count = board.count;
+    return shownOn(rows, Cursor {.kind = kind, .weekKey = weekKey}, board, windowOf(board));
 }
 
 } // namespace
@@ -215,21 +283,22 @@ QuorvaneSocialLeaderboards boards(
     WebServiceDatabase &database, const QString &accountID, const QString &weekKey, bool withPages)
 {
     QuorvaneSocialLeaderboards result;
-    result.currentStreak = ranked(people(database, accountID, weekKey, false), currentStreak);
-    result.thisWeekXP = board(database, accountID, weekKey, Kind::FriendsThisWeekXP);
-    result.allTimeXP = board(database, accountID, weekKey, Kind::FriendsAllTimeXP);
-    result.globalThisWeekXP = board(database, accountID, weekKey, Kind::GlobalThisWeekXP);
-    result.globalAllTimeXP = board(database, accountID, weekKey, Kind::GlobalAllTimeXP);
-    result.globalUserCount = result.globalAllTimeXP.size();
+    result.currentStreak = wholeBoard(database, accountID, weekKey, Measure::CurrentStreak);
+    result.thisWeekXP = wholeBoard(database, accountID, weekKey, Measure::ThisWeekXP);
+    result.allTimeXP = wholeBoard(database, accountID, weekKey, Measure::AllTimeXP);
+    // Everyone's boards carry only what their page shows, in the plain lists as well: the top rows and the rows
+    // around the account, never every account's name to every account.
+    const Shown globalThisWeek = windowedBoard(database, accountID, weekKey, Kind::GlobalThisWeekXP);
+    const Shown globalAllTime
+        = windowedBoard(database, accountID, weekKey, Kind::GlobalAllTimeXP, &result.globalUserCount);
+    result.globalThisWeekXP = globalThisWeek.rows;
+    result.globalAllTimeXP = globalAllTime.rows;
     if (withPages) {
-        const auto pageFor = [&](Kind kind, const Rows &rows) {
-            return windowed(rows, accountID, Cursor {.kind = kind, .weekKey = weekKey});
-        };
-        result.pages
-            = QuorvaneSocialLeaderboardPages {.friendsThisWeekXP = pageFor(Kind::FriendsThisWeekXP, result.thisWeekXP),
-                .friendsAllTimeXP = pageFor(Kind::FriendsAllTimeXP, result.allTimeXP),
-                .globalThisWeekXP = pageFor(Kind::GlobalThisWeekXP, result.globalThisWeekXP),
-                .globalAllTimeXP = pageFor(Kind::GlobalAllTimeXP, result.globalAllTimeXP)};
+        result.pages = QuorvaneSocialLeaderboardPages {
+            .friendsThisWeekXP = windowedBoard(database, accountID, weekKey, Kind::FriendsThisWeekXP).page,
+            .friendsAllTimeXP = windowedBoard(database, accountID, weekKey, Kind::FriendsAllTimeXP).page,
+            .globalThisWeekXP = globalThisWeek.page,
+            .globalAllTimeXP = globalAllTime.page};
     }
     return result;
 }
@@ -237,14 +306,17 @@ QuorvaneSocialLeaderboards boards(
 QuorvaneSocialLeaderboardPage page(WebServiceDatabase &database, const QString &accountID, const QString &cursorText)
 {
     const Cursor cursor = parseCursor(cursorText);
-    const Rows rows = board(database, accountID, cursor.weekKey, cursor.kind);
-    const qsizetype first = std::min<qsizetype>(cursor.first, rows.size());
-    const qsizetype end = std::min<qsizetype>(cursor.end, rows.size());
-    const qsizetype shownEnd = std::min(end, first + pageRowLimit);
-    QList<QuorvaneSocialLeaderboardItem> items;
-    appendRows(items, rows, first, shownEnd);
-    appendGap(items, rows, shownEnd, end, cursor, QuorvaneSocialLeaderboardGapPosition::Trailing);
-    return pageOf(rows, std::move(items), cursor.kind);
+    const BoardSummary board
+        = summaryOf(database, accountID, cursor.weekKey, measureOf(cursor.kind), isGlobal(cursor.kind));
+    const qint64 first = std::min(cursor.first, board.count);
+    const qint64 end = std::min(cursor.end, board.count);
+    const qint64 shownEnd = std::min<qint64>(end, first + pageRowLimit);
+    const QList<Segment> segments {
+        {first, shownEnd, std::nullopt}, {shownEnd, end, QuorvaneSocialLeaderboardGapPosition::Trailing}};
+    return shownOn(
+        rowsFor(database, accountID, cursor.weekKey, measureOf(cursor.kind), isGlobal(cursor.kind), segments), cursor,
+        board, segments)
+        .page;
 }
 
 } // namespace quorvane::WebLeaderboards

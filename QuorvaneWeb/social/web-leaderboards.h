@@ -10,8 +10,9 @@ namespace quorvane {
 /// The leaderboards of the dashboard and the pages behind their gaps. Friends' boards hold the account and its
 /// active connections, the global boards every account; rows are ranked by their figure, highest first, with equal
 /// figures sharing a rank. XP of the week counts only when published for the week asked about. A page shows six
-/// rows: the top three and three around the account, with gaps whose cursors fetch the rows between. Every
-/// function runs inside one of the database's transactions.
+/// rows: the top three and three around the account, with gaps whose cursors fetch the rows between; the global
+/// boards' plain lists hold the same rows, so no answer lists every account. Ranking happens in the database, and
+/// only the rows shown are read out. Every function runs inside one of the database's transactions.
 namespace WebLeaderboards {
 
 /// Most rows one fetched page holds; a longer run ends in a gap of its own.

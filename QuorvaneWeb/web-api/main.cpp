@@ -1,3 +1,4 @@
+#include "web-api/web-port-owner.h"
 #include "web-api/web-service-database.h"
 #include "web-api/web-service-options.h"
 #include "web-api/web-service.h"
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <thread>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -20,7 +23,8 @@ void print(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-/// Whether a quorvane-web already answers on the port, so a second start can leave it be.
+/// Whether a quorvane-web already answers on the port, so a second start can leave it be. Asked only of a listener
+/// of the same user.
 bool isServiceRunning(quint16 port)
 {
     httplib::Client client("127.0.0.1", port);
@@ -57,7 +61,16 @@ int serve(const quorvane::WebServiceOptions::Run &options)
         stopper.join();
         return 0;
     } catch (const quorvane::WebServiceListenError &error) {
-        if (error.port() != 0 && isServiceRunning(error.port())) {
+        const std::optional<uint> owner
+            = error.port() == 0 ? std::nullopt : quorvane::WebPortOwner::ofListener(error.port());
+        if (owner && *owner != ::getuid()) {
+            print(stderr,
+                u"quorvane-web: port %1 on 127.0.0.1 is taken by another user's process (user id %2); choose another "
+                "port with --port=N (scripts/run.sh: QUORVANE_WEB_PORT=N)\n"_s.arg(error.port())
+                    .arg(*owner));
+            return 1;
+        }
+        if (owner && isServiceRunning(error.port())) {
             print(stdout, u"quorvane-web already runs on http://127.0.0.1:%1\n"_s.arg(error.port()));
             return 0;
         }

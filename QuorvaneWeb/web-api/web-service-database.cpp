@@ -1,5 +1,7 @@
 #include "web-service-database.h"
 
+#include "web-secure-random.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +14,7 @@ namespace quorvane {
 
 namespace {
 
-constexpr int schemaVersion = 1;
+constexpr int schemaVersion = 2;
 // Long enough to ride out a checkpoint, short enough not to look hung.
 constexpr int busyTimeoutMilliseconds = 5000;
 constexpr char fileHeader[] = "SQLite format 3";
@@ -83,9 +85,11 @@ constexpr std::string_view schema[] = {
     " status TEXT NOT NULL,"
     " hidden_at REAL,"
     " UNIQUE (user_a_id, user_b_id))",
+    // The pair's unique index finds an account's connections as its first member; this one as its second.
+    "CREATE INDEX connections_by_second_member ON connections (user_b_id)",
     "CREATE TABLE partner_codes ("
     " account_id TEXT PRIMARY KEY NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,"
-    " code TEXT NOT NULL,"
+    " code_digest TEXT NOT NULL,"
     " generated_at REAL NOT NULL,"
     " expires_at REAL NOT NULL)",
     "CREATE TABLE partner_code_failures ("
@@ -342,13 +346,35 @@ void WebServiceDatabase::migrate()
     const std::scoped_lock lock(m_mutex);
     execute("BEGIN IMMEDIATE");
     try {
-        for (const std::string_view statement : schema)
-            execute(statement);
+        if (found == 0) {
+            for (const std::string_view statement : schema)
+                execute(statement);
+        }
+        if (found == 1)
+            upgradeFirstSchema();
         execute("PRAGMA user_version = " + std::to_string(schemaVersion));
         execute("COMMIT");
     } catch (...) {
         rollback();
         throw;
+    }
+}
+
+void WebServiceDatabase::upgradeFirstSchema()
+{
+    // The first schema kept partner codes in the clear (the codes in force keep working as digests), and found an
+    // account's connections as their second member by reading them all.
+    execute("ALTER TABLE partner_codes RENAME COLUMN code TO code_digest");
+    execute("CREATE INDEX connections_by_second_member ON connections (user_b_id)");
+    QList<std::pair<QString, QString>> codes;
+    {
+        Statement rows = prepare("SELECT account_id, code_digest FROM partner_codes");
+        while (rows.step())
+            codes.append({rows.text(0), rows.text(1)});
+    }
+    for (const auto &[account, code] : codes) {
+        query("UPDATE partner_codes SET code_digest = ?2 WHERE account_id = ?1", account, WebSecureRandom::digest(code))
+            .run();
     }
 }
 

@@ -125,6 +125,7 @@ private:
     void open();
     void checkIntegrity();
     void migrate();
+    void upgradeFirstSchema();
     void execute(std::string_view sql);
     void rollback() noexcept;
 

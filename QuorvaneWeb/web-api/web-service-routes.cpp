@@ -75,10 +75,48 @@ WebServiceRefusal serverRefusal(int status)
     switch (status) {
     case 404:
         return WebServiceRefusal::notFound(u"no such endpoint"_s);
+    case 408:
+        return {408, u"request_timeout"_s, u"request did not arrive in time"_s};
     case 413:
         return {413, u"request_too_large"_s, u"request body is too large"_s};
+    case 414:
+        return {414, u"request_too_large"_s, u"request line is too long"_s};
+    case 431:
+        return {431, u"request_too_large"_s, u"request header fields are too large"_s};
+    case 500:
+        return {500, u"internal_error"_s, u"the service could not complete the request"_s};
+    case 501:
+        return {501, u"invalid_request"_s, u"transfer coding is not supported"_s};
     default:
         return {status, u"invalid_request"_s, u"request could not be read"_s};
+    }
+}
+
+WebServiceAnswer refusalAnswer(int status, const std::string &path)
+{
+    const WebServiceRefusal refusal = serverRefusal(status);
+    return isAPIPath(path)
+        ? WebServiceAnswer::refused(refusal)
+        : WebServiceAnswer {refusal.status(), "text/plain; charset=utf-8", refusal.error().message().toStdString(), {}};
+}
+
+const char *reasonPhrase(int status)
+{
+    switch (status) {
+    case 408:
+        return "Request Timeout";
+    case 413:
+        return "Content Too Large";
+    case 414:
+        return "URI Too Long";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    default:
+        return "Bad Request";
     }
 }
 
@@ -91,14 +129,20 @@ WebServiceRoutes::WebServiceRoutes(httplib::Server &server)
         httplib::Server::HandlerWithResponse([](const httplib::Request &request, httplib::Response &response) {
             if (!response.body.empty())
                 return httplib::Server::HandlerResponse::Unhandled;
-            const WebServiceRefusal refusal = serverRefusal(response.status);
-            WebServiceAnswer answer = isAPIPath(request.path)
-                ? WebServiceAnswer::refused(refusal)
-                : WebServiceAnswer {
-                    refusal.status(), "text/plain; charset=utf-8", refusal.error().message().toStdString(), {}};
-            write(response, answer);
+            write(response, refusalAnswer(response.status, request.path));
             return httplib::Server::HandlerResponse::Handled;
         }));
+}
+
+std::string WebServiceRoutes::refusalResponse(int status, const std::string &path)
+{
+    httplib::Response response;
+    write(response, refusalAnswer(status, path));
+    std::string bytes = "HTTP/1.1 " + std::to_string(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    for (const auto &[name, value] : response.headers)
+        bytes += name + ": " + value + "\r\n";
+    bytes += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    return bytes + response.body;
 }
 
 void WebServiceRoutes::get(const char *pattern, Endpoint endpoint)

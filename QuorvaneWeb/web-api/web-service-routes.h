@@ -28,6 +28,10 @@ public:
     void put(const char *pattern, Endpoint endpoint);
     void remove(const char *pattern, Endpoint endpoint);
 
+    /// The whole HTTP response, ending the connection, that refuses a request before any route saw it: too large,
+    /// too slow, or not framed as HTTP. `path` is empty when the request line could not be read.
+    [[nodiscard]] static std::string refusalResponse(int status, const std::string &path);
+
 private:
     httplib::Server &m_server;
 };

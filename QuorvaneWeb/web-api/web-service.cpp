@@ -8,16 +8,16 @@
 #include "web-api/web-service-context.h"
 #include "web-api/web-service-database.h"
 #include "web-api/web-service-logging.h"
+#include "web-api/web-service-router.h"
 #include "web-api/web-service-routes.h"
+
+#include "account/web-accounts.h"
+#include "social/partner-codes.h"
 
 #include "foundation/logging.h"
 #include "foundation/system-clock.h"
 
 #include <QDir>
-
-#include <httplib.h>
-
-#include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
 
@@ -69,30 +69,22 @@ WebService::WebService(Settings settings)
     : m_clock(settings.clock ? std::move(settings.clock) : std::make_shared<SystemClock>())
     , m_database(std::make_unique<WebServiceDatabase>(
           QDir(settings.dataDirectory).filePath(QLatin1StringView(databaseFileName))))
-    , m_server(std::make_unique<httplib::Server>())
+    , m_router(std::make_unique<WebServiceRouter>())
 {
-    // The library's default lets a second process bind the same port and share its connections; one service per
-    // port, with a restart free to rebind while old connections linger.
-    m_server->set_socket_options([](int socket) {
-        const int yes = 1;
-        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    m_server->set_payload_max_length(bodyLimit);
-    m_server->set_keep_alive_timeout(1);
-    if (settings.port == 0) {
-        const int bound = m_server->bind_to_any_port(loopbackAddress);
-        if (bound <= 0)
-            throw WebServiceListenError(0);
-        m_port = static_cast<quint16>(bound);
-    } else {
-        if (!m_server->bind_to_port(loopbackAddress, settings.port))
-            throw WebServiceListenError(settings.port);
-        m_port = settings.port;
-    }
+    m_router->set_payload_max_length(bodyLimit);
+    // Only what the answers' Keep-Alive field announces: the listener keeps connections.
+    m_router->set_keep_alive_timeout(
+        std::chrono::duration_cast<std::chrono::seconds>(settings.limits.idleTimeout).count());
+    m_router->set_keep_alive_max_count(std::numeric_limits<int>::max());
+    settings.limits.framing.bodyBytes = std::min(settings.limits.framing.bodyBytes, bodyLimit);
+    m_listener = std::make_unique<WebServiceListener>(
+        settings.port, settings.limits,
+        [router = m_router.get()](std::string_view request) { return router->answer(request); },
+        &WebServiceRoutes::refusalResponse);
 
     m_context = std::make_unique<WebServiceContext>(WebServiceContext {*m_database, *m_clock, origin()});
-    m_routes = std::make_unique<WebServiceRoutes>(*m_server);
-    m_server->set_pre_routing_handler([port = m_port](const httplib::Request &request, httplib::Response &response) {
+    m_routes = std::make_unique<WebServiceRoutes>(*m_router);
+    m_router->set_pre_routing_handler([port = port()](const httplib::Request &request, httplib::Response &response) {
         if (isOwnHost(request.get_header_value("Host"), port))
             return httplib::Server::HandlerResponse::Unhandled;
         response.status = 421;
@@ -122,13 +114,32 @@ WebService::~WebService()
 
 QString WebService::origin() const
 {
-    return u"http://%1:%2"_s.arg(QLatin1StringView(loopbackAddress)).arg(m_port);
+    return u"http://%1:%2"_s.arg(QLatin1StringView(loopbackAddress)).arg(port());
 }
 
 void WebService::run()
 {
     logInfo(lcWebService(), "listening", {{"origin", origin()}});
-    m_server->listen_after_bind();
+    std::thread housekeeping([this] {
+        std::unique_lock lock(m_housekeepingMutex);
+        // Expired rows are otherwise removed only by the next sign-in, and a quiet service would keep them forever.
+        while (!m_housekeepingWake.wait_for(lock, housekeepingInterval, [this] { return m_isStopping; })) {
+            lock.unlock();
+            try {
+                removeExpired();
+            } catch (const WebServiceDatabaseError &error) {
+                logWarning(lcWebService(), "housekeeping_failed", {{"code", error.code()}});
+            }
+            lock.lock();
+        }
+    });
+    m_listener->run();
+    {
+        const std::lock_guard lock(m_housekeepingMutex);
+        m_isStopping = true;
+    }
+    m_housekeepingWake.notify_all();
+    housekeeping.join();
 }
 
 void WebService::start()
@@ -138,13 +149,22 @@ void WebService::start()
         m_hasEnded = true;
     });
     // A stop before the accept loop runs would be lost, and the loop would never end.
-    while (!m_server->is_running() && !m_hasEnded)
+    while (!m_listener->isRunning() && !m_hasEnded)
         std::this_thread::yield();
+}
+
+void WebService::removeExpired()
+{
+    const Date now = m_clock->now();
+    m_database->transaction([&](WebServiceDatabase &database) {
+        WebAccounts::removeExpired(database, now);
+        PartnerCodes::removeExpired(database, now);
+    });
 }
 
 void WebService::stop()
 {
-    m_server->stop();
+    m_listener->stop();
     if (m_thread.joinable())
         m_thread.join();
 }

@@ -2,21 +2,20 @@
 
 #include "foundation/clock.h"
 #include "foundation/error.h"
+#include "web-api/web-service-listener.h"
 
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <thread>
-
-namespace httplib {
-class Server;
-} // namespace httplib
 
 namespace quorvane {
 
 class WebServiceDatabase;
 class WebServiceRoutes;
+class WebServiceRouter;
 class AccountEndpoints;
 class SignInPage;
 class SocialEndpoints;
@@ -38,13 +37,15 @@ private:
 };
 
 /// The local web service: the product's web API, its sign-in page and its blocked page, on 127.0.0.1 only, over
-/// one SQLite database in its data directory. Requests are answered on the HTTP server's own threads.
+/// one SQLite database in its data directory. Requests are answered on the listener's workers.
 class WebService {
 public:
     /// The port the service listens on unless told otherwise.
-    static constexpr quint16 defaultPort = 48220;
-    /// Largest request body taken; a larger one is refused before it is read.
+    static constexpr quint16 defaultPort = 28220;
+    /// Largest request body taken; a larger one is refused as soon as it passes the limit.
     static constexpr std::size_t bodyLimit = 64 * 1024;
+    /// How often expired sessions, sign-ins and partner codes are removed while the service runs.
+    static constexpr std::chrono::minutes housekeepingInterval {5};
     /// The database file inside the data directory.
     static constexpr char databaseFileName[] = "quorvane-web.sqlite3";
 
@@ -54,6 +55,7 @@ public:
         quint16 port = defaultPort;
         /// The system clock when absent.
         std::shared_ptr<const Clock> clock {};
+        WebServiceListener::Limits limits {};
     };
 
     /// Opens the database and binds the port. Throws `WebServiceDatabaseError` or `WebServiceListenError`.
@@ -62,7 +64,7 @@ public:
     WebService(const WebService &) = delete;
     WebService &operator=(const WebService &) = delete;
 
-    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] quint16 port() const { return m_listener->port(); }
     /// "http://127.0.0.1:<port>".
     [[nodiscard]] QString origin() const;
 
@@ -72,12 +74,14 @@ public:
     void start();
     /// Ends `run` or the thread of `start`; safe from any thread and more than once.
     void stop();
+    /// Removes what expired by the service clock's now; runs every `housekeepingInterval` while the service runs.
+    void removeExpired();
 
 private:
     std::shared_ptr<const Clock> m_clock;
     std::unique_ptr<WebServiceDatabase> m_database;
-    std::unique_ptr<httplib::Server> m_server;
-    quint16 m_port = 0;
+    std::unique_ptr<WebServiceRouter> m_router;
+    std::unique_ptr<WebServiceListener> m_listener;
     std::unique_ptr<WebServiceContext> m_context;
     std::unique_ptr<WebServiceRoutes> m_routes;
     std::unique_ptr<AccountEndpoints> m_accounts;
@@ -87,6 +91,9 @@ private:
     std::unique_ptr<WebsitePages> m_pages;
     std::atomic<bool> m_hasEnded = false;
     std::thread m_thread;
+    std::mutex m_housekeepingMutex;
+    std::condition_variable m_housekeepingWake;
+    bool m_isStopping = false;
 };
 
 } // namespace quorvane

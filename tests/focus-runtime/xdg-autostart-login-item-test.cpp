@@ -41,11 +41,11 @@ TEST(XdgAutostartLoginItem, startsAtLoginWithTheArgumentsThatChoseThisRunsServic
 {
     const testing::TemporaryHome home;
     XdgAutostartLoginItem item(u"/opt/My Apps/quorvane"_s,
-        {u"--api-origin=http://127.0.0.1:48220"_s, u"--website-origin=http://127.0.0.1:48220"_s});
+        {u"--api-origin=http://127.0.0.1:28220"_s, u"--website-origin=http://127.0.0.1:28220"_s});
     item.registerItem();
     EXPECT_EQ(item.status(), LoginItemStatus::Enabled);
-    EXPECT_TRUE(entryText().contains(u"\nExec=\"/opt/My Apps/quorvane\" \"--api-origin=http://127.0.0.1:48220\" "
-                                     u"\"--website-origin=http://127.0.0.1:48220\"\n"_s))
+    EXPECT_TRUE(entryText().contains(u"\nExec=\"/opt/My Apps/quorvane\" \"--api-origin=http://127.0.0.1:28220\" "
+                                     u"\"--website-origin=http://127.0.0.1:28220\"\n"_s))
         << entryText().toStdString();
     const QString validator = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
     if (!validator.isEmpty()) {

@@ -59,9 +59,11 @@ TEST_F(HostResolution, releaseBundleUsesOverridesOrTheProductionOrigins)
             u"https://api.quorvane.app"_s, u"https://quorvane.app"_s, {}},
         {"plain http to a remote host falls back", {}, {u"QUORVANE_WEBSITE_ORIGIN=http://quorvane.example"_s},
             u"https://api.quorvane.app"_s, u"https://quorvane.app"_s, {}},
-        {"the local web service", {u"--api-origin=http://127.0.0.1:48220"_s, u"--website-origin=http://127.0.0.1:48220"_s,
-            u"--keep-menu-bar-popup-open"_s}, {}, u"http://127.0.0.1:48220"_s, u"http://127.0.0.1:48220"_s,
-            {u"--api-origin=http://127.0.0.1:48220"_s, u"--website-origin=http://127.0.0.1:48220"_s}},
+        {"the local web service",
+            {u"--api-origin=http://127.0.0.1:28220"_s, u"--website-origin=http://127.0.0.1:28220"_s,
+                u"--keep-menu-bar-popup-open"_s},
+            {}, u"http://127.0.0.1:28220"_s, u"http://127.0.0.1:28220"_s,
+            {u"--api-origin=http://127.0.0.1:28220"_s, u"--website-origin=http://127.0.0.1:28220"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include "web-service-test-support.h"
 
+#include "account/account-endpoints.h"
+#include "account/web-accounts.h"
 #include "social/partner-codes.h"
 
 #include "social/api/quorvane-partner-code-data.h"
@@ -186,6 +188,22 @@ TEST_F(WebServiceBadInput, malformedOrWrongInputIsRefusedInTheErrorShapeAndChang
             json, Session::Live, 400, "invalid_request"},
         {"a preset that is no object", "POST", "/api/v1/control-challenges", R"({"preset":"Evenings"})", json,
             Session::Live, 400, "invalid_request"},
+        // Read by the service's own rules they would pass; the app could not open them.
+        {"a preset with only a version and a name", "POST", "/api/v1/control-challenges",
+            R"({"preset":{"version":1,"name":"Looks fine"}})", json, Session::Live, 422, "invalid_challenge_preset"},
+        {"a preset padded with a key the app does not know", "POST", "/api/v1/control-challenges",
+            R"({"preset":{"version":1,"sourcePlatform":"macos","name":"Evenings","duration":"fromNowOn",)"
+            R"("schedule":{"days":[2]},"targets":{"kind":"macos","domains":["video.example"]},)"
+            R"("openingRule":{"kind":"blockedUnlessUnlocked"},"overrideMethod":"partnerCode",)"
+            R"("overrideSettings":{"kind":"partnerCode"},"padding":")"
+                + std::string(60 * 1024, 'p') + "\"}}",
+            json, Session::Live, 422, "invalid_challenge_preset"},
+        {"a preset whose days repeat", "POST", "/api/v1/control-challenges",
+            R"({"preset":{"version":1,"sourcePlatform":"macos","name":"Evenings","duration":"fromNowOn",)"
+            R"("schedule":{"days":[2,2]},"targets":{"kind":"macos","domains":["video.example"]},)"
+            R"("openingRule":{"kind":"blockedUnlessUnlocked"},"overrideMethod":"partnerCode",)"
+            R"("overrideSettings":{"kind":"partnerCode"}}})",
+            json, Session::Live, 422, "invalid_challenge_preset"},
         {"an unknown challenge", "GET", "/api/v1/control-challenges/ZZZZZZZZZZZZ/preview", "", json, Session::None, 404,
             "not_found"},
         {"deleting without a session", "DELETE", "/api/v1/account", "{}", json, Session::Unknown, 401,
@@ -246,6 +264,51 @@ TEST_F(WebServiceBadInput, partnerCodeGuessesAreLimited)
     m_web.clock().advance(PartnerCodes::failureWindow);
     const QuorvanePartnerCode renewed = awaitTask(partner.service.loadPartnerCode<QuorvanePartnerCodeData>({}));
     awaitTask(m_kiri->service.validatePartnerCode(renewed.code, {}));
+}
+
+TEST_F(WebServiceBadInput, signInStartsAndRedemptionsAreLimitedPerMinute)
+{
+    const std::string start = R"({"provider":"google","operation":"signIn"})";
+    const std::string redeem = R"({"state":")" + std::string(43, 'B') + "\"}";
+    const struct {
+        const char *name;
+        const char *path;
+        const std::string &body;
+        int allowed;
+        int status;
+    } cases[] = {
+        // The fixture signed in once already.
+        {"starts", "/api/v1/account/desktop-auth/start", start, AccountEndpoints::signInStartsPerMinute - 1, 200},
+        {"redemptions", "/api/v1/account/desktop-auth/redeem", redeem, AccountEndpoints::redemptionsPerMinute - 1, 400},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httplib::Client client = http();
+        for (int attempt = 0; attempt < c.allowed; ++attempt) {
+            const httplib::Result result = client.Post(c.path, c.body, json);
+            ASSERT_TRUE(result);
+            ASSERT_EQ(result->status, c.status) << result->body;
+        }
+        expectRefused({"one too many", "POST", c.path, c.body, json, Session::None, 429, "rate_limited"});
+    }
+    m_web.clock().advance(60.0);
+    const httplib::Result later = http().Post("/api/v1/account/desktop-auth/start", start, json);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->status, 200);
+}
+
+TEST_F(WebServiceBadInput, expiredSessionsAndSignInsAreRemovedWithoutANewSignIn)
+{
+    const AppInstallation pending = installation();
+    (void)awaitTask(pending.service.startDesktopAuth(
+        QuorvaneAccountProvider::Apple, QuorvaneDesktopAuthOperation::SignIn, std::nullopt, {}));
+    const std::string before = databaseContents(m_web.databasePath());
+    EXPECT_EQ(before.find("# sessions\n# desktop_sign_ins\n"), std::string::npos) << "a session is kept";
+    EXPECT_EQ(before.find("# desktop_sign_ins\n# streaks\n"), std::string::npos) << "a sign-in is pending";
+    m_web.clock().advance(WebAccounts::sessionLifetime + 1.0);
+    m_web.service().removeExpired();
+    const std::string after = databaseContents(m_web.databasePath());
+    EXPECT_NE(after.find("# sessions\n# desktop_sign_ins\n# streaks\n"), std::string::npos) << after;
 }
 
 TEST_F(WebServiceBadInput, onlyItsOwnHostReachesTheService)

@@ -1,9 +1,8 @@
 #include "web-service-test-support.h"
 
-#include "challenges/stored-challenge-preset.h"
-
 #include "challenges/quorvane-accept-control-challenge-data.h"
 #include "challenges/quorvane-control-challenge-data.h"
+#include "challenges/quorvane-control-challenge-preset-v1.h"
 #include "challenges/quorvane-pending-control-challenge-data.h"
 #include "defaults/user-defaults.h"
 #include "social/api/quorvane-partner-code-data.h"
@@ -15,6 +14,8 @@
 #include "social/api/quorvane-social-partner-data.h"
 #include "social/leaderboards/quorvane-social-leaderboard-page-data.h"
 
+#include "web-api/web-secure-random.h"
+
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -22,7 +23,8 @@ using namespace Qt::StringLiterals;
 namespace quorvane::testing {
 namespace {
 
-using Preset = StoredChallengePreset;
+// The app's own reading of a preset, strict as the app is when it opens a challenge.
+using Preset = QuorvaneControlChallengePresetV1;
 
 const QString weekKey = u"2025-01-27"_s;
 
@@ -59,13 +61,13 @@ QuorvaneRuntimeSummary streakSummary(qint64 streak, QuorvaneRuntimeStreakPhase p
 
 Preset challengePreset()
 {
-    Preset preset;
-    preset.document = Json::parse(R"({"version":1,"sourcePlatform":"macos","name":"Evenings","duration":"fromNowOn",
+    return decodeValue<Preset>(
+        Json::parse(R"({"version":1,"sourcePlatform":"macos","name":"Evenings","duration":"fromNowOn",
         "schedule":{"days":[2,3,4,5,6],"timeWindow":{"startMinutes":1080,"endMinutes":1320}},
         "targets":{"kind":"macos","domains":["video.example","news.example"]},
         "openingRule":{"kind":"blockedUnlessUnlocked"},"overrideMethod":"partnerCode",
-        "overrideSettings":{"kind":"partnerCode"}})");
-    return preset;
+        "overrideSettings":{"kind":"partnerCode"}})"),
+        QuorvaneAccountAPIClient::decoder().dateCoding());
 }
 
 /// The connection of two signed-in installations, made by the second accepting the first one's invite link.
@@ -199,8 +201,13 @@ TEST_F(WebServiceClient, leaderboardPagesFetchTheRowsBehindAGap)
         awaitTask(people.back().service.publishXPProjection(
             projection(100 * (12 - index), 100 * (12 - index)), m_web.clock().now(), id, {}));
     }
-    // The eighth of twelve sees the top three, a gap, three rows around itself and a gap.
-    const QuorvaneSocialLeaderboardPage page = dashboardOf(people[7]).leaderboards.pages->globalAllTimeXP;
+    // The eighth of twelve sees the top three, a gap, three rows around itself and a gap; the plain list of the
+    // board names no one else either.
+    const QuorvaneSocialLeaderboards boards = dashboardOf(people[7]).leaderboards;
+    const QuorvaneSocialLeaderboardPage page = boards.pages->globalAllTimeXP;
+    EXPECT_EQ(boards.globalAllTimeXP, page.rows());
+    EXPECT_EQ(boards.globalThisWeekXP, boards.pages->globalThisWeekXP.rows());
+    EXPECT_EQ(boards.globalUserCount, 12);
     QStringList shown;
     for (const QuorvaneSocialLeaderboardItem &item : page.items)
         shown.append(item.row() ? QString::number(item.row()->rank)
@@ -263,8 +270,6 @@ TEST_F(WebServiceClient, partnerCodesUnlockOnceAndThePartnerIsSetAndCleared)
     EXPECT_EQ(refusalReason(u"123456"_s), u"partner_requires_active_connection"_s);
     EXPECT_TRUE(dashboardOf(kiri).connections.isEmpty());
 
-    const auto again = connect(partner, kiri);
-    EXPECT_EQ(again.connection.id, accepted.connection.id);
     EXPECT_EQ(
         awaitTask(kiri.service.setAccountabilityPartner<QuorvaneSocialPartnerData>(std::nullopt, {})), std::nullopt);
     EXPECT_FALSE(dashboardOf(kiri).accountabilityPartner);
@@ -273,6 +278,74 @@ TEST_F(WebServiceClient, partnerCodesUnlockOnceAndThePartnerIsSetAndCleared)
         = awaitTask(installation().service.previewSocialLink<QuorvaneSocialLinkPreviewData>(
             dashboardOf(partner).socialLink.slug, {}));
     EXPECT_EQ(preview.inviter.id, partnerID);
+}
+
+TEST_F(WebServiceClient, partnerCodesAreKeptAsDigestsAndCodesKeptInTheClearBeforeStillWork)
+{
+    const AppInstallation kiri = signedIn("Kiri", "kiri@example.com");
+    const AppInstallation pat = signedIn("Pat", "pat@example.com");
+    const QuorvaneSocialAcceptResult accepted = connect(pat, kiri);
+    (void)awaitTask(kiri.service.setAccountabilityPartner<QuorvaneSocialPartnerData>(accepted.inviter.id, {}));
+    const QuorvanePartnerCode code = awaitTask(pat.service.loadPartnerCode<QuorvanePartnerCodeData>({}));
+    const std::string stored = runSQL(m_web.databasePath(), "SELECT code_digest FROM partner_codes");
+    EXPECT_EQ(QString::fromStdString(stored), WebSecureRandom::digest(code.code));
+    // Shown again while it lasts, on every device of the owner.
+    EXPECT_EQ(dashboardOf(pat).partnerCode, code);
+
+    // A database of the first schema, which kept the code in the clear.
+    (void)runSQL(m_web.databasePath(),
+        "DROP INDEX connections_by_second_member; ALTER TABLE partner_codes RENAME COLUMN code_digest TO code; "
+        "UPDATE partner_codes SET code = '"
+            + code.code.toStdString() + "'; PRAGMA user_version = 1;");
+    m_web.restart();
+    const AppInstallation kiriAgain = signedIn("Kiri", "kiri@example.com");
+    EXPECT_EQ(QString::fromStdString(runSQL(m_web.databasePath(), "SELECT code_digest FROM partner_codes")),
+        WebSecureRandom::digest(code.code));
+    awaitTask(kiriAgain.service.validatePartnerCode(code.code, {}));
+}
+
+TEST_F(WebServiceClient, acceptingOnesOwnLinkOrAHiddenConnectionIsRefusedWithTheAppsReasons)
+{
+    const AppInstallation kiri = signedIn("Kiri", "kiri@example.com");
+    const AppInstallation pat = signedIn("Pat", "pat@example.com");
+    const QuorvaneSocialAcceptResult accepted = connect(pat, kiri);
+    const QString patsLink = dashboardOf(pat).socialLink.slug;
+    const QString patsChallenge
+        = awaitTask(pat.service.createControlChallenge<QuorvaneControlChallengeDataOf<Preset>>(challengePreset(), {}))
+              .link.slug;
+    (void)awaitTask(kiri.service.hideConnection<QuorvaneSocialHideConnectionData>(accepted.connection.id, {}));
+
+    const struct {
+        const char *name;
+        std::optional<QuorvaneAPIError> error;
+        const char *reason;
+    } cases[] = {
+        {"one's own link",
+            awaitFailure<QuorvaneAPIError>(pat.service.acceptSocialLink<QuorvaneSocialAcceptResult>(patsLink, {})),
+            "social_link_owner"},
+        {"one's own challenge",
+            awaitFailure<QuorvaneAPIError>(
+                pat.service.acceptControlChallenge<QuorvaneAcceptControlChallengeDataOf<Preset>>(patsChallenge, {})),
+            "control_challenge_owner"},
+        {"the link of a hidden person",
+            awaitFailure<QuorvaneAPIError>(kiri.service.acceptSocialLink<QuorvaneSocialAcceptResult>(patsLink, {})),
+            "social_connection_hidden"},
+        {"the challenge of a hidden person",
+            awaitFailure<QuorvaneAPIError>(
+                kiri.service.acceptControlChallenge<QuorvaneAcceptControlChallengeDataOf<Preset>>(patsChallenge, {})),
+            "social_connection_hidden"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.error);
+        EXPECT_EQ(c.error->code(), u"forbidden"_s);
+        EXPECT_EQ(c.error->reason(), QString::fromLatin1(c.reason));
+    }
+    // Nothing came back: the connection stays hidden and no challenge waits.
+    EXPECT_TRUE(dashboardOf(kiri).connections.isEmpty());
+    EXPECT_TRUE(dashboardOf(pat).connections.isEmpty());
+    EXPECT_EQ(awaitTask(kiri.service.claimPendingControlChallenge<QuorvanePendingControlChallengeDataOf<Preset>>({})),
+        std::nullopt);
 }
 
 TEST_F(WebServiceClient, challengesAreCreatedPreviewedAcceptedAndClaimedOnce)
@@ -308,11 +381,6 @@ TEST_F(WebServiceClient, challengesAreCreatedPreviewedAcceptedAndClaimedOnce)
     EXPECT_EQ(
         awaitTask(friendApp.service.claimPendingControlChallenge<QuorvanePendingControlChallengeDataOf<Preset>>({})),
         std::nullopt);
-
-    const auto own = awaitFailure<QuorvaneAPIError>(
-        challenger.service.acceptControlChallenge<QuorvaneAcceptControlChallengeDataOf<Preset>>(created.link.slug, {}));
-    ASSERT_TRUE(own);
-    EXPECT_EQ(own->code(), u"cannot_accept_own_challenge"_s);
 }
 
 TEST_F(WebServiceClient, accountDeletionForgetsTheAccountEverywhere)

@@ -10,10 +10,30 @@
 
 #include <httplib.h>
 
+#include <sqlite3.h>
+
 #include <memory>
 #include <string>
 
 namespace quorvane::testing {
+
+/// Runs `sql` on the database file beside the service; the first column of the first row it gives, as text.
+inline std::string runSQL(const QString &path, const std::string &sql)
+{
+    sqlite3 *connection = nullptr;
+    std::string first;
+    if (sqlite3_open(path.toUtf8().constData(), &connection) == SQLITE_OK) {
+        const auto take = [](void *target, int columns, char **values, char **) {
+            auto *text = static_cast<std::string *>(target);
+            if (text->empty() && columns > 0 && values[0])
+                *text = values[0];
+            return 0;
+        };
+        EXPECT_EQ(sqlite3_exec(connection, sql.c_str(), take, &first, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(connection);
+    return first;
+}
 
 /// One installation of the app: its session store and its account service over the app's real web API client,
 /// pointed at the running service.

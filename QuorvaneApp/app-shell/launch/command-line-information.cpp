@@ -27,7 +27,7 @@ QString CommandLineInformation::helpText()
            "shows the running app; a quorvane:// link given here is handed to it.\n"
            "\n"
            "Options:\n"
-           "  --api-origin=ORIGIN               use the web API at ORIGIN, as http://127.0.0.1:48220\n"
+           "  --api-origin=ORIGIN               use the web API at ORIGIN, as http://127.0.0.1:28220\n"
            "  --website-origin=ORIGIN           use the website (sign-in, blocked page) at ORIGIN\n"
            "  --blocked-page-website-url=URL    send blocked tabs to the blocked page at URL\n"
            "  --show-dock-icon                  give the popup an entry in the task bar\n"
