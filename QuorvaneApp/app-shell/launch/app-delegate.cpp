@@ -90,31 +90,6 @@ bool containsAny(const QStringList &arguments, std::initializer_list<QStringView
         [&](QStringView candidate) { return arguments.contains(candidate.toString()); });
 }
 
-template <class Runtime>
-concept ResolvesPendingDailyScores = requires(Runtime &runtime, Date date, const Calendar &calendar)
-{
-    {
-        runtime.resolvePendingDailyScores(date, calendar)
-        } -> std::convertible_to<QuorvaneXPProjection>;
-};
-
-/// Publishes the streak of the runtime's summary and, when the runtime resolves the pending days' scores, the XP
-/// projection with it.
-template <class Runtime>
-QCoro::Task<> publishDailyProgress(Runtime *runtime, UserSessionModel *accountModel, QString accountID, Date now,
-    Calendar calendar, CancellationToken token)
-{
-    const QuorvaneRuntimeSummary summary = runtime->homeDashboardSnapshot(now, calendar).runtimeSummary;
-    if constexpr (ResolvesPendingDailyScores<Runtime>) {
-        const QuorvaneXPProjection projection = runtime->resolvePendingDailyScores(now, calendar);
-        const bool published = co_await accountModel->syncProgress(summary, projection, accountID, token);
-        logDebug(lcAppShell(), "daily_progress_published", {{"xp_projection", published}});
-    } else {
-        co_await accountModel->publishStreak(summary, accountID, token);
-        logDebug(lcAppShell(), "daily_progress_published", {{"xp_projection", false}});
-    }
-}
-
 } // namespace
 
 /// The session model's side of push registration.
@@ -607,6 +582,16 @@ void AppDelegate::syncDailyProgress()
     if (!accountID)
         return;
     keepTask(runSyncDailyProgress(*accountID, m_lifetime));
+}
+
+QCoro::Task<> AppDelegate::publishDailyProgress(FocusRuntimeUsage *usage, UserSessionModel *accountModel,
+    QString accountID, Date now, Calendar calendar, CancellationToken token)
+{
+    const QuorvaneXPProjection projection = usage->resolvePendingDailyScores(now, calendar);
+    const QuorvaneRuntimeSummary summary = usage->homeDashboardSnapshot(now, calendar).runtimeSummary;
+    const bool published
+        = co_await accountModel->syncProgress(summary, projection, std::move(accountID), std::move(token));
+    logDebug(lcAppShell(), "daily_progress_published", {{"xp_projection", published}});
 }
 
 QCoro::Task<> AppDelegate::runSyncDailyProgress(QString accountID, CancellationToken token)

@@ -7,6 +7,7 @@
 
 #include "account/user-session-status.h"
 #include "defaults/user-defaults.h"
+#include "foundation/calendar.h"
 #include "foundation/cancellation-token.h"
 #include "foundation/system-clock.h"
 #include "foundation/timer-scheduler.h"
@@ -38,6 +39,7 @@ class ControlChallengeImporting;
 class DesktopNotificationCenter;
 class DesktopUpdateOfferPresenter;
 class FocusRuntime;
+class FocusRuntimeUsage;
 class QuorvaneAccountService;
 class FocusRuntimeMenuBarStatus;
 class FocusRuntimeControlProtection;
@@ -105,6 +107,11 @@ public:
     void applicationDidFinishLaunching();
     /// Publishes the signed-in account's streak and XP after a session started or an unlock was requested.
     void syncDailyProgress();
+    /// Resolves the scores of the days that ended since the last look, then has the session model publish the
+    /// streak of the home dashboard's summary and the XP projection for `accountID`. The days resolve before the
+    /// summary is read, so that the first publish of a new day already counts the day that just closed.
+    [[nodiscard]] static QCoro::Task<> publishDailyProgress(FocusRuntimeUsage *usage, UserSessionModel *accountModel,
+        QString accountID, Date now, Calendar calendar, CancellationToken token);
 
     // App URLs.
 
