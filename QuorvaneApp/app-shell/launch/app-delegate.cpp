@@ -45,6 +45,7 @@
 #include "previews/e2e-scenario.h"
 #include "previews/preview-launch-arguments.h"
 #include "previews/preview-popup-window.h"
+#include "previews/preview-provider-loading-window.h"
 #include "previews/preview-runtime-builder.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 #include "telemetry/hub/quorvane-telemetry.h"
@@ -420,6 +421,12 @@ void AppDelegate::applicationDidFinishLaunching()
 
     installWindowObservers();
     applyActivationPolicy(false);
+    // The preview's window is the whole launch: no update check, watchdog, status item or onboarding. The steps
+    // before it run as in every launch; none of them writes the user's data in a preview.
+    if (showProviderLoadingPreviewIfRequested()) {
+        logInfo(lcAppShell(), "launch_finished", {{"kind", "provider_loading_preview"}});
+        return;
+    }
     appUpdater().checkForUpdatesAtLaunch();
     startMemoryWatchdog();
     if (!isPreviewLaunch())
@@ -497,6 +504,15 @@ void AppDelegate::showPreviewPopupWindowIfRequested()
                                                       .popup = popupOwners(),
                                                       .pages = popupPageOwners()},
         m_arguments, this);
+}
+
+bool AppDelegate::showProviderLoadingPreviewIfRequested()
+{
+    if (!PreviewProviderLoadingWindow::isRequested(m_arguments))
+        return false;
+    delete m_providerLoadingPreviewWindow;
+    m_providerLoadingPreviewWindow = new PreviewProviderLoadingWindow(m_arguments, m_scheduler, this);
+    return true;
 }
 
 void AppDelegate::startMemoryWatchdog()

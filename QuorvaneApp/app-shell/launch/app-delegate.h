@@ -52,6 +52,7 @@ class MenuBarPopupPages;
 struct MenuBarPopupOwners;
 struct MenuBarPopupPageOwners;
 class PreviewPopupWindow;
+class PreviewProviderLoadingWindow;
 class PushNotificationRegistration;
 class StatusItemSurface;
 class UnavailableRemoteNotificationService;
@@ -175,6 +176,9 @@ private:
     void placePopupPages();
     /// With "--preview-menu-bar-popup-window", the popup also shows in an ordinary window of its own.
     void showPreviewPopupWindowIfRequested();
+    /// With "--preview-mac-onboarding-provider-loading", shows that preview's window; true when it did, and the
+    /// launch then ends.
+    bool showProviderLoadingPreviewIfRequested();
     void startMemoryWatchdog();
     void openPreviewRouteIfRequested();
     [[nodiscard]] QCoro::Task<> runLaunchSessionTask(CancellationToken token);
@@ -217,6 +221,7 @@ private:
     MenuBarController *m_menuBarController = nullptr;
     MenuBarPopupPages *m_popupPages = nullptr;
     QPointer<PreviewPopupWindow> m_previewPopupWindow;
+    QPointer<PreviewProviderLoadingWindow> m_providerLoadingPreviewWindow;
     AppMemoryWatchdog *m_memoryWatchdog = nullptr;
     MacAppQuitCoordinator *m_appQuitCoordinator = nullptr;
     std::unique_ptr<MacAppUpdating> m_ownedAppUpdater;
