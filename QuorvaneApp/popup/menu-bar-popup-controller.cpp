@@ -3,11 +3,16 @@
 #include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "popup/menu-bar-popup-interaction.h"
 
+#include "popup-chrome/menu-bar-popup-chrome-styles.h"
+
+#include "event-monitors/x11-pointer-press-monitor.h"
 #include "foundation/main-thread.h"
 
+#include <QCursor>
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -21,7 +26,7 @@ namespace quorvane {
 
 namespace {
 
-// A tool window stays out of the task bar and the window cycle; it still takes the keyboard for Escape.
+// A tool window stays out of the task bar and the window cycle; it still takes the keyboard when clicked into.
 Qt::WindowFlags panelFlags(bool showsTaskbarEntry)
 {
     const Qt::WindowFlags kind = showsTaskbarEntry ? Qt::Window : Qt::Tool;
@@ -53,18 +58,71 @@ QRect roundedRect(const QRectF &frame)
     return QRect(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height()));
 }
 
+bool isOnStatusItem(QPointF point, const std::optional<QRectF> &anchor)
+{
+    const double margin = MenuBarPopupController::anchorHitMargin;
+    return anchor && containsPoint(anchor->adjusted(-margin, -margin, margin, margin), point);
+}
+
+/// Whether a point of `frame` lies on a rectangle of that frame with corners of `radius`.
+bool isOnRoundedRect(QPointF point, const QRectF &frame, double radius)
+{
+    if (!containsPoint(frame, point))
+        return false;
+    const double r = std::min({radius, frame.width() / 2.0, frame.height() / 2.0});
+    const double cx = std::clamp(point.x(), frame.left() + r, frame.right() - r);
+    const double cy = std::clamp(point.y(), frame.top() + r, frame.bottom() - r);
+    const double dx = point.x() - cx;
+    const double dy = point.y() - cy;
+    return dx * dx + dy * dy <= r * r;
+}
+
+/// Sees every event of the application before its receiver does, and hands it to the controller while installed.
+class ApplicationEventFilter final : public QObject {
+public:
+    ApplicationEventFilter(std::function<bool(QObject *, QEvent *)> handler, QObject *parent)
+        : QObject(parent)
+        , m_handler(std::move(handler))
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_handler(watched, event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> m_handler;
+};
+
 } // namespace
 
 MenuBarPopupController::MenuBarPopupController(const Clock &clock, const QStringList &arguments, QObject *parent)
+    : MenuBarPopupController(clock, arguments, systemGlobalClicks(), parent)
+{
+}
+
+MenuBarPopupController::MenuBarPopupController(
+    const Clock &clock, const QStringList &arguments, MenuBarPopupGlobalClicks globalClicks, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_interaction(new MenuBarPopupInteraction(this))
+    , m_globalClicks(std::move(globalClicks))
+    // Kept for the controller's life: a close that the filter's own event causes removes it while it runs.
+    , m_localEventMonitor(new ApplicationEventFilter(
+          [this](QObject *receiver, QEvent *event) { return handleLocalEvent(receiver, event); }, this))
     , m_keepsPopupOpenForDebug(arguments.contains(u"--keep-menu-bar-popup-open"_s))
 {
 }
 
+MenuBarPopupGlobalClicks MenuBarPopupController::systemGlobalClicks()
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        return {};
+    return MenuBarPopupGlobalClicks {
+        .monitor = X11PointerPressMonitor::open(), .pointerPosition = [] { return QPointF(QCursor::pos()); }};
+}
+
 MenuBarPopupController::~MenuBarPopupController()
 {
+    removeEventMonitors();
     if (m_moveAnimation)
         m_moveAnimation->stop();
     if (m_panel)
@@ -158,11 +216,10 @@ void MenuBarPopupController::createPanel()
     m_panel->setFlags(panelFlags(m_showsTaskbarEntry));
     m_panel->setColor(m_panelColor);
     m_panel->setTitle(u"Quorvane"_s);
+    // Shown without the keyboard: the window manager leaves the focus where the user types (X11 reads this as a
+    // user time of zero). Wayland compositors decide for themselves, and most give a new window the focus.
+    m_panel->setProperty("_q_showWithoutActivating", true);
     m_panel->installEventFilter(this);
-    connect(m_panel.get(), &QWindow::activeChanged, this, [this] {
-        if (m_panel && !m_panel->isActive())
-            QMetaObject::invokeMethod(this, &MenuBarPopupController::handleDeactivation, Qt::QueuedConnection);
-    });
     m_moveAnimation = new QVariantAnimation(this);
     m_moveAnimation->setDuration(moveDurationMilliseconds);
     m_moveAnimation->setEasingCurve(moveEasing());
@@ -190,8 +247,6 @@ void MenuBarPopupController::show(const QRectF &anchor)
     applyFrame(anchor);
     m_panel->show();
     m_panel->raise();
-    // Unlike a non-activating panel elsewhere, a window here only gets Escape while it is the active one.
-    m_panel->requestActivate();
     installEventMonitors();
     if (m_onVisibilityChange)
         m_onVisibilityChange();
@@ -266,12 +321,120 @@ void MenuBarPopupController::applyFrame(const QRectF &anchor)
 void MenuBarPopupController::installEventMonitors()
 {
     removeEventMonitors();
-    m_monitorsInstalled = true;
+    QCoreApplication::instance()->installEventFilter(m_localEventMonitor);
+    m_isLocalEventMonitorInstalled = true;
+    QPointer self {this};
+    if (m_globalClicks.monitor) {
+        m_globalClicks.monitor->start([self] {
+            if (self && self->m_globalClicks.pointerPosition)
+                self->handleGlobalClick(self->m_globalClicks.pointerPosition());
+        });
+        m_isGlobalEventMonitorRunning = true;
+    }
+    m_appDeactivateObserver
+        = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+              if (state != Qt::ApplicationActive)
+                  QMetaObject::invokeMethod(this, &MenuBarPopupController::handleAppDeactivation, Qt::QueuedConnection);
+          });
 }
 
 void MenuBarPopupController::removeEventMonitors()
 {
-    m_monitorsInstalled = false;
+    if (m_isLocalEventMonitorInstalled)
+        QCoreApplication::instance()->removeEventFilter(m_localEventMonitor);
+    m_isLocalEventMonitorInstalled = false;
+    if (m_isGlobalEventMonitorRunning && m_globalClicks.monitor)
+        m_globalClicks.monitor->stop();
+    m_isGlobalEventMonitorRunning = false;
+    disconnect(m_appDeactivateObserver);
+}
+
+std::optional<QRectF> MenuBarPopupController::visiblePanelFrame() const
+{
+    if (!isPanelVisible())
+        return std::nullopt;
+    return QRectF(m_panel->geometry());
+}
+
+double MenuBarPopupController::contentCornerRadius() const
+{
+    return m_panelColor.alpha() == 0 ? MenuBarPopupChromeStyles::popupCornerRadius() : 0.0;
+}
+
+MenuBarPopupClickAnswer MenuBarPopupController::shouldCloseForLocalClick(QPointF point, bool isInPanel,
+    const std::optional<QRectF> &panelFrame, double contentCornerRadius, const std::optional<QRectF> &anchor)
+{
+    if (!panelFrame)
+        return MenuBarPopupClickAnswer::Close;
+    // The status item may be a window of this application (an icon embedded in the tray, the floating item).
+    if (isOnStatusItem(point, anchor))
+        return MenuBarPopupClickAnswer::CloseForStatusItem;
+    // A corner that the rounded content leaves clear shows what lies under the panel: a click there is meant for
+    // it, though the window system hands it to the panel.
+    if (isInPanel && isOnRoundedRect(point, *panelFrame, contentCornerRadius))
+        return MenuBarPopupClickAnswer::KeepOpen;
+    return MenuBarPopupClickAnswer::Close;
+}
+
+MenuBarPopupClickAnswer MenuBarPopupController::shouldCloseForGlobalClick(
+    QPointF point, const std::optional<QRectF> &panelFrame, const std::optional<QRectF> &anchor)
+{
+    if (!panelFrame)
+        return MenuBarPopupClickAnswer::KeepOpen;
+    if (isOnStatusItem(point, anchor))
+        return MenuBarPopupClickAnswer::CloseForStatusItem;
+    return containsPoint(*panelFrame, point) ? MenuBarPopupClickAnswer::KeepOpen : MenuBarPopupClickAnswer::Close;
+}
+
+void MenuBarPopupController::actOnClick(MenuBarPopupClickAnswer answer)
+{
+    switch (answer) {
+    case MenuBarPopupClickAnswer::KeepOpen:
+        return;
+    case MenuBarPopupClickAnswer::CloseForStatusItem:
+        m_suppressStatusItemToggleUntil = m_clock.now().addingSeconds(toggleSuppression);
+        close(false);
+        return;
+    case MenuBarPopupClickAnswer::Close:
+        close(false);
+        return;
+    }
+}
+
+bool MenuBarPopupController::handleLocalEvent(QObject *receiver, QEvent *event)
+{
+    assertMainThread();
+    // Every event reaches a window first and its items and widgets after: only the window's copy counts.
+    auto *window = qobject_cast<QWindow *>(receiver);
+    if (!window || !m_isLocalEventMonitorInstalled)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+            return false;
+        return handleEscapeKey();
+    }
+    if (event->type() != QEvent::MouseButtonPress)
+        return false;
+    const bool isInPanel = window == m_panel.get();
+    if (isInPanel && !m_panel->isActive()) {
+        // The panel was shown without the keyboard; a click into it is the user turning to it, and Escape then
+        // reaches it.
+        m_panel->requestActivate();
+    }
+    if (m_keepsPopupOpenForDebug || m_interaction->externalInteractionCount() > 0)
+        return false;
+    const QPointF point = static_cast<QMouseEvent *>(event)->globalPosition();
+    actOnClick(
+        shouldCloseForLocalClick(point, isInPanel, visiblePanelFrame(), contentCornerRadius(), m_currentAnchorFrame));
+    return false;
+}
+
+void MenuBarPopupController::handleGlobalClick(QPointF point)
+{
+    assertMainThread();
+    if (m_keepsPopupOpenForDebug || m_interaction->externalInteractionCount() > 0)
+        return;
+    actOnClick(shouldCloseForGlobalClick(point, visiblePanelFrame(), m_currentAnchorFrame));
 }
 
 bool MenuBarPopupController::handleEscapeKey()
@@ -284,11 +447,9 @@ bool MenuBarPopupController::handleEscapeKey()
     return true;
 }
 
-void MenuBarPopupController::handleDeactivation()
+void MenuBarPopupController::handleAppDeactivation()
 {
     assertMainThread();
-    if (!m_monitorsInstalled || !isPanelVisible() || m_panel->isActive())
-        return;
     if (m_keepsPopupOpenForDebug || m_interaction->externalInteractionCount() > 0)
         return;
     close(false);
@@ -303,15 +464,9 @@ void MenuBarPopupController::handleWindowSystemClose()
 
 bool MenuBarPopupController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_panel && watched == m_panel.get()) {
-        if (event->type() == QEvent::KeyPress && m_monitorsInstalled) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Escape)
-                return handleEscapeKey();
-        } else if (event->type() == QEvent::Close) {
-            // Closed by the window system: the panel goes away hidden and is reused by the next show.
-            QMetaObject::invokeMethod(this, &MenuBarPopupController::handleWindowSystemClose, Qt::QueuedConnection);
-        }
+    if (m_panel && watched == m_panel.get() && event->type() == QEvent::Close) {
+        // Closed by the window system: the panel goes away hidden and is reused by the next show.
+        QMetaObject::invokeMethod(this, &MenuBarPopupController::handleWindowSystemClose, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "event-monitors/pointer-press-monitor.h"
 #include "foundation/clock.h"
 #include "foundation/date.h"
 
-#include <QList>
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -35,10 +36,28 @@ struct MenuBarScreenFrames {
 /// The screen edge along which the desktop's panel holds the status item; the popup opens away from it.
 enum class MenuBarPanelEdge { Top, Bottom, Left, Right };
 
-/// Owns the popup's frameless panel: places it under the status item, animates moves, closes it on Escape, when
-/// it loses activation (a click elsewhere, another application) and on request, and reports every change of
+/// What a click means for the open popup.
+enum class MenuBarPopupClickAnswer {
+    KeepOpen,
+    Close,
+    /// The click is on the status item: close, and keep the same click's toggle from opening the popup again.
+    CloseForStatusItem,
+};
+
+/// Where presses outside this application come from: none where the window system tells no client of them.
+struct MenuBarPopupGlobalClicks {
+    std::unique_ptr<PointerPressMonitor> monitor;
+    /// Where the pointer is now, in screen coordinates.
+    std::function<QPointF()> pointerPosition;
+};
+
+/// Owns the popup's frameless panel: places it under the status item, animates moves, closes it on Escape, on
+/// clicks outside it, when the application stops being active and on request, and reports every change of
 /// visibility. It creates the shared `MenuBarPopupInteraction`, through which the popup can refuse a close,
 /// handle Escape itself, reset its page, and hold the panel open while it shows interface outside it.
+///
+/// The panel is shown without taking the keyboard from the application the user types in; it takes the focus when
+/// the user clicks into it, and from then on gets Escape. No input is grabbed.
 class MenuBarPopupController final : public QObject {
     Q_OBJECT
 public:
@@ -50,8 +69,11 @@ public:
     static constexpr int moveDurationMilliseconds = 220;
     static constexpr double anchorHitMargin = 8.0;
 
-    /// `arguments` are the launch's: "--keep-menu-bar-popup-open" keeps the panel open when it loses activation.
+    /// `arguments` are the launch's: "--keep-menu-bar-popup-open" keeps the panel open on outside clicks and when
+    /// the application stops being active. Presses outside the application come from the window system's monitor.
     MenuBarPopupController(const Clock &clock, const QStringList &arguments, QObject *parent = nullptr);
+    MenuBarPopupController(
+        const Clock &clock, const QStringList &arguments, MenuBarPopupGlobalClicks globalClicks, QObject *parent);
     ~MenuBarPopupController() override;
 
     /// What the panel shows where its content leaves it uncovered (the rounded corners): transparent, unless the
@@ -94,10 +116,35 @@ public:
     /// The popup's laid-out size; the width never drops below 446.
     void updateContentSize(double width, double height);
 
-    /// Escape pressed in the panel; true when the key was used.
+    /// Escape pressed in a window of this application; true when the key was used.
     bool handleEscapeKey();
-    /// The panel stopped being the active window (a click elsewhere, another application in front).
-    void handleDeactivation();
+    /// An event that a window of this application received while the panel is shown: a press may close the panel,
+    /// Escape goes to the popup or closes it. True when the event is used up.
+    bool handleLocalEvent(QObject *receiver, QEvent *event);
+    /// A press anywhere on the display, at `point` in screen coordinates, while the panel is shown.
+    void handleGlobalClick(QPointF point);
+    /// The application stopped being active: the keyboard went to another application's window.
+    void handleAppDeactivation();
+
+    /// The panel's frame while it is on screen, none while hidden.
+    [[nodiscard]] std::optional<QRectF> visiblePanelFrame() const;
+    /// How round the corners of the panel's content are: the desktop shows the panel's own colour there, which is
+    /// transparent unless nothing composes transparency.
+    [[nodiscard]] double contentCornerRadius() const;
+
+    /// A click that a window of this application received at `point`, in screen coordinates. `isInPanel`: the
+    /// panel's window took it. On the status item (its anchor grown by 8 points) it closes for the item; inside the
+    /// panel it keeps it open unless it lies in a corner that the rounded content leaves clear; anywhere else, or
+    /// without a panel on screen, it closes.
+    [[nodiscard]] static MenuBarPopupClickAnswer shouldCloseForLocalClick(QPointF point, bool isInPanel,
+        const std::optional<QRectF> &panelFrame, double contentCornerRadius, const std::optional<QRectF> &anchor);
+    /// A press anywhere on the display: nothing without a panel on screen; on the status item it closes for the
+    /// item; else it closes exactly when it lies outside the panel's frame.
+    [[nodiscard]] static MenuBarPopupClickAnswer shouldCloseForGlobalClick(
+        QPointF point, const std::optional<QRectF> &panelFrame, const std::optional<QRectF> &anchor);
+    /// The X11 monitor of presses on the display where the application runs on one; none elsewhere (Wayland tells
+    /// no client of presses in another client's windows).
+    [[nodiscard]] static MenuBarPopupGlobalClicks systemGlobalClicks();
 
     /// The edge the anchor sits on: the one whose strip outside the visible frame holds the anchor's centre, else
     /// (a panel that reserves no room) the screen edge nearest to that centre, the top or bottom one for a centre
@@ -130,6 +177,7 @@ private:
     void applyFrame(const QRectF &anchor);
     void installEventMonitors();
     void removeEventMonitors();
+    void actOnClick(MenuBarPopupClickAnswer answer);
     void handleWindowSystemClose();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -141,7 +189,12 @@ private:
     std::function<std::optional<QRectF>()> m_anchorProvider;
     std::function<void()> m_onVisibilityChange;
     QSizeF m_contentSize {minimumContentWidth, initialContentHeight};
-    bool m_monitorsInstalled = false;
+    MenuBarPopupGlobalClicks m_globalClicks;
+    /// Installed on the application while the panel is shown: sees every press and key of its windows.
+    QObject *m_localEventMonitor;
+    bool m_isLocalEventMonitorInstalled = false;
+    bool m_isGlobalEventMonitorRunning = false;
+    QMetaObject::Connection m_appDeactivateObserver;
     std::optional<QRectF> m_currentAnchorFrame;
     Date m_suppressStatusItemToggleUntil = Date::distantPast();
     bool m_keepsPopupOpenForDebug;

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRasterWindow>
@@ -124,6 +125,53 @@ TEST(MenuBarPopupController, panelOpensBesideTheTrayOnEveryEdge)
     EXPECT_EQ(MenuBarPopupController::statusItemAnchorFrame(std::nullopt, std::nullopt, std::nullopt), std::nullopt);
 }
 
+// The panel at (1000, 40), 446 by 700, under a status item at (1200, 8); its content's corners are rounded by 28.
+const QRectF shownPanel(1000, 40, 446, 700);
+const QRectF statusItem(1200, 8, 24, 22);
+
+TEST(MenuBarPopupController, clicksCloseThePanelOutsideItsContentAndOnTheStatusItem)
+{
+    using Answer = MenuBarPopupClickAnswer;
+    struct Case {
+        const char *name;
+        QPointF point;
+        bool isInPanel;
+        std::optional<QRectF> panel;
+        double cornerRadius;
+        Answer local;
+        Answer global;
+    };
+    const Case cases[] = {
+        {"on the content", {1200, 300}, true, shownPanel, 28, Answer::KeepOpen, Answer::KeepOpen},
+        {"on the content's top-left edge", {1000, 100}, true, shownPanel, 28, Answer::KeepOpen, Answer::KeepOpen},
+        {"in the clear top-left corner", {1003, 43}, true, shownPanel, 28, Answer::Close, Answer::KeepOpen},
+        {"in the clear bottom-right corner", {1444, 738}, true, shownPanel, 28, Answer::Close, Answer::KeepOpen},
+        {"a corner the desktop fills", {1003, 43}, true, shownPanel, 0, Answer::KeepOpen, Answer::KeepOpen},
+        {"just inside the corner's curve", {1010, 50}, true, shownPanel, 28, Answer::KeepOpen, Answer::KeepOpen},
+        {"another window of the app", {500, 300}, false, shownPanel, 28, Answer::Close, Answer::Close},
+        {"another window over the panel", {1200, 300}, false, shownPanel, 28, Answer::Close, Answer::KeepOpen},
+        {"right of the panel", {1446, 300}, false, shownPanel, 28, Answer::Close, Answer::Close},
+        {"on the status item", {1212, 19}, false, shownPanel, 28, Answer::CloseForStatusItem,
+            Answer::CloseForStatusItem},
+        {"8 points beside the status item", {1192, 19}, false, shownPanel, 28, Answer::CloseForStatusItem,
+            Answer::CloseForStatusItem},
+        {"9 points beside the status item", {1191, 19}, false, shownPanel, 28, Answer::Close, Answer::Close},
+        {"8 points under the status item, on the panel's top edge", {1212, 38}, true, shownPanel, 28,
+            Answer::CloseForStatusItem, Answer::CloseForStatusItem},
+        {"no panel on screen", {1212, 19}, false, std::nullopt, 28, Answer::Close, Answer::KeepOpen},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            MenuBarPopupController::shouldCloseForLocalClick(c.point, c.isInPanel, c.panel, c.cornerRadius, statusItem),
+            c.local);
+        EXPECT_EQ(MenuBarPopupController::shouldCloseForGlobalClick(c.point, c.panel, statusItem), c.global);
+    }
+    // Without an anchor only the panel counts.
+    EXPECT_EQ(MenuBarPopupController::shouldCloseForGlobalClick({1212, 19}, shownPanel, std::nullopt),
+        MenuBarPopupClickAnswer::Close);
+}
+
 /// Sent directly: the test helpers for keys expect a widgets application.
 void pressEscape(QWindow &window)
 {
@@ -131,11 +179,40 @@ void pressEscape(QWindow &window)
     QCoreApplication::sendEvent(&window, &press);
 }
 
+/// Presses on the display as the test makes them.
+class ScriptedPressMonitor final : public PointerPressMonitor {
+public:
+    void start(std::function<void()> onPress) override { m_onPress = std::move(onPress); }
+    void stop() override { m_onPress = nullptr; }
+
+    [[nodiscard]] bool isRunning() const { return static_cast<bool>(m_onPress); }
+    void press() const
+    {
+        // A copy: the handler may stop the monitor while it runs.
+        if (const std::function<void()> onPress = m_onPress)
+            onPress();
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
+
+void pressMouse(QWindow &window, QPointF global)
+{
+    const QPointF local = global - QPointF(window.position());
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+}
+
 class PopupPanelTest : public ::testing::Test {
 protected:
     void makeController(QStringList arguments = {})
     {
-        controller = std::make_unique<MenuBarPopupController>(clock, arguments);
+        auto monitor = std::make_unique<ScriptedPressMonitor>();
+        presses = monitor.get();
+        controller = std::make_unique<MenuBarPopupController>(clock, arguments,
+            MenuBarPopupGlobalClicks {.monitor = std::move(monitor), .pointerPosition = [this] { return pointer; }},
+            nullptr);
         controller->setAppQuitCoordinator(&coordinator);
         controller->setOnVisibilityChange([this] { ++visibilityChanges; });
         controller->interaction().setResetRoute([this] { ++routeResets; });
@@ -154,6 +231,8 @@ protected:
     ManualScheduler clock {Date {1000.0}};
     MacAppQuitCoordinator coordinator {nullptr, [] {}};
     std::unique_ptr<MenuBarPopupController> controller;
+    ScriptedPressMonitor *presses = nullptr;
+    QPointF pointer;
     int visibilityChanges = 0;
     int routeResets = 0;
 };
@@ -235,38 +314,117 @@ TEST_F(PopupPanelTest, escapeGoesToThePopupFirst)
     pressEscape(*controller->panel());
     EXPECT_EQ(escapes, 2);
     EXPECT_FALSE(controller->isPanelVisible());
+
+    // Escape in any window of the application reaches the popup, and none while the panel is hidden.
+    controller->show(anchor());
+    QRasterWindow onboarding;
+    onboarding.show();
+    pressEscape(onboarding);
+    EXPECT_EQ(escapes, 3);
+    EXPECT_FALSE(controller->isPanelVisible());
+    pressEscape(onboarding);
+    EXPECT_EQ(escapes, 3);
 }
 
-TEST_F(PopupPanelTest, losingActivationClosesUnlessHeldOpen)
+// The panel is shown without taking the keyboard; clicks and the application's deactivation close it, seen from
+// the whole application and from the display, unless something holds it open.
+TEST_F(PopupPanelTest, outsideClicksAndDeactivationCloseUnlessHeldOpen)
 {
+    enum class Trigger { ClickInAnotherWindow, ClickInAClearCorner, PressElsewhere, Deactivation };
     struct Case {
         const char *name;
+        Trigger trigger;
         QStringList arguments;
         int externalInteractions;
         bool staysOpen;
     };
     const Case cases[] = {
-        {"plain", {}, 0, false},
-        {"outside interface shown", {}, 1, true},
-        {"kept open for debugging", {u"--keep-menu-bar-popup-open"_s}, 0, true},
+        {"click in another window", Trigger::ClickInAnotherWindow, {}, 0, false},
+        {"click in the panel's clear corner", Trigger::ClickInAClearCorner, {}, 0, false},
+        {"press in another application", Trigger::PressElsewhere, {}, 0, false},
+        {"application deactivated", Trigger::Deactivation, {}, 0, false},
+        {"click in another window, outside interface shown", Trigger::ClickInAnotherWindow, {}, 1, true},
+        {"press elsewhere, outside interface shown", Trigger::PressElsewhere, {}, 1, true},
+        {"deactivated, outside interface shown", Trigger::Deactivation, {}, 1, true},
+        {"click in another window, kept open", Trigger::ClickInAnotherWindow, {u"--keep-menu-bar-popup-open"_s}, 0,
+            true},
+        {"press elsewhere, kept open", Trigger::PressElsewhere, {u"--keep-menu-bar-popup-open"_s}, 0, true},
+        {"deactivated, kept open", Trigger::Deactivation, {u"--keep-menu-bar-popup-open"_s}, 0, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         makeController(c.arguments);
         controller->show(anchor());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(controller->panel()));
+        ASSERT_TRUE(controller->isPanelVisible());
+        EXPECT_TRUE(presses->isRunning());
         for (int i = 0; i < c.externalInteractions; ++i)
             controller->interaction().beginExternalInteraction();
+        const QRectF frame(controller->panel()->geometry());
+
+        // A click on the content never closes.
+        pressMouse(*controller->panel(), frame.center());
+        pointer = frame.center();
+        presses->press();
+        ASSERT_TRUE(controller->isPanelVisible());
 
         QRasterWindow elsewhere;
-        elsewhere.setGeometry(0, 0, 50, 50);
-        elsewhere.show();
-        elsewhere.requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-        QCoreApplication::processEvents();
+        elsewhere.setGeometry(0, 300, 50, 50);
+        switch (c.trigger) {
+        case Trigger::ClickInAnotherWindow:
+            elsewhere.show();
+            pressMouse(elsewhere, QPointF(10, 310));
+            break;
+        case Trigger::ClickInAClearCorner:
+            pressMouse(*controller->panel(), frame.topLeft() + QPointF(2, 2));
+            break;
+        case Trigger::PressElsewhere:
+            pointer = QPointF(10, 310);
+            presses->press();
+            break;
+        case Trigger::Deactivation:
+            Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+            QCoreApplication::processEvents();
+            break;
+        }
         EXPECT_EQ(controller->isPanelVisible(), c.staysOpen);
+        // A close that the popup itself made stops the monitors, and no toggle is held off.
+        EXPECT_EQ(presses->isRunning(), c.staysOpen);
+        EXPECT_EQ(controller->suppressStatusItemToggleUntil() == Date::distantPast(), c.staysOpen);
         controller.reset();
     }
+}
+
+// The status item may be a window of this application or another's: a press on it, or within 8 points of it,
+// closes the panel and holds off the toggle that the same click starts.
+TEST_F(PopupPanelTest, aClickOnTheStatusItemClosesAndHoldsOffItsToggle)
+{
+    for (const bool isOwnWindow : {true, false}) {
+        SCOPED_TRACE(isOwnWindow ? "icon of this application" : "icon of the tray's process");
+        makeController();
+        controller->show(anchor());
+        ASSERT_TRUE(controller->isPanelVisible());
+        const QPointF onItem = anchor().topLeft() - QPointF(6, 0);
+        QRasterWindow trayIcon;
+        trayIcon.setGeometry(anchor().toRect().adjusted(-10, 0, 10, 0));
+        if (isOwnWindow) {
+            trayIcon.show();
+            pressMouse(trayIcon, onItem);
+        } else {
+            pointer = onItem;
+            presses->press();
+        }
+        EXPECT_FALSE(controller->isPanelVisible());
+        EXPECT_EQ(controller->suppressStatusItemToggleUntil(), clock.now().addingSeconds(0.25));
+        controller.reset();
+    }
+}
+
+TEST_F(PopupPanelTest, showLeavesTheKeyboardWhereItWas)
+{
+    makeController();
+    controller->show(anchor());
+    ASSERT_NE(controller->panel(), nullptr);
+    EXPECT_TRUE(controller->panel()->property("_q_showWithoutActivating").toBool());
 }
 
 TEST_F(PopupPanelTest, contentSizeKeepsTheLeastWidth)

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -242,17 +243,49 @@ TEST_P(SettingsRender, betaEnrollmentSheet)
     QQuickItem *root = harness.show(pageUrl, pageInputs(settings), popupSize);
     ASSERT_NE(root, nullptr);
     root->setProperty("contentY", root->property("contentHeight").toReal() - root->height());
-    settings.betaUpdates()->setSwitchOn(true);
-    settings.betaUpdates()->setAccessWord(u"wrong-word"_s);
-    settings.betaUpdates()->submit();
     harness.finishAnimations();
-    harness.grab(u"beta-updates-sheet"_s, u"refused"_s);
+    const QImage page = harness.grab(u"beta-updates-sheet"_s, u"closed"_s);
+    SettingsBetaUpdatesModel &beta = *settings.betaUpdates();
+    beta.setSwitchOn(true);
+    beta.setAccessWord(u"wrong-word"_s);
+    beta.submit();
+    harness.finishAnimations();
+    const QImage sheet = harness.grab(u"beta-updates-sheet"_s, u"refused"_s);
     QQuickItem *error = item(u"settings-beta-updates-error"_s);
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(error->isVisible());
     EXPECT_EQ(error->property("text").toString(), u"That access word wasn’t recognized. Check it and try again."_s);
-    settings.betaUpdates()->dismissSheet();
-    harness.finishAnimations();
+
+    // The page under the sheet is dimmed, and the sheet casts a shadow below its edge, under every renderer.
+    const QQuickItem *card = item(u"betaEnrollmentCard"_s);
+    ASSERT_NE(card, nullptr);
+    const QRectF cardFrame = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    const qreal scale = sheet.devicePixelRatio();
+    const auto lightness = [scale](const QImage &image, QPointF point) {
+        return image.pixelColor((point * scale).toPoint()).lightnessF();
+    };
+    const QPointF besideSheet(8, popupSize.height() / 2.0);
+    EXPECT_LT(lightness(sheet, besideSheet), lightness(page, besideSheet) * 0.9);
+    const QPointF underSheetEdge(cardFrame.center().x(), cardFrame.bottom() + 8);
+    const QPointF farBelowSheet(cardFrame.center().x(), std::min(cardFrame.bottom() + 60, popupSize.height() - 30.0));
+    EXPECT_LT(lightness(sheet, underSheetEdge) / lightness(page, underSheetEdge),
+        lightness(sheet, farBelowSheet) / lightness(page, farBelowSheet) - 0.01);
+
+    // Escape cancels the sheet wherever the focus is inside it: on the field, or on a button after a Tab.
+    QQuickWindow &window = harness.window();
+    for (const QString &focused : {u"betaAccessWord"_s, u"betaCancel"_s}) {
+        SCOPED_TRACE(focused.toStdString());
+        beta.setSwitchOn(true);
+        harness.finishAnimations();
+        QQuickItem *target = item(focused);
+        ASSERT_NE(target, nullptr);
+        target->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(target->hasActiveFocus());
+        // Through the window system's path, as a key of the keyboard goes: shortcuts are matched on it.
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_FALSE(beta.presentsEnrollmentSheet());
+        harness.finishAnimations();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, SettingsRender, ::testing::Values(true, false),

@@ -45,6 +45,7 @@
 #include "previews/e2e-scenario.h"
 #include "previews/preview-launch-arguments.h"
 #include "previews/preview-popup-window.h"
+#include "previews/preview-provider-loading-window.h"
 #include "previews/preview-runtime-builder.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 #include "telemetry/hub/quorvane-telemetry.h"
@@ -88,31 +89,6 @@ bool containsAny(const QStringList &arguments, std::initializer_list<QStringView
 {
     return std::any_of(candidates.begin(), candidates.end(),
         [&](QStringView candidate) { return arguments.contains(candidate.toString()); });
-}
-
-template <class Runtime>
-concept ResolvesPendingDailyScores = requires(Runtime &runtime, Date date, const Calendar &calendar)
-{
-    {
-        runtime.resolvePendingDailyScores(date, calendar)
-        } -> std::convertible_to<QuorvaneXPProjection>;
-};
-
-/// Publishes the streak of the runtime's summary and, when the runtime resolves the pending days' scores, the XP
-/// projection with it.
-template <class Runtime>
-QCoro::Task<> publishDailyProgress(Runtime *runtime, UserSessionModel *accountModel, QString accountID, Date now,
-    Calendar calendar, CancellationToken token)
-{
-    const QuorvaneRuntimeSummary summary = runtime->homeDashboardSnapshot(now, calendar).runtimeSummary;
-    if constexpr (ResolvesPendingDailyScores<Runtime>) {
-        const QuorvaneXPProjection projection = runtime->resolvePendingDailyScores(now, calendar);
-        const bool published = co_await accountModel->syncProgress(summary, projection, accountID, token);
-        logDebug(lcAppShell(), "daily_progress_published", {{"xp_projection", published}});
-    } else {
-        co_await accountModel->publishStreak(summary, accountID, token);
-        logDebug(lcAppShell(), "daily_progress_published", {{"xp_projection", false}});
-    }
 }
 
 } // namespace
@@ -447,6 +423,12 @@ void AppDelegate::applicationDidFinishLaunching()
 
     installWindowObservers();
     applyActivationPolicy(false);
+    // The preview's window is the whole launch: no update check, watchdog, status item or onboarding. The steps
+    // before it run as in every launch; none of them writes the user's data in a preview.
+    if (showProviderLoadingPreviewIfRequested()) {
+        logInfo(lcAppShell(), "launch_finished", {{"kind", "provider_loading_preview"}});
+        return;
+    }
     appUpdater().checkForUpdatesAtLaunch();
     startMemoryWatchdog();
     if (!isPreviewLaunch())
@@ -524,6 +506,15 @@ void AppDelegate::showPreviewPopupWindowIfRequested()
                                                       .popup = popupOwners(),
                                                       .pages = popupPageOwners()},
         m_arguments, this);
+}
+
+bool AppDelegate::showProviderLoadingPreviewIfRequested()
+{
+    if (!PreviewProviderLoadingWindow::isRequested(m_arguments))
+        return false;
+    delete m_providerLoadingPreviewWindow;
+    m_providerLoadingPreviewWindow = new PreviewProviderLoadingWindow(m_arguments, m_scheduler, this);
+    return true;
 }
 
 void AppDelegate::startMemoryWatchdog()
@@ -609,6 +600,16 @@ void AppDelegate::syncDailyProgress()
     if (!accountID)
         return;
     keepTask(runSyncDailyProgress(*accountID, m_lifetime));
+}
+
+QCoro::Task<> AppDelegate::publishDailyProgress(FocusRuntimeUsage *usage, UserSessionModel *accountModel,
+    QString accountID, Date now, Calendar calendar, CancellationToken token)
+{
+    const QuorvaneXPProjection projection = usage->resolvePendingDailyScores(now, calendar);
+    const QuorvaneRuntimeSummary summary = usage->homeDashboardSnapshot(now, calendar).runtimeSummary;
+    const bool published
+        = co_await accountModel->syncProgress(summary, projection, std::move(accountID), std::move(token));
+    logDebug(lcAppShell(), "daily_progress_published", {{"xp_projection", published}});
 }
 
 QCoro::Task<> AppDelegate::runSyncDailyProgress(QString accountID, CancellationToken token)

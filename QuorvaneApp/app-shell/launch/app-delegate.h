@@ -7,6 +7,7 @@
 
 #include "account/user-session-status.h"
 #include "defaults/user-defaults.h"
+#include "foundation/calendar.h"
 #include "foundation/cancellation-token.h"
 #include "foundation/system-clock.h"
 #include "foundation/timer-scheduler.h"
@@ -38,6 +39,7 @@ class ControlChallengeImporting;
 class DesktopNotificationCenter;
 class DesktopUpdateOfferPresenter;
 class FocusRuntime;
+class FocusRuntimeUsage;
 class QuorvaneAccountService;
 class FocusRuntimeMenuBarStatus;
 class FocusRuntimeControlProtection;
@@ -50,6 +52,7 @@ class MenuBarPopupPages;
 struct MenuBarPopupOwners;
 struct MenuBarPopupPageOwners;
 class PreviewPopupWindow;
+class PreviewProviderLoadingWindow;
 class PushNotificationRegistration;
 class StatusItemSurface;
 class UnavailableRemoteNotificationService;
@@ -105,6 +108,11 @@ public:
     void applicationDidFinishLaunching();
     /// Publishes the signed-in account's streak and XP after a session started or an unlock was requested.
     void syncDailyProgress();
+    /// Resolves the scores of the days that ended since the last look, then has the session model publish the
+    /// streak of the home dashboard's summary and the XP projection for `accountID`. The days resolve before the
+    /// summary is read, so that the first publish of a new day already counts the day that just closed.
+    [[nodiscard]] static QCoro::Task<> publishDailyProgress(FocusRuntimeUsage *usage, UserSessionModel *accountModel,
+        QString accountID, Date now, Calendar calendar, CancellationToken token);
 
     // App URLs.
 
@@ -169,6 +177,9 @@ private:
     void placePopupPages();
     /// With "--preview-menu-bar-popup-window", the popup also shows in an ordinary window of its own.
     void showPreviewPopupWindowIfRequested();
+    /// With "--preview-mac-onboarding-provider-loading", shows that preview's window; true when it did, and the
+    /// launch then ends.
+    bool showProviderLoadingPreviewIfRequested();
     void startMemoryWatchdog();
     void openPreviewRouteIfRequested();
     [[nodiscard]] QCoro::Task<> runLaunchSessionTask(CancellationToken token);
@@ -211,6 +222,7 @@ private:
     MenuBarController *m_menuBarController = nullptr;
     MenuBarPopupPages *m_popupPages = nullptr;
     QPointer<PreviewPopupWindow> m_previewPopupWindow;
+    QPointer<PreviewProviderLoadingWindow> m_providerLoadingPreviewWindow;
     AppMemoryWatchdog *m_memoryWatchdog = nullptr;
     MacAppQuitCoordinator *m_appQuitCoordinator = nullptr;
     std::unique_ptr<MacAppUpdating> m_ownedAppUpdater;

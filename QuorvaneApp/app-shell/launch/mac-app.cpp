@@ -9,7 +9,6 @@
 #include "popup/menu-bar-popup-controller.h"
 #include "previews/preview-launch-arguments.h"
 #include "previews/preview-launch-presentation.h"
-#include "previews/preview-provider-loading-window.h"
 
 #include "app-url/app-url-handoff.h"
 #include "defaults/user-defaults.h"
@@ -191,11 +190,7 @@ void MacApp::finishLaunch(const QList<QUrl> &urls)
     });
     connect(m_handoff, &AppUrlHandoff::reopenRequested, this, &MacApp::reopen);
     qApp->installEventFilter(this);
-    // The provider-loading preview is the whole launch: no status item, popup, update check or watchdog.
-    if (PreviewProviderLoadingWindow::isRequested(m_arguments) && !delegate->isUnitTestHost())
-        new PreviewProviderLoadingWindow(m_arguments, m_scheduler, delegate);
-    else
-        delegate->applicationDidFinishLaunching();
+    delegate->applicationDidFinishLaunching();
     if (PreviewLaunchArguments::isPreviewLaunch(m_arguments) && !delegate->isUnitTestHost())
         new PreviewLaunchPresentation(*delegate, m_arguments, m_scheduler, delegate);
     if (damagedDefaults) {

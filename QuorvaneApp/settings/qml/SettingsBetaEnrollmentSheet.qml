@@ -3,14 +3,16 @@ import QtQuick.Controls
 import Quorvane.UiKit
 import Quorvane.Popup
 
-// The sheet that asks for the beta access word. Return submits, Escape cancels; a refused word keeps the sheet up
-// with a message under the field.
+// The sheet that asks for the beta access word, over the dimmed popup. Return submits, Escape cancels wherever the
+// focus is inside the sheet; a refused word keeps the sheet up with a message under the field.
 Popup {
     id: root
 
     required property ViewTheme theme
     required property SettingsBetaUpdatesModel viewModel
     readonly property settingsLook look: SettingsStyles.look(theme.isDark)
+    // The trays' scrim and card shadow: drawn without effects, so that the software renderer shows them too.
+    readonly property menuBarPopupTrayLook trayLook: MenuBarPopupTrayStyles.look(theme.isDark)
 
     objectName: "betaEnrollmentSheet"
     parent: Overlay.overlay
@@ -25,11 +27,41 @@ Popup {
     // The model alone opens and closes the sheet; Escape asks it to.
     closePolicy: Popup.NoAutoClose
 
-    background: Rectangle {
-        radius: 14
-        color: root.look.sheetFill
-        border.width: 1
-        border.color: root.look.cardBorder
+    Overlay.modal: Rectangle {
+        objectName: "betaEnrollmentScrim"
+        // Keeps to the popup's rounded shape: the panel's corners stay clear.
+        radius: MenuBarPopupChromeStyles.popupCornerRadius
+        color: root.trayLook.scrim
+    }
+
+    background: Item {
+        objectName: "betaEnrollmentCard"
+
+        MenuBarPopupTrayShadow {
+            x: -extent
+            y: -extent + drop
+            width: parent.width + 2 * extent
+            height: parent.height + 2 * extent
+            color: root.trayLook.shadow
+            cornerRadius: 14
+            blurRadius: MenuBarPopupTrayStyles.shadowRadius
+            drop: MenuBarPopupTrayStyles.shadowOffset
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            color: root.look.sheetFill
+            border.width: 1
+            border.color: root.look.cardBorder
+        }
+    }
+
+    // Escape cancels whatever inside the sheet has the focus: the field, a button, or the sheet itself.
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.opened
+        onActivated: root.viewModel.dismissSheet()
     }
 
     contentItem: Column {
@@ -64,7 +96,6 @@ Popup {
             Accessible.name: placeholderText
             onTextEdited: root.viewModel.accessWord = text
             onAccepted: root.viewModel.submit()
-            Keys.onEscapePressed: root.viewModel.dismissSheet()
         }
 
         Text {
@@ -79,6 +110,8 @@ Popup {
             wrapMode: Text.Wrap
         }
 
+        // The buttons are 150 wide, not 190: in the 446-point popup the sheet is 422 wide and holds 374 points
+        // inside its padding, and two buttons of 190 with the spacing between them would need 388.
         Row {
             anchors.right: parent.right
             spacing: 8

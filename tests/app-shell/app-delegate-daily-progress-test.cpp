@@ -1,0 +1,52 @@
+#include "focus-runtime-fixture.h"
+#include "user-session-model-test-support.h"
+
+#include "app-shell/launch/app-delegate.h"
+
+#include "focus-runtime/runtime/focus-runtime-usage.h"
+
+#include "runtime-seeding.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+namespace {
+
+/// The runtime over a temporary home, as the runtime's own tests build it, beside the session model's fake server.
+class RuntimeHost final : public testing_support::FocusRuntimeFixture {
+public:
+    using FocusRuntimeFixture::m_scheduler;
+    using FocusRuntimeFixture::runtime;
+    using FocusRuntimeFixture::signIn;
+
+    void TestBody() override { }
+};
+
+class DailyProgressPublishing : public testing::UserSessionModelFixture { };
+
+// A launch on a new day finds the days since the last run unscored. The publish resolves them before it reads the
+// streak, so that its upload already counts them; read the other way round, the streak would go out without them.
+TEST_F(DailyProgressPublishing, theDaysThatResolveNowAreInTheStreakItPublishes)
+{
+    RuntimeHost host;
+    host.signIn(u"account-1"_s);
+    Control control;
+    control.id = QUuid::createUuid();
+    control.name = u"Evening news"_s;
+    control.createdAt = host.m_scheduler.now().addingSeconds(-3 * 86400);
+    quorvane::testing::seedRuntime(host.runtime(), [&](auto &state) { state.controls = {control}; });
+    ASSERT_TRUE(host.runtime().dailyScoreRecords().isEmpty());
+    const std::unique_ptr<UserSessionModel> model = makeModel(UserSessionStatus::signedIn(storeSignedIn()));
+
+    testing::awaitTask(AppDelegate::publishDailyProgress(&host.runtime().usage(), model.get(), u"account-1"_s,
+        host.m_scheduler.now(), host.runtime().calendar(), CancellationToken {}));
+
+    EXPECT_FALSE(host.runtime().dailyScoreRecords().isEmpty());
+    EXPECT_EQ(requestsTo("PUT", "/api/v1/account/streak"), 1u);
+    EXPECT_EQ(requestsTo("PUT", "/api/v1/account/xp"), 1u);
+}
+
+} // namespace
+} // namespace quorvane
