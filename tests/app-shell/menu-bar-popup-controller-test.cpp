@@ -156,8 +156,8 @@ TEST(MenuBarPopupController, clicksCloseThePanelOutsideItsContentAndOnTheStatusI
         {"8 points beside the status item", {1192, 19}, false, shownPanel, 28, Answer::CloseForStatusItem,
             Answer::CloseForStatusItem},
         {"9 points beside the status item", {1191, 19}, false, shownPanel, 28, Answer::Close, Answer::Close},
-        {"8 points under the status item, on the panel's top edge", {1212, 38}, true, shownPanel, 28,
-            Answer::CloseForStatusItem, Answer::CloseForStatusItem},
+        {"7 points under the status item", {1212, 37}, false, shownPanel, 28, Answer::CloseForStatusItem,
+            Answer::CloseForStatusItem},
         {"no panel on screen", {1212, 19}, false, std::nullopt, 28, Answer::Close, Answer::KeepOpen},
     };
     for (const auto &c : cases) {
