@@ -49,6 +49,10 @@ TEST_F(DailyProgressPublishing, theDaysThatResolveNowAreInTheStreakItPublishes)
     EXPECT_FALSE(host.runtime().dailyScoreRecords().isEmpty());
     EXPECT_EQ(requestsTo("PUT", "/api/v1/account/streak"), 1u);
     EXPECT_EQ(requestsTo("PUT", "/api/v1/account/xp"), 1u);
+    // The XP that goes up holds the day that just resolved.
+    const testing::FakeJson xp = m_server.requests().back().json();
+    EXPECT_EQ(xp.at("recentDailyXP").size(), 1u);
+    EXPECT_EQ(xp.at("lastFinalizedDayKey"), xp.at("recentDailyXP").at(0).at("dayKey"));
 }
 
 } // namespace

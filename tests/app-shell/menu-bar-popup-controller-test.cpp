@@ -318,7 +318,6 @@ TEST_F(PopupPanelTest, escapeGoesToThePopupFirst)
     // Escape in any window of the application reaches the popup, and none while the panel is hidden.
     controller->show(anchor());
     QRasterWindow onboarding;
-    onboarding.show();
     pressEscape(onboarding);
     EXPECT_EQ(escapes, 3);
     EXPECT_FALSE(controller->isPanelVisible());
@@ -371,7 +370,6 @@ TEST_F(PopupPanelTest, outsideClicksAndDeactivationCloseUnlessHeldOpen)
         elsewhere.setGeometry(0, 300, 50, 50);
         switch (c.trigger) {
         case Trigger::ClickInAnotherWindow:
-            elsewhere.show();
             pressMouse(elsewhere, QPointF(10, 310));
             break;
         case Trigger::ClickInAClearCorner:
@@ -407,7 +405,6 @@ TEST_F(PopupPanelTest, aClickOnTheStatusItemClosesAndHoldsOffItsToggle)
         QRasterWindow trayIcon;
         trayIcon.setGeometry(anchor().toRect().adjusted(-10, 0, 10, 0));
         if (isOwnWindow) {
-            trayIcon.show();
             pressMouse(trayIcon, onItem);
         } else {
             pointer = onItem;
