@@ -37,6 +37,9 @@ TEST_F(DailyProgressPublishing, theDaysThatResolveNowAreInTheStreakItPublishes)
     control.name = u"Evening news"_s;
     control.createdAt = host.m_scheduler.now().addingSeconds(-3 * 86400);
     quorvane::testing::seedRuntime(host.runtime(), [&](auto &state) { state.controls = {control}; });
+    // The last run watched this day; the next launch comes a day later, when the day has ended unscored.
+    (void)host.runtime().usage().resolvePendingDailyScores(host.m_scheduler.now(), host.runtime().calendar());
+    host.m_scheduler.setWallClock(host.m_scheduler.now().addingSeconds(86400));
     ASSERT_TRUE(host.runtime().dailyScoreRecords().isEmpty());
     const std::unique_ptr<UserSessionModel> model = makeModel(UserSessionStatus::signedIn(storeSignedIn()));
 
@@ -46,6 +49,10 @@ TEST_F(DailyProgressPublishing, theDaysThatResolveNowAreInTheStreakItPublishes)
     EXPECT_FALSE(host.runtime().dailyScoreRecords().isEmpty());
     EXPECT_EQ(requestsTo("PUT", "/api/v1/account/streak"), 1u);
     EXPECT_EQ(requestsTo("PUT", "/api/v1/account/xp"), 1u);
+    // The XP that goes up holds the day that just resolved.
+    const testing::FakeJson xp = m_server.requests().back().json();
+    EXPECT_EQ(xp.at("recentDailyXP").size(), 1u);
+    EXPECT_EQ(xp.at("lastFinalizedDayKey"), xp.at("recentDailyXP").at(0).at("dayKey"));
 }
 
 } // namespace

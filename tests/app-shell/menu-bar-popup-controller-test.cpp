@@ -156,8 +156,8 @@ TEST(MenuBarPopupController, clicksCloseThePanelOutsideItsContentAndOnTheStatusI
         {"8 points beside the status item", {1192, 19}, false, shownPanel, 28, Answer::CloseForStatusItem,
             Answer::CloseForStatusItem},
         {"9 points beside the status item", {1191, 19}, false, shownPanel, 28, Answer::Close, Answer::Close},
-        {"8 points under the status item, on the panel's top edge", {1212, 38}, true, shownPanel, 28,
-            Answer::CloseForStatusItem, Answer::CloseForStatusItem},
+        {"7 points under the status item", {1212, 37}, false, shownPanel, 28, Answer::CloseForStatusItem,
+            Answer::CloseForStatusItem},
         {"no panel on screen", {1212, 19}, false, std::nullopt, 28, Answer::Close, Answer::KeepOpen},
     };
     for (const auto &c : cases) {
@@ -318,7 +318,6 @@ TEST_F(PopupPanelTest, escapeGoesToThePopupFirst)
     // Escape in any window of the application reaches the popup, and none while the panel is hidden.
     controller->show(anchor());
     QRasterWindow onboarding;
-    onboarding.show();
     pressEscape(onboarding);
     EXPECT_EQ(escapes, 3);
     EXPECT_FALSE(controller->isPanelVisible());
@@ -371,7 +370,6 @@ TEST_F(PopupPanelTest, outsideClicksAndDeactivationCloseUnlessHeldOpen)
         elsewhere.setGeometry(0, 300, 50, 50);
         switch (c.trigger) {
         case Trigger::ClickInAnotherWindow:
-            elsewhere.show();
             pressMouse(elsewhere, QPointF(10, 310));
             break;
         case Trigger::ClickInAClearCorner:
@@ -407,7 +405,6 @@ TEST_F(PopupPanelTest, aClickOnTheStatusItemClosesAndHoldsOffItsToggle)
         QRasterWindow trayIcon;
         trayIcon.setGeometry(anchor().toRect().adjusted(-10, 0, 10, 0));
         if (isOwnWindow) {
-            trayIcon.show();
             pressMouse(trayIcon, onItem);
         } else {
             pointer = onItem;

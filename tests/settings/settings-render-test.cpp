@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,9 @@ using namespace Qt::StringLiterals;
 // Qt's own entry for window-system mouse events, which QTest uses too.
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
     Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+// And for key events: shortcuts are matched on this path, as on a key of the keyboard.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+    const QString &text = QString(), bool autorepeat = false, ushort count = 1);
 
 namespace quorvane::testing {
 namespace {
@@ -281,8 +283,9 @@ TEST_P(SettingsRender, betaEnrollmentSheet)
         ASSERT_NE(target, nullptr);
         target->forceActiveFocus(Qt::TabFocusReason);
         ASSERT_TRUE(target->hasActiveFocus());
-        // Through the window system's path, as a key of the keyboard goes: shortcuts are matched on it.
-        QTest::keyClick(&window, Qt::Key_Escape);
+        qt_handleKeyEvent(&window, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        qt_handleKeyEvent(&window, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::processEvents();
         EXPECT_FALSE(beta.presentsEnrollmentSheet());
         harness.finishAnimations();
     }
