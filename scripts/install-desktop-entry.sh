@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Registers a Quorvane binary with the desktop for this user: the desktop entry (which claims "quorvane:" links),
-# the application icon, and the entry as the default handler of those links. Usage: install-desktop-entry.sh BINARY
+# the application icon, and the entry as the default handler of those links.
+# Usage: install-desktop-entry.sh BINARY [ARGUMENT...]
+# The arguments (the origins of the web service the app is to reach, for one) are written into the entry, so that a
+# start from the desktop's menu or from a link reaches the same service as the run that installed it.
 # Honours XDG_DATA_HOME and XDG_CONFIG_HOME.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,11 +26,21 @@ if [[ ! $program =~ $plain_path ]]; then
     ln -sfn "$binary" "$program"
 fi
 program="${program//%/%%}"
+shift
+command_line="$program"
+for argument in "$@"; do
+    # Written unquoted like the program, so only arguments free of the entry format's reserved characters.
+    if [[ ! $argument =~ $plain_path ]]; then
+        echo "install-desktop-entry.sh: the argument $argument cannot be written into a desktop entry" >&2
+        exit 1
+    fi
+    command_line+=" ${argument//%/%%}"
+done
 
 mkdir -p "$data/applications" "$data/icons/hicolor/scalable/apps"
 while IFS= read -r line; do
     if [[ $line == Exec=* ]]; then
-        printf 'Exec=%s %%u\n' "$program"
+        printf 'Exec=%s %%u\n' "$command_line"
     else
         printf '%s\n' "$line"
     fi

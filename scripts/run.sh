@@ -23,10 +23,6 @@ fi
 cmake --build "$build" --target "${targets[@]}"
 binary="$build/QuorvaneApp/quorvane"
 
-# Register the "quorvane" URL scheme and the icon for this user so the browser's sign-in callback and the blocked
-# page's links reach this build. The entry points at the binary just built.
-"$root/scripts/install-desktop-entry.sh" "$binary"
-
 # The user ids of the sockets listening where 127.0.0.1's port would bind (loopback or any address, IPv4 or IPv6),
 # from the kernel's socket tables.
 port_listeners() {
@@ -86,5 +82,16 @@ if ! $uses_own_origins; then
     origin="http://127.0.0.1:$web_port"
     origin_arguments=(--api-origin="$origin" --website-origin="$origin")
 fi
+
+# Register the "quorvane" URL scheme and the icon for this user so the browser's sign-in callback and the blocked
+# page's links reach this build. The entry points at the binary just built, with the origins of this run: a start
+# from the desktop's menu or from a link then reaches the same web service as this one.
+entry_arguments=("${origin_arguments[@]}")
+for argument in "$@"; do
+    case "$argument" in
+    --api-origin=* | --website-origin=*) entry_arguments+=("$argument") ;;
+    esac
+done
+"$root/scripts/install-desktop-entry.sh" "$binary" "${entry_arguments[@]}"
 
 exec "$binary" "${origin_arguments[@]}" "$@"

@@ -26,7 +26,7 @@ QString MenuBarControlComposerCopy::deleteTitle()
 }
 QString MenuBarControlComposerCopy::deleteMessage()
 {
-    return u"This permanently removes the control from this Mac."_s;
+    return u"This permanently removes the control from this computer."_s;
 }
 QString MenuBarControlComposerCopy::deleteControl()
 {

@@ -4,9 +4,9 @@
 #include "controls/menu-bar-stored-control-summary.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
+#include "composer/editors/control-summary-view.h"
 #include "control-model/draft/control-draft.h"
 #include "control-model/quorvane-control-lifetime-policy.h"
-#include "composer/editors/control-summary-view.h"
 
 #include <algorithm>
 #include <tuple>
@@ -131,7 +131,6 @@ QString MenuBarControlDetailsViewModel::completedSymbol() const
     return u"checkmark.circle.fill"_s;
 }
 
-
 bool MenuBarControlDetailsViewModel::hasSignature() const
 {
     return m_control && m_control->signature.has_value();
@@ -239,7 +238,7 @@ QString MenuBarControlDetailsViewModel::deleteTitle() const
 
 QString MenuBarControlDetailsViewModel::deleteMessage() const
 {
-    return u"This permanently removes the control from this Mac."_s;
+    return u"This permanently removes the control from this computer."_s;
 }
 
 QString MenuBarControlDetailsViewModel::deleteHoldActionTitle() const

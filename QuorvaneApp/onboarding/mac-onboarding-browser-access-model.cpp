@@ -26,8 +26,11 @@ MacOnboardingBrowserAccessModel::MacOnboardingBrowserAccessModel(FocusRuntime &m
         Q_EMIT canContinueChanged();
     });
     connect(&model, &FocusRuntime::includedBrowserIdsChanged, this, &MacOnboardingBrowserAccessModel::updateRows);
-    connect(&model.browserEnforcement(), &FocusRuntimeBrowserEnforcement::permissionRequestChanged, this, &MacOnboardingBrowserAccessModel::updateRows);
+    connect(&model.browserEnforcement(), &FocusRuntimeBrowserEnforcement::permissionRequestChanged, this,
+        &MacOnboardingBrowserAccessModel::updateRows);
     connect(&model, &FocusRuntime::lastErrorMessageChanged, this, &MacOnboardingBrowserAccessModel::errorTextChanged);
+    connect(&model.browserEnforcement(), &FocusRuntimeBrowserEnforcement::restartOfferChanged, this,
+        &MacOnboardingBrowserAccessModel::restartTitleChanged);
     connect(&model.browserEnforcement(), &FocusRuntimeBrowserEnforcement::isRefreshingBrowserSurfacesChanged, this,
         &MacOnboardingBrowserAccessModel::isRefreshEnabledChanged);
     updateRows();
@@ -36,6 +39,13 @@ MacOnboardingBrowserAccessModel::MacOnboardingBrowserAccessModel(FocusRuntime &m
 QString MacOnboardingBrowserAccessModel::errorText() const
 {
     return m_model ? m_model->lastErrorMessage().value_or(QString()) : QString();
+}
+
+QString MacOnboardingBrowserAccessModel::restartTitle() const
+{
+    if (!m_model || !m_model->browserEnforcement().restartOfferBrowser())
+        return {};
+    return u"Restart "_s + m_model->browserEnforcement().restartOfferBrowserName() + u" with access"_s;
 }
 
 bool MacOnboardingBrowserAccessModel::isRefreshEnabled() const
@@ -86,6 +96,15 @@ void MacOnboardingBrowserAccessModel::setBrowserOn(int row, bool turnOn)
     }
 }
 
+void MacOnboardingBrowserAccessModel::restartBrowser()
+{
+    assertMainThread();
+    if (!m_model)
+        return;
+    if (const std::optional<SupportedBrowser> browser = m_model->browserEnforcement().restartOfferBrowser())
+        m_model->browserEnforcement().restartBrowserWithAccess(*browser, u"macos_setup"_s);
+}
+
 void MacOnboardingBrowserAccessModel::refresh()
 {
     assertMainThread();
@@ -112,8 +131,14 @@ void MacOnboardingBrowserAccessModel::updateRows()
     if (!m_model)
         return;
     const QPointer<FocusRuntime> model = m_model;
-    m_rows->setRows(MacOnboardingBrowserRow::make(model->browserSurfaces(), model->includedBrowserIds(),
-        [model](SupportedBrowser browser) { return model && model->browserEnforcement().isPermissionRequestActive(browser); }));
+    m_rows->setRows(MacOnboardingBrowserRow::make(
+        model->browserSurfaces(), model->includedBrowserIds(),
+        [model](SupportedBrowser browser) {
+            return model && model->browserEnforcement().isPermissionRequestActive(browser);
+        },
+        [model](SupportedBrowser browser) {
+            return model ? model->browserEnforcement().browserName(browser) : shortName(browser);
+        }));
 }
 
 } // namespace quorvane

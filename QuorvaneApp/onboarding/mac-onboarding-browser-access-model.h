@@ -23,6 +23,8 @@ class MacOnboardingBrowserAccessModel final : public QObject {
     Q_PROPERTY(quorvane::MacOnboardingBrowserRowsModel *rows READ rows CONSTANT FINAL)
     /// Empty while there is none.
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged FINAL)
+    /// "Restart Chromium with access" while the browser runs without access and may be restarted; else empty.
+    Q_PROPERTY(QString restartTitle READ restartTitle NOTIFY restartTitleChanged FINAL)
     Q_PROPERTY(bool isRefreshEnabled READ isRefreshEnabled NOTIFY isRefreshEnabledChanged FINAL)
     Q_PROPERTY(bool canContinue READ canContinue NOTIFY canContinueChanged FINAL)
     /// The privacy statement under the page's title: its two lines, and the whole sentence.
@@ -36,6 +38,7 @@ public:
 
     [[nodiscard]] MacOnboardingBrowserRowsModel *rows() const { return m_rows; }
     [[nodiscard]] QString errorText() const;
+    [[nodiscard]] QString restartTitle() const;
     [[nodiscard]] bool isRefreshEnabled() const;
     [[nodiscard]] bool canContinue() const;
     [[nodiscard]] QString privacyLead() const;
@@ -44,6 +47,8 @@ public:
 
     /// The switch of row `row` was flipped to `turnOn`.
     Q_INVOKABLE void setBrowserOn(int row, bool turnOn);
+    /// The user agreed to restart the browser that runs without access.
+    Q_INVOKABLE void restartBrowser();
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void back();
     /// "Continue"; nothing while no browser is ready.
@@ -51,6 +56,7 @@ public:
 
 Q_SIGNALS:
     void errorTextChanged();
+    void restartTitleChanged();
     void isRefreshEnabledChanged();
     void canContinueChanged();
 

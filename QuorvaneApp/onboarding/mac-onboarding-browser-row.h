@@ -22,7 +22,7 @@ enum class MacOnboardingBrowserToggleAction {
 /// One browser row of the onboarding window's browser access page.
 struct MacOnboardingBrowserRow {
     SupportedBrowser browser = SupportedBrowser::GoogleChrome;
-    /// The browser's short name.
+    /// The browser's name as the user knows it.
     QString title;
     /// "On", "Checking" while its permission check runs, else "Off".
     QString detail;
@@ -32,10 +32,11 @@ struct MacOnboardingBrowserRow {
     /// The switch's name for assistive technologies: "Chrome browser access".
     QString accessibleName;
 
-    /// One row per surface, in the surfaces' order; every row but the last shows its divider.
+    /// One row per surface of a browser that can run here, in the surfaces' order; every row but the last shows
+    /// its divider. `browserName` names the browsers, by their short names without it.
     [[nodiscard]] static QList<MacOnboardingBrowserRow> make(const QList<BrowserInstrumentSurface> &surfaces,
-        const QSet<QString> &includedBrowserIds,
-        const std::function<bool(SupportedBrowser)> &isPermissionRequestActive);
+        const QSet<QString> &includedBrowserIds, const std::function<bool(SupportedBrowser)> &isPermissionRequestActive,
+        const std::function<QString(SupportedBrowser)> &browserName = {});
     /// What flipping the switch to `turnOn` does; none while the switch is disabled.
     [[nodiscard]] std::optional<MacOnboardingBrowserToggleAction> actionFor(bool turnOn) const;
 

@@ -64,7 +64,8 @@ void MacOnboardingWallpaperItem::paint(QPainter *painter)
     darkening.setColorAt(1.0, PopupPalette::black(0.50));
     painter->fillRect(bounds, darkening);
 
-    painter->fillRect(QRectF(0, 0, bounds.width(), m_stripHeight), PopupPalette::black(0.32));
+    const double stripTop = m_isStripAtBottom ? bounds.height() - m_stripHeight : 0.0;
+    painter->fillRect(QRectF(0, stripTop, bounds.width(), m_stripHeight), PopupPalette::black(0.32));
 }
 
 } // namespace quorvane

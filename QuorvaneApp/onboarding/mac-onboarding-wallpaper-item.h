@@ -8,8 +8,8 @@
 namespace quorvane {
 
 /// The menu-bar card's backdrop, clipped to the card's rounded shape: the desktop picture scaled to fill (or,
-/// without one, a red-brown to orange to plum gradient), darkened toward the bottom, with the menu bar's dark
-/// strip across the top.
+/// without one, a red-brown to orange to plum gradient), darkened toward the bottom, with the panel's dark strip
+/// across the top, or the bottom where the desktop's panel is.
 class MacOnboardingWallpaperItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -19,6 +19,7 @@ class MacOnboardingWallpaperItem : public QQuickPaintedItem {
     Q_PROPERTY(double pictureOpacity MEMBER m_pictureOpacity NOTIFY lookChanged FINAL)
     Q_PROPERTY(double radius MEMBER m_radius NOTIFY lookChanged FINAL)
     Q_PROPERTY(double stripHeight MEMBER m_stripHeight NOTIFY lookChanged FINAL)
+    Q_PROPERTY(bool isStripAtBottom MEMBER m_isStripAtBottom NOTIFY lookChanged FINAL)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY sourceChanged FINAL)
 public:
     explicit MacOnboardingWallpaperItem(QQuickItem *parent = nullptr);
@@ -42,6 +43,7 @@ private:
     double m_pictureOpacity = 1.0;
     double m_radius = 20.0;
     double m_stripHeight = 30.0;
+    bool m_isStripAtBottom = false;
 };
 
 } // namespace quorvane

@@ -14,6 +14,15 @@
 
 namespace quorvane {
 
+MacOnboardingTrayCorner MacOnboardingTrayCorner::of(const std::optional<std::pair<QRectF, QRectF>> &iconAndScreen)
+{
+    if (!iconAndScreen || iconAndScreen->second.isEmpty())
+        return {};
+    const auto &[icon, screen] = *iconAndScreen;
+    return MacOnboardingTrayCorner {
+        .isAtBottom = icon.center().y() > screen.center().y(), .isAtLeft = icon.center().x() < screen.center().x()};
+}
+
 MacOnboardingWindowView::MacOnboardingWindowView(MacOnboardingEnvironment environment, const Clock &clock,
     Scheduler &scheduler, std::function<bool()> reducesMotion, MacOnboardingStep initialStep,
     std::function<void()> onDismiss, std::function<void()> onComplete, QObject *parent)
@@ -21,6 +30,7 @@ MacOnboardingWindowView::MacOnboardingWindowView(MacOnboardingEnvironment enviro
     , m_initialStep(initialStep)
     , m_onDismiss(std::move(onDismiss))
     , m_cornerRadius(environment.roundsCorners.value_or(true) ? roundedCornerRadius : 0.0)
+    , m_trayCorner(MacOnboardingTrayCorner::of(environment.trayIconPlace ? environment.trayIconPlace() : std::nullopt))
 {
     UserSessionModel &accountModel = environment.accountModel;
     const QPointer<FocusRuntime> model(&environment.model.get());

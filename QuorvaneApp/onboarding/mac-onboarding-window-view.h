@@ -5,10 +5,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QtQmlIntegration>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace quorvane {
 
@@ -37,6 +39,20 @@ struct MacOnboardingEnvironment {
     /// Whether the window's corners are rounded. They are only where the window system shows a window's
     /// transparent pixels as such; none asks it when the window is made.
     std::optional<bool> roundsCorners {};
+    /// Where the tray icon is on the desktop, and the screen it is on; none where it is not known, as without a
+    /// tray, whose floating stand-in sits at the top right.
+    std::function<std::optional<std::pair<QRectF, QRectF>>()> trayIconPlace {};
+};
+
+/// The corner of the screen where the app's tray icon sits, which the finish page's card points at.
+struct MacOnboardingTrayCorner {
+    bool isAtBottom = false;
+    bool isAtLeft = false;
+
+    /// The corner nearest the icon's middle; the top right without an icon.
+    [[nodiscard]] static MacOnboardingTrayCorner of(const std::optional<std::pair<QRectF, QRectF>> &iconAndScreen);
+
+    friend bool operator==(const MacOnboardingTrayCorner &, const MacOnboardingTrayCorner &) = default;
 };
 
 /// The onboarding window's content: the step it opened for, the intro that reveals the pages a moment after the
@@ -59,6 +75,9 @@ class MacOnboardingWindowView final : public QObject {
     Q_PROPERTY(quorvane::MacOnboardingDesktopWallpaper *wallpaper READ wallpaper CONSTANT FINAL)
     /// The window's corner radius: square where rounded corners would show the black behind them.
     Q_PROPERTY(double cornerRadius READ cornerRadius CONSTANT FINAL)
+    /// Where the tray icon sits, as the window opened: the card draws its panel and arrow there.
+    Q_PROPERTY(bool isTrayAtBottom READ isTrayAtBottom CONSTANT FINAL)
+    Q_PROPERTY(bool isTrayAtLeft READ isTrayAtLeft CONSTANT FINAL)
 public:
     static constexpr double introDelay = 0.12;
     static constexpr double decorationDelay = 1.0;
@@ -80,6 +99,8 @@ public:
     [[nodiscard]] MacOnboardingDelayedReveal *privacyHighlight() const { return m_privacyHighlight; }
     [[nodiscard]] MacOnboardingDesktopWallpaper *wallpaper() const { return m_wallpaper; }
     [[nodiscard]] double cornerRadius() const { return m_cornerRadius; }
+    [[nodiscard]] bool isTrayAtBottom() const { return m_trayCorner.isAtBottom; }
+    [[nodiscard]] bool isTrayAtLeft() const { return m_trayCorner.isAtLeft; }
 
     /// The window came on screen: the intro starts over and the flow appears.
     Q_INVOKABLE void appear();
@@ -98,6 +119,7 @@ private:
     MacOnboardingDelayedReveal *m_privacyHighlight;
     MacOnboardingDesktopWallpaper *m_wallpaper;
     double m_cornerRadius;
+    MacOnboardingTrayCorner m_trayCorner;
 };
 
 } // namespace quorvane

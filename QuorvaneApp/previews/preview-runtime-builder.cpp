@@ -114,6 +114,8 @@ public:
 class NoBrowserLauncher final : public BrowserLauncher {
 public:
     std::optional<qint32> launch(SupportedBrowser) override { return std::nullopt; }
+    bool requestQuit(const RunningApplication &) override { return false; }
+    std::optional<qint32> relaunch(SupportedBrowser, const QStringList &) override { return std::nullopt; }
 };
 
 std::shared_ptr<BrowserAutomation> makeNoBrowserAutomation(const Clock &clock)
@@ -453,8 +455,8 @@ std::unique_ptr<FocusRuntime> makePreviewFocusRuntime(PreviewRuntimeKind kind, c
     runtime->usage().refreshUsageSnapshot();
     if (has(arguments, u"--preview-mac-onboarding-setup") && has(arguments, u"--preview-mac-onboarding-error"))
         FocusRuntimeSeeding::publishErrorMessage(*runtime,
-            u"The Opera automation prompt is taking longer than expected. If macOS showed a "
-            u"consent alert, respond there, then press Refresh."_s);
+            u"The Opera automation prompt is taking longer than expected. If the browser showed a "
+            u"question, respond there, then press Refresh."_s);
     return runtime;
 }
 

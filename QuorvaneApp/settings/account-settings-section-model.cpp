@@ -26,13 +26,14 @@ QString providerName(QuorvaneAccountProvider provider)
 
 } // namespace
 
-AccountSettingsSectionModel::AccountSettingsSectionModel(
-    UserSessionModel &accountModel, QNetworkAccessManager *network, LinkOpener openLink, QObject *parent)
+AccountSettingsSectionModel::AccountSettingsSectionModel(UserSessionModel &accountModel, QNetworkAccessManager *network,
+    LinkOpener openLink, QObject *parent, bool signsInLocally)
     : QObject(parent)
     , m_accountModel(&accountModel)
     , m_openLink(openLink ? std::move(openLink) : LinkOpener([](const QUrl &url) { QDesktopServices::openUrl(url); }))
     , m_login(new AccountLoginModel(accountModel, false, this))
     , m_avatar(new SettingsAccountAvatarLoader(network, this))
+    , m_signsInLocally(signsInLocally)
 {
     connect(&accountModel, &UserSessionModel::statusChanged, this, &AccountSettingsSectionModel::followAccount);
     connect(&accountModel, &UserSessionModel::errorMessageChanged, this, &AccountSettingsSectionModel::stateChanged);
@@ -74,8 +75,11 @@ bool AccountSettingsSectionModel::showsEmail() const
     return user && user->displayNameDiffersFromEmail();
 }
 
-QString AccountSettingsSectionModel::connectionText(const QuorvaneAccountMeData &account)
+QString AccountSettingsSectionModel::connectionText(const QuorvaneAccountMeData &account, bool signsInLocally)
 {
+    // The provider the user picked is only a label there: saying "via Google" would claim a Google account.
+    if (signsInLocally)
+        return u"Signed in on this computer"_s;
     if (account.linkedProviders.size() >= 2) {
         QStringList names;
         for (const QuorvaneAccountProvider provider : account.linkedProviders)
@@ -91,7 +95,7 @@ QString AccountSettingsSectionModel::connectionText() const
 {
     const std::optional<QuorvaneAccountMeData> account
         = m_accountModel ? m_accountModel->currentAccount() : std::nullopt;
-    return account ? connectionText(*account) : QString();
+    return account ? connectionText(*account, m_signsInLocally) : QString();
 }
 
 QString AccountSettingsSectionModel::initials() const
@@ -102,7 +106,8 @@ QString AccountSettingsSectionModel::initials() const
 
 QList<SettingsProviderConnection> AccountSettingsSectionModel::connections() const
 {
-    return m_accountModel ? SettingsProviderConnection::make(m_accountModel->status()) : QList<SettingsProviderConnection> {};
+    return m_accountModel ? SettingsProviderConnection::make(m_accountModel->status())
+                          : QList<SettingsProviderConnection> {};
 }
 
 bool AccountSettingsSectionModel::isIdle() const

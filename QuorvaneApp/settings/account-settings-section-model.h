@@ -35,7 +35,7 @@ class AccountSettingsSectionModel final : public QObject {
     Q_PROPERTY(QString displayName READ displayName NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString email READ email NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool showsEmail READ showsEmail NOTIFY stateChanged FINAL)
-    /// "Connected via Apple + Google", "Signed in via Apple" or "Signed in".
+    /// "Connected via Apple + Google", "Signed in via Apple", "Signed in on this computer" or "Signed in".
     Q_PROPERTY(QString connectionText READ connectionText NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString initials READ initials NOTIFY stateChanged FINAL)
     Q_PROPERTY(QList<quorvane::SettingsProviderConnection> connections READ connections NOTIFY stateChanged FINAL)
@@ -51,8 +51,10 @@ public:
     using LinkOpener = std::function<void(const QUrl &)>;
 
     /// `network` fetches the account picture (none: initials only); `openLink` defaults to the desktop's browser.
+    /// `signsInLocally` says that sign-ins go through the web service on this computer, whose page only asks for a
+    /// name and an address: no Apple or Google account stands behind them.
     AccountSettingsSectionModel(UserSessionModel &accountModel, QNetworkAccessManager *network,
-        LinkOpener openLink = {}, QObject *parent = nullptr);
+        LinkOpener openLink = {}, QObject *parent = nullptr, bool signsInLocally = false);
     ~AccountSettingsSectionModel() override;
 
     [[nodiscard]] bool hasAccount() const;
@@ -70,7 +72,7 @@ public:
     [[nodiscard]] SettingsAccountAvatarLoader *avatar() const { return m_avatar; }
 
     /// The connection line for an account.
-    [[nodiscard]] static QString connectionText(const QuorvaneAccountMeData &account);
+    [[nodiscard]] static QString connectionText(const QuorvaneAccountMeData &account, bool signsInLocally = false);
     /// "/privacy", "/terms" or "/help" on the product website's production origin; none for another page.
     [[nodiscard]] static std::optional<QUrl> pageURL(const QString &page);
 
@@ -96,6 +98,7 @@ private:
     SettingsAccountAvatarLoader *m_avatar;
     std::optional<QCoro::Task<>> m_link;
     CancellationToken m_linkToken;
+    bool m_signsInLocally = false;
 };
 
 } // namespace quorvane

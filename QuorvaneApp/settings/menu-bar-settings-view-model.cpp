@@ -12,6 +12,7 @@
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "ledger/backup/quorvane-cloud-documents-container.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
+#include "web-api/hosts/quorvane-origin.h"
 
 #include "defaults/user-defaults-error.h"
 #include "foundation/logging.h"
@@ -49,16 +50,19 @@ MenuBarSettingsViewModel::MenuBarSettingsViewModel(MenuBarSettingsOwners owners,
     , m_build(std::move(owners.build))
     , m_protectionAt(std::move(owners.protectionAt))
     , m_backupFolder(std::move(owners.backupFolder))
-    , m_openURL(owners.openURL ? std::move(owners.openURL)
-                               : std::function<void(const QUrl &)>([](const QUrl &url) { QDesktopServices::openUrl(url); }))
+    , m_openURL(owners.openURL ? std::move(owners.openURL) : std::function<void(const QUrl &)>([](const QUrl &url) {
+        QDesktopServices::openUrl(url);
+    }))
     , m_hardenedQuitting(owners.hardenedQuitting)
-    , m_account(new AccountSettingsSectionModel(owners.accountModel, owners.network, m_openURL, this))
+    , m_account(new AccountSettingsSectionModel(owners.accountModel, owners.network, m_openURL, this,
+          QuorvaneOrigin::isLoopbackHost(owners.accountModel.service().apiClient().apiOrigin().host())))
     , m_betaUpdates(new SettingsBetaUpdatesModel([this](const QString &word) { return enrollInBetaUpdates(word); },
           [this] { leaveBetaUpdates(); }, owners.interaction, this))
     , m_sharesAnalytics(QuorvaneAnalyticsSharing::isEnabled(owners.standardDefaults))
 {
     FocusRuntime &model = owners.model;
-    connect(m_account, &AccountSettingsSectionModel::signOutRequested, this, &MenuBarSettingsViewModel::signOutRequested);
+    connect(
+        m_account, &AccountSettingsSectionModel::signOutRequested, this, &MenuBarSettingsViewModel::signOutRequested);
     connect(m_account, &AccountSettingsSectionModel::accountDeletionRequested, this,
         &MenuBarSettingsViewModel::accountDeletionRequested);
     connect(&model, &FocusRuntime::launchesAtLoginChanged, this, &MenuBarSettingsViewModel::generalChanged);
@@ -162,8 +166,10 @@ QList<SettingsBrowserRow> MenuBarSettingsViewModel::browserRows() const
     if (!m_model)
         return {};
     FocusRuntimeBrowserEnforcement &enforcement = m_model->browserEnforcement();
-    return SettingsBrowserRow::make(m_model->browserSurfaces(), m_model->includedBrowserIds(),
-        [&enforcement](SupportedBrowser browser) { return enforcement.isPermissionRequestActive(browser); });
+    return SettingsBrowserRow::make(
+        m_model->browserSurfaces(), m_model->includedBrowserIds(),
+        [&enforcement](SupportedBrowser browser) { return enforcement.isPermissionRequestActive(browser); },
+        [&enforcement](SupportedBrowser browser) { return enforcement.browserName(browser); });
 }
 
 QString MenuBarSettingsViewModel::checkForUpdatesTitle() const
@@ -245,8 +251,8 @@ void MenuBarSettingsViewModel::setBrowserOn(const QString &browserId, bool isOn)
     if (!m_model)
         return;
     const QList<SettingsBrowserRow> rows = browserRows();
-    const auto row = std::find_if(
-        rows.cbegin(), rows.cend(), [&browserId](const SettingsBrowserRow &entry) { return entry.browserId == browserId; });
+    const auto row = std::find_if(rows.cbegin(), rows.cend(),
+        [&browserId](const SettingsBrowserRow &entry) { return entry.browserId == browserId; });
     const std::optional<SupportedBrowser> browser = supportedBrowserFromBundleIdentifier(browserId);
     if (row == rows.cend() || !browser || !row->isEnabled || row->isOn == isOn)
         return;

@@ -33,9 +33,11 @@ public:
     bool needsAccess = false;
     bool showsDivider = false;
 
-    /// One row per surface, in the surfaces' order, a line under every row but the last.
+    /// One row per surface of a browser that can run here, in the surfaces' order, a line under every row but the
+    /// last. `browserName` names the browsers, by their short names without it.
     [[nodiscard]] static QList<SettingsBrowserRow> make(const QList<BrowserInstrumentSurface> &surfaces,
-        const QSet<QString> &includedBrowserIds, const std::function<bool(SupportedBrowser)> &isRequestingPermission);
+        const QSet<QString> &includedBrowserIds, const std::function<bool(SupportedBrowser)> &isRequestingPermission,
+        const std::function<QString(SupportedBrowser)> &browserName = {});
     friend bool operator==(const SettingsBrowserRow &, const SettingsBrowserRow &) = default;
 };
 

@@ -7,6 +7,8 @@
 
 #include "foundation/logging.h"
 
+#include <QUrl>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -30,21 +32,6 @@ QString heading(const DesktopSignIn &signIn)
     if (signIn.operation == QuorvaneDesktopAuthOperation::Link)
         return u"Link a sign-in to your Quorvane account"_s;
     return u"Sign in to Quorvane"_s;
-}
-
-QString chooserMarkup(const QString &state, const DesktopSignIn &signIn)
-{
-    QString markup
-        = u"<h1 id=\"title\">%1</h1>"
-          "<p>Choose how to continue. This sign-in stays on this computer: no Apple or Google account "
-          "is contacted, and the next step asks for your name and e-mail address.</p>"
-          "<nav class=\"providers\" aria-label=\"Sign-in providers\">"_s.arg(WebPage::escaped(heading(signIn)));
-    for (const QuorvaneAccountProvider provider : allCases<QuorvaneAccountProvider>()) {
-        markup += u"<a class=\"button provider\" id=\"continue-%1\" href=\"%2?state=%3&amp;provider=%1\">"
-                  "Continue with %4</a>"_s.arg(rawValue(provider), QLatin1StringView(SignInPage::path),
-                      WebPage::escaped(state), providerName(provider));
-    }
-    return markup + u"</nav>"_s;
 }
 
 QString formMarkup(
@@ -90,10 +77,26 @@ WebServiceAnswer expired()
         "from Quorvane.</p>");
 }
 
+/// The page the sign-in ends on: it says how it ended and that the tab may close, and hands the result to the app
+/// through its "quorvane://auth/account" callback at once (the desktop asks the user the first time), with a link
+/// for when that was declined.
 WebServiceAnswer callback(const QString &state, const char *result)
 {
-    return WebServiceAnswer::seeOther(
-        "quorvane://auth/account?result=" + std::string(result) + "&state=" + state.toStdString());
+    const std::string target = "quorvane://auth/account?result=" + std::string(result)
+        + "&state=" + QUrl::toPercentEncoding(state).toStdString();
+    const bool isSignedIn = std::string_view(result) == "success";
+    const QString escapedTarget = WebPage::escaped(QString::fromStdString(target));
+    const QString markup = (isSignedIn ? u"<h1 id=\"title\">You\u2019re signed in</h1><p id=\"signed-in\">You are "
+                                         u"signed in to Quorvane. You may "
+                                         "close this tab.</p>"_s
+                                       : u"<h1 id=\"title\">Sign-in cancelled</h1><p id=\"cancelled\">Nothing was "
+                                         u"changed. You may close this "
+                                         "tab.</p>"_s)
+        + u"<meta http-equiv=\"refresh\" content=\"0;url=%1\"><p class=\"aside\"><a id=\"return\" href=\"%1\">"
+          "Return to Quorvane</a></p>"_s.arg(escapedTarget);
+    WebServiceAnswer answer = page(200, isSignedIn ? u"Signed in"_s : u"Sign-in cancelled"_s, markup);
+    answer.addHeader("Refresh", "0;url=" + target);
+    return answer;
 }
 
 } // namespace
@@ -120,9 +123,8 @@ WebServiceAnswer SignInPage::show(const WebServiceRequest &request)
         [&](WebServiceDatabase &database) { return DesktopSignIns::pending(database, state, now); });
     if (!signIn)
         return expired();
-    if (!provider)
-        return page(200, heading(*signIn), chooserMarkup(state, *signIn));
-    return page(200, heading(*signIn), formMarkup(state, *signIn, *provider, {}));
+    // The provider was chosen in the app already: the page does not ask again.
+    return page(200, heading(*signIn), formMarkup(state, *signIn, provider.value_or(signIn->provider), {}));
 }
 
 WebServiceAnswer SignInPage::submit(const WebServiceRequest &request)

@@ -126,9 +126,14 @@ TEST(CommandLineInformation, answersHelpAndVersionBeforeAnythingElse)
     }
     const QString help = CommandLineInformation::helpText();
     for (const char *argument : {"--api-origin=", "--website-origin=", "--blocked-page-website-url=",
-             "--show-dock-icon", "--keep-menu-bar-popup-open", "--memory-limit-mb=", "--help", "--version"}) {
+             "--memory-limit-mb=", "--help", "--version"}) {
         SCOPED_TRACE(argument);
         EXPECT_TRUE(help.contains(QLatin1StringView(argument)));
+    }
+    // Still understood, but named for a dock and a menu bar that this desktop does not have: not offered here.
+    for (const char *argument : {"--show-dock-icon", "--keep-menu-bar-popup-open"}) {
+        SCOPED_TRACE(argument);
+        EXPECT_FALSE(help.contains(QLatin1StringView(argument)));
     }
     EXPECT_TRUE(CommandLineInformation::versionText().startsWith(u"Quorvane 0."_s));
 }

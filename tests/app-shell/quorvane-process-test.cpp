@@ -5,8 +5,8 @@
 #include "account/acquisition/quorvane-acquisition-observation.h"
 #include "defaults/user-defaults.h"
 #include "fake-notification-server.h"
-#include "quorvane-instance.h"
 #include "foundation/json-coding.h"
+#include "quorvane-instance.h"
 #include "temporary-home.h"
 
 #include <QCoreApplication>
@@ -253,9 +253,16 @@ TEST_F(QuorvaneProcess, linkOpenedThroughXdgOpenReachesTheRunningInstance)
         }
     }
     QuorvaneInstance app(m_home, m_runtimeDirectory.path());
-    const auto installed = app.run(u"bash"_s,
-        {QStringLiteral(QUORVANE_SOURCE_DIRECTORY) + u"/scripts/install-desktop-entry.sh"_s,
-            QStringLiteral(QUORVANE_TEST_APP)});
+    const QString script = QStringLiteral(QUORVANE_SOURCE_DIRECTORY) + u"/scripts/install-desktop-entry.sh"_s;
+    // An argument the entry format would read as something else is refused, and no entry is written.
+    const auto refused = app.run(u"bash"_s, {script, QStringLiteral(QUORVANE_TEST_APP), u"--api-origin=x;rm"_s});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_FALSE(QFile::exists(m_home.dataPath() + u"/applications/quorvane.desktop"_s));
+    // The origins of the run that installs the entry go with it, so that a start from a link or the desktop's menu
+    // reaches the same web service.
+    const QString origins = u"--api-origin=http://127.0.0.1:48220 --website-origin=http://127.0.0.1:48220"_s;
+    const auto installed
+        = app.run(u"bash"_s, QStringList {script, QStringLiteral(QUORVANE_TEST_APP)} + origins.split(u' '));
     ASSERT_EQ(installed.exitCode, 0) << installed.output.toStdString();
     const QString entry = m_home.dataPath() + u"/applications/quorvane.desktop"_s;
     const auto validated = app.run(u"desktop-file-validate"_s, {entry});
@@ -265,7 +272,8 @@ TEST_F(QuorvaneProcess, linkOpenedThroughXdgOpenReachesTheRunningInstance)
     ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entryFile.readAll());
     // Unquoted: xdg-open runs the first word of Exec as it stands.
-    EXPECT_TRUE(text.contains(u"\nExec="_s + QStringLiteral(QUORVANE_TEST_APP) + u" %u\n"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\nExec="_s + QStringLiteral(QUORVANE_TEST_APP) + u' ' + origins + u" %u\n"_s))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(u"\nIcon=quorvane\n"_s));
     EXPECT_TRUE(QFile::exists(m_home.dataPath() + u"/icons/hicolor/scalable/apps/quorvane.svg"_s));
 

@@ -67,6 +67,57 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, permissionRequestLaunchesIncludesAndR
     settle();
 }
 
+TEST_F(FocusRuntimeBrowserEnforcementTest, browserOpenWithoutAccessIsOfferedARestartThatKeepsItsProfile)
+{
+    // The user's browser, started by hand with its own profile and without remote debugging.
+    const QStringList userArguments {u"--user-data-dir=/home/nora/.config/chromium-work"_s, u"--lang=de"_s};
+    SimulatedBrowserProcess *open = m_world.launch(
+        SupportedBrowser::GoogleChrome,
+        [] {
+            Json model = chromiumModel({{u"https://docs.example/"_s}});
+            model["fault"] = {{"kind", "errorNumber"}, {"number", -1744}};
+            return model;
+        }(),
+        userArguments);
+    ASSERT_TRUE(open);
+    const qint32 openProcess = open->processIdentifier();
+    const std::optional<QStringList> openArguments
+        = m_world.automation->applications().readLaunchArguments(openProcess);
+    ASSERT_TRUE(openArguments);
+    QSignalSpy offered(&runtime().browserEnforcement(), &FocusRuntimeBrowserEnforcement::restartOfferChanged);
+
+    runtime().browserEnforcement().requestBrowserPermission(SupportedBrowser::GoogleChrome, u"macos_setup"_s);
+    ASSERT_TRUE(runEventLoopUntil(
+        [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome); }));
+    // Nothing is started or quit without the user's agreement.
+    EXPECT_TRUE(m_world.launcher().launched.isEmpty());
+    EXPECT_TRUE(m_world.launcher().quitRequested.isEmpty());
+    EXPECT_EQ(offered.count(), 1);
+    EXPECT_EQ(runtime().browserEnforcement().restartOfferBrowser(), SupportedBrowser::GoogleChrome);
+    EXPECT_EQ(runtime().browserEnforcement().restartOfferBrowserName(), u"Chrome"_s);
+    EXPECT_EQ(runtime().lastErrorMessage(),
+        u"Chrome is open without browser access, so it must restart once with access. Quorvane can restart it for "
+        u"you; it reopens with your profile and windows."_s);
+    EXPECT_NE(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
+
+    m_world.launchModel = chromiumModel({{u"https://docs.example/"_s}});
+    runtime().browserEnforcement().restartBrowserWithAccess(SupportedBrowser::GoogleChrome, u"macos_setup"_s);
+    EXPECT_FALSE(runtime().browserEnforcement().restartOfferBrowser());
+    ASSERT_TRUE(runEventLoopUntil(
+        [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome); }));
+    settle();
+    EXPECT_EQ(m_world.launcher().quitRequested, QList {openProcess});
+    EXPECT_FALSE(open->isRunning());
+    // Started again as it ran: the same program and every argument, read before it quit.
+    EXPECT_EQ(m_world.launcher().relaunched, QList<QStringList> {*openArguments});
+    EXPECT_TRUE(m_world.launcher().launched.isEmpty());
+    EXPECT_EQ(m_world.windows().hiddenProcesses().size(), 0);
+    EXPECT_TRUE(runtime().includedBrowserIds().contains(u"com.google.Chrome"_s));
+    EXPECT_FALSE(runtime().lastErrorMessage());
+    EXPECT_FALSE(runtime().browserEnforcement().restartOfferBrowser());
+    EXPECT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
+}
+
 TEST_F(FocusRuntimeBrowserEnforcementTest, permissionRequestWithoutAnswerTimesOut)
 {
     SimulatedBrowserProcess *edge = m_world.launch(SupportedBrowser::MicrosoftEdge, [] {
@@ -80,7 +131,7 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, permissionRequestWithoutAnswerTimesOu
     m_scheduler.advance(60.0);
     EXPECT_FALSE(runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge));
     EXPECT_EQ(runtime().lastErrorMessage(),
-        u"The Edge automation prompt is taking longer than expected. If macOS showed a consent alert, respond "
+        u"The Edge automation prompt is taking longer than expected. If the browser showed a question, respond "
         u"there, then press Refresh."_s);
     EXPECT_FALSE(runtime().includedBrowserIds().contains(u"com.microsoft.edgemac"_s));
 }

@@ -21,6 +21,7 @@ struct RecordingPrograms {
     std::optional<qint64> startedProcess = 4242;
     QStringList lookedUp {};
     QList<StartedProgram> started {};
+    QList<qint32> signalled {};
 
     ExecutableBrowserLauncher::Programs programs()
     {
@@ -33,6 +34,11 @@ struct RecordingPrograms {
                 [this](const QString &program, const QStringList &arguments) {
                     started.append({program, arguments});
                     return startedProcess;
+                },
+            .sendQuitSignal =
+                [this](qint32 processIdentifier) {
+                    signalled.append(processIdentifier);
+                    return true;
                 }};
     }
 };
@@ -96,6 +102,67 @@ TEST(ExecutableBrowserLauncher, startsNothingWhenNoProgramIsFoundOrStartingFails
         ExecutableBrowserLauncher oddLauncher(odd.programs());
         EXPECT_EQ(oddLauncher.launch(SupportedBrowser::Opera), std::nullopt);
     }
+}
+
+TEST(ExecutableBrowserLauncher, restartsTheUsersBrowserAsItRanWithDevToolsAndItsSession)
+{
+    const QMap<QString, QString> installed {{u"chromium"_s, u"/usr/bin/chromium"_s}};
+    const QStringList added {u"--remote-debugging-port=0"_s, u"--restore-last-session"_s};
+    const struct {
+        const char *name;
+        SupportedBrowser browser;
+        QStringList ran;
+        std::optional<QString> program;
+        QStringList arguments;
+    } cases[] = {
+        // Debian's launcher starts the real program with its own switches, the address in their midst.
+        {"debian chromium", SupportedBrowser::GoogleChrome,
+            {u"/usr/lib/chromium/chromium"_s, u"--enable-remote-extensions"_s, u"--load-extension="_s,
+                u"https://example.com"_s, u"--user-data-dir=/home/nora/work profile"_s},
+            u"/usr/lib/chromium/chromium"_s,
+            {u"--enable-remote-extensions"_s, u"--load-extension="_s, u"--user-data-dir=/home/nora/work profile"_s}},
+        {"bare name from the search path", SupportedBrowser::GoogleChrome, {u"chromium"_s, u"--user-data-dir=/tmp/p"_s},
+            u"/usr/bin/chromium"_s, {u"--user-data-dir=/tmp/p"_s}},
+        // An earlier DevTools switch is replaced, and everything after "--" is an address.
+        {"earlier devtools switches", SupportedBrowser::Brave,
+            {u"/opt/brave.com/brave/brave"_s, u"--remote-debugging-port=9222"_s, u"--remote-debugging-pipe"_s,
+                u"--restore-last-session"_s, u"--incognito"_s, u"--"_s, u"--not-a-switch"_s},
+            u"/opt/brave.com/brave/brave"_s, {u"--incognito"_s}},
+        {"path cleaned", SupportedBrowser::Opera, {u"/usr/lib/../bin/opera"_s}, u"/usr/bin/opera"_s, {}},
+        // Never another program, whatever a process's command line says.
+        {"another program", SupportedBrowser::GoogleChrome, {u"/bin/sh"_s, u"-c"_s, u"chromium"_s}, std::nullopt, {}},
+        {"another browser's program", SupportedBrowser::MicrosoftEdge, {u"/usr/bin/chromium"_s}, std::nullopt, {}},
+        {"relative path", SupportedBrowser::GoogleChrome, {u"./chromium"_s}, std::nullopt, {}},
+        {"bare name not installed", SupportedBrowser::GoogleChrome, {u"google-chrome"_s}, std::nullopt, {}},
+        {"nothing read", SupportedBrowser::GoogleChrome, {}, std::nullopt, {}},
+        {"safari", SupportedBrowser::Safari, {u"/usr/bin/safari"_s}, std::nullopt, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrograms recorder {.installed = installed};
+        ExecutableBrowserLauncher launcher(recorder.programs());
+        const std::optional<qint32> started = launcher.relaunch(c.browser, c.ran);
+        if (!c.program) {
+            EXPECT_EQ(started, std::nullopt);
+            EXPECT_TRUE(recorder.started.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(started, 4242);
+        ASSERT_EQ(recorder.started.size(), 1);
+        EXPECT_EQ(recorder.started.first().program, *c.program);
+        EXPECT_EQ(recorder.started.first().arguments, c.arguments + added);
+    }
+}
+
+TEST(ExecutableBrowserLauncher, asksOnlyARealProcessToQuit)
+{
+    RecordingPrograms recorder;
+    ExecutableBrowserLauncher launcher(recorder.programs());
+    EXPECT_TRUE(launcher.requestQuit(RunningApplication {.processIdentifier = 7301, .executableName = u"chromium"_s}));
+    // 0 and negative ids would signal a whole process group.
+    EXPECT_FALSE(launcher.requestQuit(RunningApplication {.processIdentifier = 0}));
+    EXPECT_FALSE(launcher.requestQuit(RunningApplication {.processIdentifier = -1}));
+    EXPECT_EQ(recorder.signalled, QList<qint32> {7301});
 }
 
 } // namespace

@@ -62,9 +62,7 @@ TEST_F(ChromiumEndToEnd, signsInThroughTheServicesPageAndTheAppURLHandOff)
     m_page->setViewport(800, 600);
     logStep(u"the app opened the service's sign-in page"_s);
 
-    ASSERT_TRUE(m_page->waitFor(u"document.getElementById('continue-google')"_s));
-    screenshot(u"sign-in-providers"_s);
-    m_page->click(u"#continue-google"_s);
+    // Google was chosen in the app: the page asks for the name and address at once.
     ASSERT_TRUE(m_page->waitFor(u"document.getElementById('email')"_s));
     m_page->fillIn(u"#name"_s, u"Kiri Tamsen"_s);
     m_page->fillIn(u"#email"_s, u"kiri@example.com"_s);
@@ -82,6 +80,8 @@ TEST_F(ChromiumEndToEnd, signsInThroughTheServicesPageAndTheAppURLHandOff)
     EXPECT_EQ(resultOf(service.fetchCurrentAccount({})).user.id, outcome->value->user.id);
     EXPECT_FALSE(auth.isWaitingForCallback());
     logStep(u"the callback came through the app-URL hand-off; signed in"_s);
+    ASSERT_TRUE(m_page->waitFor(u"document.getElementById('signed-in')"_s));
+    screenshot(u"sign-in-done"_s);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST_F(FocusRuntimeState, startsEmptyWithStoredSettingsAndNothingDue)
     ASSERT_EQ(live.browserSurfaces().size(), 5);
     EXPECT_TRUE(live.browserSurfaces().at(1).isIncludedInBlocking);
     EXPECT_FALSE(live.browserSurfaces().at(0).isIncludedInBlocking);
-    EXPECT_EQ(live.activity().monitorStatusLine, u"Monitoring is idle. Sign in to resume macOS blocking."_s);
+    EXPECT_EQ(live.activity().monitorStatusLine, u"Monitoring is idle. Sign in to resume blocking."_s);
     EXPECT_FALSE(live.lastErrorMessage());
     EXPECT_EQ(m_scheduler.pendingCount(), 0U);
 }

@@ -429,18 +429,18 @@ TEST(QuorvaneBackupStatus, statusLineForEveryPlace)
         QString text;
     } cases[] = {
         {QuorvaneBackupStatus::noICloudSnapshot(), 0, u"Backup stored locally"_s},
-        {QuorvaneBackupStatus::iCloudUnavailable(), 0, u"Backup waiting for iCloud"_s},
+        {QuorvaneBackupStatus::iCloudUnavailable(), 0, u"Backup waiting for the backup folder"_s},
         {{.location = QuorvaneBackupStatus::Location::local(LocalReason::UnreadableSnapshot), .updatedAt = {}}, 0,
-            u"The iCloud backup couldn\u2019t be read."_s},
-        {inCloud(std::nullopt), 0, u"Backup synced to iCloud"_s},
-        {inCloud(synced), 59, u"Backup synced to iCloud 59s ago"_s},
-        {inCloud(synced), 59.9, u"Backup synced to iCloud 59s ago"_s},
-        {inCloud(synced), 60, u"Backup synced to iCloud 1m ago"_s},
-        {inCloud(synced), 3599, u"Backup synced to iCloud 59m ago"_s},
-        {inCloud(synced), 7200, u"Backup synced to iCloud 2h ago"_s},
-        {inCloud(synced), 86400, u"Backup synced to iCloud 1d ago"_s},
-        {inCloud(synced), 0.2, u"Backup synced to iCloud 1s ago"_s},
-        {inCloud(synced), -30, u"Backup synced to iCloud 1s ago"_s},
+            u"The backup in the backup folder couldn\u2019t be read."_s},
+        {inCloud(std::nullopt), 0, u"Backup saved to the backup folder"_s},
+        {inCloud(synced), 59, u"Backup saved to the backup folder 59s ago"_s},
+        {inCloud(synced), 59.9, u"Backup saved to the backup folder 59s ago"_s},
+        {inCloud(synced), 60, u"Backup saved to the backup folder 1m ago"_s},
+        {inCloud(synced), 3599, u"Backup saved to the backup folder 59m ago"_s},
+        {inCloud(synced), 7200, u"Backup saved to the backup folder 2h ago"_s},
+        {inCloud(synced), 86400, u"Backup saved to the backup folder 1d ago"_s},
+        {inCloud(synced), 0.2, u"Backup saved to the backup folder 1s ago"_s},
+        {inCloud(synced), -30, u"Backup saved to the backup folder 1s ago"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

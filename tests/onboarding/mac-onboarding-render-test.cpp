@@ -119,7 +119,9 @@ TEST_P(OnboardingRender, browserAccess)
     EXPECT_EQ(item(u"messageText"_s)->property("text").toString(),
         u"Another browser permission check is already in progress."_s);
     EXPECT_TRUE(item(u"continueButton"_s)->isEnabled());
-    EXPECT_FALSE(item(u"browserSwitch1"_s)->isEnabled());
+    // Safari cannot run here: its row is not offered, so four rows remain.
+    EXPECT_NE(item(u"browserSwitch3"_s), nullptr);
+    EXPECT_EQ(item(u"browserSwitch4"_s), nullptr);
     EXPECT_EQ(item(u"browserSwitch0"_s)->property("text").toString(), u"Chrome browser access"_s);
     EXPECT_EQ(item(u"pageDot1"_s)->width(), 24);
     // Reduced motion: the highlight stands at once, mint behind the second line.

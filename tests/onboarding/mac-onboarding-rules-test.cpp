@@ -4,6 +4,7 @@
 #include "onboarding/mac-onboarding-setup-page.h"
 #include "onboarding/mac-onboarding-store.h"
 #include "onboarding/mac-onboarding-welcome-model.h"
+#include "onboarding/mac-onboarding-window-view.h"
 
 #include "onboarding/desktop-picture-lookup.h"
 
@@ -93,8 +94,12 @@ TEST(MacOnboardingBrowserRow, rowsShowTheRuntimeAndFlipsAskTheRightThing)
     };
     // Chrome's inclusion comes from the included set, not from the surface.
     const QSet<QString> included {u"com.google.Chrome"_s};
+    // Debian's Chromium goes by its own name; Safari cannot run here and is not offered.
     const auto rows = MacOnboardingBrowserRow::make(
-        surfaces, included, [](SupportedBrowser browser) { return browser == SupportedBrowser::Opera; });
+        surfaces, included, [](SupportedBrowser browser) { return browser == SupportedBrowser::Opera; },
+        [](SupportedBrowser browser) {
+            return browser == SupportedBrowser::GoogleChrome ? u"Chromium"_s : shortName(browser);
+        });
     const struct {
         const char *title;
         const char *detail;
@@ -103,13 +108,12 @@ TEST(MacOnboardingBrowserRow, rowsShowTheRuntimeAndFlipsAskTheRightThing)
         std::optional<Action> turnOn;
         std::optional<Action> turnOff;
     } expected[] = {
-        {"Chrome", "On", true, true, Action::Include, Action::Exclude},
-        {"Safari", "Off", false, false, std::nullopt, std::nullopt},
+        {"Chromium", "On", true, true, Action::Include, Action::Exclude},
         {"Edge", "Off", false, true, Action::RequestPermission, Action::Exclude},
         {"Brave", "Off", false, true, Action::Include, Action::Exclude},
         {"Opera", "Checking", false, false, std::nullopt, std::nullopt},
     };
-    ASSERT_EQ(rows.size(), 5);
+    ASSERT_EQ(rows.size(), std::ssize(expected));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const auto &e = expected[i];
         SCOPED_TRACE(e.title);
@@ -123,6 +127,30 @@ TEST(MacOnboardingBrowserRow, rowsShowTheRuntimeAndFlipsAskTheRightThing)
         EXPECT_EQ(rows.at(i).accessibleName, QString::fromLatin1(e.title) + u" browser access"_s);
     }
     EXPECT_TRUE(MacOnboardingBrowserRow::make({}, included, {}).isEmpty());
+    // Without names, the short names.
+    EXPECT_EQ(MacOnboardingBrowserRow::make(surfaces, included, {}).first().title, u"Chrome"_s);
+}
+
+TEST(MacOnboardingTrayCorner, theCardPointsWhereTheTrayIconIs)
+{
+    const QRectF screen(0, 0, 1920, 1080);
+    const QRectF secondScreen(1920, 0, 1280, 1024);
+    const struct {
+        const char *name;
+        std::optional<std::pair<QRectF, QRectF>> place;
+        MacOnboardingTrayCorner corner;
+    } cases[] = {
+        {"no tray: the floating item's top right", std::nullopt, {}},
+        {"top right panel", std::pair {QRectF(1880, 4, 22, 22), screen}, {}},
+        {"bottom right panel", std::pair {QRectF(1880, 1054, 22, 22), screen}, {.isAtBottom = true}},
+        {"bottom left panel", std::pair {QRectF(40, 1054, 22, 22), screen}, {.isAtBottom = true, .isAtLeft = true}},
+        {"top left, on a second screen", std::pair {QRectF(1960, 2, 22, 22), secondScreen}, {.isAtLeft = true}},
+        {"an empty screen says nothing", std::pair {QRectF(40, 1054, 22, 22), QRectF()}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MacOnboardingTrayCorner::of(c.place), c.corner);
+    }
 }
 
 TEST(MacOnboardingProviderButtons, orderPrimaryLoadingAndBadgeFollowTheSession)

@@ -81,14 +81,16 @@ TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
     ASSERT_NE(find(*window, u"browserAccessPage"_s), nullptr);
     EXPECT_EQ(controller.rootView()->flow()->page(), MacOnboardingSetupPage::BrowserAccess);
 
-    // Chrome is authorised and included from the start, Edge asks for consent, Brave was refused, Safari and
-    // Opera are not installed.
+    // Chrome is authorised and included from the start, Edge asks for consent, Brave was refused, Opera is not
+    // installed; Safari cannot run here and has no row.
     frame(*window);
     EXPECT_EQ(rowDetail(*window, 0), u"On"_s);
-    EXPECT_EQ(rowDetail(*window, 3), u"Off"_s);
+    EXPECT_EQ(rowDetail(*window, 2), u"Off"_s);
     EXPECT_TRUE(isEnabled(*window, u"continueButton"_s));
-    EXPECT_FALSE(isEnabled(*window, u"browserSwitch1"_s));
-    EXPECT_TRUE(isEnabled(*window, u"browserSwitch3"_s));
+    EXPECT_FALSE(isEnabled(*window, u"browserSwitch3"_s));
+    EXPECT_TRUE(isEnabled(*window, u"browserSwitch2"_s));
+    EXPECT_EQ(find(*window, u"browserSwitch4"_s), nullptr);
+    EXPECT_FALSE(find(*window, u"restartBrowserButton"_s)->isVisible());
 
     // Turning the only ready browser off closes the way on; turning it on opens it again.
     click(*window, u"browserSwitch0"_s);
@@ -102,20 +104,29 @@ TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
     EXPECT_TRUE(isEnabled(*window, u"continueButton"_s));
 
     // Edge's switch asks for access: its row shows the check and its switch waits for it.
-    click(*window, u"browserSwitch2"_s);
+    click(*window, u"browserSwitch1"_s);
     EXPECT_TRUE(runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge));
     frame(*window);
-    EXPECT_EQ(rowDetail(*window, 2), u"Checking"_s);
-    EXPECT_FALSE(isEnabled(*window, u"browserSwitch2"_s));
-    EXPECT_EQ(rowDetail(*window, 3), u"Off"_s);
+    EXPECT_EQ(rowDetail(*window, 1), u"Checking"_s);
+    EXPECT_FALSE(isEnabled(*window, u"browserSwitch1"_s));
+    EXPECT_EQ(rowDetail(*window, 2), u"Off"_s);
     grab(*window, u"browser-access-checking"_s);
     ASSERT_TRUE(runEventLoopUntil(
         [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge); }));
     settle();
     frame(*window);
     EXPECT_EQ(rowDetail(*window, 0), u"On"_s);
-    EXPECT_NE(rowDetail(*window, 2), u"Checking"_s);
-    EXPECT_TRUE(isEnabled(*window, u"browserSwitch2"_s));
+    EXPECT_NE(rowDetail(*window, 1), u"Checking"_s);
+    EXPECT_TRUE(isEnabled(*window, u"browserSwitch1"_s));
+    // Edge runs without access: the page says it must restart and offers to do it, with the user's agreement.
+    EXPECT_EQ(textOf(find(*window, u"messageText"_s)),
+        u"Edge is open without browser access, so it must restart once with access. Quorvane can restart it for "
+        u"you; it reopens with your profile and windows."_s);
+    QQuickItem *restart = find(*window, u"restartBrowserButton"_s);
+    EXPECT_TRUE(restart->isVisible());
+    EXPECT_EQ(restart->property("text").toString(), u"Restart Edge with access"_s);
+    EXPECT_TRUE(m_world.launcher().quitRequested.isEmpty());
+    grab(*window, u"browser-access-restart-offer"_s);
     const QStringList telemetry = describeTelemetry(m_recorder->records());
     EXPECT_TRUE(
         telemetry.contains(u"onboarding_permission_requested flow=macos_setup permission=browser_automation"_s));

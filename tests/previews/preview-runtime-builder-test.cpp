@@ -367,7 +367,7 @@ TEST_F(PreviewFocusRuntimeTest, onboardingSetupShowsTheSampleBrowsers)
         = build(Kind::Empty, {u"--preview-mac-onboarding-setup"_s, u"--preview-mac-onboarding-error"_s});
     EXPECT_EQ(runtime->browserSurfaces(), Samples::makeOnboardingPreviewBrowserSurfaces());
     EXPECT_EQ(runtime->lastErrorMessage(),
-        u"The Opera automation prompt is taking longer than expected. If macOS showed a consent alert, respond "
+        u"The Opera automation prompt is taking longer than expected. If the browser showed a question, respond "
         u"there, then press Refresh."_s);
     EXPECT_FALSE(runtime->isMonitoringEnabled());
 }

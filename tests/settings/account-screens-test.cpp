@@ -287,6 +287,10 @@ TEST_F(AccountScreens, accountCardShowsTheAccountAndWhatCanBePressedPerStatus)
         AccountSettingsSectionModel section(*model, nullptr, [](const QUrl &) {});
         EXPECT_EQ(section.hasAccount(), c.hasAccount);
         EXPECT_EQ(section.connectionText(), c.connection);
+        // Through the web service on this computer, no provider's account stands behind the sign-in.
+        AccountSettingsSectionModel local(
+            *model, nullptr, [](const QUrl &) {}, nullptr, true);
+        EXPECT_EQ(local.connectionText(), c.hasAccount ? u"Signed in on this computer"_s : QString());
         EXPECT_EQ(section.showsEmail(), c.showsEmail);
         QStringList states;
         QList<bool> blocked;

@@ -22,7 +22,7 @@ int personPropertyReports(const QuorvaneTelemetryRecorder &recorder)
     return count;
 }
 
-class SettingsPage : public SettingsPageFixture {};
+class SettingsPage : public SettingsPageFixture { };
 
 // ---------------------------------------------------------------------------------------------------------------
 // Rows per state.
@@ -38,7 +38,6 @@ TEST_F(SettingsPage, browserRowsFollowEachSurface)
         bool needsAccess;
     } expected[] = {
         {"Chrome", true, true, false},
-        {"Safari", false, false, false},
         {"Edge", false, true, true},
         {"Brave", false, true, false},
         {"Opera", false, true, true},

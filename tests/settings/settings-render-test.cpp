@@ -161,7 +161,8 @@ TEST_P(SettingsRender, wholePageScrolledThrough)
     EXPECT_TRUE(item(u"quitSection"_s)->isVisible());
     EXPECT_FALSE(item(u"hardenedQuittingSlot"_s)->isVisible());
     EXPECT_TRUE(item(u"betaUpdatesSection"_s)->isVisible());
-    EXPECT_FALSE(item(u"browser-com.apple.Safari"_s + u"Switch"_s)->isEnabled());
+    // Safari cannot run here: no row offers it.
+    EXPECT_EQ(item(u"browser-com.apple.Safari"_s + u"Switch"_s), nullptr);
     EXPECT_TRUE(item(u"browser-com.google.Chrome"_s + u"Switch"_s)->property("checked").toBool());
     EXPECT_EQ(item(u"checkForUpdates"_s)->property("text").toString(), u"Check for updates…"_s);
 

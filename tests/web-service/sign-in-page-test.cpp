@@ -31,21 +31,22 @@ protected:
     std::string m_state;
 };
 
-TEST_F(SignInPageTest, offersBothProvidersThenAskForNameAndAddress)
+TEST_F(SignInPageTest, asksForNameAndAddressForTheProviderChosenInTheApp)
 {
     EXPECT_TRUE(m_start.authorizationURL.startsWith(m_web.origin() + u"/auth/desktop?state="_s));
     EXPECT_EQ(m_start.state.size(), 43);
     EXPECT_EQ(m_start.expiresAt, m_web.clock().now().addingSeconds(600.0));
 
     httplib::Client client = http();
-    const httplib::Result chooser = client.Get(m_path + "?state=" + m_state);
-    ASSERT_TRUE(chooser);
-    EXPECT_EQ(chooser->status, 200);
-    EXPECT_NE(chooser->body.find("id=\"continue-apple\""), std::string::npos);
-    EXPECT_NE(chooser->body.find("id=\"continue-google\""), std::string::npos);
-    EXPECT_EQ(chooser->body.find("<form"), std::string::npos);
-    EXPECT_EQ(chooser->get_header_value("X-Frame-Options"), "DENY");
-    EXPECT_NE(chooser->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos);
+    // Google was chosen in the app: the form asks for it at once, and offers Apple only as the other way.
+    const httplib::Result chosen = client.Get(m_path + "?state=" + m_state);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->status, 200);
+    EXPECT_NE(chosen->body.find("name=\"provider\" value=\"google\""), std::string::npos);
+    EXPECT_NE(chosen->body.find("id=\"continue-apple\""), std::string::npos);
+    EXPECT_EQ(chosen->body.find("id=\"continue-google\""), std::string::npos);
+    EXPECT_EQ(chosen->get_header_value("X-Frame-Options"), "DENY");
+    EXPECT_NE(chosen->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos);
 
     for (const char *provider : {"apple", "google"}) {
         SCOPED_TRACE(provider);
@@ -71,16 +72,22 @@ TEST_F(SignInPageTest, refusesABadFormWithoutEndingTheSignInAndShowsTheInputAsTe
 
     const httplib::Result accepted = submit("Ana", "ana@example.com");
     ASSERT_TRUE(accepted);
-    EXPECT_EQ(accepted->status, 303);
-    EXPECT_EQ(accepted->get_header_value("Location"), "quorvane://auth/account?result=success&state=" + m_state);
+    // The tab ends on a page that says so, which sends the browser on to the app.
+    const std::string callback = "quorvane://auth/account?result=success&state=" + m_state;
+    EXPECT_EQ(accepted->status, 200);
+    EXPECT_EQ(accepted->get_header_value("Refresh"), "0;url=" + callback);
+    EXPECT_NE(accepted->body.find("You may close this tab."), std::string::npos);
+    EXPECT_NE(accepted->body.find("href=\"" + callback + "\""), std::string::npos);
 }
 
 TEST_F(SignInPageTest, cancellingSendsTheAppAnErrorAndEndsTheSignIn)
 {
     const httplib::Result cancelled = submit("", "", "cancel");
     ASSERT_TRUE(cancelled);
-    EXPECT_EQ(cancelled->status, 303);
-    EXPECT_EQ(cancelled->get_header_value("Location"), "quorvane://auth/account?result=auth_error&state=" + m_state);
+    EXPECT_EQ(cancelled->status, 200);
+    EXPECT_EQ(
+        cancelled->get_header_value("Refresh"), "0;url=quorvane://auth/account?result=auth_error&state=" + m_state);
+    EXPECT_NE(cancelled->body.find("Sign-in cancelled"), std::string::npos);
 
     httplib::Client client = http();
     for (const httplib::Result &after : {client.Get(m_path + "?state=" + m_state), submit("Ana", "ana@example.com")}) {

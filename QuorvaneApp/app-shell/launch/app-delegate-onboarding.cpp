@@ -20,7 +20,9 @@
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 
+#include <QGuiApplication>
 #include <QQuickWindow>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +45,16 @@ void AppDelegate::setUpOnboardingWindow()
             .model = *m_model,
             .telemetry = m_services.telemetry.get(),
             .standardDefaults = m_standardDefaults,
-            .desktopPicture = DesktopPictureLookup::gnome(m_viewEngine->theme().isDark(), this)},
+            .desktopPicture = DesktopPictureLookup::gnome(m_viewEngine->theme().isDark(), this),
+            .trayIconPlace = [self]() -> std::optional<std::pair<QRectF, QRectF>> {
+                if (!self)
+                    return std::nullopt;
+                const std::optional<QRectF> icon = self->m_menuBarController->statusItem().screenGeometry();
+                const QScreen *screen = icon ? QGuiApplication::screenAt(icon->center().toPoint()) : nullptr;
+                if (!screen)
+                    return std::nullopt;
+                return std::pair {*icon, QRectF(screen->geometry())};
+            }},
         MacOnboardingWindowController::Callbacks {
             .onPresentationChange =
                 [self](bool isPresented) {

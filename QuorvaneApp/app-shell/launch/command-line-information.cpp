@@ -30,8 +30,6 @@ QString CommandLineInformation::helpText()
            "  --api-origin=ORIGIN               use the web API at ORIGIN, as http://127.0.0.1:28220\n"
            "  --website-origin=ORIGIN           use the website (sign-in, blocked page) at ORIGIN\n"
            "  --blocked-page-website-url=URL    send blocked tabs to the blocked page at URL\n"
-           "  --show-dock-icon                  give the popup an entry in the task bar\n"
-           "  --keep-menu-bar-popup-open        keep the popup open when it loses the focus\n"
            "  --memory-limit-mb=N               save and quit once the app uses more than N MiB\n"
            "  --preview-...                     show one screen with sample data (for development)\n"
            "  -h, --help                        show this help and exit\n"

@@ -62,6 +62,15 @@ std::optional<QString> BrowserAutomation::frontmostBundleIdentifier() const
     return frontmost->executableName;
 }
 
+QString BrowserAutomation::displayName(SupportedBrowser browser) const
+{
+    if (const auto instance = m_instances.interactiveBrowserInstance(browser))
+        return browserDisplayName(browser, instance->executableName);
+    if (m_services.installedProgramName)
+        return browserDisplayName(browser, m_services.installedProgramName(browser));
+    return shortName(browser);
+}
+
 QList<RunningApplication> BrowserAutomation::runningApplications(SupportedBrowser browser) const
 {
     return m_services.applications->applications(browserExecutableNames(browser));

@@ -57,6 +57,9 @@ struct BrowserAutomationServices {
     /// Whether an application with the bundle identifier is installed.
     std::function<bool(const QString &bundleIdentifier)> isApplicationInstalled;
     std::shared_ptr<BrowserLauncher> launcher;
+    /// The program name under which the browser is installed, empty when it is not. Without it, a browser that
+    /// does not run is named by its short name.
+    std::function<QString(SupportedBrowser browser)> installedProgramName {};
 };
 
 /// The one way the app reads and changes browser tabs. Every operation picks the browser process, makes a fresh
@@ -95,6 +98,9 @@ public:
     /// The frontmost application's bundle identifier: a supported browser's for its programs, else the program's
     /// own name; none without a frontmost application.
     [[nodiscard]] std::optional<QString> frontmostBundleIdentifier() const;
+    /// The name the user knows the browser by: after the program of its running instance, else of its installed
+    /// program ("Chromium" for Debian's), else its short name.
+    [[nodiscard]] QString displayName(SupportedBrowser browser) const;
     /// Whether the application is live, regular, readable and not automated: an instance the user works in.
     [[nodiscard]] bool isInteractive(const RunningApplication &application);
     /// The running applications, live or not, with the browser's program names.

@@ -30,6 +30,18 @@ QStringList browserExecutableNames(SupportedBrowser browser)
     return {};
 }
 
+bool canRunHere(SupportedBrowser browser)
+{
+    return !browserExecutableNames(browser).isEmpty();
+}
+
+QString browserDisplayName(SupportedBrowser browser, const QString &executableName)
+{
+    if (browser == SupportedBrowser::GoogleChrome && executableName == u"chromium"_s)
+        return u"Chromium"_s;
+    return shortName(browser);
+}
+
 std::optional<SupportedBrowser> browserForExecutableName(const QString &executableName)
 {
     if (executableName.isEmpty())

@@ -1,9 +1,13 @@
 #include "desktop-browser-automation.h"
 
+#include "browser-executable-names.h"
+
 #include "browser-monitoring/permission/executable-browser-launcher.h"
 #include "devtools/chromium-devtools-transport.h"
 #include "running-applications/proc-running-applications.h"
 #include "running-applications/x11-window-server.h"
+
+#include <QStandardPaths>
 
 namespace quorvane {
 
@@ -20,7 +24,15 @@ std::shared_ptr<BrowserAutomation> makeDesktopBrowserAutomation(const Clock &clo
             .windowServer = std::move(windowServer),
             .applications = std::move(applications),
             .isApplicationInstalled = std::move(isApplicationInstalled),
-            .launcher = std::make_shared<ExecutableBrowserLauncher>()},
+            .launcher = std::make_shared<ExecutableBrowserLauncher>(),
+            .installedProgramName =
+                [](SupportedBrowser browser) {
+                    for (const QString &name : browserExecutableNames(browser)) {
+                        if (!QStandardPaths::findExecutable(name).isEmpty())
+                            return name;
+                    }
+                    return QString();
+                }},
         clock);
 }
 

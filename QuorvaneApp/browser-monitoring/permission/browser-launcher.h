@@ -1,14 +1,17 @@
 #pragma once
 
 #include "browser-monitoring/browsers/supported-browser.h"
+#include "running-applications/running-application.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
 
 namespace quorvane {
 
-/// Starts a browser so that the app can ask it for automation access.
+/// Starts a browser so that the app can ask it for automation access, and restarts one the user already runs
+/// without it.
 class BrowserLauncher {
 public:
     virtual ~BrowserLauncher() = default;
@@ -16,6 +19,14 @@ public:
     /// Starts the browser in the background, detached from the app, without bringing it forward. The started
     /// process's id, or none when the browser could not be started.
     [[nodiscard]] virtual std::optional<qint32> launch(SupportedBrowser browser) = 0;
+    /// Asks the browser's main process to quit the way a desktop does at logout, which lets the browser save its
+    /// windows to restore them at its next start. False when the request could not be delivered.
+    [[nodiscard]] virtual bool requestQuit(const RunningApplication &application) = 0;
+    /// Starts the browser again, detached, from the launch arguments of its earlier main process (the program
+    /// first), with DevTools reachable and its last session restored. The started process's id, or none when those
+    /// arguments name no program of the browser or it could not be started.
+    [[nodiscard]] virtual std::optional<qint32> relaunch(SupportedBrowser browser, const QStringList &launchArguments)
+        = 0;
 };
 
 } // namespace quorvane

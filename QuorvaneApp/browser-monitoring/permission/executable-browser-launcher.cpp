@@ -2,10 +2,14 @@
 
 #include "browser-monitoring/automation/browser-executable-names.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <limits>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -19,8 +23,25 @@ ExecutableBrowserLauncher::Programs ExecutableBrowserLauncher::Programs::system(
             if (!QProcess::startDetached(program, arguments, {}, &processIdentifier))
                 return std::nullopt;
             return processIdentifier;
-        }};
+        },
+        // SIGTERM is what a desktop sends at logout: the browser closes its windows normally and saves its session.
+        .sendQuitSignal = [](qint32 processIdentifier) { return ::kill(processIdentifier, SIGTERM) == 0; }};
 }
+
+namespace {
+
+// Switches that give DevTools some other way in, or ask for the restore we add ourselves.
+bool isReplacedSwitch(const QString &argument)
+{
+    for (const QLatin1StringView name :
+        {"--remote-debugging-port"_L1, "--remote-debugging-pipe"_L1, "--restore-last-session"_L1}) {
+        if (argument == name || argument.startsWith(QString(name) + u'='))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 ExecutableBrowserLauncher::ExecutableBrowserLauncher()
     : m_programs(Programs::system())
@@ -38,6 +59,45 @@ QStringList ExecutableBrowserLauncher::launchArguments()
     return {u"--remote-debugging-port=0"_s};
 }
 
+std::optional<ExecutableBrowserLauncher::Command> ExecutableBrowserLauncher::relaunchCommand(SupportedBrowser browser,
+    const QStringList &launchArguments, const std::function<QString(const QString &name)> &findExecutable)
+{
+    if (launchArguments.isEmpty())
+        return std::nullopt;
+    const QString &started = launchArguments.first();
+    // The program must still be one of this browser's: a process can rewrite its command line, and no other
+    // program is ever started from it.
+    if (!browserExecutableNames(browser).contains(QFileInfo(started).fileName()))
+        return std::nullopt;
+    QString program;
+    if (!started.contains(u'/'))
+        program = findExecutable(started);
+    else if (QDir::isAbsolutePath(started))
+        program = QDir::cleanPath(started);
+    // A path relative to the browser's own working folder could name another file from ours.
+    if (program.isEmpty())
+        return std::nullopt;
+    QStringList arguments;
+    for (const QString &argument : launchArguments.sliced(1)) {
+        // The browser reads everything after "--" as addresses.
+        if (argument == u"--"_s)
+            break;
+        if (!argument.startsWith(u'-') || isReplacedSwitch(argument))
+            continue;
+        arguments.append(argument);
+    }
+    arguments.append(ExecutableBrowserLauncher::launchArguments());
+    arguments.append(u"--restore-last-session"_s);
+    return Command {.program = program, .arguments = arguments};
+}
+
+std::optional<qint32> ExecutableBrowserLauncher::processIdentifier(std::optional<qint64> started)
+{
+    if (!started || *started <= 0 || *started > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(*started);
+}
+
 std::optional<qint32> ExecutableBrowserLauncher::launch(SupportedBrowser browser)
 {
     for (const QString &name : browserExecutableNames(browser)) {
@@ -45,12 +105,22 @@ std::optional<qint32> ExecutableBrowserLauncher::launch(SupportedBrowser browser
         const QString program = m_programs.findExecutable(name);
         if (program.isEmpty())
             continue;
-        const std::optional<qint64> processIdentifier = m_programs.startDetached(program, launchArguments());
-        if (!processIdentifier || *processIdentifier <= 0 || *processIdentifier > std::numeric_limits<qint32>::max())
-            return std::nullopt;
-        return static_cast<qint32>(*processIdentifier);
+        return processIdentifier(m_programs.startDetached(program, launchArguments()));
     }
     return std::nullopt;
+}
+
+bool ExecutableBrowserLauncher::requestQuit(const RunningApplication &application)
+{
+    return application.processIdentifier > 0 && m_programs.sendQuitSignal(application.processIdentifier);
+}
+
+std::optional<qint32> ExecutableBrowserLauncher::relaunch(SupportedBrowser browser, const QStringList &launchArguments)
+{
+    const std::optional<Command> command = relaunchCommand(browser, launchArguments, m_programs.findExecutable);
+    if (!command)
+        return std::nullopt;
+    return processIdentifier(m_programs.startDetached(command->program, command->arguments));
 }
 
 } // namespace quorvane

@@ -19,14 +19,30 @@ namespace quorvane {
 /// the browser itself, never to another address, and as an ephemeral port it is published only inside the user's
 /// profile folder; any local process may still connect to it, which is the exposure of every browser the user
 /// starts with "--remote-debugging-port". Nothing else is passed: no program or argument ever comes from outside.
+///
+/// A restart reuses what the user's own browser process was started with (the running-applications layer lists
+/// only processes of this user): its program, which must be one of the browser's program names, and its switches,
+/// so that the same profile and options come back. The program is started directly, never through a shell, so no
+/// argument is ever read as a command. Addresses given as plain arguments are left out: the restored session
+/// brings those tabs back already.
 class ExecutableBrowserLauncher final : public BrowserLauncher {
 public:
+    /// A program and the arguments to start it with.
+    struct Command {
+        QString program;
+        QStringList arguments;
+
+        friend bool operator==(const Command &, const Command &) = default;
+    };
+
     /// How programs are found and started. The default looks on the search path and starts them detached.
     struct Programs {
         /// The full path of the program with that name; empty when there is none.
         std::function<QString(const QString &name)> findExecutable;
         /// Starts the program detached; its process id, or none when it could not be started.
         std::function<std::optional<qint64>(const QString &program, const QStringList &arguments)> startDetached;
+        /// Sends the process the signal that asks it to quit; false when it could not be sent.
+        std::function<bool(qint32 processIdentifier)> sendQuitSignal;
 
         [[nodiscard]] static Programs system();
     };
@@ -37,9 +53,18 @@ public:
     /// The arguments every browser is started with.
     [[nodiscard]] static QStringList launchArguments();
 
+    /// How a browser that ran with `launchArguments` is started again with DevTools reachable and its last session
+    /// restored; none when they name no program of the browser (`findExecutable` resolves a bare program name).
+    [[nodiscard]] static std::optional<Command> relaunchCommand(SupportedBrowser browser,
+        const QStringList &launchArguments, const std::function<QString(const QString &name)> &findExecutable);
+
     [[nodiscard]] std::optional<qint32> launch(SupportedBrowser browser) override;
+    [[nodiscard]] bool requestQuit(const RunningApplication &application) override;
+    [[nodiscard]] std::optional<qint32> relaunch(SupportedBrowser browser, const QStringList &launchArguments) override;
 
 private:
+    [[nodiscard]] static std::optional<qint32> processIdentifier(std::optional<qint64> started);
+
     Programs m_programs;
 };
 

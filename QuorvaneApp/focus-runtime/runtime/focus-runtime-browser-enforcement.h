@@ -62,6 +62,20 @@ public:
     void requestBrowserPermission(SupportedBrowser browser, std::optional<QString> source);
     /// Announced by `permissionRequestChanged`.
     [[nodiscard]] bool isPermissionRequestActive(SupportedBrowser browser) const;
+    /// The name the user knows the browser by on this system ("Chromium" for Debian's Chromium).
+    [[nodiscard]] QString browserName(SupportedBrowser browser) const
+    {
+        return m_browserAutomation->displayName(browser);
+    }
+    /// The browser that the last permission request found open without access: it must restart once with access
+    /// before it can be monitored. Announced by `restartOfferChanged`.
+    [[nodiscard]] std::optional<SupportedBrowser> restartOfferBrowser() const;
+    /// That browser's name as the user knows it ("Chromium" for Debian's); empty without an offer.
+    [[nodiscard]] QString restartOfferBrowserName() const;
+    /// With the user's agreement: quits the browser that runs without access, letting it save its windows, starts
+    /// it again with the same program, profile and switches plus DevTools and its last session, and asks it for
+    /// access as `requestBrowserPermission` does. Returns at once.
+    void restartBrowserWithAccess(SupportedBrowser browser, std::optional<QString> source);
     /// Includes the browser in blocking, or excludes it unless hardened quitting refuses; either refusal, and one
     /// while stored data needs recovery, shows in the runtime's error text.
     void setBrowserIncluded(SupportedBrowser browser, bool included, Date date);
@@ -117,6 +131,7 @@ Q_SIGNALS:
     void isRefreshingBrowserSurfacesChanged();
     /// A browser permission check started or ended.
     void permissionRequestChanged();
+    void restartOfferChanged();
 
 private:
     /// Which check of a browser failed; each clears only its own text when it next succeeds.
@@ -151,8 +166,27 @@ private:
     [[nodiscard]] BrowserPermissionProbeResult answeredPermission(SupportedBrowser browser) const;
     [[nodiscard]] static QString surfaceRefreshResultsLogText(const SurfaceRefreshResults &results);
 
-    [[nodiscard]] QCoro::Task<> runBrowserPermissionRequest(
-        SupportedBrowser browser, QUuid id, std::optional<QString> source, CancellationToken token);
+    struct BrowserRestartOffer {
+        SupportedBrowser browser;
+        QString browserName;
+    };
+
+    /// Starts a permission request, one that first restarts the browser when `restartsBrowser`; refused, with the
+    /// refusal shown, while another runs.
+    void startBrowserPermissionRequest(SupportedBrowser browser, std::optional<QString> source, bool restartsBrowser);
+    [[nodiscard]] QCoro::Task<> runBrowserPermissionRequest(SupportedBrowser browser, QUuid id,
+        std::optional<QString> source, bool restartsBrowser, CancellationToken token);
+    [[nodiscard]] QCoro::Task<BrowserPermissionProbeResult> performBrowserRestart(
+        SupportedBrowser browser, CancellationToken token);
+    /// Waits until the application has quit; false when it still runs after the wait.
+    [[nodiscard]] QCoro::Task<bool> waitForQuitBrowser(RunningApplication application, CancellationToken token);
+    void setRestartOffer(std::optional<BrowserRestartOffer> offer);
+    /// The browser's main process that a restart with access would quit and start again; none when no instance of
+    /// the user's desktop runs.
+    [[nodiscard]] std::optional<RunningApplication> restartableInstance(SupportedBrowser browser) const;
+    /// The offer for a result that found the browser open without access; none for every other result.
+    [[nodiscard]] std::optional<BrowserRestartOffer> restartOfferFor(
+        SupportedBrowser browser, const BrowserPermissionProbeResult &result) const;
     [[nodiscard]] QCoro::Task<BrowserPermissionProbeResult> performBrowserPermissionRequest(
         SupportedBrowser browser, CancellationToken token);
     [[nodiscard]] QCoro::Task<> launchBrowserForPermission(SupportedBrowser browser, CancellationToken token);
@@ -194,6 +228,7 @@ private:
     bool m_isRefreshingBrowserSurfaces = false;
     std::optional<QUuid> m_activePermissionRequestID;
     std::optional<QString> m_activePermissionRequestBrowserID;
+    std::optional<BrowserRestartOffer> m_restartOffer;
     std::map<std::pair<SupportedBrowser, BrowserFailureSource>, QString> m_browserFailureMessages;
     std::function<bool(Date)> m_hardenedQuittingGuard;
     /// Every site domain of `m_siteDomainIndexControls`, which is the control list it was built from.

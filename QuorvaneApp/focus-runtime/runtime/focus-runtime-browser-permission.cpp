@@ -2,6 +2,7 @@
 
 #include "focus-runtime.h"
 
+#include "browser-monitoring/automation/browser-executable-names.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
 #include "focus-runtime-persistence-error.h"
 #include "foundation/json-coding.h"
@@ -25,6 +26,8 @@ constexpr TimeInterval permissionRequestTimeout = 60.0;
 constexpr TimeInterval permissionRefreshDelay = 0.5;
 constexpr int launchChecks = 12;
 constexpr TimeInterval launchCheckInterval = 0.25;
+// A browser closing its windows saves its session first; one that still runs after this asks the user something.
+constexpr TimeInterval quitWaitLimit = 20.0;
 
 QString permissionOutcome(BrowserAutomationStatus status)
 {
@@ -48,6 +51,17 @@ QString permissionOutcome(BrowserAutomationStatus status)
 
 void FocusRuntimeBrowserEnforcement::requestBrowserPermission(SupportedBrowser browser, std::optional<QString> source)
 {
+    startBrowserPermissionRequest(browser, std::move(source), false);
+}
+
+void FocusRuntimeBrowserEnforcement::restartBrowserWithAccess(SupportedBrowser browser, std::optional<QString> source)
+{
+    startBrowserPermissionRequest(browser, std::move(source), true);
+}
+
+void FocusRuntimeBrowserEnforcement::startBrowserPermissionRequest(
+    SupportedBrowser browser, std::optional<QString> source, bool restartsBrowser)
+{
     assertMainThread();
     if (m_runtime.m_lastErrorMessage)
         m_runtime.setLastErrorMessage(std::nullopt);
@@ -58,6 +72,7 @@ void FocusRuntimeBrowserEnforcement::requestBrowserPermission(SupportedBrowser b
     const QUuid id = QUuid::createUuid();
     m_activePermissionRequestID = id;
     m_activePermissionRequestBrowserID = bundleIdentifier(browser);
+    setRestartOffer(std::nullopt);
     Q_EMIT permissionRequestChanged();
     if (source) {
         m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::OnboardingPermissionRequested,
@@ -67,7 +82,7 @@ void FocusRuntimeBrowserEnforcement::requestBrowserPermission(SupportedBrowser b
                     QuorvaneTelemetryPropertyValue::token(u"browser_automation"_s)}});
     }
     logInfo(lcBrowserMonitoring(), "permission_request_queued",
-        {{"id", uuidString(id)}, {"browser", bundleIdentifier(browser)}});
+        {{"id", uuidString(id)}, {"browser", bundleIdentifier(browser)}, {"restart", restartsBrowser}});
     if (m_browserCheckAnswers) {
         // Where the answers stand in for the browsers, they answer the request too: no browser is asked or started.
         completeBrowserPermissionRequest(id, browser, answeredPermission(browser), source);
@@ -75,13 +90,14 @@ void FocusRuntimeBrowserEnforcement::requestBrowserPermission(SupportedBrowser b
     }
     m_browserJobs.permissionRequestTimeout.reset();
     m_browserJobs.permissionRequest.task
-        = runBrowserPermissionRequest(browser, id, source, m_browserJobs.permissionRequest.restart());
+        = runBrowserPermissionRequest(browser, id, source, restartsBrowser, m_browserJobs.permissionRequest.restart());
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
-    m_browserJobs.permissionRequestTimeout
-        = m_scheduler.runAfter(permissionRequestTimeout, [self, id, browser, source] {
-              if (self)
-                  self->handleBrowserPermissionTimeout(id, browser, source);
-          });
+    // A restart waits for the browser to close its windows first, which can take a while on its own.
+    m_browserJobs.permissionRequestTimeout = m_scheduler.runAfter(
+        permissionRequestTimeout + (restartsBrowser ? quitWaitLimit : 0.0), [self, id, browser, source] {
+            if (self)
+                self->handleBrowserPermissionTimeout(id, browser, source);
+        });
 }
 
 BrowserPermissionProbeResult FocusRuntimeBrowserEnforcement::answeredPermission(SupportedBrowser browser) const
@@ -105,13 +121,56 @@ bool FocusRuntimeBrowserEnforcement::isPermissionRequestActive(SupportedBrowser 
     return m_activePermissionRequestBrowserID == bundleIdentifier(browser);
 }
 
+std::optional<SupportedBrowser> FocusRuntimeBrowserEnforcement::restartOfferBrowser() const
+{
+    return m_restartOffer ? std::optional(m_restartOffer->browser) : std::nullopt;
+}
+
+QString FocusRuntimeBrowserEnforcement::restartOfferBrowserName() const
+{
+    return m_restartOffer ? m_restartOffer->browserName : QString();
+}
+
+void FocusRuntimeBrowserEnforcement::setRestartOffer(std::optional<BrowserRestartOffer> offer)
+{
+    const bool isSame = offer.has_value() == m_restartOffer.has_value()
+        && (!offer || (offer->browser == m_restartOffer->browser && offer->browserName == m_restartOffer->browserName));
+    if (isSame)
+        return;
+    m_restartOffer = std::move(offer);
+    Q_EMIT restartOfferChanged();
+}
+
+std::optional<FocusRuntimeBrowserEnforcement::BrowserRestartOffer> FocusRuntimeBrowserEnforcement::restartOfferFor(
+    SupportedBrowser browser, const BrowserPermissionProbeResult &result) const
+{
+    if (result.status != BrowserAutomationStatus::NeedsConsent
+        && result.status != BrowserAutomationStatus::BrowserNotRunning)
+        return std::nullopt;
+    const std::optional<RunningApplication> instance = restartableInstance(browser);
+    if (!instance)
+        return std::nullopt;
+    return BrowserRestartOffer {
+        .browser = browser, .browserName = browserDisplayName(browser, instance->executableName)};
+}
+
+std::optional<RunningApplication> FocusRuntimeBrowserEnforcement::restartableInstance(SupportedBrowser browser) const
+{
+    // Only an instance of the user's desktop, which a restart can bring back as it was; never a headless or
+    // automated one.
+    return m_browserAutomation->instances().interactiveBrowserInstance(browser);
+}
+
 QCoro::Task<> FocusRuntimeBrowserEnforcement::runBrowserPermissionRequest(
-    SupportedBrowser browser, QUuid id, std::optional<QString> source, CancellationToken token)
+    SupportedBrowser browser, QUuid id, std::optional<QString> source, bool restartsBrowser, CancellationToken token)
 {
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
     BrowserPermissionProbeResult result;
     try {
-        result = co_await performBrowserPermissionRequest(browser, token);
+        if (restartsBrowser)
+            result = co_await performBrowserRestart(browser, token);
+        else
+            result = co_await performBrowserPermissionRequest(browser, token);
     } catch (const CancelledError &) {
         co_return;
     }
@@ -157,6 +216,71 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::launchBrowserForPermission(
     if (ready)
         automation->windowServer().hideApplication(ready->processIdentifier);
     self->bringOnboardingWindowForward();
+}
+
+QCoro::Task<BrowserPermissionProbeResult> FocusRuntimeBrowserEnforcement::performBrowserRestart(
+    SupportedBrowser browser, CancellationToken token)
+{
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    const std::optional<RunningApplication> instance = restartableInstance(browser);
+    if (!instance) {
+        // Closed meanwhile: an ordinary request starts it with access.
+        BrowserPermissionProbeResult result = co_await performBrowserPermissionRequest(browser, token);
+        co_return result;
+    }
+    const QString name = browserDisplayName(browser, instance->executableName);
+    const auto failed = [&](BrowserAutomationStatus status, QString message) {
+        return automation->permissionProbe().probeResult(browser, status, std::move(message));
+    };
+    // Read before it quits: afterwards the kernel no longer has them.
+    const std::optional<QStringList> arguments
+        = automation->applications().readLaunchArguments(instance->processIdentifier);
+    logInfo(lcBrowserMonitoring(), "permission_restart_start",
+        {{"browser", bundleIdentifier(browser)}, {"pid", instance->processIdentifier},
+            {"arguments", arguments ? arguments->size() : -1}});
+    if (!arguments || !automation->launcher().requestQuit(*instance))
+        co_return failed(BrowserAutomationStatus::Failed,
+            name + u" could not be restarted. Quit it yourself, then turn it on again here."_s);
+    const bool hasQuit = co_await waitForQuitBrowser(*instance, token);
+    if (!self)
+        co_return BrowserPermissionProbeResult {};
+    if (!hasQuit) {
+        logInfo(lcBrowserMonitoring(), "permission_restart_still_running", {{"browser", bundleIdentifier(browser)}});
+        co_return failed(BrowserAutomationStatus::Failed,
+            name
+                + u" is still open: it may be asking whether to close its windows. Close it, then turn it on again "
+                  u"here."_s);
+    }
+    const std::optional<qint32> launched = automation->launcher().relaunch(browser, *arguments);
+    if (!launched)
+        co_return failed(BrowserAutomationStatus::BrowserNotRunning,
+            name + u" could not be started again. Start it yourself, then turn it on again here."_s);
+    logInfo(lcBrowserMonitoring(), "permission_restart_launched",
+        {{"browser", bundleIdentifier(browser)}, {"pid", *launched}});
+    // Not hidden: these are the user's own windows coming back.
+    (void)co_await waitForLaunchedBrowser(browser, launched, token);
+    if (!self)
+        co_return BrowserPermissionProbeResult {};
+    self->bringOnboardingWindowForward();
+    BrowserPermissionProbeResult result = co_await automation->requestAutomationAccess(browser, token);
+    token.throwIfCancelled();
+    logInfo(lcBrowserMonitoring(), "permission_request_consent",
+        {{"browser", bundleIdentifier(browser)}, {"status", rawValue(result.status)}, {"message", result.message}});
+    co_return result;
+}
+
+QCoro::Task<bool> FocusRuntimeBrowserEnforcement::waitForQuitBrowser(
+    RunningApplication application, CancellationToken token)
+{
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    Scheduler &scheduler = m_scheduler;
+    for (TimeInterval waited = 0; waited < quitWaitLimit; waited += launchCheckInterval) {
+        if (automation->applications().isTerminated(application))
+            co_return true;
+        co_await scheduler.sleep(launchCheckInterval, token);
+    }
+    co_return automation->applications().isTerminated(application);
 }
 
 QCoro::Task<std::optional<RunningApplication>> FocusRuntimeBrowserEnforcement::waitForLaunchedBrowser(
@@ -221,8 +345,16 @@ void FocusRuntimeBrowserEnforcement::completeBrowserPermissionRequest(const QUui
         setBrowserIncluded(browser, true, now());
         if (m_runtime.m_lastErrorMessage)
             m_runtime.setLastErrorMessage(std::nullopt);
+        setRestartOffer(std::nullopt);
+    } else if (std::optional<BrowserRestartOffer> offer = restartOfferFor(browser, result)) {
+        // Open without remote debugging, it cannot grant access until it restarts: say so, and offer to do it.
+        m_runtime.setLastErrorMessage(offer->browserName
+            + u" is open without browser access, so it must restart "
+              u"once with access. Quorvane can restart it for you; it reopens with your profile and windows."_s);
+        setRestartOffer(std::move(offer));
     } else {
         m_runtime.setLastErrorMessage(result.message);
+        setRestartOffer(std::nullopt);
     }
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
     m_browserJobs.permissionRefresh = m_scheduler.runAfter(permissionRefreshDelay, [self] {
@@ -244,7 +376,7 @@ void FocusRuntimeBrowserEnforcement::handleBrowserPermissionTimeout(
     if (source)
         recordBrowserPermissionResolved(*source, u"unavailable"_s);
     m_runtime.setLastErrorMessage(u"The "_s + shortName(browser)
-        + u" automation prompt is taking longer than expected. If macOS showed a consent alert, respond there, then "
+        + u" automation prompt is taking longer than expected. If the browser showed a question, respond there, then "
           u"press Refresh."_s);
 }
 

@@ -104,7 +104,7 @@ void FocusRuntimeBrowserEnforcement::suspendMonitoringSignedOut()
     m_runtime.m_usage.flushPendingUsagePersistence(now());
     m_runtime.setActiveSession(std::nullopt);
     m_runtime.setPendingUnlockRequests({});
-    const QString idle = u"Monitoring is idle. Sign in to resume macOS blocking."_s;
+    const QString idle = u"Monitoring is idle. Sign in to resume blocking."_s;
     if (m_runtime.m_activity.monitorStatusLine != idle)
         m_runtime.m_activity.monitorStatusLine = idle;
 }

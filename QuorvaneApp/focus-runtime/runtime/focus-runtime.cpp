@@ -2,7 +2,6 @@
 
 #include "focus-runtime-logging.h"
 
-
 #include "ledger/calendar/quorvane-day-key.h"
 
 #include "foundation/json-coding.h"
@@ -16,7 +15,7 @@ namespace quorvane {
 
 namespace {
 
-constexpr QStringView signedOutMonitorStatusLine = u"Monitoring is idle. Sign in to resume macOS blocking.";
+constexpr QStringView signedOutMonitorStatusLine = u"Monitoring is idle. Sign in to resume blocking.";
 
 std::optional<QUuid> idOf(const std::optional<FocusAllowedSession> &session)
 {

@@ -59,6 +59,20 @@ ColumnLayout {
         text: root.model.errorText
     }
 
+    // Shown only once the user's browser was found open without access: the user agrees by pressing it.
+    MacOnboardingSecondaryButton {
+        objectName: "restartBrowserButton"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: implicitContentWidth + 32
+        Layout.preferredHeight: 32
+        visible: root.model.restartTitle.length > 0
+        text: root.model.restartTitle
+        theme: root.theme
+        look: root.look
+        motion: root.motion
+        onClicked: root.model.restartBrowser()
+    }
+
     Item { Layout.fillHeight: true }
 
     MacOnboardingPageButtons {

@@ -13,6 +13,8 @@ ColumnLayout {
     required property macOnboardingMotion motion
     required property MacOnboardingFinishModel model
     required property MacOnboardingDelayedReveal arrow
+    required property bool isTrayAtBottom
+    required property bool isTrayAtLeft
     required property MacOnboardingDesktopWallpaper wallpaper
 
     objectName: "finishPage"
@@ -34,7 +36,7 @@ ColumnLayout {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(520, parent.width)
-            text: "Quorvane lives in the menu bar and launches automatically at login."
+            text: "Quorvane lives in the tray and launches automatically at login."
             font.family: root.theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.Medium
@@ -56,6 +58,8 @@ ColumnLayout {
         motion: root.motion
         arrow: root.arrow
         wallpaper: root.wallpaper
+        isTrayAtBottom: root.isTrayAtBottom
+        isTrayAtLeft: root.isTrayAtLeft
     }
 
     Row {

@@ -2,8 +2,8 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Onboarding
 
-// A miniature of the user's desktop: the menu bar with the product mark at its right end, an arrow that draws
-// itself toward the mark a moment after the card appears, and where to find the app.
+// A miniature of the user's desktop: the panel with the product mark in its tray, in the corner where the real tray
+// icon is, an arrow that draws itself toward the mark a moment after the card appears, and where to find the app.
 Item {
     id: root
 
@@ -12,10 +12,12 @@ Item {
     required property macOnboardingMotion motion
     required property MacOnboardingDelayedReveal arrow
     required property MacOnboardingDesktopWallpaper wallpaper
+    required property bool isTrayAtBottom
+    required property bool isTrayAtLeft
     readonly property bool isArrowShown: arrow.isRevealed
 
     Accessible.role: Accessible.Graphic
-    Accessible.name: "Control Quorvane from the menu bar"
+    Accessible.name: "Control Quorvane from the tray"
     Component.onCompleted: {
         wallpaper.load()
         arrow.appear()
@@ -27,6 +29,7 @@ Item {
         anchors.fill: parent
         radius: 20
         stripHeight: 30
+        isStripAtBottom: root.isTrayAtBottom
         source: root.wallpaper.pictureUrl
         pictureOpacity: hasPicture ? 1 : 0
 
@@ -38,21 +41,13 @@ Item {
     Item {
         id: strip
         x: -1
-        y: -1
+        y: root.isTrayAtBottom ? root.height - 30 : -1
         width: root.width + 2
         height: 31
 
-        SymbolImage {
-            x: 20
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: "apple.logo"
-            side: 14
-            tint: Qt.rgba(1, 1, 1, 0.94)
-        }
         MenuBarLogoView {
             objectName: "menuBarMark"
-            anchors.right: parent.right
-            anchors.rightMargin: 20
+            x: root.isTrayAtLeft ? 20 : parent.width - 20 - width
             anchors.verticalCenter: parent.verticalCenter
             width: 14
             height: 19
@@ -64,8 +59,15 @@ Item {
 
     MacOnboardingDoodleArrow {
         objectName: "doodleArrow"
-        x: root.width - 68 - width / 2
-        y: 55 - height / 2
+        x: (root.isTrayAtLeft ? 68 : root.width - 68) - width / 2
+        y: (root.isTrayAtBottom ? root.height - 55 : 55) - height / 2
+        // Drawn for a mark at the top right; mirrored toward the mark's corner.
+        transform: Scale {
+            origin.x: 38
+            origin.y: 23
+            xScale: root.isTrayAtLeft ? -1 : 1
+            yScale: root.isTrayAtBottom ? -1 : 1
+        }
         width: 76
         height: 46
         color: Qt.rgba(1, 1, 1, 0.9)
@@ -82,10 +84,10 @@ Item {
     }
 
     Text {
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
-        text: "Find us in the menu bar"
+        objectName: "menuBarCardCaption"
+        x: root.isTrayAtLeft ? root.width - 16 - width : 16
+        y: root.isTrayAtBottom ? 16 : root.height - 16 - height
+        text: "Find us in the tray"
         font.family: root.theme.fontFamily
         font.pixelSize: 15
         font.weight: Font.DemiBold

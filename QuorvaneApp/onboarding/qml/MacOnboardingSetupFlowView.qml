@@ -90,6 +90,8 @@ Item {
             motion: root.motion
             model: root.view.finish
             arrow: root.view.menuBarArrow
+            isTrayAtBottom: root.view.isTrayAtBottom
+            isTrayAtLeft: root.view.isTrayAtLeft
             wallpaper: root.view.wallpaper
         }
     }

@@ -27,15 +27,15 @@ QString QuorvaneBackupStatus::statusText(Date now) const
         case LocalReason::NoICloudSnapshot:
             return u"Backup stored locally"_s;
         case LocalReason::ICloudUnavailable:
-            return u"Backup waiting for iCloud"_s;
+            return u"Backup waiting for the backup folder"_s;
         case LocalReason::UnreadableSnapshot:
-            return u"The iCloud backup couldn\u2019t be read."_s;
+            return u"The backup in the backup folder couldn\u2019t be read."_s;
         }
         Q_UNREACHABLE();
     }
     if (!updatedAt)
-        return u"Backup synced to iCloud"_s;
-    return u"Backup synced to iCloud "_s + compactElapsedText(*updatedAt, now) + u" ago"_s;
+        return u"Backup saved to the backup folder"_s;
+    return u"Backup saved to the backup folder "_s + compactElapsedText(*updatedAt, now) + u" ago"_s;
 }
 
 QString QuorvaneBackupStatus::compactElapsedText(Date updatedAt, Date now)

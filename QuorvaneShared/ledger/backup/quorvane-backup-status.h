@@ -47,7 +47,7 @@ struct QuorvaneBackupStatus {
     [[nodiscard]] static const QuorvaneBackupStatus &noICloudSnapshot();
     [[nodiscard]] static const QuorvaneBackupStatus &iCloudUnavailable();
 
-    /// The backup line, as "Backup synced to iCloud 5m ago".
+    /// The backup line, as "Backup saved to the backup folder 5m ago".
     [[nodiscard]] QString statusText(Date now) const;
     /// Whole seconds, minutes, hours or days from `updatedAt` to `now`, as "59s", "1m", "3d"; never less than "1s".
     [[nodiscard]] static QString compactElapsedText(Date updatedAt, Date now);

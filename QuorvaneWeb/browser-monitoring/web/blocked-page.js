@@ -468,9 +468,14 @@
     }
     const start = startButton();
     start.disabled = true;
+    const status = element("p", { text: "The wait has begun. Stay with it; the session opens when the time is up." });
     unlockSection("Waiting", () => [
-      element("p", { text: "The wait has begun. Stay with it; the session opens when the time is up." }),
-      countdown(wait.endsAtEpochMilliseconds, () => { start.disabled = page.isBusy; }),
+      status,
+      countdown(wait.endsAtEpochMilliseconds, () => {
+        start.disabled = page.isBusy;
+        // At 0:00 the wait is behind the user, not beginning.
+        status.textContent = "The wait is over. You can start your session now.";
+      }),
       element("div", { className: "actions" }, [start]),
     ]);
   }
