@@ -1,8 +1,12 @@
 #include "hardcore-mode-notice-item.h"
 
+#include "popup-chrome/view-image-blur.h"
+
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <QTextOption>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +160,15 @@ void HardcoreModeNoticeItem::setProgress(double progress)
     Q_EMIT appearanceChanged();
 }
 
+void HardcoreModeNoticeItem::setBlurRadius(double radius)
+{
+    radius = std::max(0.0, radius);
+    if (radius == m_blurRadius)
+        return;
+    m_blurRadius = radius;
+    Q_EMIT appearanceChanged();
+}
+
 void HardcoreModeNoticeItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
@@ -172,6 +185,27 @@ void HardcoreModeNoticeItem::relayout()
 }
 
 void HardcoreModeNoticeItem::paint(QPainter *painter)
+{
+    if (m_blurRadius <= 0) {
+        paintNotice(painter);
+        return;
+    }
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    QImage sharp(QSize(qCeil(width() * ratio), qCeil(height() * ratio)), QImage::Format_ARGB32_Premultiplied);
+    if (sharp.isNull())
+        return;
+    sharp.fill(Qt::transparent);
+    {
+        QPainter offscreen(&sharp);
+        offscreen.setRenderHint(QPainter::Antialiasing);
+        offscreen.setRenderHint(QPainter::TextAntialiasing);
+        offscreen.scale(ratio, ratio);
+        paintNotice(&offscreen);
+    }
+    painter->drawImage(QRectF(0, 0, width(), height()), ViewImageBlur::blurred(sharp, m_blurRadius * ratio));
+}
+
+void HardcoreModeNoticeItem::paintNotice(QPainter *painter) const
 {
     const std::unique_ptr<QTextLayout> layout
         = layOutHardcoreNotice(m_fragments, m_font, width() - 2 * strokeHorizontalPadding);

@@ -23,7 +23,7 @@ namespace quorvane {
 
 /// Draws the hardcore notice with its highlighter inside a margin of the strokes' padding (5 points left and right,
 /// 2 above and below): each stroke grows rightwards from the run's left edge and
-/// thickens to full height as `progress` goes from 0 to 1, under the text.
+/// thickens to full height as `progress` goes from 0 to 1, under the text; all of it blurred by `blurRadius`.
 class HardcoreModeNoticeItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -34,6 +34,8 @@ class HardcoreModeNoticeItem : public QQuickPaintedItem {
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY appearanceChanged FINAL)
+    /// How blurred the notice is drawn, in points; the blur is computed here so that every renderer shows it.
+    Q_PROPERTY(double blurRadius READ blurRadius WRITE setBlurRadius NOTIFY appearanceChanged FINAL)
 public:
     explicit HardcoreModeNoticeItem(QQuickItem *parent = nullptr);
 
@@ -49,6 +51,8 @@ public:
     void setStrokeColor(const QColor &color);
     [[nodiscard]] double progress() const { return m_progress; }
     void setProgress(double progress);
+    [[nodiscard]] double blurRadius() const { return m_blurRadius; }
+    void setBlurRadius(double radius);
 
     void paint(QPainter *painter) override;
 
@@ -61,12 +65,14 @@ protected:
 
 private:
     void relayout();
+    void paintNotice(QPainter *painter) const;
 
     QList<HardcoreModeNoticeFragment> m_fragments;
     QFont m_font;
     QColor m_textColor;
     QColor m_strokeColor;
     double m_progress = 0;
+    double m_blurRadius = 0;
 };
 
 } // namespace quorvane

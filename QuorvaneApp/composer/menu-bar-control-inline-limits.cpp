@@ -51,6 +51,31 @@ QString MenuBarControlInlineLimits::suffix()
     return u"minutes"_s;
 }
 
+QString MenuBarControlInlineLimits::blockSessionTitle()
+{
+    return u"Per session"_s;
+}
+
+QString MenuBarControlInlineLimits::blockSessionDetail()
+{
+    return u"How much time each session can be."_s;
+}
+
+QString MenuBarControlInlineLimits::blockDailyTitle()
+{
+    return u"Per day"_s;
+}
+
+QString MenuBarControlInlineLimits::blockDailyDetail()
+{
+    return u"Your total limit for the day."_s;
+}
+
+QString MenuBarControlInlineLimits::blockNote()
+{
+    return u"You can start sessions until you hit your daily limit."_s;
+}
+
 int MenuBarControlInlineLimits::sessionMinutes() const
 {
     return m_draft ? int(m_draft->draft().sessionMinutes.value_or(5)) : 5;

@@ -9,9 +9,10 @@
 
 namespace quorvane {
 
-/// The "Allowance settings" card under the "Allow some time" choice: the session and daily limits in minutes,
-/// shown while some time is allowed. A limit the draft does not hold yet reads as its default (5 and 30 minutes)
-/// without being stored; a session is never longer than the day allows.
+/// The session and daily limits in minutes: the "Allowance settings" card under the "Allow some time" choice, shown
+/// while some time is allowed, and the allowance block of the session and daily limit steps, with its own words. A
+/// limit the draft does not hold yet reads as its default (5 and 30 minutes) without being stored; a session is
+/// never longer than the day allows.
 class MenuBarControlInlineLimits final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,6 +22,11 @@ class MenuBarControlInlineLimits final : public QObject {
     Q_PROPERTY(QString sessionTitle READ sessionTitle CONSTANT FINAL)
     Q_PROPERTY(QString dailyTitle READ dailyTitle CONSTANT FINAL)
     Q_PROPERTY(QString suffix READ suffix CONSTANT FINAL)
+    Q_PROPERTY(QString blockSessionTitle READ blockSessionTitle CONSTANT FINAL)
+    Q_PROPERTY(QString blockSessionDetail READ blockSessionDetail CONSTANT FINAL)
+    Q_PROPERTY(QString blockDailyTitle READ blockDailyTitle CONSTANT FINAL)
+    Q_PROPERTY(QString blockDailyDetail READ blockDailyDetail CONSTANT FINAL)
+    Q_PROPERTY(QString blockNote READ blockNote CONSTANT FINAL)
     Q_PROPERTY(int sessionMinutes READ sessionMinutes NOTIFY limitsChanged FINAL)
     Q_PROPERTY(int dailyMinutes READ dailyMinutes NOTIFY limitsChanged FINAL)
     Q_PROPERTY(QList<int> sessionOptions READ sessionOptions CONSTANT FINAL)
@@ -33,6 +39,11 @@ public:
     [[nodiscard]] static QString sessionTitle();
     [[nodiscard]] static QString dailyTitle();
     [[nodiscard]] static QString suffix();
+    [[nodiscard]] static QString blockSessionTitle();
+    [[nodiscard]] static QString blockSessionDetail();
+    [[nodiscard]] static QString blockDailyTitle();
+    [[nodiscard]] static QString blockDailyDetail();
+    [[nodiscard]] static QString blockNote();
     [[nodiscard]] int sessionMinutes() const;
     [[nodiscard]] int dailyMinutes() const;
     [[nodiscard]] static QList<int> sessionOptions();

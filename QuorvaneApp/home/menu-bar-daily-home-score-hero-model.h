@@ -56,6 +56,8 @@ class MenuBarDailyHomeScoreHeroModel : public QObject {
     Q_PROPERTY(QList<quorvane::MenuBarDailyHomeScoreRing> rings READ rings NOTIFY selectionChanged FINAL)
     Q_PROPERTY(QString valueText READ valueText NOTIFY selectionChanged FINAL)
     Q_PROPERTY(bool showsPercent READ showsPercent NOTIFY selectionChanged FINAL)
+    /// The "%" beside the score, in points.
+    Q_PROPERTY(double percentSize READ percentSize CONSTANT FINAL)
     Q_PROPERTY(bool isBucketSelected READ isBucketSelected NOTIFY selectionChanged FINAL)
     Q_PROPERTY(QString detailText READ detailText NOTIFY selectionChanged FINAL)
     Q_PROPERTY(QString gaugeAccessibleName READ gaugeAccessibleName NOTIFY selectionChanged FINAL)
@@ -70,6 +72,7 @@ public:
     /// The score, "—" without one; a selected bucket's rounded deduction as "−7" (or "0").
     [[nodiscard]] QString valueText() const;
     [[nodiscard]] bool showsPercent() const;
+    [[nodiscard]] static double percentSize() { return 13.5; }
     [[nodiscard]] bool isBucketSelected() const;
     [[nodiscard]] QString detailText() const;
     /// The rings' names read together.

@@ -1,5 +1,7 @@
 #include "menu-bar-daily-home-usage-trend-card-model.h"
 
+#include <QRegularExpression>
+
 #include "home/menu-bar-daily-home-duration-text.h"
 
 #include "foundation/main-thread.h"
@@ -71,9 +73,24 @@ QString MenuBarDailyHomeUsageTrendCardModel::shownTargetsSummary() const
     return QString::number(shown.size()) + u" sites"_s;
 }
 
+QString MenuBarDailyHomeUsageTrendCardModel::weekdayMonthDayFormat(const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    // The year goes with what only joins it to the rest: a literal word before it ("de"), separators, and the
+    // year sign after it in the CJK patterns.
+    static const QRegularExpression year(uR"((\s*'[^']*')?[\s,.\-/]*y+(\s*'[^']*'|年)?)"_s);
+    format.remove(year);
+    static const QRegularExpression trailing(uR"([\s,.\-/]+$)"_s);
+    format.remove(trailing);
+    static const QRegularExpression leading(uR"(^[\s,.\-/]+)"_s);
+    format.remove(leading);
+    format.replace(u"MMMM"_s, u"MMM"_s);
+    return format.isEmpty() ? u"dddd, MMM d"_s : format;
+}
+
 QString MenuBarDailyHomeUsageTrendCardModel::dateText(Date day) const
 {
-    return m_locale.toString(m_calendar.localDate(day), u"dddd, MMM d"_s);
+    return m_locale.toString(m_calendar.localDate(day), weekdayMonthDayFormat(m_locale));
 }
 
 QString MenuBarDailyHomeUsageTrendCardModel::focusedDateText() const

@@ -109,6 +109,9 @@ public:
     static constexpr double plotHeight = 136.0;
 
     explicit MenuBarDailyHomeUsageTrendCardModel(const QLocale &locale = QLocale(), QObject *parent = nullptr);
+    /// The locale's long date pattern without its year and with the month abbreviated: the full weekday, the short
+    /// month and the day number in the locale's own order ("dddd, MMM d" in American English).
+    [[nodiscard]] static QString weekdayMonthDayFormat(const QLocale &locale);
 
     /// Usage on three days or more, and at least one target.
     [[nodiscard]] bool isShown() const;

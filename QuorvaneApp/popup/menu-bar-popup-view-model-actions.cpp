@@ -12,10 +12,9 @@
 #include "control-model/quorvane-control-lifetime-policy.h"
 #include "control-model/record/control.h"
 #include "focus-runtime/runtime/focus-runtime.h"
-#include "ledger/scoring/quorvane-daily-score-formula-version.h"
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "popup-chrome/trays/quorvane-explainer-topic.h"
-#include "recap/daily-recap-latest-presented-id-key.h"
+#include "recap/menu-bar-daily-recap-snapshot.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 
 #include "foundation/logging.h"
@@ -387,27 +386,16 @@ qint64 MenuBarPopupViewModel::totalXP() const
 {
     if (!m_environment.runtime)
         return 0;
-    qint64 total = 0;
-    for (const QuorvaneDailyScoreRecord &record : m_environment.runtime->dailyScoreRecords()) {
-        if (isMacOS(record.input.formulaVersion))
-            total += record.result.score;
-    }
-    return total;
+    return MenuBarDailyRecapSnapshot::totalXP(m_environment.runtime->dailyScoreRecords());
 }
 
 void MenuBarPopupViewModel::recordDailyRecapPresented(const QString &accountID, const QString &recordID)
 {
     if (!m_environment.runtime)
         return;
-    UserDefaults &defaults = m_environment.runtime->store().defaults();
-    const std::optional<QString> key = dailyRecapLatestPresentedIDKey(accountID, defaults);
-    if (!key)
-        return;
-    try {
-        defaults.set(*key, DefaultsValue::string(recordID));
-    } catch (const std::exception &error) {
-        logWarning(lcPopup(), "daily_recap_record_failed", {{"error", error.what()}});
-    }
+    MenuBarDailyRecapSnapshot presented;
+    presented.finalizedRecordID = recordID;
+    MenuBarDailyRecapSnapshot::recordPresentation(presented, accountID, m_environment.runtime->store().defaults());
 }
 
 void MenuBarPopupViewModel::presentDailyRecapIfDue()
@@ -425,19 +413,17 @@ void MenuBarPopupViewModel::presentDailyRecapIfDue()
     const std::optional<HomeDashboardSnapshot> snapshot = homeSnapshot();
     if (!accountID || !snapshot)
         return;
-    const std::optional<QString> recordID = m_environment.latestRecapRecordID(*snapshot);
-    if (!recordID)
+    MenuBarDailyRecapSnapshot latest;
+    latest.finalizedRecordID = m_environment.latestRecapRecordID(*snapshot);
+    if (!MenuBarDailyRecapSnapshot::shouldPresent(latest, *accountID, m_environment.runtime->store().defaults()))
         return;
-    UserDefaults &defaults = m_environment.runtime->store().defaults();
-    const std::optional<QString> key = dailyRecapLatestPresentedIDKey(*accountID, defaults);
-    if (!key || defaults.string(*key) == recordID)
-        return;
+    const QString recordID = *latest.finalizedRecordID;
     m_dailyRecapEntrySource = automaticRecapSource;
     const MenuBarPopupRoute recap = MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak);
     navigate(recap, 1);
     // Recorded only once it is on screen, so a recap that did not open is offered again.
     if (m_route == recap)
-        recordDailyRecapPresented(*accountID, *recordID);
+        recordDailyRecapPresented(*accountID, recordID);
 }
 
 void MenuBarPopupViewModel::openDailyRecap(MenuBarDailyRecapStep step)

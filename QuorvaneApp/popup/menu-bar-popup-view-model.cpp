@@ -590,9 +590,10 @@ bool MenuBarPopupViewModel::usesScrollingContainer() const
 
 double MenuBarPopupViewModel::scrollMaskHeight() const
 {
-    if (!usesScrollingContainer())
-        return 0;
-    return m_route.kind() == Kind::Settings ? 104 : 80;
+    // The settings page scrolls itself over the whole popup, but under the header like the pages scrolled here.
+    if (m_route.kind() == Kind::Settings)
+        return 104;
+    return usesScrollingContainer() ? 80 : 0;
 }
 
 double MenuBarPopupViewModel::plainPagePadding() const

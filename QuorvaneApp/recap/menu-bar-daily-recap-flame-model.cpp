@@ -1,6 +1,7 @@
 #include "menu-bar-daily-recap-flame-model.h"
 
 #include "recap/menu-bar-daily-recap-palette.h"
+#include "recap/menu-bar-daily-recap-styles.h"
 
 namespace quorvane {
 
@@ -80,6 +81,28 @@ double MenuBarDailyRecapFlameModel::glowOpacity() const
 QColor MenuBarDailyRecapFlameModel::accent() const
 {
     return MenuBarDailyRecapPalette::flameAccent(m_outcome);
+}
+
+QColor MenuBarDailyRecapFlameModel::layerShadow() const
+{
+    return MenuBarDailyRecapStyles::withOpacity(accent(), 0.32);
+}
+
+QList<QColor> MenuBarDailyRecapFlameModel::glowFill() const
+{
+    // The clear ends keep the accent's hue, so the gradient does not pass through grey on its way out.
+    const QColor clear = MenuBarDailyRecapStyles::withOpacity(accent(), 0);
+    return {clear, MenuBarDailyRecapStyles::withOpacity(accent(), 0.2), clear};
+}
+
+QList<QColor> MenuBarDailyRecapFlameModel::numberFill() const
+{
+    return {QColor(Qt::white), QColor(0xff, 0xfd, 0xf2), accent()};
+}
+
+QColor MenuBarDailyRecapFlameModel::numberShadow() const
+{
+    return MenuBarDailyRecapStyles::withOpacity(accent(), 0.42);
 }
 
 MenuBarDailyRecapGlyphs::Glyph MenuBarDailyRecapFlameModel::glyph() const

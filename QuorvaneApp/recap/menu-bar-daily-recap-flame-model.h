@@ -71,6 +71,18 @@ class MenuBarDailyRecapFlameModel final : public QObject {
     Q_PROPERTY(int breathingDuration READ breathingDuration CONSTANT FINAL)
     Q_PROPERTY(QEasingCurve breathingEasing READ breathingEasing CONSTANT FINAL)
     Q_PROPERTY(QColor accent READ accent CONSTANT FINAL)
+    /// Each flame copy casts a glow of the accent; the copy's own opacity scales it.
+    Q_PROPERTY(QColor layerShadow READ layerShadow CONSTANT FINAL)
+    Q_PROPERTY(double layerShadowRadius READ layerShadowRadius CONSTANT FINAL)
+    /// The glow behind the flame: a tall rounded pane, clear at both ends and tinted in the middle, blurred.
+    Q_PROPERTY(QList<QColor> glowFill READ glowFill CONSTANT FINAL)
+    Q_PROPERTY(double glowBlurRadius READ glowBlurRadius CONSTANT FINAL)
+    Q_PROPERTY(double glowCornerRadius READ glowCornerRadius CONSTANT FINAL)
+    /// The streak number's fill from top to bottom, and the accent's shadow it casts downwards.
+    Q_PROPERTY(QList<QColor> numberFill READ numberFill CONSTANT FINAL)
+    Q_PROPERTY(QColor numberShadow READ numberShadow CONSTANT FINAL)
+    Q_PROPERTY(double numberShadowRadius READ numberShadowRadius CONSTANT FINAL)
+    Q_PROPERTY(double numberShadowOffset READ numberShadowOffset CONSTANT FINAL)
     Q_PROPERTY(int glyph READ glyphCode CONSTANT FINAL)
 public:
     enum class Phase { Hidden, Celebrating, Settled };
@@ -93,6 +105,15 @@ public:
     [[nodiscard]] int breathingDuration() const { return 1240; }
     [[nodiscard]] QEasingCurve breathingEasing() const { return easingCurve(MenuBarDailyRecapCurve::Breathing); }
     [[nodiscard]] QColor accent() const;
+    [[nodiscard]] QColor layerShadow() const;
+    [[nodiscard]] static double layerShadowRadius() { return 24; }
+    [[nodiscard]] QList<QColor> glowFill() const;
+    [[nodiscard]] static double glowBlurRadius() { return 30; }
+    [[nodiscard]] static double glowCornerRadius() { return 100; }
+    [[nodiscard]] QList<QColor> numberFill() const;
+    [[nodiscard]] QColor numberShadow() const;
+    [[nodiscard]] static double numberShadowRadius() { return 16; }
+    [[nodiscard]] static double numberShadowOffset() { return 6; }
     [[nodiscard]] MenuBarDailyRecapGlyphs::Glyph glyph() const;
     [[nodiscard]] int glyphCode() const { return int(glyph()); }
 

@@ -9,6 +9,7 @@
 
 #include "ledger/calendar/quorvane-day-key.h"
 #include "ledger/scoring/quorvane-daily-score-formula-version.h"
+#include "ledger/xp/quorvane-xp-projection-builder.h"
 
 #include "defaults/user-defaults-error.h"
 #include "defaults/user-defaults.h"
@@ -45,17 +46,6 @@ QList<QuorvaneDailyScoreRecord> macOSRecordsByDay(const QList<QuorvaneDailyScore
     }
     std::stable_sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) { return a.dayKey < b.dayKey; });
     return kept;
-}
-
-qint64 sumOfLatestPerDay(const QList<QuorvaneDailyScoreRecord> &sorted)
-{
-    qint64 total = 0;
-    for (qsizetype index = 0; index < sorted.size(); ++index) {
-        const bool isLastOfDay = index + 1 == sorted.size() || sorted.at(index + 1).dayKey != sorted.at(index).dayKey;
-        if (isLastOfDay)
-            total += sorted.at(index).result.score;
-    }
-    return total;
 }
 
 MenuBarDailyRecapStreakOutcome outcomeOfPhase(QuorvaneRuntimeStreakPhase phase)
@@ -187,7 +177,7 @@ MenuBarDailyRecapSnapshot MenuBarDailyRecapSnapshot::make(const QList<QuorvaneDa
     }
 
     MenuBarDailyRecapSnapshot snapshot;
-    snapshot.currentXP = sumOfLatestPerDay(sorted);
+    snapshot.currentXP = totalXP(records);
     Date anchor = now;
     if (latestDay) {
         if (const auto date = QuorvaneDayKey::date(latestDay->dayKey, calendar))
@@ -239,7 +229,8 @@ std::optional<MenuBarDailyRecapSnapshot> MenuBarDailyRecapSnapshot::preview(cons
 
 qint64 MenuBarDailyRecapSnapshot::totalXP(const QList<QuorvaneDailyScoreRecord> &records)
 {
-    return sumOfLatestPerDay(macOSRecordsByDay(records));
+    // The header's figure and the synced projection count this total too.
+    return QuorvaneXPProjectionBuilder::allTimeXP(records, QuorvanePlatform::Macos);
 }
 
 QList<MenuBarDailyRecapScoreBucket> MenuBarDailyRecapSnapshot::makeScoreBuckets(

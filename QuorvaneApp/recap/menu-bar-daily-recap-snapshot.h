@@ -54,8 +54,8 @@ struct MenuBarDailyRecapSnapshot {
     /// The built-in snapshot of a signed-in preview launch, or none without "--preview-menu-bar-signed-in".
     [[nodiscard]] static std::optional<MenuBarDailyRecapSnapshot> preview(const QStringList &arguments);
 
-    /// The XP total: the scores of the macOS records, one record per day key (the one listed last), so a day
-    /// rescored under a newer formula counts once.
+    /// The XP total: the scores of all the macOS records, so a day scored under two formula versions counts twice,
+    /// as the synced projection counts it.
     [[nodiscard]] static qint64 totalXP(const QList<QuorvaneDailyScoreRecord> &records);
 
     [[nodiscard]] static QList<MenuBarDailyRecapScoreBucket> makeScoreBuckets(

@@ -1,6 +1,7 @@
 #include "menu-bar-daily-recap-streak-page-model.h"
 
 #include "recap/menu-bar-daily-recap-palette.h"
+#include "recap/menu-bar-daily-recap-styles.h"
 
 #include "foundation/main-thread.h"
 
@@ -64,16 +65,21 @@ MenuBarDailyRecapWeekCell MenuBarDailyRecapWeekCell::make(
     // The C locale numbers the days instead of naming them; its short names start with the letter.
     if (letter.isEmpty() || letter.front().isDigit())
         letter = locale.dayName(date.dayOfWeek(), QLocale::ShortFormat).left(1);
+    const QColor colour = MenuBarDailyRecapPalette::dayColour(state);
+    const bool glows = state == MenuBarDailyRecapDayState::Completed || state == MenuBarDailyRecapDayState::Neutral;
     return {.letter = letter,
         .accessibleName = locale.dayName(date.dayOfWeek(), QLocale::LongFormat) + u", "_s + stateName(state),
         .isScoreDay = day.isScoreDay,
         .glyph = MenuBarDailyRecapGlyphs::dayGlyph(state),
         .glyphSize = dayGlyphSize(state),
-        .tint = MenuBarDailyRecapPalette::dayColour(state),
-        .glows = state == MenuBarDailyRecapDayState::Completed || state == MenuBarDailyRecapDayState::Neutral,
+        .tint = colour,
+        .glows = glows,
         .showsRing = state == MenuBarDailyRecapDayState::Pending,
         .showsDot = state == MenuBarDailyRecapDayState::Inactive,
-        .halo = MenuBarDailyRecapPalette::dayColour(state)};
+        .halo = colour,
+        .glyphShadow = glows ? MenuBarDailyRecapStyles::withOpacity(colour, 0.5) : QColor(Qt::transparent),
+        .haloFill = MenuBarDailyRecapStyles::withOpacity(colour, 0.18),
+        .haloShadow = MenuBarDailyRecapStyles::withOpacity(colour, 0.46)};
 }
 
 MenuBarDailyRecapStreakPageModel::MenuBarDailyRecapStreakPageModel(const MenuBarDailyRecapSnapshot &snapshot,

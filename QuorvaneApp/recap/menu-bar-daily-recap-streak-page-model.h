@@ -31,6 +31,11 @@ struct MenuBarDailyRecapWeekCell {
     Q_PROPERTY(bool showsRing MEMBER showsRing CONSTANT FINAL)
     Q_PROPERTY(bool showsDot MEMBER showsDot CONSTANT FINAL)
     Q_PROPERTY(QColor halo MEMBER halo CONSTANT FINAL)
+    /// The symbol's glow: its tint at half strength for a glowing day, else clear.
+    Q_PROPERTY(QColor glyphShadow MEMBER glyphShadow CONSTANT FINAL)
+    /// The score day's halo: a faint disc of the day's colour casting a stronger glow.
+    Q_PROPERTY(QColor haloFill MEMBER haloFill CONSTANT FINAL)
+    Q_PROPERTY(QColor haloShadow MEMBER haloShadow CONSTANT FINAL)
 public:
     QString letter {};
     QString accessibleName {};
@@ -42,6 +47,9 @@ public:
     bool showsRing = false;
     bool showsDot = false;
     QColor halo {};
+    QColor glyphShadow {Qt::transparent};
+    QColor haloFill {};
+    QColor haloShadow {};
 
     [[nodiscard]] int glyphCode() const { return int(glyph); }
     [[nodiscard]] bool showsGlyph() const { return glyph != MenuBarDailyRecapGlyphs::Glyph::Blank; }

@@ -49,6 +49,9 @@ class MenuBarDailyRecapStyles final : public QObject {
     Q_PROPERTY(int pressDuration READ pressDuration CONSTANT FINAL)
     Q_PROPERTY(QColor mistBlue READ mistBlue CONSTANT FINAL)
     Q_PROPERTY(double glyphBox READ glyphBox CONSTANT FINAL)
+    /// The blur of a glowing day's symbol shadow and of the score day's halo glow, in points.
+    Q_PROPERTY(double dayGlowRadius READ dayGlowRadius CONSTANT FINAL)
+    Q_PROPERTY(double haloGlowRadius READ haloGlowRadius CONSTANT FINAL)
     Q_PROPERTY(QList<quorvane::MenuBarDailyRecapBeam> topLightBeams READ topLightBeams CONSTANT FINAL)
 public:
     explicit MenuBarDailyRecapStyles(QObject *parent = nullptr)
@@ -67,6 +70,8 @@ public:
     [[nodiscard]] int pressDuration() const { return 120; }
     [[nodiscard]] QColor mistBlue() const;
     [[nodiscard]] double glyphBox() const { return 32; }
+    [[nodiscard]] double dayGlowRadius() const { return 5; }
+    [[nodiscard]] double haloGlowRadius() const { return 8; }
     [[nodiscard]] QList<MenuBarDailyRecapBeam> topLightBeams() const;
 
     /// The "Continue" capsule: near white with dark text in the dark scheme, near black with white text in the

@@ -67,8 +67,17 @@ QString MenuBarSocialLeaderboardCardModel::audienceAccessibleName() const
 QList<MenuBarNativeMenuItem> MenuBarSocialLeaderboardCardModel::audienceItems() const
 {
     const bool isFriends = m_model && m_model->selectedLeaderboardScope() == MenuBarSocialLeaderboardScope::Friends;
-    return {{.id = u"friends"_s, .title = u"Friends"_s, .systemName = u"person.2.fill"_s, .selection = isFriends},
-        {.id = u"global"_s, .title = u"Global"_s, .systemName = u"globe"_s, .selection = !isFriends}};
+    // The tint alone marks the current audience; the rows keep no checkmark column.
+    return {{.id = u"friends"_s,
+                .title = u"Friends"_s,
+                .systemName = u"person.2.fill"_s,
+                .selection = std::nullopt,
+                .isTinted = isFriends},
+        {.id = u"global"_s,
+            .title = u"Global"_s,
+            .systemName = u"globe"_s,
+            .selection = std::nullopt,
+            .isTinted = !isFriends}};
 }
 
 QString MenuBarSocialLeaderboardCardModel::emptyText() const

@@ -39,7 +39,6 @@ MenuBarSocialViewModel::MenuBarSocialViewModel(
         if (!m_isRenewing)
             scheduleRenewal();
     });
-    connect(&model, &MenuBarSocialModel::refreshErrorMessageChanged, this, &MenuBarSocialViewModel::messagesChanged);
     connect(&model, &MenuBarSocialModel::actionErrorMessageChanged, this, &MenuBarSocialViewModel::messagesChanged);
     scheduleRenewal();
 }
@@ -76,11 +75,6 @@ QString MenuBarSocialViewModel::failureMessage() const
 QString MenuBarSocialViewModel::retryTitle() const
 {
     return u"Try again"_s;
-}
-
-QString MenuBarSocialViewModel::refreshErrorText() const
-{
-    return m_model ? m_model->refreshErrorMessage().value_or(QString()) : QString();
 }
 
 QString MenuBarSocialViewModel::actionErrorText() const

@@ -18,7 +18,8 @@ namespace quorvane {
 
 /// The Social tab's page: loading, failed or loaded, the cards of a loaded dashboard and the messages beside them.
 /// While the page exists it renews the partner code just after it expires on the server's clock; a renewal that
-/// fails keeps the dashboard on screen and tries again with growing pauses.
+/// brings the expired code back tries again with growing pauses, and one that fails shows the failure in the
+/// dashboard's place.
 class MenuBarSocialViewModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,8 +29,6 @@ class MenuBarSocialViewModel final : public QObject {
     Q_PROPERTY(QString failureTitle READ failureTitle CONSTANT FINAL)
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString retryTitle READ retryTitle CONSTANT FINAL)
-    /// A failed refresh of a dashboard still shown; empty when there is none.
-    Q_PROPERTY(QString refreshErrorText READ refreshErrorText NOTIFY messagesChanged FINAL)
     /// A failed partner change or removal; empty when there is none.
     Q_PROPERTY(QString actionErrorText READ actionErrorText NOTIFY messagesChanged FINAL)
     Q_PROPERTY(QString inviteTitle READ inviteTitle CONSTANT FINAL)
@@ -54,7 +53,6 @@ public:
     [[nodiscard]] QString failureTitle() const;
     [[nodiscard]] QString failureMessage() const;
     [[nodiscard]] QString retryTitle() const;
-    [[nodiscard]] QString refreshErrorText() const;
     [[nodiscard]] QString actionErrorText() const;
     [[nodiscard]] QString inviteTitle() const;
     [[nodiscard]] QString inviteAccessibleName() const;

@@ -205,7 +205,6 @@ bool MenuBarSocialModel::setUserID(std::optional<QString> userID)
     m_scope = MenuBarSocialLeaderboardScope::Global;
     resetPagination();
     setLeaderboardPageErrorMessage(std::nullopt);
-    setRefreshErrorMessage(std::nullopt);
     setActionErrorMessage(std::nullopt);
     setXPSyncErrorMessage(std::nullopt);
     setPendingRemoveConnectionID(std::nullopt);
@@ -275,7 +274,6 @@ void MenuBarSocialModel::applyDashboard(QuorvaneSocialDashboard dashboard, QUuid
         return;
     resetPagination();
     setLeaderboardPageErrorMessage(std::nullopt);
-    setRefreshErrorMessage(std::nullopt);
     m_loadedDayKey = QuorvaneDayKey::string(now, m_calendar);
     const qint64 connectionCount = dashboard.connections.size();
     const auto properties = QuorvaneTelemetryPersonProperties::initSocial(dashboard);
@@ -297,12 +295,11 @@ void MenuBarSocialModel::applyLoadFailure(std::exception_ptr error, QUuid reques
         return;
     }
     const QString message = QuorvaneUserFacingErrorCopy::message(error, QuorvaneErrorOperation::LoadSocial);
-    logWarning(lcSocial(), "dashboard_load_failed", {{"code", failureCode(error)}, {"kept_dashboard", hasDashboard()}});
-    // A dashboard already on screen stays there, its partner code included; the failure shows beside it.
-    if (hasDashboard())
-        setRefreshErrorMessage(message);
-    else
-        setState(MenuBarSocialLoadState::failed(message));
+    logWarning(
+        lcSocial(), "dashboard_load_failed", {{"code", failureCode(error)}, {"replaced_dashboard", hasDashboard()}});
+    // The failure takes the place of a dashboard on screen: a partner code it showed may no longer be valid.
+    m_dashboardReceivedAt.reset();
+    setState(MenuBarSocialLoadState::failed(message));
 }
 
 QCoro::Task<bool> MenuBarSocialModel::revealGap(std::optional<QuorvaneSocialLeaderboardGap> gap, Date now)
@@ -399,14 +396,6 @@ void MenuBarSocialModel::setState(MenuBarSocialLoadState state)
         m_dashboardReceivedAt.reset();
     m_state = std::move(state);
     Q_EMIT stateChanged();
-}
-
-void MenuBarSocialModel::setRefreshErrorMessage(std::optional<QString> message)
-{
-    if (message == m_refreshErrorMessage)
-        return;
-    m_refreshErrorMessage = std::move(message);
-    Q_EMIT refreshErrorMessageChanged();
 }
 
 void MenuBarSocialModel::setActionErrorMessage(std::optional<QString> message)

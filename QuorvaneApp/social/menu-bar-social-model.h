@@ -75,8 +75,6 @@ public:
     /// The leaderboard's foot: none without rows, else when the board last synced.
     [[nodiscard]] std::optional<QString> xpSyncText() const;
 
-    /// The last failed refresh while a dashboard stayed on screen.
-    [[nodiscard]] const std::optional<QString> &refreshErrorMessage() const { return m_refreshErrorMessage; }
     [[nodiscard]] const std::optional<QString> &actionErrorMessage() const { return m_actionErrorMessage; }
     [[nodiscard]] const std::optional<QString> &xpSyncErrorMessage() const { return m_xpSyncErrorMessage; }
     [[nodiscard]] const std::optional<QString> &leaderboardPageErrorMessage() const
@@ -96,7 +94,8 @@ public:
     /// Adopts another signed-in account (none when signed out): everything of the previous one is cancelled and
     /// cleared. False when the id is the current one. Loads nothing by itself.
     bool setUserID(std::optional<QString> userID);
-    /// Loads the dashboard for the week and day of `now`; a shown dashboard stays on screen meanwhile. Never throws.
+    /// Loads the dashboard for the week and day of `now`; a shown dashboard stays on screen meanwhile, and a failure
+    /// replaces it (its partner code included, which may have expired). Never throws.
     [[nodiscard]] QCoro::Task<> refresh(Date now);
     /// Reveals the hidden ranks of `gap` (the current page's first gap when none): locally for a gap the client
     /// built, by fetching its page for a gap with a cursor. A new day reloads the whole dashboard instead. True when
@@ -130,7 +129,6 @@ public:
 Q_SIGNALS:
     void stateChanged();
     void leaderboardChanged();
-    void refreshErrorMessageChanged();
     void actionErrorMessageChanged();
     void xpSyncErrorMessageChanged();
     void leaderboardPageErrorMessageChanged();
@@ -142,7 +140,6 @@ private:
     void applyPreviewArguments(const QStringList &arguments);
     void setState(MenuBarSocialLoadState state);
     void resetPagination();
-    void setRefreshErrorMessage(std::optional<QString> message);
     void setActionErrorMessage(std::optional<QString> message);
     void setLeaderboardPageErrorMessage(std::optional<QString> message);
     void setPendingPartnerMutation(std::optional<MenuBarSocialPartnerMutation> mutation);
@@ -175,7 +172,6 @@ private:
     QuorvaneSocialLeaderboardPaginationState m_pagination;
     MenuBarSocialLeaderboardMode m_mode = MenuBarSocialLeaderboardMode::ThisWeek;
     MenuBarSocialLeaderboardScope m_scope = MenuBarSocialLeaderboardScope::Global;
-    std::optional<QString> m_refreshErrorMessage;
     std::optional<QString> m_actionErrorMessage;
     std::optional<QString> m_xpSyncErrorMessage;
     std::optional<QString> m_leaderboardPageErrorMessage;

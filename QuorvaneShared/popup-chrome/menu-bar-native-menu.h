@@ -21,6 +21,7 @@ struct MenuBarNativeMenuItem {
     Q_PROPERTY(QString systemName MEMBER systemName CONSTANT FINAL)
     Q_PROPERTY(bool hasCheckmarkColumn READ hasCheckmarkColumn CONSTANT FINAL)
     Q_PROPERTY(bool isSelected READ isSelected CONSTANT FINAL)
+    Q_PROPERTY(bool isTinted MEMBER isTinted CONSTANT FINAL)
 public:
     /// Unique within one menu.
     QString id;
@@ -29,6 +30,8 @@ public:
     QString systemName;
     /// None: no checkmark column. False: the column is kept, the mark hidden. True: the mark shows.
     std::optional<bool> selection;
+    /// The current choice of a menu that marks it with a faint tint behind the row instead of a checkmark.
+    bool isTinted = false;
 
     [[nodiscard]] bool hasCheckmarkColumn() const { return selection.has_value(); }
     [[nodiscard]] bool isSelected() const { return selection.value_or(false); }

@@ -44,6 +44,13 @@ class MenuBarPopupChromeStyles final : public QObject {
     Q_PROPERTY(double cardCornerRadius READ cardCornerRadius CONSTANT FINAL)
     Q_PROPERTY(double pageEnterOffset READ pageEnterOffset CONSTANT FINAL)
     Q_PROPERTY(double pageLeaveOffset READ pageLeaveOffset CONSTANT FINAL)
+    /// The share of a scroll mask's edge band, from the edge inwards, that hides what scrolls into it; the rest
+    /// of the band fades it in.
+    Q_PROPERTY(double scrollEdgeHiddenShare READ scrollEdgeHiddenShare CONSTANT FINAL)
+    /// The band at each end of a scroll area that fades its content out at both ends.
+    Q_PROPERTY(double verticalScrollMaskBand READ verticalScrollMaskBand CONSTANT FINAL)
+    /// Space the sticky header keeps below the header.
+    Q_PROPERTY(double headerBottomPadding READ headerBottomPadding CONSTANT FINAL)
     /// Milliseconds of a page change; 0 with reduced motion asks for an instant change.
     Q_PROPERTY(int pageTransitionDuration READ pageTransitionDuration CONSTANT FINAL)
 public:
@@ -64,6 +71,9 @@ public:
     [[nodiscard]] static double pageEnterOffset() { return 28; }
     [[nodiscard]] static double pageLeaveOffset() { return 18; }
     [[nodiscard]] static int pageTransitionDuration() { return 240; }
+    [[nodiscard]] static double scrollEdgeHiddenShare() { return 0.6; }
+    [[nodiscard]] static double verticalScrollMaskBand() { return 80; }
+    [[nodiscard]] static double headerBottomPadding() { return 20; }
 
     Q_INVOKABLE [[nodiscard]] quorvane::PopupSurfaceLook card(bool isDark) const;
     Q_INVOKABLE [[nodiscard]] quorvane::PopupSurfaceLook background(bool isDark) const;

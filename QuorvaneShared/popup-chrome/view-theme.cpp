@@ -1,5 +1,6 @@
 #include "view-theme.h"
 
+#include "popup-chrome/menu-bar-popup-chrome-styles.h"
 #include "popup-chrome/popup-palette.h"
 
 #include "foundation/main-thread.h"
@@ -90,6 +91,26 @@ QColor ViewTheme::material() const
     // Without a compositor's backdrop blur the material is a dense tint of the window colour.
     const QColor tint = isDark() ? QColor(0x28, 0x28, 0x2b) : QColor(0xf6, 0xf6, 0xf8);
     return reducesTransparency() ? tint : withOpacity(tint, 0.94);
+}
+
+QColor ViewTheme::backdrop() const
+{
+    // Source-over of the pane's fill on the material, in straight (not premultiplied) colour.
+    const QColor below = material();
+    const QColor above = PopupSurfaceLook::background(isDark()).fill;
+    const double aboveAlpha = above.alphaF();
+    const double belowAlpha = below.alphaF() * (1.0 - aboveAlpha);
+    const double alpha = aboveAlpha + belowAlpha;
+    const auto channel = [&](double top, double bottom) { return (top * aboveAlpha + bottom * belowAlpha) / alpha; };
+    return QColor::fromRgbF(float(channel(above.redF(), below.redF())), float(channel(above.greenF(), below.greenF())),
+        float(channel(above.blueF(), below.blueF())), float(alpha));
+}
+
+QColor ViewTheme::backdropClear() const
+{
+    QColor clear = backdrop();
+    clear.setAlphaF(0.0f);
+    return clear;
 }
 
 QColor ViewTheme::materialEdge() const

@@ -67,6 +67,8 @@ class ViewTheme final : public QObject {
     Q_PROPERTY(QColor windowBackground READ windowBackground NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor material READ material NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor materialEdge READ materialEdge NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QColor backdrop READ backdrop NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QColor backdropClear READ backdropClear NOTIFY appearanceChanged FINAL)
     /// The same appearance drawn dark, for surfaces that are dark whatever the scheme around them.
     Q_PROPERTY(quorvane::ViewTheme *darkTheme READ darkTheme CONSTANT FINAL)
 public:
@@ -89,6 +91,11 @@ public:
     /// The popup's backdrop; opaque with reduced transparency.
     [[nodiscard]] QColor material() const;
     [[nodiscard]] QColor materialEdge() const;
+    /// What the popup's backdrop (the material under the background pane's fill) looks like as one colour, for
+    /// fades that must blend into it without graphics effects.
+    [[nodiscard]] QColor backdrop() const;
+    /// The backdrop's colour at opacity 0: the far end of such a fade, which must not pass through grey.
+    [[nodiscard]] QColor backdropClear() const;
     /// Owned by this theme and kept in step with its motion and transparency; itself for a dark variant.
     [[nodiscard]] ViewTheme *darkTheme();
 

@@ -163,6 +163,7 @@ TEST_P(ChallengeViewsRender, importErrorTrayRetryableAndFinal)
         ASSERT_NE(tray, nullptr);
         harness.finishAnimations();
         (void)harness.grab(u"control-challenge-import-error-tray"_s, QString::fromLatin1(c.state));
+        EXPECT_EQ(harness.find(u"trayTitle"_s)->property("lineCount").toInt(), 1) << "the title keeps to one line";
         EXPECT_EQ(harness.find(u"importAction"_s)->property("text").toString(), c.action);
         EXPECT_EQ(harness.find(u"importFailureMessage"_s)->property("text").toString(), c.failure.message);
         QSignalSpy closes(&model, &MenuBarControlChallengeImportErrorTrayModel::closeRequested);

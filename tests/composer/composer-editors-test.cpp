@@ -543,6 +543,9 @@ TEST(MenuBarControlOptionRows, overrideAccessAndHardcoreChoicesWriteTheDraft)
     EXPECT_EQ(draft.draft().sessionMinutes, 20);
     EXPECT_EQ(draft.draft().dayLimitMinutes, 90);
     EXPECT_TRUE(rows.accessRows()[0].showsLimits);
+    EXPECT_EQ(
+        rows.accessRows()[0].detail, u"Start sessions until your daily limit. It's shared between all websites."_s);
+    EXPECT_EQ(rows.accessRows()[1].detail, u"No time is allowed while the control is active."_s);
     rows.activate(int(MenuBarControlOptionKind::Access), int(QuorvaneControlAccessModeChoice::AllowNoTime));
     EXPECT_EQ(draft.draft().accessModeChoice, QuorvaneControlAccessModeChoice::AllowNoTime);
     EXPECT_FALSE(rows.accessRows()[0].showsLimits);

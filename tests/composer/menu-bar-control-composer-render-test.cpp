@@ -283,7 +283,8 @@ TEST_P(ComposerRender, theHardcoreRowWithTheRetiredMindfulPause)
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*root));
     EXPECT_EQ(asks.count(), 0);
 
-    // Another override brings the card back; its notice rises in without a blur where no effects run.
+    // Another override brings the card back; its notice rises in out of a blur, drawn by the item itself so that
+    // the software renderer shows it too.
     ControlDraft longWait = draft.draft();
     longWait.unlockMethod = QuorvaneOverrideMethod::LongWait;
     longWait.unlockSettings = QuorvaneOverrideSettings::timedSession(30);
@@ -291,12 +292,13 @@ TEST_P(ComposerRender, theHardcoreRowWithTheRetiredMindfulPause)
     harness.advance(0.1);
     QQuickItem *notice = item(u"hardcoreNotice"_s);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_FALSE(QQmlProperty(notice, u"layer.enabled"_s).read().toBool());
+    EXPECT_GT(notice->property("blurRadius").toDouble(), 0);
     EXPECT_LT(notice->opacity(), 1);
     grab(u"hardcore-row-revealing"_s);
     settle();
     EXPECT_TRUE(root->isEnabled());
     EXPECT_EQ(notice->opacity(), 1);
+    EXPECT_EQ(notice->property("blurRadius").toDouble(), 0);
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, harness.centreOf(*root));
     EXPECT_EQ(asks.count(), 1);
     harness.close();

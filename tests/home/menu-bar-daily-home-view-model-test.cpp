@@ -219,6 +219,23 @@ TEST(MenuBarDailyHomeScoreHero, roundsDeductionsAndClampsKeptFractions)
     }
 }
 
+TEST(MenuBarDailyHomeUsageTrendCard, focusedDateFollowsTheLocalesOrderWithoutTheYear)
+{
+    const QDate day(2025, 3, 12);
+    const struct {
+        const char *locale;
+        const char16_t *text;
+    } cases[] = {{"en_US", u"Wednesday, Mar 12"}, {"en_GB", u"Wednesday, 12 Mar"}, {"de_DE", u"Mittwoch, 12. März"},
+        {"fr_FR", u"mercredi 12 mars"}, {"es_ES", u"miércoles, 12 de mar"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const QLocale locale(QString::fromLatin1(c.locale));
+        const QString text = locale.toString(day, MenuBarDailyHomeUsageTrendCardModel::weekdayMonthDayFormat(locale));
+        EXPECT_FALSE(text.contains(u"2025"_s)) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf16(c.text))) << text.toStdString();
+    }
+}
+
 TEST(MenuBarDailyHomeUsageTrendCard, rangeDayFocusAndTargets)
 {
     SampleDailyHome home;

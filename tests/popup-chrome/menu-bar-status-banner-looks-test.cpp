@@ -1,13 +1,12 @@
 #include "popup-chrome/banner/menu-bar-status-banner-countdown.h"
 #include "popup-chrome/banner/menu-bar-status-banner-styles.h"
-#include "popup-chrome/banner/menu-bar-toast-variable-blur-mask.h"
+#include "popup-chrome/banner/menu-bar-toast-blur-band.h"
 #include "popup-chrome/banner/quorvane-variable-blur.h"
 
 #include "foundation/manual-scheduler.h"
 
 #include "motion-curve-points.h"
 
-#include <QSGRendererInterface>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -108,7 +107,7 @@ TEST(ToastVariableBlur, maskFollowsTheSmootherstepToNothingAtEightyFivePercent)
 
 TEST(ToastVariableBlur, bandMaskStretchesTheRowsAndKeepsOutOfTheTopCorners)
 {
-    const QImage band = MenuBarToastVariableBlurMask::bandMask(QuorvaneVariableBlur::makeMask(), QSize(400, 110), 28);
+    const QImage band = MenuBarToastBlurBand::bandMask(QuorvaneVariableBlur::makeMask(), QSize(400, 110), 28);
     ASSERT_EQ(band.size(), QSize(400, 110));
     EXPECT_EQ(qAlpha(band.pixel(1, 1)), 0) << "outside the rounded top-left corner";
     EXPECT_EQ(qAlpha(band.pixel(398, 1)), 0) << "outside the rounded top-right corner";
@@ -118,7 +117,24 @@ TEST(ToastVariableBlur, bandMaskStretchesTheRowsAndKeepsOutOfTheTopCorners)
     EXPECT_EQ(qAlpha(band.pixel(1, 100)), 0);
 }
 
-TEST(StatusBannerStyles, motionBlurBandAndEffects)
+TEST(ToastVariableBlur, bandBlursTheContentStronglyAtTheTopAndNotAtTheBottom)
+{
+    // Stripes one pixel wide: a blur turns them grey, sharp content keeps them black and white.
+    QImage content(QSize(120, 110), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < content.height(); ++y)
+        for (int x = 0; x < content.width(); ++x)
+            content.setPixel(x, y, x % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    const QImage mask = MenuBarToastBlurBand::bandMask(QuorvaneVariableBlur::makeMask(), content.size(), 28);
+    const QImage band = MenuBarToastBlurBand::blurredBand(content, mask, QuorvaneVariableBlur::radius);
+    ASSERT_EQ(band.size(), content.size());
+    const QRgb top = band.pixel(60, 2);
+    EXPECT_GT(qAlpha(top), 245) << "the blurred picture covers the content at the top";
+    EXPECT_NEAR(qRed(top), 128, 12) << "stripes blurred to grey";
+    EXPECT_EQ(qAlpha(band.pixel(60, 100)), 0) << "the content shows as it is towards the bottom";
+    EXPECT_EQ(qAlpha(band.pixel(0, 0)), 0) << "outside the rounded top corner";
+}
+
+TEST(StatusBannerStyles, motionAndBlurBand)
 {
     MenuBarStatusBannerStyles styles;
     const MenuBarStatusBannerMotion full = styles.motion(false);
@@ -134,10 +150,6 @@ TEST(StatusBannerStyles, motionBlurBandAndEffects)
     EXPECT_TRUE(styles.showsBlurBand(true, false));
     EXPECT_FALSE(styles.showsBlurBand(true, true)) << "reduced transparency: no band";
     EXPECT_FALSE(styles.showsBlurBand(false, false));
-    EXPECT_FALSE(styles.rendersEffects(QSGRendererInterface::Software));
-    EXPECT_FALSE(styles.rendersEffects(QSGRendererInterface::Unknown));
-    EXPECT_TRUE(styles.rendersEffects(QSGRendererInterface::OpenGL));
-    EXPECT_TRUE(styles.rendersEffects(QSGRendererInterface::Vulkan));
     EXPECT_EQ(styles.verticalPadding(true), 2);
     EXPECT_EQ(styles.verticalPadding(false), 10);
 }

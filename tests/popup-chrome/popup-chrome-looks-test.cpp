@@ -2,14 +2,18 @@
 #include "popup-chrome/mac-switch-style.h"
 #include "popup-chrome/menu-bar-launch-reveal.h"
 #include "popup-chrome/menu-bar-logo-item.h"
+#include "popup-chrome/menu-bar-popup-chrome-styles.h"
 #include "popup-chrome/popup-button-styles.h"
 #include "popup-chrome/popup-chrome-button-state.h"
 #include "popup-chrome/popup-header-styles.h"
 #include "popup-chrome/popup-palette.h"
 #include "popup-chrome/view-icons.h"
+#include "popup-chrome/view-image-blur.h"
+#include "popup-chrome/view-theme.h"
 
 #include "foundation/manual-scheduler.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -28,6 +32,62 @@ void expectRgba(const QColor &color, double red, double green, double blue, doub
     EXPECT_NEAR(rgb.greenF(), green, step);
     EXPECT_NEAR(rgb.blueF(), blue, step);
     EXPECT_NEAR(rgb.alphaF(), alpha, step);
+}
+
+TEST(ViewTheme, backdropIsThePaneOverTheMaterialInOneColour)
+{
+    // A fade drawn in the backdrop's colour must vanish into the backdrop the popup draws in two layers.
+    for (const ViewAppearance appearance : {ViewAppearance {.isDark = false}, ViewAppearance {.isDark = true},
+             ViewAppearance {.isDark = true, .reducesTransparency = true}}) {
+        SCOPED_TRACE(appearance.isDark);
+        const ViewTheme theme(appearance);
+        QImage layered(1, 1, QImage::Format_ARGB32_Premultiplied);
+        layered.fill(Qt::transparent);
+        {
+            QPainter painter(&layered);
+            painter.fillRect(layered.rect(), theme.material());
+            painter.fillRect(layered.rect(), PopupSurfaceLook::background(appearance.isDark).fill);
+        }
+        QImage single(1, 1, QImage::Format_ARGB32_Premultiplied);
+        single.fill(Qt::transparent);
+        {
+            QPainter painter(&single);
+            painter.fillRect(single.rect(), theme.backdrop());
+        }
+        const QRgb a = layered.pixel(0, 0);
+        const QRgb b = single.pixel(0, 0);
+        EXPECT_NEAR(qRed(a), qRed(b), 1);
+        EXPECT_NEAR(qGreen(a), qGreen(b), 1);
+        EXPECT_NEAR(qBlue(a), qBlue(b), 1);
+        EXPECT_NEAR(qAlpha(a), qAlpha(b), 1);
+        EXPECT_EQ(theme.backdropClear().rgb(), theme.backdrop().rgb());
+        EXPECT_EQ(theme.backdropClear().alpha(), 0);
+    }
+}
+
+TEST(ViewImageBlur, spreadsInkKeepsItsAmountAndBleedsNoColourFromClearPixels)
+{
+    QImage image(41, 41, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int y = 18; y <= 22; ++y)
+        for (int x = 18; x <= 22; ++x)
+            image.setPixel(x, y, qRgba(200, 0, 0, 255));
+    const QImage blurred = ViewImageBlur::blurred(image, 6);
+    ASSERT_EQ(blurred.size(), image.size());
+    double total = 0;
+    for (int y = 0; y < 41; ++y)
+        for (int x = 0; x < 41; ++x) {
+            const QRgb pixel = blurred.pixel(x, y);
+            total += qAlpha(pixel);
+            EXPECT_EQ(qGreen(pixel), 0);
+            EXPECT_LE(qRed(pixel), qAlpha(pixel));
+        }
+    EXPECT_NEAR(total, 25 * 255, 25 * 255 * 0.05) << "a blur moves ink, it does not make or lose it";
+    EXPECT_LT(qAlpha(blurred.pixel(20, 20)), 250);
+    EXPECT_GT(qAlpha(blurred.pixel(26, 20)), 0);
+    EXPECT_EQ(qAlpha(blurred.pixel(26, 20)), qAlpha(blurred.pixel(14, 20))) << "symmetric";
+    EXPECT_EQ(ViewImageBlur::blurred(image, 0).pixel(20, 20), image.pixel(20, 20));
+    EXPECT_EQ(ViewImageBlur::reach(10), 15);
 }
 
 TEST(PopupPalette, brandColoursAreTheirEightBitValuesOverTwoFiftyFive)

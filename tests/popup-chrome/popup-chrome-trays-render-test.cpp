@@ -234,8 +234,8 @@ TEST_P(TraysRender, toastWithUndoAndItsDrainingBar)
     ASSERT_TRUE(toast->isVisible());
     EXPECT_NEAR(item("countdownFill")->width() / toast->width(), 0.6, 0.02);
     EXPECT_TRUE(item("toastBlurBand")->isVisible());
-    EXPECT_FALSE(item("toastBlurBand")->property("rendersEffects").toBool())
-        << "the software renderer draws no effects; the page shows through as it is";
+    EXPECT_TRUE(item("toastBlurBand")->property("hasPicture").toBool())
+        << "the band blurs a picture of the page, which the software renderer shows too";
     const QPointF top = toast->mapToScene(QPointF(0, 0));
     EXPECT_NEAR(top.y() - harness.root()->mapToScene(QPointF(0, 0)).y(), 18, 0.5);
     const QColor capsule = harness.pixel(image, toast->mapToScene(QPointF(toast->width() / 2, 4)));

@@ -3,6 +3,9 @@
 #include "user-session-model-test-support.h"
 
 #include "popup/menu-bar-popup-home-refresh.h"
+#include "recap/daily-recap-latest-presented-id-key.h"
+
+#include "defaults/user-defaults.h"
 
 #include "qt-printers.h"
 #include "runtime-seeding.h"
@@ -209,6 +212,19 @@ TEST_F(PopupHomeRefresh, theAutomaticRecapOpensOncePerFinishedDay)
     m_popup->popupDidAppear();
     drain();
     EXPECT_EQ(m_popup->route(), MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak));
+    m_popup->resetRoute();
+    m_popup->popupDidDisappear();
+
+    // A stored day that cannot be read keeps the recap from opening by itself, and is left as it is.
+    UserDefaults &defaults = m_runtime->runtime().store().defaults();
+    const std::optional<QString> key = dailyRecapLatestPresentedIDKey(u"account-1"_s, defaults);
+    ASSERT_TRUE(key);
+    defaults.set(*key, DefaultsValue::integer(7));
+    m_latestRecapRecordID = u"record-3"_s;
+    m_popup->popupDidAppear();
+    drain();
+    EXPECT_EQ(m_popup->route(), MenuBarPopupRoute::home());
+    EXPECT_EQ(defaults.integer(*key), 7);
 }
 
 } // namespace

@@ -198,14 +198,55 @@ TEST_P(PopupRender, everyRouteUnderItsHeader)
         ASSERT_TRUE(header);
         EXPECT_EQ(header->isVisible(), c.showsHeader);
         EXPECT_EQ(popup().header()->title(), c.title);
-        EXPECT_DOUBLE_EQ(header->y(), 16);
+        EXPECT_DOUBLE_EQ(header->mapToScene(QPointF()).y(), 16);
         EXPECT_DOUBLE_EQ(header->height(), 40);
+        // The sticky header keeps 20 points free under the header.
+        EXPECT_DOUBLE_EQ(find(u"stickyHeader"_s)->height(), 16 + 40 + 20);
         EXPECT_DOUBLE_EQ(header->width(), 446 - 32);
         const QImage image = grab(u"menu-bar-popup"_s, QString::fromLatin1(c.state));
         EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(446, 700));
         // A page taller than the panel is also shown scrolled, down to its end.
         if (popup().usesScrollingContainer())
             grabScrolled(u"menu-bar-popup"_s, QString::fromLatin1(c.state));
+        m_controller->popupController().close(true);
+    }
+}
+
+TEST_P(PopupRender, scrolledPagesFadeOutUnderTheHeader)
+{
+    // Under the software renderer too: what scrolls up under the header is gone above it and fades in below.
+    const struct {
+        const char *state;
+        MenuBarPopupRoute route;
+        const char *scroller;
+    } cases[] = {
+        {"home", MenuBarPopupRoute::home(), "scrollingContainer"},
+        {"settings", MenuBarPopupRoute::settings(), "menuBarSettingsView"},
+        {"control-details", MenuBarPopupRoute::controlDetails(sampleControlId), "detailsScroller"},
+        {"social", MenuBarPopupRoute::social(), "socialScroller"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        open(c.route, 1);
+        auto *scroller = find(QString::fromLatin1(c.scroller));
+        ASSERT_TRUE(scroller);
+        const QImage rest = panel().grabWindow();
+        scroller->setProperty("contentY", 240);
+        settle();
+        ASSERT_GT(scroller->property("contentY").toDouble(), 100) << "the page is long enough to scroll";
+        const QImage scrolled = grab(u"menu-bar-popup-scrolled"_s, QString::fromLatin1(c.state));
+        const double ratio = scrolled.devicePixelRatio();
+        int changedBelow = 0;
+        for (const double x : {60.0, 140.0, 223.0, 300.0, 380.0}) {
+            for (const double y : {4.0, 10.0}) {
+                const QPoint at = (QPointF(x, y) * ratio).toPoint();
+                EXPECT_EQ(scrolled.pixel(at), rest.pixel(at)) << "content shows above the header at " << x << "," << y;
+            }
+            const QPoint below = (QPointF(x, 300) * ratio).toPoint();
+            changedBelow += scrolled.pixel(below) != rest.pixel(below) ? 1 : 0;
+        }
+        EXPECT_GT(changedBelow, 0) << "the page did scroll below the band";
+        scroller->setProperty("contentY", 0);
         m_controller->popupController().close(true);
     }
 }

@@ -12,6 +12,8 @@
 #include <QLineF>
 #include <QQuickItem>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace quorvane {
@@ -76,6 +78,31 @@ TEST_P(RecapRender, streakPageWithReducedMotionShowsTheEndAtOnce)
     EXPECT_LT(harness->pixel(image, {10, 690}).lightness(), 40);
     const QQuickItem *button = item(u"continueButton"_s);
     EXPECT_GT(harness->pixel(image, button->mapToScene({12, button->height() / 2})).lightness(), 220);
+
+    // The glows are drawn under the software renderer too: the number's shadow falls below its box, and the score
+    // day's halo glows beyond its disc.
+    const QQuickItem *number = item(u"streakNumber"_s);
+    const double reach = number->property("reach").toDouble();
+    ASSERT_GT(reach, 0);
+    const QPointF underNumber = number->mapToScene({reach + number->property("drawnBoxWidth").toDouble() / 2,
+        reach + number->property("drawnBoxHeight").toDouble() + 3});
+    const QPointF besideNumber = number->mapToScene({2, 2});
+    const QColor glow = harness->pixel(image, underNumber);
+    const QColor plain = harness->pixel(image, besideNumber);
+    EXPECT_GT(glow.red() - glow.blue(), plain.red() - plain.blue()) << "the accent's warm shadow under the number";
+    const QQuickItem *halo = nullptr;
+    const std::function<void(QQuickItem *)> findHalo = [&](QQuickItem *at) {
+        if (at->objectName() == u"scoreDayHalo"_s && at->isVisible())
+            halo = at;
+        for (QQuickItem *child : at->childItems())
+            findHalo(child);
+    };
+    findHalo(harness->root());
+    ASSERT_TRUE(halo);
+    const double haloReach = halo->property("reach").toDouble();
+    const QColor haloGlow = harness->pixel(image, halo->mapToScene({haloReach - 3, haloReach + 15}));
+    const QColor farAway = harness->pixel(image, halo->mapToScene({0, 0}));
+    EXPECT_NE(haloGlow.rgb(), farAway.rgb()) << "the halo's glow reaches past its disc";
 }
 
 TEST_P(RecapRender, streakPageRevealing)

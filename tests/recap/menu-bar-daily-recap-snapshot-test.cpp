@@ -2,6 +2,7 @@
 #include "recap/menu-bar-daily-recap-snapshot.h"
 
 #include "ledger/calendar/quorvane-day-key.h"
+#include "ledger/xp/quorvane-xp-projection-builder.h"
 
 #include "defaults/user-defaults.h"
 #include "test-values.h"
@@ -77,31 +78,29 @@ TEST(MenuBarDailyRecapSnapshot, buildsTheLatestFinishedDay)
     const QString saturday = u"2026-07-18"_s;
     const QList<SnapshotCase> cases {
         {"scored continued day", {record(Version::MacOSV3, saturday, 80), record(Version::MacOSV3, sunday, 95)},
-            {day(saturday), day(sunday)}, Phase::Active, 17, u"macos-v3-2026-07-19"_s, 95, 80, 175,
-            Outcome::Continued, 16, u"Still going strong"_s, u"Sunday, 19 Jul"_s},
+            {day(saturday), day(sunday)}, Phase::Active, 17, u"macos-v3-2026-07-19"_s, 95, 80, 175, Outcome::Continued,
+            16, u"Still going strong"_s, u"Sunday, 19 Jul"_s},
         {"iOS records never count", {record(Version::IosV3, sunday, 70), record(Version::MacOSV1, saturday, 40)},
             {day(sunday)}, Phase::Active, 1, u"macos-v1-streak-2026-07-19-continued"_s, std::nullopt, 40, 40,
             Outcome::Continued, 0, u"Your streak starts here"_s, u"Sunday, 19 Jul"_s},
-        // The later of two records of one day wins, and the day's XP counts once.
-        {"rescored day counts once", {record(Version::MacOSV3, sunday, 60), record(Version::MacOSV2, sunday, 90)},
-            {day(sunday)}, Phase::Active, 0, u"macos-v2-2026-07-19"_s, 90, 0, 90, Outcome::Continued, 0,
-            u"Still going strong"_s, u"Sunday, 19 Jul"_s},
+        // The later of two records of one day wins; the XP total adds both, as the header and the sync do.
+        {"rescored day", {record(Version::MacOSV3, sunday, 60), record(Version::MacOSV2, sunday, 90)}, {day(sunday)},
+            Phase::Active, 0, u"macos-v2-2026-07-19"_s, 90, 60, 150, Outcome::Continued, 0, u"Still going strong"_s,
+            u"Sunday, 19 Jul"_s},
         {"over-limit unlock outranks neutral", {}, {day(sunday, 2, false, true)}, Phase::Grace, 5,
             u"macos-v1-streak-2026-07-19-grace"_s, std::nullopt, 0, 0, Outcome::Grace, 5,
             u"Your streak is still alive"_s, u"Sunday, 19 Jul"_s},
         {"missed day of a broken streak", {}, {day(sunday, 0, true)}, Phase::Broken, 0,
             u"macos-v1-streak-2026-07-19-reset"_s, std::nullopt, 0, 0, Outcome::Reset, 0,
             u"Your next streak starts today"_s, u"Sunday, 19 Jul"_s},
-        {"neutral day", {}, {day(sunday, 0, false, true)}, Phase::Neutral, 4,
-            u"macos-v1-streak-2026-07-19-neutral"_s, std::nullopt, 0, 0, Outcome::Neutral, 4,
-            u"Your streak is resting"_s, u"Sunday, 19 Jul"_s},
-        {"no streak days follow the phase", {record(Version::MacOSV3, saturday, 50)}, {}, Phase::None, 0,
-            std::nullopt, std::nullopt, 50, 50, Outcome::NotStarted, 0, u"Your first Controlled day is waiting"_s,
+        {"neutral day", {}, {day(sunday, 0, false, true)}, Phase::Neutral, 4, u"macos-v1-streak-2026-07-19-neutral"_s,
+            std::nullopt, 0, 0, Outcome::Neutral, 4, u"Your streak is resting"_s, u"Sunday, 19 Jul"_s},
+        {"no streak days follow the phase", {record(Version::MacOSV3, saturday, 50)}, {}, Phase::None, 0, std::nullopt,
+            std::nullopt, 50, 50, Outcome::NotStarted, 0, u"Your first Controlled day is waiting"_s,
             u"Monday, 20 Jul"_s},
         // The day's score above the records' total: the XP before it is never negative.
         {"previous XP floors at zero", {record(Version::MacOSV3, sunday, -5)}, {day(sunday)}, Phase::Active, 3,
-            u"macos-v3-2026-07-19"_s, -5, 0, -5, Outcome::Continued, 2, u"Still going strong"_s,
-            u"Sunday, 19 Jul"_s},
+            u"macos-v3-2026-07-19"_s, -5, 0, -5, Outcome::Continued, 2, u"Still going strong"_s, u"Sunday, 19 Jul"_s},
         {"unparsable day key anchors at now", {}, {day(u"yesterday"_s)}, Phase::Active, 2,
             u"macos-v1-streak-yesterday-continued"_s, std::nullopt, 0, 0, Outcome::Continued, 1,
             u"Still going strong"_s, u"Monday, 20 Jul"_s},
@@ -157,12 +156,15 @@ TEST(MenuBarDailyRecapSnapshot, weekStripEndsOnTheRecapDayWithCalendarStates)
     }
 }
 
-TEST(MenuBarDailyRecapSnapshot, totalXPCountsEachMacOSDayOnce)
+TEST(MenuBarDailyRecapSnapshot, totalXPCountsEveryMacOSRecordAsTheProjectionDoes)
 {
-    EXPECT_EQ(MenuBarDailyRecapSnapshot::totalXP({record(Version::MacOSV1, u"2026-07-18"_s, 10),
-                  record(Version::IosV2, u"2026-07-18"_s, 99), record(Version::MacOSV3, u"2026-07-18"_s, 30),
-                  record(Version::MacOSV3, u"2026-07-17"_s, 5)}),
-        35);
+    const QList<QuorvaneDailyScoreRecord> records {record(Version::MacOSV1, u"2026-07-18"_s, 10),
+        record(Version::IosV2, u"2026-07-18"_s, 99), record(Version::MacOSV3, u"2026-07-18"_s, 30),
+        record(Version::MacOSV3, u"2026-07-17"_s, 5)};
+    EXPECT_EQ(MenuBarDailyRecapSnapshot::totalXP(records), 45) << "a day under two formula versions counts twice";
+    EXPECT_EQ(
+        QuorvaneXPProjectionBuilder::build(records, QuorvanePlatform::Macos, u"2026-W29"_s, now, calendar).allTimeXP,
+        MenuBarDailyRecapSnapshot::totalXP(records));
     EXPECT_EQ(MenuBarDailyRecapSnapshot::totalXP({}), 0);
 }
 

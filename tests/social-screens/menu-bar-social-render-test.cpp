@@ -216,9 +216,10 @@ TEST_P(SocialRender, sampleDashboardAndARefreshThatFailed)
     ASSERT_NE(showPage(fittedSize, {u"--preview-menu-bar-social"_s}, false,
                   [this] { awaitTask(m_model->refresh(socialSunday())); }),
         nullptr);
-    EXPECT_EQ(item("socialRefreshError")->property("text").toString(),
-        u"Too many attempts in a short time. Try again later."_s);
-    EXPECT_TRUE(item("socialCodeCard")->isVisible());
+    // The failure takes the dashboard's place, its partner code included.
+    EXPECT_TRUE(item("socialStatusCard")->isVisible());
+    EXPECT_FALSE(item("socialCodeCard")->isVisible());
+    EXPECT_TRUE(texts("socialStatusCard").contains(u"Too many attempts in a short time. Try again later."_s));
     harness.grab(u"social-tab"_s, u"refresh-failed"_s);
 }
 

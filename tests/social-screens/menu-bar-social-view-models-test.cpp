@@ -83,6 +83,12 @@ TEST_F(SocialViewModels, leaderboardEntriesShowRelationsMedalsAndGaps)
     card.chooseAudience(u"nobody"_s);
     EXPECT_EQ(card.audienceTitle(), u"Friends"_s);
     EXPECT_EQ(card.audienceSymbol(), u"person.2.fill"_s);
+    // A tint marks the current audience; no row has a checkmark.
+    const QList<MenuBarNativeMenuItem> items = card.audienceItems();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items.at(0).isTinted);
+    EXPECT_FALSE(items.at(1).isTinted);
+    EXPECT_FALSE(items.at(0).hasCheckmarkColumn() || items.at(1).hasCheckmarkColumn());
 }
 
 TEST_F(SocialViewModels, oneGapRevealsAtATimeAndServerGapsWithoutCursorAreNotOffered)
@@ -169,7 +175,7 @@ TEST_F(SocialViewModels, partnerCodeCardCopiesASecretAndCountsDownFromArrival)
     EXPECT_EQ(card.copySymbol(), u"doc.on.doc"_s);
 }
 
-TEST_F(SocialViewModels, anExpiredCodeIsRenewedAtOnceAndAFailedRenewalBacksOff)
+TEST_F(SocialViewModels, anExpiredCodeIsRenewedAtOnceAndAFailedRenewalShowsTheFailure)
 {
     const auto model = makeModel(m_clock);
     awaitTask(model->refresh(socialSunday()));
@@ -180,24 +186,19 @@ TEST_F(SocialViewModels, anExpiredCodeIsRenewedAtOnceAndAFailedRenewalBacksOff)
     ASSERT_EQ(page.renewalDelay(), 0.25);
 
     m_server.setAnswer("GET", socialDashboardPath, FakeWebApiAnswer::errorEnvelope(503, "unavailable", "down"));
-    const auto renewOnce = [&](TimeInterval delay) {
-        const std::size_t before = requestsTo("GET", socialDashboardPath);
-        m_clock.advance(delay);
-        EXPECT_FALSE(page.renewalDelay());
-        runEventLoopUntil([&] { return requestsTo("GET", socialDashboardPath) > before && page.renewalDelay(); });
-    };
-    renewOnce(0.25);
-    EXPECT_EQ(page.phase(), MenuBarSocialViewModel::Phase::Loaded);
-    EXPECT_EQ(page.refreshErrorText(), u"Social couldn\u2019t load. Try again."_s);
-    EXPECT_EQ(page.codeCard()->cells().join(QString()), u"482913"_s);
-    EXPECT_EQ(page.renewalDelay(), 5.0);
-    renewOnce(5.0);
-    EXPECT_EQ(page.renewalDelay(), 10.0);
+    // A renewal that fails shows the failure in place of the dashboard and its expired code, and waits for the
+    // user's "Try again".
+    const std::size_t before = requestsTo("GET", socialDashboardPath);
+    m_clock.advance(0.25);
+    runEventLoopUntil([&] { return page.phase() == MenuBarSocialViewModel::Phase::Failed; });
+    EXPECT_EQ(page.failureMessage(), u"Social couldn\u2019t load. Try again."_s);
+    EXPECT_FALSE(page.renewalDelay());
+    m_clock.advance(600);
+    EXPECT_EQ(requestsTo("GET", socialDashboardPath), before + 1);
 
     // A fresh code brings the ordinary schedule back: just after its expiry.
     m_server.setAnswer("GET", socialDashboardPath, FakeWebApiAnswer::success(socialDashboardJson()));
-    m_clock.advance(10.0);
-    runEventLoopUntil([&] { return !model->refreshErrorMessage(); });
+    awaitTask(model->refresh(model->clock().now()));
     runEventLoopUntil([&] { return page.renewalDelay() == 300.5; });
     EXPECT_DOUBLE_EQ(page.codeCard()->remainingFraction(), 0.5);
 }

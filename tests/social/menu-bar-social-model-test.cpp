@@ -146,7 +146,7 @@ TEST_F(SocialModel, aNewerRefreshOvertakesTheOlderOne)
     EXPECT_EQ(model->state(), MenuBarSocialLoadState::idle());
 }
 
-TEST_F(SocialModel, aFailedRefreshKeepsTheDashboardAndShowsTheErrorBesideIt)
+TEST_F(SocialModel, aFailedRefreshReplacesTheDashboardWithTheFailure)
 {
     const auto model = makeModel();
     m_server.queueAnswer("GET", dashboardPath, FakeWebApiAnswer::errorEnvelope(500, "server_error", "boom"));
@@ -155,17 +155,18 @@ TEST_F(SocialModel, aFailedRefreshKeepsTheDashboardAndShowsTheErrorBesideIt)
 
     awaitTask(model->refresh(sunday));
     ASSERT_TRUE(model->dashboard());
+    ASSERT_TRUE(model->dashboard()->partnerCode);
+    // The partner code it showed may have expired: it goes with the dashboard.
     m_server.queueAnswer("GET", dashboardPath, FakeWebApiAnswer::errorEnvelope(429, "rate_limited", "slow down"));
-    QSignalSpy errors(model.get(), &MenuBarSocialModel::refreshErrorMessageChanged);
+    QSignalSpy states(model.get(), &MenuBarSocialModel::stateChanged);
     awaitTask(model->refresh(sunday));
-    ASSERT_TRUE(model->dashboard());
-    EXPECT_TRUE(model->dashboard()->partnerCode);
-    EXPECT_EQ(model->refreshErrorMessage(), u"Too many attempts in a short time. Try again later."_s);
-    EXPECT_EQ(errors.count(), 1);
+    EXPECT_EQ(model->state(), MenuBarSocialLoadState::failed(u"Too many attempts in a short time. Try again later."_s));
+    EXPECT_FALSE(model->dashboard());
+    EXPECT_FALSE(model->dashboardReceivedAt());
+    EXPECT_EQ(states.count(), 1);
 
     awaitTask(model->refresh(sunday));
-    EXPECT_FALSE(model->refreshErrorMessage());
-    EXPECT_EQ(errors.count(), 2);
+    EXPECT_TRUE(model->dashboard());
 }
 
 TEST_F(SocialModel, setsAndClearsThePartnerOneChangeAtATimeThenReloads)

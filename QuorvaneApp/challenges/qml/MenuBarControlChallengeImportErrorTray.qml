@@ -35,6 +35,8 @@ MenuBarPopupTray {
             discRing: "transparent"
             iconSize: 44
             glyphSize: 20
+            titleTrailingMargin: 0
+            titleFitsOneLine: true
             onCloseRequested: root.closeRequested()
         }
 

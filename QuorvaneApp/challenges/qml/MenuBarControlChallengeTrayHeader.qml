@@ -16,6 +16,9 @@ RowLayout {
     required property color discRing
     property int iconSize: MenuBarPopupTrayStyles.iconSize
     property int glyphSize: MenuBarPopupTrayStyles.iconGlyphSize
+    property int titleTrailingMargin: MenuBarPopupTrayStyles.titleTrailingMargin
+    // A short title keeps to one line, narrowing its font a little where the desktop's font runs wide.
+    property bool titleFitsOneLine: false
 
     signal closeRequested
 
@@ -42,9 +45,11 @@ RowLayout {
         objectName: "trayTitle"
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignVCenter
-        Layout.rightMargin: MenuBarPopupTrayStyles.titleTrailingMargin
+        Layout.rightMargin: root.titleTrailingMargin
         text: root.title
-        wrapMode: Text.WordWrap
+        wrapMode: root.titleFitsOneLine ? Text.NoWrap : Text.WordWrap
+        fontSizeMode: root.titleFitsOneLine ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: MenuBarPopupTrayStyles.titleSize - 4
         color: root.theme.primary
         font.family: root.theme.fontFamily
         font.pixelSize: MenuBarPopupTrayStyles.titleSize

@@ -33,10 +33,10 @@ Item {
         interaction: root.editors.interaction
     }
 
-    MenuBarControlInlineLimitsCard {
+    MenuBarControlAllowanceBlock {
         id: limitsCard
         width: parent.width
-        visible: root.editor === MenuBarControlStepContent.Limits && root.limits.isShown
+        visible: root.editor === MenuBarControlStepContent.Limits
         theme: root.theme
         limits: root.limits
     }

@@ -43,6 +43,7 @@ Rectangle {
         Repeater {
             model: 2
             SpinBox {
+                id: field
                 required property int index
                 objectName: root.label + "Field" + index
                 anchors.verticalCenter: parent.verticalCenter
@@ -58,6 +59,45 @@ Rectangle {
                 textFromValue: (value, locale) => Number(value).toLocaleString(locale, "f", 0).padStart(2, "0")
                 Accessible.name: root.label + ", " + (root.fieldNames.length > index ? root.fieldNames[index] : "")
                 onValueModified: root.fieldChosen(index, value)
+                rightPadding: 14
+
+                // Drawn in the card's own colours: the platform's field is white whatever the scheme.
+                background: Rectangle {
+                    implicitWidth: 54
+                    implicitHeight: 30
+                    radius: 8
+                    color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.06)
+                    border.width: field.activeFocus ? 2 : 1
+                    border.color: MenuBarControlStepStyles.ink(root.theme.isDark, field.activeFocus ? 0.3 : 0.1)
+                }
+                contentItem: TextInput {
+                    text: field.displayText
+                    font: field.font
+                    color: root.ink
+                    selectionColor: MenuBarControlStepStyles.ink(root.theme.isDark, 0.2)
+                    selectedTextColor: root.ink
+                    horizontalAlignment: Qt.AlignHCenter
+                    verticalAlignment: Qt.AlignVCenter
+                    readOnly: !field.editable
+                    validator: field.validator
+                    inputMethodHints: Qt.ImhDigitsOnly
+                }
+                up.indicator: SymbolImage {
+                    x: field.width - width - 4
+                    y: field.height / 2 - height - 1
+                    symbol: "chevron.up"
+                    side: 8
+                    tint: root.ink
+                    opacity: field.up.pressed ? 0.5 : 0.8
+                }
+                down.indicator: SymbolImage {
+                    x: field.width - width - 4
+                    y: field.height / 2 + 1
+                    symbol: "chevron.down"
+                    side: 8
+                    tint: root.ink
+                    opacity: field.down.pressed ? 0.5 : 0.8
+                }
             }
         }
     }

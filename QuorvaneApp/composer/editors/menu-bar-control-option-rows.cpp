@@ -20,6 +20,15 @@ QString accessSymbol(QuorvaneControlAccessModeChoice choice)
     return choice == QuorvaneControlAccessModeChoice::AllowSomeTime ? u"timer"_s : u"lock.fill"_s;
 }
 
+// The composer's own words for the choice: the allowance is shared by all the control's websites, which the
+// choice's general description does not say.
+QString accessDetail(QuorvaneControlAccessModeChoice choice)
+{
+    if (choice == QuorvaneControlAccessModeChoice::AllowSomeTime)
+        return u"Start sessions until your daily limit. It's shared between all websites."_s;
+    return detailText(choice);
+}
+
 QString overrideSymbol(QuorvaneOverrideMethod method)
 {
     switch (method) {
@@ -103,7 +112,7 @@ QList<MenuBarControlOptionRow> MenuBarControlOptionRows::accessRows() const
     const auto chosen = m_draft->draft().accessModeChoice;
     for (const QuorvaneControlAccessModeChoice choice : offeredAccessModeChoices()) {
         MenuBarControlOptionRow access = row(MenuBarControlOptionKind::Access, int(choice), accessSymbol(choice),
-            title(choice), detailText(choice), chosen == choice, false, true);
+            title(choice), accessDetail(choice), chosen == choice, false, true);
         access.showsLimits = choice == QuorvaneControlAccessModeChoice::AllowSomeTime
             && chosen == QuorvaneControlAccessModeChoice::AllowSomeTime;
         rows.append(access);

@@ -1,14 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Quorvane.UiKit
 import Quorvane.Composer
 
 // The hardcore mode card of the access step; clicking it opens the hardcore mode settings. While hardening is on
-// its notice rises in, sharpening out of a blur, and then the highlighter sweeps over the words that matter. The
-// software renderer runs no effects: there the notice only fades and rises. With the retired mindful pause as the
-// override the card is dimmed and cannot be opened.
+// its notice rises in, sharpening out of a blur, and then the highlighter sweeps over the words that matter. With
+// the retired mindful pause as the override the card is dimmed and cannot be opened.
 AbstractButton {
     id: root
 
@@ -17,7 +15,6 @@ AbstractButton {
     required property MenuBarControlHardcoreModeRow row
     property real noticeReveal: row.noticeProgress
     property real highlightSweep: row.highlightProgress
-    readonly property bool rendersEffects: MenuBarStatusBannerStyles.rendersEffects(GraphicsInfo.api)
 
     objectName: "Control Hardcore mode settings"
     focusPolicy: Qt.StrongFocus
@@ -100,14 +97,7 @@ AbstractButton {
             progress: root.highlightSweep
             opacity: root.row.noticeOpacity(root.noticeReveal)
             transform: Translate { y: root.row.noticeDrop(root.noticeReveal) }
-            layer.enabled: root.rendersEffects && root.row.noticeBlurRadius(root.noticeReveal) > 0
-            // Qt 6.4's linter does not see that the layer's effect component shares this file's ids.
-            // qmllint disable unqualified
-            layer.effect: FastBlur {
-                radius: root.row.noticeBlurRadius(root.noticeReveal)
-                transparentBorder: true
-            }
-            // qmllint enable unqualified
+            blurRadius: root.row.noticeBlurRadius(root.noticeReveal)
         }
 
         Text {

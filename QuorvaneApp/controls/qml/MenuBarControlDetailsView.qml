@@ -3,7 +3,7 @@ import Quorvane.UiKit
 import Quorvane.Popup
 
 // One control's page: its completed badge, its sentence with the signed contract, its sites and kept days, and
-// the floating action area at the bottom.
+// the floating action area at the bottom. The content fades out at both ends of the page.
 Item {
     id: root
 
@@ -19,54 +19,59 @@ Item {
 
     implicitHeight: 612
 
-    Flickable {
-        id: scroller
-        objectName: "detailsScroller"
+    MenuBarPopupVerticalScrollMask {
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: content.implicitHeight + root.topContentInset + MenuBarControlsStyles.actionAreaHeight - 12
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        theme: root.theme
 
-        Column {
-            id: content
-            y: root.topContentInset
-            width: scroller.width
-            spacing: MenuBarControlsStyles.detailsSpacing
+        Flickable {
+            id: scroller
+            objectName: "detailsScroller"
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: content.implicitHeight + root.topContentInset + MenuBarControlsStyles.actionAreaHeight - 12
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-            MenuBarControlStatusPill {
-                objectName: "completedBadge"
-                visible: root.viewModel.isCompleted
-                x: 4
-                theme: root.theme
-                isCompleted: true
-                statusText: root.viewModel.completedText
-                statusSymbol: root.viewModel.completedSymbol
-            }
+            Column {
+                id: content
+                y: root.topContentInset
+                width: scroller.width
+                spacing: MenuBarControlsStyles.detailsSpacing
 
-            MenuBarControlContractCard {
-                width: parent.width
-                theme: root.theme
-                viewModel: root.viewModel
-            }
+                MenuBarControlStatusPill {
+                    objectName: "completedBadge"
+                    visible: root.viewModel.isCompleted
+                    x: 4
+                    theme: root.theme
+                    isCompleted: true
+                    statusText: root.viewModel.completedText
+                    statusSymbol: root.viewModel.completedSymbol
+                }
 
-            MenuBarControlControlledTargetsCard {
-                width: parent.width
-                theme: root.theme
-                viewModel: root.viewModel
-            }
+                MenuBarControlContractCard {
+                    width: parent.width
+                    theme: root.theme
+                    viewModel: root.viewModel
+                }
 
-            Text {
-                objectName: "Activity report commitment"
-                x: 4
-                width: parent.width - 8
-                text: root.viewModel.commitmentText
-                wrapMode: Text.WordWrap
-                font.family: root.theme.fontFamily
-                font.pixelSize: 14
-                color: root.theme.secondary
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                MenuBarControlControlledTargetsCard {
+                    width: parent.width
+                    theme: root.theme
+                    viewModel: root.viewModel
+                }
+
+                Text {
+                    objectName: "Activity report commitment"
+                    x: 4
+                    width: parent.width - 8
+                    text: root.viewModel.commitmentText
+                    wrapMode: Text.WordWrap
+                    font.family: root.theme.fontFamily
+                    font.pixelSize: 14
+                    color: root.theme.secondary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
             }
         }
     }

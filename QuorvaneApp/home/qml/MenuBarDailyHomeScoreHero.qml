@@ -64,8 +64,11 @@ Item {
                     anchors.baseline: value.baseline
                     text: qsTr("%")
                     font.family: root.theme.fontFamily
-                    font.pixelSize: 13
+                    // Pixel sizes are whole: the half point is a scale of the next size up.
+                    font.pixelSize: Math.ceil(root.model.percentSize)
                     font.weight: Font.Bold
+                    scale: root.model.percentSize / font.pixelSize
+                    transformOrigin: Item.BottomLeft
                     color: root.theme.primary
                 }
             }

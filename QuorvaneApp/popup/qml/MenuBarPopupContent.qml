@@ -23,17 +23,20 @@ Item {
         sharePresenter: root.sharePresenter
     }
 
-    MenuBarPopupHeader {
-        objectName: "header"
+    MenuBarPopupStickyHeader {
+        objectName: "stickyHeader"
         visible: root.viewModel.showsChrome
-        x: MenuBarPopupChromeStyles.pageSidePadding
-        y: MenuBarPopupChromeStyles.headerTopInset
-        width: parent.width - 2 * MenuBarPopupChromeStyles.pageSidePadding
-        height: MenuBarPopupChromeStyles.headerHeight
-        viewModel: root.viewModel
-        theme: root.theme
-        clock: root.clock
-        interaction: root.interaction
+        width: parent.width
+        height: implicitHeight
+
+        MenuBarPopupHeader {
+            objectName: "header"
+            anchors.fill: parent
+            viewModel: root.viewModel
+            theme: root.theme
+            clock: root.clock
+            interaction: root.interaction
+        }
     }
 
     MenuBarPopupTrays {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quorvane.UiKit
 import Quorvane.Popup
 
@@ -9,7 +8,7 @@ import Quorvane.Popup
 // The page of the current route: home, the list of controls, settings and quick add scroll here under the header
 // (home with the live-state card above its page); the other pages take the whole area and scroll themselves. A
 // route without a page shows an empty page of the page size. Each page comes in sliding from the side of the
-// navigation.
+// navigation. Under the header the pages are masked: what scrolls up there fades out and is gone under the header.
 Item {
     id: root
 
@@ -19,61 +18,56 @@ Item {
     required property PopupExternalInteractions interaction
     required property MenuBarSharePresenter sharePresenter
     readonly property real pageWidth: width - 2 * MenuBarPopupChromeStyles.pageSidePadding
-    // The fade under the header needs a renderer that runs effects; the software renderer shows the pages unmasked.
-    readonly property bool masksScrolling: MenuBarStatusBannerStyles.rendersEffects(GraphicsInfo.api)
-
-    Flickable {
-        id: scroller
-        objectName: "scrollingContainer"
-        anchors.fill: parent
-        visible: root.viewModel.usesScrollingContainer
-        contentWidth: width
-        contentHeight: column.height + MenuBarPopupChromeStyles.pageTopInset + MenuBarPopupChromeStyles.pageBottomPadding
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        layer.enabled: root.masksScrolling && visible
-        layer.effect: OpacityMask {
-            maskSource: topMask
-        }
-        Accessible.role: Accessible.Pane
-        Accessible.name: "Menu bar popup content"
-
-        Column {
-            id: column
-            x: MenuBarPopupChromeStyles.pageSidePadding
-            y: MenuBarPopupChromeStyles.pageTopInset
-            width: root.pageWidth
-            spacing: MenuBarPopupChromeStyles.pageSpacing
-
-            MenuBarLiveStateCard {
-                objectName: "liveStateCard"
-                width: parent.width
-                visible: root.viewModel.showsLiveState && model.isShown
-                model: root.viewModel.liveState
-                theme: root.theme
-            }
-
-            Item {
-                id: scrollingSlot
-                width: parent.width
-                height: Math.max(MenuBarPopupChromeStyles.pageMinimumHeight, scrollingPage.pageHeight)
-            }
-        }
-    }
 
     MenuBarPopupTopScrollMask {
-        id: topMask
-        anchors.fill: scroller
+        objectName: "topScrollMask"
+        anchors.fill: parent
+        theme: root.theme
         bandHeight: root.viewModel.scrollMaskHeight
-        visible: false
-    }
 
-    Item {
-        id: plainSlot
-        x: root.viewModel.plainPagePadding
-        width: parent.width - 2 * root.viewModel.plainPagePadding
-        height: parent.height - root.viewModel.plainPagePadding
-        visible: !root.viewModel.usesScrollingContainer
+        Flickable {
+            id: scroller
+            objectName: "scrollingContainer"
+            anchors.fill: parent
+            visible: root.viewModel.usesScrollingContainer
+            contentWidth: width
+            contentHeight: column.height + MenuBarPopupChromeStyles.pageTopInset
+                + MenuBarPopupChromeStyles.pageBottomPadding
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Accessible.role: Accessible.Pane
+            Accessible.name: "Menu bar popup content"
+
+            Column {
+                id: column
+                x: MenuBarPopupChromeStyles.pageSidePadding
+                y: MenuBarPopupChromeStyles.pageTopInset
+                width: root.pageWidth
+                spacing: MenuBarPopupChromeStyles.pageSpacing
+
+                MenuBarLiveStateCard {
+                    objectName: "liveStateCard"
+                    width: parent.width
+                    visible: root.viewModel.showsLiveState && model.isShown
+                    model: root.viewModel.liveState
+                    theme: root.theme
+                }
+
+                Item {
+                    id: scrollingSlot
+                    width: parent.width
+                    height: Math.max(MenuBarPopupChromeStyles.pageMinimumHeight, scrollingPage.pageHeight)
+                }
+            }
+        }
+
+        Item {
+            id: plainSlot
+            x: root.viewModel.plainPagePadding
+            width: parent.width - 2 * root.viewModel.plainPagePadding
+            height: parent.height - root.viewModel.plainPagePadding
+            visible: !root.viewModel.usesScrollingContainer
+        }
     }
 
     MenuBarPopupPageLoader {

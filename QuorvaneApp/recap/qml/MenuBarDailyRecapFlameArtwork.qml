@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Shapes
 import Quorvane.UiKit
 import Quorvane.Recap
 
-// The streak page's flame: a soft glow, three layered copies of the outcome's symbol that sway while the flame
-// breathes, and the streak number across the base.
+// The streak page's flame: a soft glow, three layered, blurred copies of the outcome's symbol that sway while the
+// flame breathes, and the streak number across the base. Blurs and shadows are pictures made once in C++, so the
+// software renderer shows them too.
 Item {
     id: root
 
@@ -25,7 +25,7 @@ Item {
         NumberAnimation { to: 0; duration: root.flame.breathingDuration; easing: root.flame.breathingEasing }
     }
 
-    Shape {
+    Item {
         objectName: "flameGlow"
         width: 180
         height: 280
@@ -45,15 +45,17 @@ Item {
 
         Behavior on opacity { NumberAnimation { duration: root.flame.phaseMotion.duration; easing: root.flame.phaseMotion.easing } }
 
-        ShapePath {
-            strokeColor: "transparent"
-            fillGradient: RadialGradient {
-                centerX: 90; centerY: 140; centerRadius: 110
-                focalX: 90; focalY: 140
-                GradientStop { position: 0; color: MenuBarDailyRecapStyles.withOpacity(root.flame.accent, 0.2) }
-                GradientStop { position: 1; color: "transparent" }
-            }
-            PathAngleArc { centerX: 90; centerY: 140; radiusX: 90; radiusY: 140; startAngle: 0; sweepAngle: 360 }
+        MenuBarDailyRecapSoftShape {
+            x: -reach
+            y: -reach
+            width: implicitWidth
+            height: implicitHeight
+            outline: MenuBarDailyRecapSoftOutline.RoundedRectangle
+            boxWidth: 180
+            boxHeight: 280
+            cornerRadius: root.flame.glowCornerRadius
+            fill: root.flame.glowFill
+            blurRadius: root.flame.glowBlurRadius
         }
     }
 
@@ -77,6 +79,8 @@ Item {
                 flameLayer: modelData
                 glyph: root.flame.glyph
                 tint: root.flame.accent
+                glow: root.flame.layerShadow
+                glowRadius: root.flame.layerShadowRadius
                 motion: root.flame.phaseMotion
                 rise: root.rise
             }
@@ -84,18 +88,22 @@ Item {
         }
     }
 
-    Text {
+    MenuBarDailyRecapSoftShape {
         objectName: "streakNumber"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: parent.height / 2 - height / 2 + 58
+        x: (parent.width - drawnBoxWidth) / 2 - reach
+        y: parent.height / 2 - drawnBoxHeight / 2 + 58 - reach
+        width: implicitWidth
+        height: implicitHeight
+        outline: MenuBarDailyRecapSoftOutline.Text
         text: root.flame.numberText
-        font.family: root.theme.fontFamily
-        font.pixelSize: 72
-        font.weight: Font.Black
-        font.letterSpacing: -4
-        color: "#FFFDF2"
-        style: Text.Raised
-        styleColor: MenuBarDailyRecapStyles.withOpacity(root.flame.accent, 0.42)
+        fontFamily: root.theme.fontFamily
+        fontSize: 72
+        fontWeight: Font.Black
+        letterSpacing: -4
+        fill: root.flame.numberFill
+        shadowColor: root.flame.numberShadow
+        shadowRadius: root.flame.numberShadowRadius
+        shadowOffsetY: root.flame.numberShadowOffset
         opacity: root.flame.number.level
         scale: root.flame.numberScale
         transform: Translate {

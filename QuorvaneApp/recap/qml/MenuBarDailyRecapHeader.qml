@@ -38,7 +38,7 @@ Item {
             MenuBarDailyRecapGlyphShape {
                 anchors.centerIn: parent
                 glyph: MenuBarDailyRecapGlyphs.Cross
-                side: 12
+                side: 13
                 tint: root.theme.primary
             }
         }

@@ -2,7 +2,8 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Recap
 
-// The streak page's last seven days: the weekday's letter over each day's symbol, the recap's own day on a halo.
+// The streak page's last seven days: the weekday's letter over each day's symbol, glowing on the days that kept the
+// streak going, and the recap's own day on a glowing halo.
 Rectangle {
     id: root
 
@@ -51,20 +52,35 @@ Rectangle {
                     width: 30
                     height: 30
 
-                    Rectangle {
+                    MenuBarDailyRecapSoftShape {
                         objectName: "scoreDayHalo"
-                        anchors.fill: parent
+                        x: -reach
+                        y: -reach
+                        width: implicitWidth
+                        height: implicitHeight
                         visible: cell.modelData.isScoreDay
-                        radius: width / 2
-                        color: MenuBarDailyRecapStyles.withOpacity(cell.modelData.halo, 0.18)
+                        outline: MenuBarDailyRecapSoftOutline.Ellipse
+                        boxWidth: 30
+                        boxHeight: 30
+                        color: cell.modelData.haloFill
+                        shadowColor: cell.modelData.haloShadow
+                        shadowRadius: MenuBarDailyRecapStyles.haloGlowRadius
                     }
 
-                    MenuBarDailyRecapGlyphShape {
-                        anchors.centerIn: parent
+                    MenuBarDailyRecapSoftShape {
+                        objectName: "dayGlyph"
+                        x: (parent.width - cell.modelData.glyphSize) / 2 - reach
+                        y: (parent.height - cell.modelData.glyphSize) / 2 - reach
+                        width: implicitWidth
+                        height: implicitHeight
                         visible: cell.modelData.showsGlyph
+                        outline: MenuBarDailyRecapSoftOutline.Glyph
                         glyph: cell.modelData.glyph
-                        side: cell.modelData.glyphSize
-                        tint: cell.modelData.tint
+                        boxWidth: cell.modelData.glyphSize
+                        boxHeight: cell.modelData.glyphSize
+                        color: cell.modelData.tint
+                        shadowColor: cell.modelData.glyphShadow
+                        shadowRadius: MenuBarDailyRecapStyles.dayGlowRadius
                     }
 
                     Rectangle {

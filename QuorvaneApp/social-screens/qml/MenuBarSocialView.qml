@@ -4,7 +4,7 @@ import Quorvane.UiKit
 import Quorvane.Social
 
 // The popup's Social tab: a loading or failure card, or the scrolling column of the dashboard's cards with the
-// invite bar floating over its bottom.
+// invite bar floating over its bottom. The column fades out at both ends of the page.
 Item {
     id: root
 
@@ -37,75 +37,68 @@ Item {
         onRetry: root.refresh()
     }
 
-    Flickable {
-        id: scroller
-        objectName: "socialScroller"
-        visible: root.isLoaded
+    MenuBarPopupVerticalScrollMask {
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.height + MenuBarSocialStyles.topContentInset + MenuBarSocialStyles.bottomContentPadding
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOff }
+        theme: root.theme
+        visible: root.isLoaded
 
-        Column {
-            id: column
-            x: MenuBarSocialStyles.sidePadding
-            y: MenuBarSocialStyles.topContentInset
-            width: scroller.width - 2 * MenuBarSocialStyles.sidePadding
-            spacing: MenuBarSocialStyles.columnSpacing
+        Flickable {
+            id: scroller
+            objectName: "socialScroller"
+            visible: root.isLoaded
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: column.height + MenuBarSocialStyles.topContentInset + MenuBarSocialStyles.bottomContentPadding
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOff }
 
-            Text {
-                objectName: "socialRefreshError"
-                visible: text.length > 0
-                width: parent.width
-                text: root.viewModel.refreshErrorText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.family: root.theme.fontFamily
-                font.pixelSize: 13
-                font.weight: Font.Medium
-                color: root.look.errorText
-            }
+            Column {
+                id: column
+                x: MenuBarSocialStyles.sidePadding
+                y: MenuBarSocialStyles.topContentInset
+                width: scroller.width - 2 * MenuBarSocialStyles.sidePadding
+                spacing: MenuBarSocialStyles.columnSpacing
 
-            MenuBarSocialCouldUseAHandCard {
-                objectName: "socialCouldUseAHandCard"
-                visible: root.viewModel.couldUseAHand.isShown
-                width: parent.width
-                theme: root.theme
-                model: root.viewModel.couldUseAHand
-                interaction: root.interaction
-                sharePresenter: root.sharePresenter
-            }
+                MenuBarSocialCouldUseAHandCard {
+                    objectName: "socialCouldUseAHandCard"
+                    visible: root.viewModel.couldUseAHand.isShown
+                    width: parent.width
+                    theme: root.theme
+                    model: root.viewModel.couldUseAHand
+                    interaction: root.interaction
+                    sharePresenter: root.sharePresenter
+                }
 
-            MenuBarSocialCodeCard {
-                objectName: "socialCodeCard"
-                width: parent.width
-                theme: root.theme
-                clock: root.clock
-                model: root.viewModel.codeCard
-            }
+                MenuBarSocialCodeCard {
+                    objectName: "socialCodeCard"
+                    width: parent.width
+                    theme: root.theme
+                    clock: root.clock
+                    model: root.viewModel.codeCard
+                }
 
-            MenuBarSocialLeaderboardCard {
-                objectName: "socialLeaderboardCard"
-                width: parent.width
-                theme: root.theme
-                clock: root.clock
-                interaction: root.interaction
-                model: root.viewModel.leaderboard
-            }
+                MenuBarSocialLeaderboardCard {
+                    objectName: "socialLeaderboardCard"
+                    width: parent.width
+                    theme: root.theme
+                    clock: root.clock
+                    interaction: root.interaction
+                    model: root.viewModel.leaderboard
+                }
 
-            Text {
-                objectName: "socialActionError"
-                visible: text.length > 0
-                width: parent.width
-                text: root.viewModel.actionErrorText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.family: root.theme.fontFamily
-                font.pixelSize: 13
-                font.weight: Font.Medium
-                color: root.look.errorText
+                Text {
+                    objectName: "socialActionError"
+                    visible: text.length > 0
+                    width: parent.width
+                    text: root.viewModel.actionErrorText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: root.theme.fontFamily
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: root.look.errorText
+                }
             }
         }
     }

@@ -26,14 +26,12 @@ QuorvaneXPProjection QuorvaneXPProjectionBuilder::build(const QList<QuorvaneDail
     const QString first = sixDaysBefore ? detail::dayKeyOf(*sixDaysBefore) : today;
 
     __int128 currentWeekXP = 0;
-    __int128 allTimeXP = 0;
     std::optional<QString> lastFinalizedDayKey;
     QList<QuorvaneXPProjection::DailyXP> recentDailyXP;
     for (const auto &record : records) {
         if (quorvane::platform(record.input.formulaVersion) != platform)
             continue;
         const std::int64_t score = record.result.score;
-        allTimeXP += score;
         if (record.weekKey == weekKey)
             currentWeekXP += score;
         if (!lastFinalizedDayKey || *lastFinalizedDayKey < record.dayKey)
@@ -47,10 +45,21 @@ QuorvaneXPProjection QuorvaneXPProjectionBuilder::build(const QList<QuorvaneDail
     return QuorvaneXPProjection {.platform = platform,
         .weekKey = weekKey,
         .currentWeekXP = saturated(currentWeekXP),
-        .allTimeXP = saturated(allTimeXP),
+        .allTimeXP = allTimeXP(records, platform),
         .lastFinalizedDayKey = lastFinalizedDayKey,
         .recentDailyXP = recentDailyXP,
         .clientUpdatedAt = now};
+}
+
+std::int64_t QuorvaneXPProjectionBuilder::allTimeXP(
+    const QList<QuorvaneDailyScoreRecord> &records, QuorvanePlatform platform)
+{
+    __int128 total = 0;
+    for (const auto &record : records) {
+        if (quorvane::platform(record.input.formulaVersion) == platform)
+            total += record.result.score;
+    }
+    return saturated(total);
 }
 
 } // namespace quorvane

@@ -17,6 +17,10 @@ public:
     /// even two of one day; sums saturate at the 64-bit range.
     [[nodiscard]] static QuorvaneXPProjection build(const QList<QuorvaneDailyScoreRecord> &records,
         QuorvanePlatform platform, const QString &weekKey, Date now, const Calendar &calendar);
+    /// The XP total of `platform`: the scores of all its records, two of one day both counted, saturated at the
+    /// 64-bit range. The projection's `allTimeXP`, and the total every view shows.
+    [[nodiscard]] static std::int64_t allTimeXP(
+        const QList<QuorvaneDailyScoreRecord> &records, QuorvanePlatform platform);
 };
 
 } // namespace quorvane

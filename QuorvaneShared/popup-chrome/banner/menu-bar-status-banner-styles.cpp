@@ -4,10 +4,6 @@
 #include "popup-chrome/popup-motion-curves.h"
 #include "popup-chrome/popup-palette.h"
 
-#include <QSGRendererInterface>
-
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -29,11 +25,6 @@ MenuBarStatusBannerMotion MenuBarStatusBannerStyles::motion(bool reducesMotion) 
     return MenuBarStatusBannerMotion::make(reducesMotion);
 }
 
-bool MenuBarStatusBannerStyles::rendersEffects(int graphicsApi) const
-{
-    return QSGRendererInterface::isApiRhiBased(static_cast<QSGRendererInterface::GraphicsApi>(graphicsApi));
-}
-
 QColor MenuBarStatusBannerStyles::capsuleShadow(bool isDark) const
 {
     return PopupPalette::black(isDark ? 0.32 : 0.1);
@@ -42,11 +33,6 @@ QColor MenuBarStatusBannerStyles::capsuleShadow(bool isDark) const
 double MenuBarStatusBannerStyles::blurRadius() const
 {
     return QuorvaneVariableBlur::radius;
-}
-
-int MenuBarStatusBannerStyles::blurSamples() const
-{
-    return 2 * int(std::ceil(blurRadius())) + 1;
 }
 
 QString MenuBarStatusBannerStyles::checkSymbol() const

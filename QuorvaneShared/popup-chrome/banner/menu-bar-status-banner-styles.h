@@ -48,7 +48,6 @@ class MenuBarStatusBannerStyles final : public QObject {
     Q_PROPERTY(int bandHeight READ bandHeight CONSTANT FINAL)
     Q_PROPERTY(int bandCornerRadius READ bandCornerRadius CONSTANT FINAL)
     Q_PROPERTY(double blurRadius READ blurRadius CONSTANT FINAL)
-    Q_PROPERTY(int blurSamples READ blurSamples CONSTANT FINAL)
     Q_PROPERTY(QString checkSymbol READ checkSymbol CONSTANT FINAL)
     Q_PROPERTY(QString undoTitle READ undoTitle CONSTANT FINAL)
     Q_PROPERTY(QString undoIdentifier READ undoIdentifier CONSTANT FINAL)
@@ -66,9 +65,6 @@ public:
     }
     /// Under the capsule, a little lower, so the toast reads as lying above the page where no blur band is drawn.
     Q_INVOKABLE [[nodiscard]] QColor capsuleShadow(bool isDark) const;
-    /// Whether a window drawing with `graphicsApi` (QSGRendererInterface::GraphicsApi) renders shader effects; the
-    /// software renderer draws none, and the blur band is left out there.
-    Q_INVOKABLE [[nodiscard]] bool rendersEffects(int graphicsApi) const;
 
     [[nodiscard]] int fontSize() const { return 12; }
     [[nodiscard]] int symbolSize() const { return 13; }
@@ -85,8 +81,6 @@ public:
     [[nodiscard]] int bandHeight() const { return 110; }
     [[nodiscard]] int bandCornerRadius() const { return 28; }
     [[nodiscard]] double blurRadius() const;
-    /// Enough samples for the blur's radius.
-    [[nodiscard]] int blurSamples() const;
     [[nodiscard]] QString checkSymbol() const;
     [[nodiscard]] QString undoTitle() const;
     [[nodiscard]] QString undoIdentifier() const;

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Quorvane.UiKit
 
-// One row of a popover menu: an optional checkmark column, the icon and the title.
+// One row of a popover menu: an optional checkmark column, the icon and the title, on a tint when the menu marks
+// its current choice that way.
 AbstractButton {
     id: root
 
@@ -21,8 +22,8 @@ AbstractButton {
     rightPadding: 12
     Accessible.role: Accessible.MenuItem
     Accessible.name: item.title
-    Accessible.checkable: item.hasCheckmarkColumn
-    Accessible.checked: item.isSelected
+    Accessible.checkable: item.hasCheckmarkColumn || item.isTinted
+    Accessible.checked: item.isSelected || item.isTinted
     Accessible.onPressAction: root.clicked()
 
     background: Item {
@@ -40,7 +41,7 @@ AbstractButton {
             anchors.leftMargin: 5
             anchors.rightMargin: 5
             color: root.theme.primary
-            opacity: root.hovered ? 0.08 : 0
+            opacity: root.hovered || root.item.isTinted ? 0.08 : 0
         }
     }
 

@@ -25,6 +25,12 @@ Item {
         opacity: isShown ? 1 : 0
         visible: opacity > 0
 
+        Connections {
+            target: root.presenter
+            // A new toast usually follows a change of the content under the band.
+            function onBannerChanged() { band.capture() }
+        }
+
         Behavior on opacity {
             enabled: root.presenter.isChangeAnimated
 
