@@ -38,8 +38,14 @@ QByteArray plainAccountDataText(const FocusRuntimeAccountData &data)
     return QuorvaneJSONCoder(DateEncoding::SecondsSinceReference).encode(data);
 }
 
+/// The text without the white space outside strings that the encoder adds as slack.
+QByteArray withoutSlack(const QByteArray &text)
+{
+    return QByteArray::fromStdString(dumpJson(parseJson(text.toStdString())));
+}
+
 // The stored texts are what other devices and older versions read: whatever the encoder reuses from earlier calls,
-// every text is the one the JSON coding writes, byte for byte.
+// every text is the one the JSON coding writes, but for white space.
 TEST(FocusRuntimeSnapshotEncoder, writesTheCodingsTextsWhateverChangedBetweenCalls)
 {
     // A name that holds the list's own key, quotes and all, must stay inside its string.
@@ -76,9 +82,55 @@ TEST(FocusRuntimeSnapshotEncoder, writesTheCodingsTextsWhateverChangedBetweenCal
     for (const auto &step : steps) {
         SCOPED_TRACE(step.name);
         step.change(snapshot.dayRecords);
-        EXPECT_EQ(encoder.snapshotText(snapshot), plainSnapshotText(snapshot));
-        EXPECT_EQ(encoder.accountDataText(snapshot.accountData()), plainAccountDataText(snapshot.accountData()));
+        EXPECT_EQ(withoutSlack(encoder.snapshotText(snapshot)), plainSnapshotText(snapshot));
+        EXPECT_EQ(withoutSlack(encoder.accountDataText(snapshot.accountData())),
+            plainAccountDataText(snapshot.accountData()));
         EXPECT_EQ(FocusRuntimeSnapshot::fromJson(parseJson(encoder.snapshotText(snapshot).toStdString())), snapshot);
+    }
+}
+
+// The defaults rewrite a stored value in place, and only the pages that differ, while its length stays; a longer or
+// shorter value is written out whole. Today's records come last: a change to one of them, or a control edited before
+// the list, keeps the text's length, and everything before the change stays where it was.
+TEST(FocusRuntimeSnapshotEncoder, keepsTheTextsLengthThroughTodaysChanges)
+{
+    const QList<Control> controls {control(QUuid::createUuid(), {u"news.example"_s}, someTime(30, 10), lastYear),
+        control(QUuid::createUuid(), {u"video.example"_s}, someTime(30, 10), lastYear)};
+    FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
+    snapshot.controls = controls;
+    snapshot.dayRecords = history(controls, 365);
+    const struct {
+        const char *name;
+        std::function<void(FocusRuntimeSnapshot &)> change;
+    } changes[] = {
+        {"more digits in today's count",
+            [](FocusRuntimeSnapshot &changed) { changed.dayRecords.last().trackedSeconds *= 1000; }},
+        {"a new hour in today's record",
+            [](FocusRuntimeSnapshot &changed) { changed.dayRecords.last().hourlyTrackedSeconds.insert(15, 1); }},
+        {"a new site in today's first record",
+            [](FocusRuntimeSnapshot &changed) {
+                changed.dayRecords[changed.dayRecords.size() - 2].siteTrackedSeconds.insert(u"more.example"_s, 1);
+            }},
+        {"a control renamed", [](FocusRuntimeSnapshot &changed) { changed.controls.first().name += u" again"_s; }},
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.name);
+        FocusRuntimeSnapshotEncoder encoder;
+        const QByteArray before = encoder.snapshotText(snapshot);
+        const QByteArray beforeAccount = encoder.accountDataText(snapshot.accountData());
+        FocusRuntimeSnapshot changed = snapshot;
+        change.change(changed);
+        const QByteArray after = encoder.snapshotText(changed);
+        const QByteArray afterAccount = encoder.accountDataText(changed.accountData());
+
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(afterAccount.size(), beforeAccount.size());
+        EXPECT_EQ(FocusRuntimeSnapshot::fromJson(parseJson(after.toStdString())), changed);
+        // The list and every record before the last day's stay at their place.
+        const qsizetype list = before.indexOf(R"("dayRecords":[)");
+        EXPECT_EQ(after.indexOf(R"("dayRecords":[)"), list);
+        const qsizetype today = before.indexOf(changed.dayRecords.at(changed.dayRecords.size() - 2).dayKey.toUtf8());
+        EXPECT_EQ(after.first(today).sliced(list), before.first(today).sliced(list));
     }
 }
 

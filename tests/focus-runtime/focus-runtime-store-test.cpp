@@ -354,6 +354,43 @@ TEST_F(FocusRuntimeStoreTest, backgroundSaveOfPagedRecordsStoresWhatASaveOfTheWh
     EXPECT_EQ(backupSnapshot(*store), snapshot.withoutUnlockState());
 }
 
+// SQLite rewrites a value of the same length in place, only the pages that differ, and writes any other value out
+// whole: saves that count today's usage keep both stored values' lengths, over a history stored by an earlier
+// version without slack, and every value reads back as saved.
+TEST_F(FocusRuntimeStoreTest, savesOfTodaysUsageKeepTheStoredLengths)
+{
+    m_defaults.set(FocusRuntimeStore::activeAccountIDKey.toString(), DefaultsValue::string(u"user-a"_s));
+    FocusRuntimeSnapshot snapshot = snapshotWithUnlockState().withoutUnlockState();
+    for (qint64 day = 1; day <= 365; ++day)
+        snapshot.dayRecords.append(DayRecord {.controlID = controlID,
+            .dayKey = QDate(2024, 1, 1).addDays(day).toString(Qt::ISODate),
+            .trackedSeconds = day,
+            .siteTrackedSeconds = {{u"news.example"_s, day}},
+            .hourlyTrackedSeconds = {{9, day}}});
+    storeData(FocusRuntimeStore::snapshotKey, encoded(snapshot));
+    const auto store = makeStore();
+    ASSERT_EQ(store->load(), FocusRuntimeStoreLoadOutcome::loaded(snapshot, FocusRuntimeSnapshotSource::CurrentLocal));
+    const auto storedLengths = [&] {
+        return std::pair {dataAt(FocusRuntimeStore::snapshotKey).value_or(QByteArray {}).size(),
+            store->layout().accountDataStore().loadData(u"user-a"_s).value_or(QByteArray {}).size()};
+    };
+
+    (void)store->save(snapshot);
+    const auto lengths = storedLengths();
+    for (qint64 second = 1; second <= 3; ++second) {
+        DayRecord &today = snapshot.dayRecords.last();
+        today.trackedSeconds *= 10;
+        today.hourlyTrackedSeconds.insert(9 + second, second);
+        today.siteTrackedSeconds.insert(u"more%1.example"_s.arg(second), second);
+        (void)store->save(snapshot);
+        EXPECT_EQ(storedLengths(), lengths);
+    }
+    FocusRuntimeSnapshot owned = snapshot;
+    owned.ownerUserID = u"user-a"_s;
+    EXPECT_EQ(storedSnapshot(), owned);
+    EXPECT_EQ(store->layout().accountDataStore().load<FocusRuntimeAccountData>(u"user-a"_s), owned.accountData());
+}
+
 TEST_F(FocusRuntimeStoreTest, accountArchivesAreRestoredOnlyWhenNoneAreStored)
 {
     const auto store = makeStore();

@@ -2,6 +2,8 @@
 
 #include "web-api/client/quorvane-json-date-coding.h"
 
+#include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace quorvane {
@@ -9,6 +11,27 @@ namespace quorvane {
 namespace {
 
 constexpr std::string_view emptyDayRecords = R"("dayRecords":[])";
+
+// The defaults keep a text in one row, and SQLite rewrites a row in place, page by page and only the pages that
+// differ, as long as its length stays; a text one byte longer is written out whole, tens of megabytes for a year of
+// history. So the text carries slack in JSON white space, which every reader skips: before the day record list, so
+// that a change in the members before it (a control edited) leaves the list where it was, and at the end, so that a
+// list or a tail that grows or shrinks keeps the length. A change then rewrites the pages from where it is to the
+// end, which for today's records, the last in the list, is a small part of the text. The slack grows with the text,
+// so that the whole text is rewritten only every few weeks of growth, and costs a few per cent of its size.
+constexpr qsizetype smallestSlackStep = 4096;
+constexpr qsizetype slackStepsPerPowerOfTwo = 64;
+
+/// The length to give a part of `content` bytes that had `previous` bytes with its slack last time: the same while
+/// the content fits and the slack is no larger than a fresh one, else the content and one to two steps of slack.
+qsizetype lengthWithSlack(qsizetype content, qsizetype previous)
+{
+    const auto ceiling
+        = static_cast<qsizetype>(std::bit_ceil(static_cast<std::size_t>(std::max<qsizetype>(content, 1))));
+    const qsizetype step = std::max(smallestSlackStep, ceiling / slackStepsPerPowerOfTwo);
+    const qsizetype fresh = (content + step - 1) / step * step + step;
+    return previous >= content && previous <= fresh ? previous : fresh;
+}
 
 /// Equal records, told cheaply for the ones that were copied rather than changed: their maps share their data.
 bool isSameDayRecord(const DayRecord &a, const DayRecord &b)
@@ -29,7 +52,7 @@ QByteArray FocusRuntimeSnapshotEncoder::snapshotText(const FocusRuntimeSnapshot 
     FocusRuntimeSnapshot withoutRecords = snapshot;
     withoutRecords.dayRecords.clear();
     return withDayRecords(
-        dumpJson(withoutRecords.toJson(DateEncoding::SecondsSinceReference)), snapshot.dayRecords);
+        dumpJson(withoutRecords.toJson(DateEncoding::SecondsSinceReference)), snapshot.dayRecords, m_snapshotLengths);
 }
 
 QByteArray FocusRuntimeSnapshotEncoder::accountDataText(const FocusRuntimeAccountData &data)
@@ -37,10 +60,11 @@ QByteArray FocusRuntimeSnapshotEncoder::accountDataText(const FocusRuntimeAccoun
     FocusRuntimeAccountData withoutRecords = data;
     withoutRecords.dayRecords.clear();
     const QuorvaneJSONCoder coder(DateEncoding::SecondsSinceReference);
-    return withDayRecords(dumpJson(coder.encodeToJson(withoutRecords)), data.dayRecords);
+    return withDayRecords(dumpJson(coder.encodeToJson(withoutRecords)), data.dayRecords, m_accountDataLengths);
 }
 
-QByteArray FocusRuntimeSnapshotEncoder::withDayRecords(const std::string &document, const QList<DayRecord> &records)
+QByteArray FocusRuntimeSnapshotEncoder::withDayRecords(
+    const std::string &document, const QList<DayRecord> &records, TextLengths &lengths)
 {
     // Inside a string every quote is escaped, so the first unescaped key of this name is the top-level member; no
     // other member of either document nests a key of that name before it.
@@ -64,15 +88,24 @@ QByteArray FocusRuntimeSnapshotEncoder::withDayRecords(const std::string &docume
         recordBytes += m_records[index].text.size() + 1;
     }
 
+    const qsizetype head = lengthWithSlack(static_cast<qsizetype>(member), lengths.head);
+    // The records replace the empty list's inside, with a comma between each two.
+    const auto content
+        = static_cast<qsizetype>(document.size() - member + recordBytes - std::min<std::size_t>(count, 1));
+    const qsizetype total = lengthWithSlack(head + content, lengths.total);
+    lengths = {.head = head, .total = total};
     QByteArray text;
-    text.reserve(static_cast<qsizetype>(document.size() + recordBytes));
-    text.append(document.data(), static_cast<qsizetype>(listEnd));
+    text.reserve(total);
+    text.append(document.data(), static_cast<qsizetype>(member));
+    text.append(head - text.size(), ' ');
+    text.append(document.data() + member, static_cast<qsizetype>(listEnd - member));
     for (std::size_t index = 0; index < count; ++index) {
         if (index > 0)
             text.append(',');
         text.append(m_records[index].text.data(), static_cast<qsizetype>(m_records[index].text.size()));
     }
     text.append(document.data() + listEnd, static_cast<qsizetype>(document.size() - listEnd));
+    text.append(total - text.size(), ' ');
     return text;
 }
 

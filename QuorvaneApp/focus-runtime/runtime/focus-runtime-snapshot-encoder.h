@@ -10,9 +10,10 @@
 
 namespace quorvane {
 
-/// Encodes the snapshot and the account's share of it as compact JSON, byte for byte as their JSON coding writes
-/// them, while re-encoding only the day records that changed since the previous call: the day records are most of a
-/// long history, and between two saves all but a few stay as they were.
+/// Encodes the snapshot and the account's share of it as the JSON their coding writes, byte for byte but for runs of
+/// white space before the day record list and at the end, which keep the text's length through most changes so that
+/// the defaults rewrite only the part that changed. Only the day records that changed since the previous call are
+/// re-encoded: the day records are most of a long history, and between two saves all but a few stay as they were.
 ///
 /// Records are matched by position, so that appending and changing records in place reuse everything else; a record
 /// removed or inserted before the end re-encodes the ones after it once. Safe to use from several threads.
@@ -29,11 +30,21 @@ private:
         std::string text;
     };
 
-    /// `document` holds an empty "dayRecords" list; it comes back with the records in it.
-    [[nodiscard]] QByteArray withDayRecords(const std::string &document, const QList<DayRecord> &records);
+    /// The lengths a text was given last time, slack included: up to its day record list, and in all.
+    struct TextLengths {
+        qsizetype head = 0;
+        qsizetype total = 0;
+    };
+
+    /// `document` holds an empty "dayRecords" list; it comes back with the records in it and the slack, keeping
+    /// `lengths` where the content fits them, and `lengths` are updated. Called with nothing locked.
+    [[nodiscard]] QByteArray withDayRecords(
+        const std::string &document, const QList<DayRecord> &records, TextLengths &lengths);
 
     std::mutex m_lock;
     std::vector<EncodedRecord> m_records;
+    TextLengths m_snapshotLengths;
+    TextLengths m_accountDataLengths;
 };
 
 } // namespace quorvane
