@@ -1,0 +1,340 @@
+// Whole-process figures of the app beside bare Qt programs run the same way in the same run: time from start to
+// the tray icon, resident memory in the app's idle states and CPU while the onboarding window is open and idle.
+// Absolute figures drift on a shared machine; the ratios to the floors are what to compare.
+//
+// Runs on an X display of its own (DISPLAY) that has no tray yet: this program is the tray.
+#include "x11-tray-host.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+using quorvane::bench::X11TrayHost;
+using Clock = X11TrayHost::Clock;
+
+namespace {
+
+constexpr auto settleTime = 3s;
+constexpr auto cpuWindow = 5s;
+constexpr auto dockTimeout = 20s;
+constexpr auto windowTimeout = 20s;
+
+struct Options {
+    std::string app;
+    std::string floorTray;
+    std::string floorTrayQml;
+    int runs = 3;
+};
+
+/// One started program, in a home of its own that goes with it.
+class Child {
+public:
+    Child(const std::vector<std::string> &argv, const std::string &display)
+    {
+        char pattern[] = "/tmp/quorvane-process-bench-XXXXXX";
+        if (!::mkdtemp(pattern))
+            throw std::runtime_error("cannot make a temporary home");
+        m_home = pattern;
+        for (const char *folder : {"config", "data", "cache", "state", "runtime"})
+            std::filesystem::create_directory(m_home / folder);
+        ::chmod((m_home / "runtime").c_str(), 0700);
+        const std::string log = (m_home / "output.log").string();
+
+        startedAt = Clock::now();
+        m_pid = ::fork();
+        if (m_pid < 0)
+            throw std::runtime_error("fork failed");
+        if (m_pid == 0) {
+            ::setenv("HOME", m_home.c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
+            ::setenv("XDG_CACHE_HOME", (m_home / "cache").c_str(), 1);
+            ::setenv("XDG_STATE_HOME", (m_home / "state").c_str(), 1);
+            ::setenv("XDG_RUNTIME_DIR", (m_home / "runtime").c_str(), 1);
+            ::setenv("DISPLAY", display.c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+            // Core pointer events, so that the tray's synthetic click reaches the icon.
+            ::setenv("QT_XCB_NO_XI2", "1", 1);
+            if (std::FILE *output = std::fopen(log.c_str(), "w")) {
+                ::dup2(::fileno(output), STDOUT_FILENO);
+                ::dup2(::fileno(output), STDERR_FILENO);
+            }
+            std::vector<char *> arguments;
+            for (const std::string &argument : argv)
+                arguments.push_back(const_cast<char *>(argument.c_str()));
+            arguments.push_back(nullptr);
+            ::execv(arguments[0], arguments.data());
+            std::perror("execv");
+            std::_Exit(127);
+        }
+    }
+
+    ~Child()
+    {
+        ::kill(m_pid, SIGTERM);
+        const auto deadline = Clock::now() + 5s;
+        int status = 0;
+        while (::waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (Clock::now() > deadline) {
+                ::kill(m_pid, SIGKILL);
+                ::waitpid(m_pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(m_home, ignored);
+    }
+
+    [[nodiscard]] bool isRunning() const { return ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+    /// Resident set size in MB.
+    [[nodiscard]] double residentMegabytes() const
+    {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("VmRSS:", 0) == 0)
+                return std::stod(line.substr(6)) / 1024.0;
+        }
+        throw std::runtime_error("the program is gone: " + lastOutput());
+    }
+
+    /// CPU seconds, user and system, spent so far.
+    [[nodiscard]] double cpuSeconds() const
+    {
+        std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // The fields after the command name, which may hold spaces and parentheses.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::vector<std::string> values {std::istream_iterator<std::string>(fields), {}};
+        if (values.size() < 13)
+            throw std::runtime_error("the program is gone: " + lastOutput());
+        return (std::stod(values[11]) + std::stod(values[12])) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+
+    [[nodiscard]] std::string lastOutput() const
+    {
+        std::ifstream log(m_home / "output.log");
+        std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
+    }
+
+    Clock::time_point startedAt;
+
+private:
+    std::filesystem::path m_home;
+    pid_t m_pid = -1;
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/// Waits for the tray icon and answers the milliseconds from the start.
+double waitForTrayIcon(X11TrayHost &tray, const Child &child)
+{
+    tray.runUntil(Clock::now() + dockTimeout, [&] { return tray.dockedAt().has_value(); });
+    if (!tray.dockedAt())
+        throw std::runtime_error("no tray icon appeared; output: " + child.lastOutput());
+    return std::chrono::duration<double, std::milli>(*tray.dockedAt() - child.startedAt).count();
+}
+
+void idle(X11TrayHost &tray, Clock::duration duration)
+{
+    tray.runUntil(Clock::now() + duration, [] { return false; });
+}
+
+/// Percent of one core over `cpuWindow` of idling.
+double idleCpuPercent(X11TrayHost &tray, const Child &child)
+{
+    const double before = child.cpuSeconds();
+    const auto start = Clock::now();
+    idle(tray, cpuWindow);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return 100.0 * (child.cpuSeconds() - before) / seconds;
+}
+
+/// Clicks the icon, waits for the window it opens, and closes it with another click unless it closed itself.
+/// Answers the idle CPU while it was open.
+double showPopupOnce(X11TrayHost &tray, const Child &child)
+{
+    tray.clickIcon();
+    tray.runUntil(Clock::now() + windowTimeout, [&] { return tray.isLargeWindowMapped(); });
+    if (!tray.isLargeWindowMapped())
+        throw std::runtime_error("the icon's click showed no window; output: " + child.lastOutput());
+    idle(tray, 1s);
+    const double cpu = tray.isLargeWindowMapped() ? idleCpuPercent(tray, child) : 0.0;
+    if (tray.isLargeWindowMapped())
+        tray.clickIcon();
+    tray.runUntil(Clock::now() + 5s, [&] { return !tray.isLargeWindowMapped(); });
+    return cpu;
+}
+
+struct Figures {
+    std::map<std::string, std::vector<double>> values;
+    void add(const std::string &name, double value)
+    {
+        values[name].push_back(value);
+        std::fprintf(stderr, "  %s %.1f\n", name.c_str(), value);
+    }
+    [[nodiscard]] double at(const std::string &name) const
+    {
+        const auto found = values.find(name);
+        return found == values.end() ? 0.0 : median(found->second);
+    }
+};
+
+void runOnce(X11TrayHost &tray, const Options &options, const std::string &display, Figures &figures)
+{
+    // Local origins that refuse connections: the runs reach no outside service.
+    const std::vector<std::string> origins {"--api-origin=http://127.0.0.1:9", "--website-origin=http://127.0.0.1:9"};
+    {
+        tray.reset();
+        Child floor({options.floorTray}, display);
+        figures.add("floor_tray_start_ms", waitForTrayIcon(tray, floor));
+        idle(tray, settleTime);
+        figures.add("floor_tray_rss_mb", floor.residentMegabytes());
+    }
+    {
+        tray.reset();
+        Child floor({options.floorTrayQml}, display);
+        waitForTrayIcon(tray, floor);
+        idle(tray, settleTime);
+        figures.add("floor_qml_window_cpu_percent", showPopupOnce(tray, floor));
+        idle(tray, settleTime);
+        figures.add("floor_tray_qml_rss_mb", floor.residentMegabytes());
+    }
+    {
+        tray.reset();
+        std::vector<std::string> argv {options.app, "--preview-menu-bar-signed-in"};
+        argv.insert(argv.end(), origins.begin(), origins.end());
+        Child app(argv, display);
+        figures.add("signed_in_start_ms", waitForTrayIcon(tray, app));
+        idle(tray, settleTime);
+        if (tray.largeWindowsMapped() > 0)
+            std::fprintf(stderr, "warning: the signed-in launch showed a window of its own\n");
+        figures.add("signed_in_idle_rss_mb", app.residentMegabytes());
+        figures.add("popup_open_cpu_percent", showPopupOnce(tray, app));
+        idle(tray, settleTime);
+        figures.add("signed_in_after_popup_rss_mb", app.residentMegabytes());
+    }
+    {
+        tray.reset();
+        std::vector<std::string> argv {options.app};
+        argv.insert(argv.end(), origins.begin(), origins.end());
+        Child app(argv, display);
+        figures.add("signed_out_start_ms", waitForTrayIcon(tray, app));
+        tray.runUntil(Clock::now() + windowTimeout, [&] { return tray.isLargeWindowMapped(); });
+        if (!tray.isLargeWindowMapped())
+            throw std::runtime_error("the signed-out launch showed no onboarding window; output: " + app.lastOutput());
+        idle(tray, 2s);
+        figures.add("onboarding_open_cpu_percent", idleCpuPercent(tray, app));
+        figures.add("onboarding_open_rss_mb", app.residentMegabytes());
+        tray.closeLargeWindow();
+        tray.runUntil(Clock::now() + 5s, [&] { return !tray.isLargeWindowMapped(); });
+        if (tray.isLargeWindowMapped())
+            throw std::runtime_error("the onboarding window did not close; output: " + app.lastOutput());
+        idle(tray, settleTime);
+        figures.add("signed_out_after_onboarding_rss_mb", app.residentMegabytes());
+    }
+}
+
+void printFigures(const Figures &figures)
+{
+    struct Row {
+        const char *what;
+        const char *value;
+        const char *floor;
+        const char *unit;
+        const char *goal;
+    };
+    const Row rows[] = {
+        {"start to tray icon, signed in", "signed_in_start_ms", "floor_tray_start_ms", "ms", "<= 2x"},
+        {"start to tray icon, signed out", "signed_out_start_ms", "floor_tray_start_ms", "ms", "<= 2x"},
+        {"idle RSS signed in, no window yet", "signed_in_idle_rss_mb", "floor_tray_rss_mb", "MB", "<= 2x"},
+        {"idle RSS signed in, popup shown once", "signed_in_after_popup_rss_mb", "floor_tray_qml_rss_mb", "MB",
+            "<= 1.3x"},
+        {"idle RSS signed out, onboarding closed", "signed_out_after_onboarding_rss_mb", "floor_tray_rss_mb", "MB",
+            "<= 2x"},
+        {"RSS with the onboarding window open", "onboarding_open_rss_mb", "floor_tray_qml_rss_mb", "MB", "-"},
+        {"idle CPU, onboarding window open", "onboarding_open_cpu_percent", "floor_qml_window_cpu_percent", "% core",
+            "< 1 %"},
+        {"idle CPU, popup open", "popup_open_cpu_percent", "floor_qml_window_cpu_percent", "% core", "-"},
+    };
+    std::printf("%-42s %12s %12s %8s  %s\n", "figure (median)", "quorvane", "floor", "ratio", "goal");
+    for (const Row &row : rows) {
+        const double value = figures.at(row.value);
+        const double floor = figures.at(row.floor);
+        char ratio[32] = "-";
+        if (floor > 0.05)
+            std::snprintf(ratio, sizeof ratio, "%.2fx", value / floor);
+        std::printf("%-42s %9.1f %-2s %9.1f %-2s %8s  %s\n", row.what, value, row.unit[0] == '%' ? "%" : row.unit,
+            floor, row.unit[0] == '%' ? "%" : row.unit, ratio, row.goal);
+    }
+    std::printf("\nfloors: a bare QApplication with a tray icon; a bare tray icon whose click showed a small QML "
+                "window once\n");
+}
+
+Options parseOptions(int argc, char *argv[])
+{
+    Options options;
+    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe").parent_path();
+    options.floorTray = (self / "bench-floor-tray").string();
+    options.floorTrayQml = (self / "bench-floor-tray-qml").string();
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument.rfind("--app=", 0) == 0)
+            options.app = argument.substr(6);
+        else if (argument.rfind("--runs=", 0) == 0)
+            options.runs = std::max(1, std::stoi(argument.substr(7)));
+        else
+            throw std::runtime_error("unknown argument " + argument + " (use --app=PATH [--runs=N])");
+    }
+    if (options.app.empty())
+        throw std::runtime_error("--app=PATH names the quorvane binary to measure");
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    try {
+        const Options options = parseOptions(argc, argv);
+        const char *display = std::getenv("DISPLAY");
+        if (!display)
+            throw std::runtime_error("DISPLAY names the X display to run on");
+        X11TrayHost tray(display);
+        Figures figures;
+        for (int run = 0; run < options.runs; ++run) {
+            std::fprintf(stderr, "run %d of %d\n", run + 1, options.runs);
+            runOnce(tray, options, display, figures);
+        }
+        std::printf("quorvane: %s, %d runs\n\n", options.app.c_str(), options.runs);
+        printFigures(figures);
+        return 0;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "process-bench: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,200 @@
+#include "x11-tray-host.h"
+
+#include <poll.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace quorvane::bench {
+
+namespace {
+
+// The tray protocol's request to dock an icon window.
+constexpr std::uint32_t systemTrayRequestDock = 0;
+
+template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+} // namespace
+
+X11TrayHost::X11TrayHost(const std::string &display)
+{
+    int screenNumber = 0;
+    m_connection = xcb_connect(display.c_str(), &screenNumber);
+    if (xcb_connection_has_error(m_connection))
+        throw std::runtime_error("cannot connect to X display " + display);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int index = 0; index < screenNumber; ++index)
+        xcb_screen_next(&screens);
+    m_screen = screens.data;
+
+    const std::uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, m_screen->root, XCB_CW_EVENT_MASK, &rootEvents);
+
+    m_manager = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_manager, m_screen->root, -1, -1, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    // Where docked icons live: a strip at the top left, as a panel would hold them.
+    m_panel = xcb_generate_id(m_connection);
+    const std::uint32_t panelValues[] = {m_screen->black_pixel, 1};
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_panel, m_screen->root, 0, 0, 200, 24, 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
+        panelValues);
+    xcb_map_window(m_connection, m_panel);
+
+    const std::string selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string(screenNumber);
+    const xcb_atom_t selection = atom(selectionName.c_str());
+    m_opcodeAtom = atom("_NET_SYSTEM_TRAY_OPCODE");
+    xcb_set_selection_owner(m_connection, m_manager, selection, XCB_CURRENT_TIME);
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr),
+        &std::free);
+    if (!owner || owner->owner != m_manager)
+        throw std::runtime_error("another tray owns " + selectionName);
+
+    // Tell the programs already running that a tray is here.
+    xcb_client_message_event_t manager {};
+    manager.response_type = XCB_CLIENT_MESSAGE;
+    manager.format = 32;
+    manager.window = m_screen->root;
+    manager.type = atom("MANAGER");
+    manager.data.data32[0] = XCB_CURRENT_TIME;
+    manager.data.data32[1] = selection;
+    manager.data.data32[2] = m_manager;
+    xcb_send_event(
+        m_connection, 0, m_screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&manager));
+    xcb_flush(m_connection);
+}
+
+X11TrayHost::~X11TrayHost()
+{
+    xcb_disconnect(m_connection);
+}
+
+void X11TrayHost::reset()
+{
+    m_icon = XCB_WINDOW_NONE;
+    m_largeWindow = XCB_WINDOW_NONE;
+    m_dockedAt.reset();
+    m_largeWindowsMapped = 0;
+}
+
+xcb_atom_t X11TrayHost::atom(const char *name)
+{
+    Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(m_connection,
+            xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t {XCB_ATOM_NONE};
+}
+
+void X11TrayHost::processEvents(Clock::time_point deadline)
+{
+    if (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+        handle(event);
+        std::free(event);
+        return;
+    }
+    if (xcb_connection_has_error(m_connection))
+        throw std::runtime_error("the X display went away");
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd descriptor {xcb_get_file_descriptor(m_connection), POLLIN, 0};
+    ::poll(&descriptor, 1, static_cast<int>(std::max<long long>(0, std::min<long long>(wait.count(), 50))));
+}
+
+void X11TrayHost::handle(xcb_generic_event_t *event)
+{
+    switch (event->response_type & ~0x80) {
+    case XCB_CLIENT_MESSAGE: {
+        const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        if (message->type == m_opcodeAtom && message->data.data32[1] == systemTrayRequestDock) {
+            m_dockedAt = Clock::now();
+            dock(message->data.data32[2]);
+        }
+        return;
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
+        if (map->event != m_screen->root || map->window == m_panel)
+            return;
+        Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, map->window), nullptr), &std::free);
+        if (geometry && geometry->width >= largeWindowWidth) {
+            m_largeWindow = map->window;
+            ++m_largeWindowsMapped;
+        }
+        return;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto *unmap = reinterpret_cast<const xcb_unmap_notify_event_t *>(event);
+        if (unmap->window == m_largeWindow)
+            m_largeWindow = XCB_WINDOW_NONE;
+        return;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto *destroy = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
+        if (destroy->window == m_largeWindow)
+            m_largeWindow = XCB_WINDOW_NONE;
+        if (destroy->window == m_icon)
+            m_icon = XCB_WINDOW_NONE;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void X11TrayHost::dock(xcb_window_t icon)
+{
+    m_icon = icon;
+    const std::uint32_t iconEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, icon, XCB_CW_EVENT_MASK, &iconEvents);
+    xcb_reparent_window(m_connection, icon, m_panel, 0, 0);
+    const std::uint32_t size[] = {24, 24};
+    xcb_configure_window(m_connection, icon, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_map_window(m_connection, icon);
+    xcb_flush(m_connection);
+}
+
+void X11TrayHost::clickIcon()
+{
+    if (m_icon == XCB_WINDOW_NONE)
+        return;
+    for (const std::uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
+        xcb_button_press_event_t click {};
+        click.response_type = type;
+        click.detail = 1;
+        click.time = XCB_CURRENT_TIME;
+        click.root = m_screen->root;
+        click.event = m_icon;
+        click.child = XCB_WINDOW_NONE;
+        click.root_x = 12;
+        click.root_y = 12;
+        click.event_x = 12;
+        click.event_y = 12;
+        click.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+        click.same_screen = 1;
+        xcb_send_event(m_connection, 0, m_icon,
+            type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+            reinterpret_cast<const char *>(&click));
+    }
+    xcb_flush(m_connection);
+}
+
+void X11TrayHost::closeLargeWindow()
+{
+    if (m_largeWindow == XCB_WINDOW_NONE)
+        return;
+    xcb_client_message_event_t close {};
+    close.response_type = XCB_CLIENT_MESSAGE;
+    close.format = 32;
+    close.window = m_largeWindow;
+    close.type = atom("WM_PROTOCOLS");
+    close.data.data32[0] = atom("WM_DELETE_WINDOW");
+    close.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_connection, 0, m_largeWindow, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&close));
+    xcb_flush(m_connection);
+}
+
+} // namespace quorvane::bench

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quorvane::bench {
+
+/// A system tray on an X display, as a desktop panel provides one: it owns the tray selection, takes in the icons
+/// that ask to dock (XEmbed), and tells when a program's icon asked and when a large window of it came and went.
+/// It also clicks a docked icon, so that a program opens what its tray icon opens.
+class X11TrayHost {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /// Connects to `display` (":56") and claims its tray; throws `std::runtime_error` when either fails.
+    explicit X11TrayHost(const std::string &display);
+    ~X11TrayHost();
+    X11TrayHost(const X11TrayHost &) = delete;
+    X11TrayHost &operator=(const X11TrayHost &) = delete;
+
+    /// Forgets the docked icon and the windows seen so far, before the next program starts.
+    void reset();
+    /// Handles the display's events until `deadline`, or until `done` answers true after an event.
+    template <class Done> void runUntil(Clock::time_point deadline, Done done)
+    {
+        while (!done() && Clock::now() < deadline)
+            processEvents(deadline);
+    }
+
+    /// When the last icon asked to dock, since `reset`.
+    [[nodiscard]] std::optional<Clock::time_point> dockedAt() const { return m_dockedAt; }
+    /// Whether a window at least `largeWindowWidth` wide is mapped on the screen now.
+    [[nodiscard]] bool isLargeWindowMapped() const { return m_largeWindow != XCB_WINDOW_NONE; }
+    /// How many large windows were mapped since `reset`.
+    [[nodiscard]] int largeWindowsMapped() const { return m_largeWindowsMapped; }
+
+    /// A left click on the docked icon, as the pointer would give it.
+    void clickIcon();
+    /// Asks the mapped large window to close, as a window manager's close button does.
+    void closeLargeWindow();
+
+    static constexpr int largeWindowWidth = 300;
+
+private:
+    void processEvents(Clock::time_point deadline);
+    void handle(xcb_generic_event_t *event);
+    void dock(xcb_window_t icon);
+    [[nodiscard]] xcb_atom_t atom(const char *name);
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_screen_t *m_screen = nullptr;
+    xcb_window_t m_manager = XCB_WINDOW_NONE;
+    xcb_window_t m_panel = XCB_WINDOW_NONE;
+    xcb_atom_t m_opcodeAtom = XCB_ATOM_NONE;
+    xcb_window_t m_icon = XCB_WINDOW_NONE;
+    xcb_window_t m_largeWindow = XCB_WINDOW_NONE;
+    std::optional<Clock::time_point> m_dockedAt;
+    int m_largeWindowsMapped = 0;
+};
+
+} // namespace quorvane::bench
