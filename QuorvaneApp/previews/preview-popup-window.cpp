@@ -39,7 +39,7 @@ PreviewPopupWindow::PreviewPopupWindow(Owners owners, const QStringList &argumen
     m_controller->setPopupOwners(std::move(owners.popup));
     m_controller->configure(&owners.status, &owners.updater, &owners.quitCoordinator);
     MenuBarPopupViewModel *popup = m_controller->popupViewModel();
-    QQuickItem *root = m_controller->popupController().hostingView();
+    QQuickItem *root = m_controller->popupRootView();
     if (!popup || !root) {
         logWarning(lcPreviews(), "popup_window_preview_failed");
         return;

@@ -11,6 +11,8 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 
+#include <malloc.h>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -21,7 +23,33 @@ ViewEngine::ViewEngine(ViewTheme &theme, ViewClock &clock, QObject *parent)
     , m_clock(clock)
     , m_faviconLink(std::make_shared<SiteFaviconLink>())
 {
-    installLinkedProviders(m_engine, m_faviconLink);
+}
+
+ViewEngine::~ViewEngine() = default;
+
+QQmlEngine &ViewEngine::engine()
+{
+    assertMainThread();
+    if (!m_engine) {
+        m_engine = std::make_unique<QQmlEngine>();
+        installLinkedProviders(*m_engine, m_faviconLink);
+        for (const auto &[providerId, makeProvider] : std::as_const(m_extraProviders)) {
+            if (QQmlImageProviderBase *provider = makeProvider())
+                m_engine->addImageProvider(providerId, provider);
+        }
+        logInfo(lcPopupChrome(), "view_engine_created");
+    }
+    return *m_engine;
+}
+
+void ViewEngine::addImageProvider(const QString &providerId, std::function<QQmlImageProviderBase *()> makeProvider)
+{
+    assertMainThread();
+    if (m_engine) {
+        if (QQmlImageProviderBase *provider = makeProvider())
+            m_engine->addImageProvider(providerId, provider);
+    }
+    m_extraProviders.append({providerId, std::move(makeProvider)});
 }
 
 void ViewEngine::installProviders(QQmlEngine &engine, SiteFaviconSource *favicons)
@@ -52,7 +80,7 @@ QQuickItem *ViewEngine::createRoot(const QUrl &url, QVariantMap initialPropertie
 {
     initialProperties.insert(u"theme"_s, QVariant::fromValue(&m_theme));
     initialProperties.insert(u"clock"_s, QVariant::fromValue(&m_clock));
-    QQmlComponent component(&m_engine, url, QQmlComponent::PreferSynchronous);
+    QQmlComponent component(&engine(), url, QQmlComponent::PreferSynchronous);
     QObject *object = component.isReady() ? component.createWithInitialProperties(initialProperties) : nullptr;
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
@@ -61,7 +89,35 @@ QQuickItem *ViewEngine::createRoot(const QUrl &url, QVariantMap initialPropertie
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    ++m_liveRootCount;
+    connect(item, &QObject::destroyed, this, &ViewEngine::rootDestroyed);
     return item;
+}
+
+void ViewEngine::rootDestroyed()
+{
+    --m_liveRootCount;
+    // The root's window and view go in the same turn of the event loop, and the engine must outlive the root's
+    // own destruction: look again once they are gone.
+    if (m_isReleaseScheduled)
+        return;
+    m_isReleaseScheduled = true;
+    QMetaObject::invokeMethod(this, &ViewEngine::releaseUnusedMemory, Qt::QueuedConnection);
+}
+
+void ViewEngine::releaseUnusedMemory()
+{
+    m_isReleaseScheduled = false;
+    if (m_engine && m_liveRootCount == 0) {
+        m_engine.reset();
+        logInfo(lcPopupChrome(), "view_engine_released");
+    } else if (m_engine) {
+        m_engine->collectGarbage();
+        m_engine->trimComponentCache();
+    }
+    // A closed window leaves its scene's memory free but still held by the allocator, in the middle of the heap
+    // where it would never shrink by itself.
+    malloc_trim(0);
 }
 
 } // namespace quorvane

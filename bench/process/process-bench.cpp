@@ -30,6 +30,9 @@ using Clock = X11TrayHost::Clock;
 namespace {
 
 constexpr auto settleTime = 3s;
+// A window's opening animations (the onboarding intro, the popup's reveal) are over after this; idle CPU is
+// measured after it.
+constexpr auto openingTime = 10s;
 constexpr auto cpuWindow = 5s;
 constexpr auto dockTimeout = 20s;
 constexpr auto windowTimeout = 20s;
@@ -182,7 +185,7 @@ double showPopupOnce(X11TrayHost &tray, const Child &child)
     tray.runUntil(Clock::now() + windowTimeout, [&] { return tray.isLargeWindowMapped(); });
     if (!tray.isLargeWindowMapped())
         throw std::runtime_error("the icon's click showed no window; output: " + child.lastOutput());
-    idle(tray, 1s);
+    idle(tray, openingTime);
     const double cpu = tray.isLargeWindowMapped() ? idleCpuPercent(tray, child) : 0.0;
     if (tray.isLargeWindowMapped())
         tray.clickIcon();
@@ -247,7 +250,7 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
         tray.runUntil(Clock::now() + windowTimeout, [&] { return tray.isLargeWindowMapped(); });
         if (!tray.isLargeWindowMapped())
             throw std::runtime_error("the signed-out launch showed no onboarding window; output: " + app.lastOutput());
-        idle(tray, 2s);
+        idle(tray, openingTime);
         figures.add("onboarding_open_cpu_percent", idleCpuPercent(tray, app));
         figures.add("onboarding_open_rss_mb", app.residentMegabytes());
         tray.closeLargeWindow();

@@ -145,6 +145,48 @@ TEST_F(OnboardingWindowController, closeReportsGoneButNeverADismissal)
     EXPECT_TRUE(recorded.controller.isWindowVisible());
 }
 
+TEST_F(OnboardingWindowController, closedWindowLetsItsSceneAndTheUnusedEngineGo)
+{
+    ManualScheduler scheduler;
+    ViewTheme theme {ViewAppearance {}};
+    ViewClock viewClock {scheduler, scheduler};
+    ViewEngine views {theme, viewClock};
+    MacOnboardingWindowController first(views, environment(), {});
+    MacOnboardingWindowController second(views, environment(), {});
+    const auto settle = [] {
+        flushDeferredDeletes();
+        QCoreApplication::sendPostedEvents();
+    };
+    EXPECT_FALSE(views.hasEngine());
+
+    first.show(MacOnboardingStep::SignIn);
+    second.show(MacOnboardingStep::Setup);
+    EXPECT_EQ(views.liveRootCount(), 2);
+    QPointer<QQuickItem> firstRoot = first.rootItem();
+
+    // The engine stays for the scene still shown.
+    first.close();
+    settle();
+    EXPECT_TRUE(firstRoot.isNull());
+    EXPECT_TRUE(views.hasEngine());
+    EXPECT_EQ(views.liveRootCount(), 1);
+
+    // Closed by the window system, the last scene takes the engine with it.
+    second.window()->close();
+    settle();
+    EXPECT_EQ(views.liveRootCount(), 0);
+    EXPECT_FALSE(views.hasEngine());
+
+    // The next showing builds both again.
+    first.show(MacOnboardingStep::SignIn);
+    EXPECT_TRUE(views.hasEngine());
+    ASSERT_NE(first.rootItem(), nullptr);
+    EXPECT_EQ(first.rootItem()->window(), first.window());
+    first.close();
+    settle();
+    EXPECT_FALSE(views.hasEngine());
+}
+
 TEST_F(OnboardingWindowController, windowClosedElsewhereReportsGoneThenDismissed)
 {
     RecordedController recorded(environment());

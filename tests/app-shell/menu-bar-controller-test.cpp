@@ -193,6 +193,48 @@ TEST_F(MenuBarControllerTest, writesEachValueOnlyWhenItChanges)
     EXPECT_EQ(surface.opacity, 0.56);
 }
 
+TEST_F(MenuBarControllerTest, itemShowsItsLookBeforeItIsConfiguredAndConfigureRepeatsNothing)
+{
+    controller->showStatusItem(model);
+    EXPECT_EQ(surface.writes, (QStringList {u"label"_s, u"logo"_s, u"visible"_s}));
+    EXPECT_EQ(surface.label, u"Monitoring on"_s);
+    EXPECT_EQ(surface.opacity, 1.0);
+    // Clicks wait for the wiring.
+    EXPECT_FALSE(surface.activate);
+
+    configure();
+    EXPECT_EQ(surface.writes, (QStringList {u"label"_s, u"logo"_s, u"visible"_s, u"length -2"_s}));
+    click();
+    EXPECT_TRUE(popup().isPanelVisible());
+}
+
+TEST_F(MenuBarControllerTest, popupSceneIsMadeByItsFirstShowing)
+{
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "click" : "route request");
+        controller = std::make_unique<MenuBarController>(clock, clock, views, telemetry, QStringList {}, QChar(u'S'),
+            [this] { return std::make_unique<RecordingSurface>(surface); });
+        configure();
+        // The popup's state exists from the start; its QML engine and scene wait until it first shows.
+        EXPECT_NE(controller->popupViewModel(), nullptr);
+        EXPECT_EQ(popup().hostingView(), nullptr);
+        EXPECT_FALSE(views.hasEngine());
+
+        if (byClick)
+            click();
+        else
+            controller->openSocial();
+        ASSERT_TRUE(popup().isPanelVisible());
+        ASSERT_NE(popup().hostingView(), nullptr);
+        EXPECT_EQ(popup().hostingView()->window(), popup().panel());
+        EXPECT_TRUE(views.hasEngine());
+        EXPECT_EQ(views.liveRootCount(), 1);
+        controller.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 TEST_F(MenuBarControllerTest, countdownFollowsTheSessionAndStopsAtItsEnd)
 {
     configure();

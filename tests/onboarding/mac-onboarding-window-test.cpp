@@ -25,6 +25,21 @@ protected:
         QQuickItem *item = find(window, objectName);
         return item && item->isEnabled();
     }
+    /// Whether the turning animation of a loading ring runs. One that runs keeps the window drawing frames, seen
+    /// or not.
+    static bool isTurning(const QQuickItem *ring)
+    {
+        if (!ring) {
+            ADD_FAILURE() << "no loading ring";
+            return false;
+        }
+        for (const QObject *child : ring->children()) {
+            if (child->inherits("QQuickAbstractAnimation"))
+                return child->property("running").toBool();
+        }
+        ADD_FAILURE() << "the loading ring has no animation";
+        return false;
+    }
     void grab(QQuickWindow &window, const QString &state)
     {
         const QString directory = ViewRenderHarness::screensDirectory(u"onboarding"_s);
@@ -159,6 +174,47 @@ TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
     click(*window, u"closeButton"_s);
     EXPECT_EQ(exits, 1);
     controller.close();
+}
+
+TEST_F(OnboardingWindow, loadingRingsTurnOnlyWhileTheirSignInRunsAndNeverWithReducedMotion)
+{
+    for (const bool reducesMotion : {false, true}) {
+        SCOPED_TRACE(reducesMotion ? "reduced motion" : "motion");
+        ViewRenderHarness harness(u"onboarding"_s, false, reducesMotion);
+        signedOut();
+        ViewClock viewClock(m_scheduler, m_scheduler);
+        ViewEngine views(harness.theme(), viewClock);
+        MacOnboardingWindowController controller(views, environment(), {});
+        controller.show(MacOnboardingStep::SignIn);
+        QQuickWindow *window = controller.window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        m_scheduler.advance(MacOnboardingWindowView::introDelay);
+        QCoreApplication::sendPostedEvents();
+        harness.finishAnimations();
+        const auto ring = [window](int button) {
+            return ViewRenderHarness::findItem(
+                find(*window, u"providerButton"_s + QString::number(button)), u"loadingRing"_s);
+        };
+        // Every sign-in button holds a ring, hidden while it loads nothing.
+        for (const int button : {0, 1}) {
+            EXPECT_FALSE(ring(button)->isVisible()) << button;
+            EXPECT_FALSE(isTurning(ring(button))) << button;
+        }
+
+        controller.rootView()->welcome()->signIn(u"apple"_s);
+        if (account().status().kind() == UserSessionStatus::Kind::SigningIn) {
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(ring(0)->isVisible() != ring(1)->isVisible());
+            for (const int button : {0, 1})
+                EXPECT_EQ(isTurning(ring(button)), ring(button)->isVisible() && !reducesMotion) << button;
+        }
+        ASSERT_TRUE(
+            runEventLoopUntil([this] { return account().status().kind() == UserSessionStatus::Kind::SignedOut; }));
+        QCoreApplication::sendPostedEvents();
+        for (const int button : {0, 1})
+            EXPECT_FALSE(isTurning(ring(button))) << button;
+        controller.close();
+    }
 }
 
 TEST_F(OnboardingWindow, setupStepOpensOnBrowserAccessAndBackShowsLetsBegin)

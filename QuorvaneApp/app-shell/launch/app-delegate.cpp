@@ -136,6 +136,11 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     m_viewEngine = new ViewEngine(*viewTheme, *new ViewClock(m_clock, m_scheduler, this), this);
     m_menuBarController = new MenuBarController(m_clock, m_scheduler, *m_viewEngine, m_services.telemetry, m_arguments,
         badge, MenuBarController::defaultSurfaceFactory(), this);
+    // The icon is the launch's first visible sign: it shows as soon as the item exists, with the runtime's look, and
+    // the rest of the launch follows; the item is wired up later in the launch as before. A test host shows only its
+    // placeholder, and the provider-loading preview no item at all.
+    if (!isUnitTestHost() && !PreviewProviderLoadingWindow::isRequested(m_arguments))
+        m_menuBarController->showStatusItem(*m_menuBarStatus);
     // A toast and its pending deletion belong to the account they were shown for.
     MenuBarStatusBannerPresenter &statusBanner = m_menuBarController->statusBanner();
     statusBanner.setAccountUserID(m_accountModel->status().accountUserID());

@@ -307,7 +307,8 @@ void MenuBarPopupPages::placeSocial()
     m_socialModel = MenuBarSocialModel::followingSession(m_owners.accountModel, m_owners.websiteOrigin.url(),
         m_owners.clock, m_owners.telemetry, Calendar::system(), m_owners.launchArguments);
     m_socialPictures = new MenuBarSocialAvatarPictures(*m_network, this);
-    m_owners.views.engine().addImageProvider(u"social-avatars"_s, m_socialPictures->makeProvider());
+    m_owners.views.addImageProvider(u"social-avatars"_s,
+        [pictures = QPointer(m_socialPictures)] { return pictures ? pictures->makeProvider() : nullptr; });
     auto *social = new MenuBarSocialViewModel(*m_socialModel, m_owners.scheduler, m_socialPictures, this);
     m_controller.popupPages().setPage(Kind::Social, socialPage, social, true, true);
     m_controller.popupPages().setFillsPopup(Kind::Social, true);

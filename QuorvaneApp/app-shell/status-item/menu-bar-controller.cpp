@@ -132,8 +132,8 @@ void MenuBarController::configure(
             self->popupVisibilityDidChange();
     });
     m_popupController->setAppQuitCoordinator(appQuitCoordinator);
-    if (!m_popupController->hostingView())
-        m_popupController->setHostingView(makePopupRootView());
+    if (!m_popupViewModel)
+        makePopupViewModel();
 
     m_statusItem->setActivationHandler([self] {
         if (!self)
@@ -178,8 +178,6 @@ void MenuBarController::makePopupViewModel()
 
 QQuickItem *MenuBarController::makePopupRootView()
 {
-    if (!m_popupViewModel)
-        makePopupViewModel();
     PopupExternalInteractions *interaction = &m_popupController->interaction();
     QQuickItem *root = m_views.createRoot(QUrl(u"qrc:/Quorvane/Popup/qml/MenuBarPopupView.qml"_s),
         {{u"viewModel"_s, QVariant::fromValue(m_popupViewModel)}, {u"interaction"_s, QVariant::fromValue(interaction)},
@@ -193,6 +191,14 @@ QQuickItem *MenuBarController::makePopupRootView()
     if (!(root->implicitHeight() > 0))
         root->setImplicitHeight(initialRootHeight);
     return root;
+}
+
+QQuickItem *MenuBarController::popupRootView()
+{
+    assertMainThread();
+    if (!m_popupController->hostingView() && m_popupViewModel)
+        m_popupController->setHostingView(makePopupRootView());
+    return m_popupController->hostingView();
 }
 
 void MenuBarController::bindRuntime()
@@ -293,6 +299,7 @@ void MenuBarController::updateHighlight()
 
 void MenuBarController::preparePopupOpening()
 {
+    popupRootView();
     if (auto *model = liveModel()) {
         model->expireActiveSessionIfNeeded();
         model->expireStalePendingRequests();
@@ -411,12 +418,21 @@ void MenuBarController::makeStatusItemVisible()
     m_statusItem->setVisible(true);
 }
 
+void MenuBarController::showStatusItem(const MenuBarStatusModel &model)
+{
+    assertMainThread();
+    applyStatusItemLook(model);
+}
+
 void MenuBarController::updateStatusItem()
 {
-    auto *model = liveModel();
-    if (!model)
-        return;
-    const IconAppearance appearance {true, model->menuBarStatusTitle(), model->isMonitoringEnabled()};
+    if (auto *model = liveModel())
+        applyStatusItemLook(*model);
+}
+
+void MenuBarController::applyStatusItemLook(const MenuBarStatusModel &model)
+{
+    const IconAppearance appearance {true, model.menuBarStatusTitle(), model.isMonitoringEnabled()};
     if (m_lastIconAppearance == appearance)
         return;
     m_lastIconAppearance = appearance;

@@ -71,6 +71,9 @@ public:
     /// Wires the item to the live state, the update client and the quit coordinator. The model is held weakly
     /// when it is a QObject. A repeated call with the same model only refreshes.
     void configure(MenuBarStatusModel *model, MacAppUpdating *appUpdater, MacAppQuitCoordinator *appQuitCoordinator);
+    /// Puts the item on screen with `model`'s current look before `configure` wires it up, so that the icon is the
+    /// first sign of a launch and the rest of the launch follows it. Clicks wait for `configure`.
+    void showStatusItem(const MenuBarStatusModel &model);
 
     [[nodiscard]] MenuBarPopupController &popupController() const { return *m_popupController; }
     [[nodiscard]] StatusItemSurface &statusItem() const { return *m_statusItem; }
@@ -82,6 +85,10 @@ public:
     [[nodiscard]] MenuBarPopupHomeRefresh *homeRefresh() const { return m_homeRefresh; }
     /// The popup's root; made by the first `configure`.
     [[nodiscard]] MenuBarPopupViewModel *popupViewModel() const { return m_popupViewModel; }
+    /// The popup's root item, made on first use (its first showing): most runs of a tray app never open the popup,
+    /// and its QML engine and scene are most of what the app would otherwise hold from the start. None when it
+    /// cannot be made or before `configure`.
+    QQuickItem *popupRootView();
     /// Before the first `configure`.
     void setPopupOwners(MenuBarPopupOwners owners);
 
@@ -131,6 +138,7 @@ private:
     void setStatusItemAccessibilityLabel(const QString &label);
     void setCountdownText(const QString &text);
     void updateStatusItemLogo(bool isMonitoringEnabled);
+    void applyStatusItemLook(const MenuBarStatusModel &model);
     void makeStatusItemVisible();
     [[nodiscard]] QQuickItem *makePopupRootView();
     void makePopupViewModel();

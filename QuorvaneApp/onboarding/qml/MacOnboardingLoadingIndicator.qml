@@ -13,7 +13,7 @@ MacOnboardingLoadingRing {
     Accessible.name: "Loading"
 
     RotationAnimator on rotation {
-        running: root.motion.ringTurn > 0
+        running: root.visible && root.motion.ringTurn > 0
         from: 0
         to: 360
         duration: Math.max(1, root.motion.ringTurn)

@@ -19,7 +19,7 @@ Item {
     Accessible.name: flame.numberText
 
     SequentialAnimation on rise {
-        running: root.flame.isBreathing
+        running: root.flame.isBreathing && !root.theme.reducesMotion && root.visible && root.Window.visibility !== Window.Hidden
         loops: Animation.Infinite
         NumberAnimation { to: 1; duration: root.flame.breathingDuration; easing: root.flame.breathingEasing }
         NumberAnimation { to: 0; duration: root.flame.breathingDuration; easing: root.flame.breathingEasing }

@@ -21,7 +21,7 @@ Item {
     Accessible.ignored: true
 
     SequentialAnimation on animatedBreath {
-        running: root.isBreathing && root.breathingDuration > 0
+        running: root.isBreathing && root.breathingDuration > 0 && root.visible && root.Window.visibility !== Window.Hidden
         loops: Animation.Infinite
         NumberAnimation { to: 1; duration: root.breathingDuration; easing.type: Easing.InOutQuad }
         NumberAnimation { to: 0; duration: root.breathingDuration; easing.type: Easing.InOutQuad }

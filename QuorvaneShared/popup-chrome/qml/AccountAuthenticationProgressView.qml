@@ -49,7 +49,7 @@ Item {
                 anchors.centerIn: parent
                 width: 32
                 height: 32
-                running: true
+                running: visible
             }
         }
     }
