@@ -27,6 +27,12 @@
 
 #include <benchmark/benchmark.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include <chrono>
 #include <coroutine>
 #include <mutex>
@@ -352,10 +358,13 @@ void monitoringTick(benchmark::State &state)
         });
     runtime.usage().refreshUsageSnapshot();
     const qint64 trackedBefore = runtime.activity().usageSnapshot.totalTrackedSeconds;
+    // Under callgrind started with --collect-atstart=no, only the ticks are counted; elsewhere this does nothing.
+    CALLGRIND_TOGGLE_COLLECT;
     for (auto _ : state) {
         awaited(runtime.browserEnforcement().runMonitorTick(frontmostBundle));
         monitored.scheduler.advance(1.0);
     }
+    CALLGRIND_TOGGLE_COLLECT;
     busyMachine.reset();
     state.counters["tabs"] = browserCount * windowsPerBrowser * tabsPerWindow;
     state.counters["records"] = static_cast<double>(runtime.activity().dayRecords.size());
@@ -375,6 +384,13 @@ BENCHMARK(monitoringTick)
     ->Args({1, 1, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+// A fixed number of quiet ticks, for counting the main thread's instructions per tick under callgrind, which stay
+// the same from run to run on a loaded machine where times do not.
+BENCHMARK(monitoringTick)
+    ->ArgNames({"inProcess", "busy", "days", "onSite"})
+    ->Args({1, 0, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 // Twenty minutes of ticks inside the hour-long session, with the saves they bring.
 BENCHMARK(monitoringTick)
     ->ArgNames({"inProcess", "busy", "days", "onSite"})

@@ -1,6 +1,7 @@
 #include "day-record-history.h"
 
 #include "focus-runtime/runtime/focus-runtime-day-record-pages.h"
+#include "focus-runtime/runtime/focus-runtime-snapshot-encoder.h"
 #include "focus-runtime/runtime/focus-runtime-store.h"
 
 #include "ledger/backup/quorvane-backup-file-store.h"
@@ -8,6 +9,7 @@
 #include "defaults/user-defaults.h"
 #include "foundation/manual-scheduler.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -142,6 +144,96 @@ BENCHMARK(storeBackgroundSaveAfterOneChange)
     ->ArgsProduct({{1, 30, 365}, {0, 1}})
     ->ArgNames({"days", "grows"})
     ->Iterations(savesPerRun)
+    ->Unit(benchmark::kMillisecond);
+
+/// The text as the JSON coding writes it, without the slack the encoder adds before the day record list and at the
+/// end: the stored form of earlier versions, which had no slack.
+QByteArray withoutSlack(QByteArray text)
+{
+    const qsizetype member = text.indexOf(R"("dayRecords":[)");
+    qsizetype slackStart = member;
+    while (slackStart > 0 && text.at(slackStart - 1) == ' ')
+        --slackStart;
+    text.remove(slackStart, member - slackStart);
+    while (text.endsWith(' '))
+        text.chop(1);
+    return text;
+}
+
+// An hour of browsing as the runtime saves it: a save every half minute of usage, each adding the half minute to
+// today's record of the control in use, which changes every five minutes. The hour is one the records have not seen
+// yet, so each control's first save in it adds the hour to its record, and the stored value changes its length, as
+// a first second on a site or in an hour does. Second argument 0: saved by the store; 1: the same snapshot and
+// account's copy written under the same keys in the compact form of earlier versions, for comparison in the same
+// run. Counters: bytes written by the saves per simulated hour (the defaults' file and log, checkpoints included),
+// and, for the store, the backup files at their spacing of five minutes.
+void storeBytesPerBrowsingHour(benchmark::State &state)
+{
+    constexpr int savesPerHour = 120;
+    constexpr int savesPerControl = 10;
+    constexpr qint64 hour = 15;
+    constexpr int backupsPerHour = 12;
+    const int days = static_cast<int>(state.range(0));
+    const bool isCompact = state.range(1) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QTemporaryDir home;
+        ManualScheduler scheduler(Date {7.6e8});
+        const Calendar calendar(QTimeZone("Europe/Berlin"));
+        UserDefaults defaults(u"store-benchmark"_s, home.filePath(u"defaults"_s));
+        FocusRuntimeStore store(defaults, QuorvaneBackupFileStore::withRoot(home.filePath(u"cloud"_s)), scheduler);
+        store.layout().setActiveAccountID(u"benchmark"_s);
+        const QString accountKey = store.layout().accountDataStore().scopedKey(u"benchmark"_s);
+        FocusRuntimeSnapshotEncoder encoder;
+        FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
+        snapshot.controls = bench::controlsOverTwoSites(storeControlCount, scheduler.now());
+        QList<DayRecord> records = bench::dayRecordHistory(snapshot.controls, days, scheduler.now(), calendar);
+        FocusRuntimeDayRecordPages pages(records);
+        const auto save = [&] {
+            if (isCompact) {
+                snapshot.dayRecords = records;
+                defaults.set(FocusRuntimeStore::snapshotKey.toString(),
+                    DefaultsValue::data(withoutSlack(encoder.snapshotText(snapshot))));
+                defaults.set(
+                    accountKey, DefaultsValue::data(withoutSlack(encoder.accountDataText(snapshot.accountData()))));
+            } else {
+                store.saveInBackground(snapshot, pages, {});
+                store.waitForSaves();
+            }
+        };
+        save();
+        store.waitForBackups();
+        state.ResumeTiming();
+
+        const std::int64_t writtenBefore = bench::writtenBytes();
+        const qsizetype today = records.size() - storeControlCount;
+        for (int second = 0; second < savesPerHour; ++second) {
+            const qsizetype position = today + second / savesPerControl;
+            DayRecord &record = records[position];
+            record.trackedSeconds += 30;
+            record.hourlyTrackedSeconds[hour] += 30;
+            record.siteTrackedSeconds[record.siteTrackedSeconds.firstKey()] += 30;
+            pages.update(records, position);
+            save();
+        }
+        const std::int64_t writtenBySaves = bench::writtenBytes() - writtenBefore;
+        store.waitForBackups();
+        const std::int64_t writtenByBackups = bench::writtenBytes() - writtenBefore - writtenBySaves;
+
+        state.PauseTiming();
+        state.counters["saves_MiB_per_hour"] = static_cast<double>(writtenBySaves) / 1024.0 / 1024.0;
+        if (!isCompact)
+            state.counters["backups_MiB_per_hour"]
+                = static_cast<double>(writtenByBackups) * backupsPerHour / 1024.0 / 1024.0;
+        state.counters["stored_MiB"] = static_cast<double>(QFileInfo(defaults.filePath()).size()) / 1024.0 / 1024.0;
+        state.counters["records"] = static_cast<double>(records.size());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(storeBytesPerBrowsingHour)
+    ->ArgsProduct({{1, 30, 365}, {0, 1}})
+    ->ArgNames({"days", "compact"})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
