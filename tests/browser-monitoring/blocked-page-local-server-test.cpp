@@ -380,7 +380,13 @@ TEST_F(BlockedPageLocalServerTest, aConnectionMustDeliverItsRequestInTime)
 {
     RawClient client(server.port());
     client.send(post(actionBody()).chopped(3));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scheduler.pendingCount() == 1; }, waitMilliseconds));
+    // Once the header block is in, its deadline gives way to the one for the whole request.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return scheduler.pendingCount() == 1
+                && scheduler.nextDueIn() > BlockedPageLocalServer::headerDeadlineSeconds;
+        },
+        waitMilliseconds));
     scheduler.advance(BlockedPageLocalServer::readDeadlineSeconds - 0.1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(client.received().isEmpty());
