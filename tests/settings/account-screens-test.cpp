@@ -34,8 +34,9 @@ protected:
     void TearDown() override
     {
         m_server.releaseHeldRequests();
-        if (m_restore)
+        if (m_restore) {
             EXPECT_TRUE(runEventLoopUntil([this] { return m_restore->isReady(); }));
+        }
     }
 
     /// A model whose launch restore is held at the server: it stays checking until `settle`, and then finds the

@@ -92,7 +92,7 @@ TEST_F(SettingsPage, aBrowserThatNeedsAccessAsksForItAndIsNotIncluded)
     settings.setBrowserOn(edge, true);
     EXPECT_TRUE(runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge));
     EXPECT_FALSE(runtime().includedBrowserIds().contains(edge));
-    const SettingsBrowserRow row = settings.browserRows().at(2);
+    const SettingsBrowserRow row = settings.browserRows().at(1);
     EXPECT_FALSE(row.isOn);
     EXPECT_FALSE(row.isEnabled) << "off and disabled while its request runs";
     EXPECT_GE(rowChanges.count(), 1);

@@ -77,7 +77,8 @@ TEST_F(SignInPageTest, refusesABadFormWithoutEndingTheSignInAndShowsTheInputAsTe
     EXPECT_EQ(accepted->status, 200);
     EXPECT_EQ(accepted->get_header_value("Refresh"), "0;url=" + callback);
     EXPECT_NE(accepted->body.find("You may close this tab."), std::string::npos);
-    EXPECT_NE(accepted->body.find("href=\"" + callback + "\""), std::string::npos);
+    EXPECT_NE(accepted->body.find("href=\"quorvane://auth/account?result=success&amp;state=" + m_state + "\""),
+        std::string::npos);
 }
 
 TEST_F(SignInPageTest, cancellingSendsTheAppAnErrorAndEndsTheSignIn)
