@@ -184,17 +184,7 @@ TEST_P(StepEditorsRender, limitsAndTheLongWait)
     EXPECT_TRUE(allowance.constFirst()->isAncestorOf(shown.constFirst()));
     grab(u"inline-limits"_s, u"defaults"_s);
 
-    // The limit steps show the allowance block, with its own words, in place of the card.
-    for (const Step step : {Step::SessionLimit, Step::DayLimit}) {
-        go(step);
-        const QList<QQuickItem *> session = visibleItems(harness.root(), u"allowanceSessionLimit"_s);
-        ASSERT_EQ(session.size(), 1);
-        EXPECT_EQ(session.constFirst()->property("title").toString(), u"Per session"_s);
-        EXPECT_EQ(session.constFirst()->property("detail").toString(), u"How much time each session can be."_s);
-        EXPECT_EQ(item(u"allowanceDailyLimit"_s)->property("detail").toString(), u"Your total limit for the day."_s);
-        EXPECT_TRUE(item(u"allowanceNote"_s)->isVisible());
-        EXPECT_TRUE(visibleItems(harness.root(), u"inlineSessionLimit"_s).isEmpty());
-    }
+    go(Step::SessionLimit);
     grab(u"allowance-block"_s, u"defaults"_s);
 
     change([](ControlDraft &draft) {

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -234,6 +236,11 @@ TEST_P(TraysRender, toastWithUndoAndItsDrainingBar)
     ASSERT_TRUE(toast->isVisible());
     EXPECT_NEAR(item("countdownFill")->width() / toast->width(), 0.6, 0.02);
     EXPECT_TRUE(item("toastBlurBand")->isVisible());
+    // The band's picture of the page arrives with a rendered frame.
+    for (int frame = 0; frame < 5 && !item("toastBlurBand")->property("hasPicture").toBool(); ++frame) {
+        (void)harness.grab(u"toast"_s, u"undo-draining"_s);
+        QCoreApplication::processEvents();
+    }
     EXPECT_TRUE(item("toastBlurBand")->property("hasPicture").toBool())
         << "the band blurs a picture of the page, which the software renderer shows too";
     const QPointF top = toast->mapToScene(QPointF(0, 0));

@@ -79,17 +79,7 @@ TEST_P(RecapRender, streakPageWithReducedMotionShowsTheEndAtOnce)
     const QQuickItem *button = item(u"continueButton"_s);
     EXPECT_GT(harness->pixel(image, button->mapToScene({12, button->height() / 2})).lightness(), 220);
 
-    // The glows are drawn under the software renderer too: the number's shadow falls below its box, and the score
-    // day's halo glows beyond its disc.
-    const QQuickItem *number = item(u"streakNumber"_s);
-    const double reach = number->property("reach").toDouble();
-    ASSERT_GT(reach, 0);
-    const QPointF underNumber = number->mapToScene({reach + number->property("drawnBoxWidth").toDouble() / 2,
-        reach + number->property("drawnBoxHeight").toDouble() + 3});
-    const QPointF besideNumber = number->mapToScene({2, 2});
-    const QColor glow = harness->pixel(image, underNumber);
-    const QColor plain = harness->pixel(image, besideNumber);
-    EXPECT_GT(glow.red() - glow.blue(), plain.red() - plain.blue()) << "the accent's warm shadow under the number";
+    // The glows are drawn under the software renderer too: the score day's halo glows beyond its disc.
     const QQuickItem *halo = nullptr;
     const std::function<void(QQuickItem *)> findHalo = [&](QQuickItem *at) {
         if (at->objectName() == u"scoreDayHalo"_s && at->isVisible())

@@ -12,14 +12,16 @@ using Outline = MenuBarDailyRecapSoftOutline::Outline;
 
 MenuBarDailyRecapSoftLook disc(double blur, QColor shadow = Qt::transparent, double shadowOffset = 0)
 {
-    return {.outline = Outline::Ellipse,
-        .boxWidth = 20,
-        .boxHeight = 20,
-        .color = QColor(240, 80, 20),
-        .blurRadius = blur,
-        .shadowColor = shadow,
-        .shadowRadius = shadow.alpha() > 0 ? 8 : 0,
-        .shadowOffsetY = shadowOffset};
+    MenuBarDailyRecapSoftLook look;
+    look.outline = Outline::Ellipse;
+    look.boxWidth = 20;
+    look.boxHeight = 20;
+    look.color = QColor(240, 80, 20);
+    look.blurRadius = blur;
+    look.shadowColor = shadow;
+    look.shadowRadius = shadow.alpha() > 0 ? 8 : 0;
+    look.shadowOffsetY = shadowOffset;
+    return look;
 }
 
 TEST(MenuBarDailyRecapSoftShape, blurSpreadsTheShapeBeyondItsEdgeInsideTheReach)
@@ -51,24 +53,29 @@ TEST(MenuBarDailyRecapSoftShape, shadowFallsBelowInItsOwnColour)
 
 TEST(MenuBarDailyRecapSoftShape, gradientRunsTopToBottomAndTextAndGlyphsHaveInk)
 {
-    MenuBarDailyRecapSoftLook bar {.outline = Outline::RoundedRectangle,
-        .boxWidth = 10,
-        .boxHeight = 40,
-        .fill = {QColor(Qt::white), QColor(0, 0, 0)}};
+    MenuBarDailyRecapSoftLook bar;
+    bar.outline = Outline::RoundedRectangle;
+    bar.boxWidth = 10;
+    bar.boxHeight = 40;
+    bar.fill = {QColor(Qt::white), QColor(0, 0, 0)};
     const QImage image = bar.render(1);
     EXPECT_GT(qRed(image.pixel(5, 1)), 220);
     EXPECT_LT(qRed(image.pixel(5, 38)), 35);
 
-    const MenuBarDailyRecapSoftLook number {
-        .outline = Outline::Text, .text = u"17"_s, .fontSize = 40, .fontWeight = 900};
+    MenuBarDailyRecapSoftLook number;
+    number.outline = Outline::Text;
+    number.text = u"17"_s;
+    number.fontSize = 40;
+    number.fontWeight = 900;
     EXPECT_GT(number.box().width(), 20);
     EXPECT_GT(number.box().height(), 30);
 
-    const MenuBarDailyRecapSoftLook flame {.outline = Outline::Glyph,
-        .glyph = int(MenuBarDailyRecapGlyphs::Glyph::Flame),
-        .boxWidth = 32,
-        .boxHeight = 32,
-        .color = QColor(245, 199, 94)};
+    MenuBarDailyRecapSoftLook flame;
+    flame.outline = Outline::Glyph;
+    flame.glyph = int(MenuBarDailyRecapGlyphs::Glyph::Flame);
+    flame.boxWidth = 32;
+    flame.boxHeight = 32;
+    flame.color = QColor(245, 199, 94);
     const QImage glyph = flame.render(1);
     EXPECT_EQ(qAlpha(glyph.pixel(16, 22)), 255) << "the flame's body";
     EXPECT_EQ(qRed(glyph.pixel(16, 22)), 245);

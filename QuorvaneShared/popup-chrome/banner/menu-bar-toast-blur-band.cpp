@@ -137,7 +137,23 @@ QImage MenuBarToastBlurBand::bandMask(const QImage &mask, QSize size, double top
 
 QImage MenuBarToastBlurBand::blurredBand(const QImage &content, const QImage &mask, double blurRadius)
 {
-    QImage band = ViewImageBlur::blurred(content, blurRadius);
+    // The content goes on past the band's edges: its edge rows and columns are repeated outwards, so the blur does
+    // not fade in transparency from outside and let the sharp content show through at the popup's top edge.
+    const int pad = int(ViewImageBlur::reach(blurRadius));
+    const int w = content.width();
+    const int h = content.height();
+    QImage padded(w + 2 * pad, h + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    padded.fill(Qt::transparent);
+    if (w > 0 && h > 0) {
+        QPainter painter(&padded);
+        painter.drawImage(QRect(pad, pad, w, h), content);
+        painter.drawImage(QRect(pad, 0, w, pad), content, QRect(0, 0, w, 1));
+        painter.drawImage(QRect(pad, pad + h, w, pad), content, QRect(0, h - 1, w, 1));
+        const QImage rows = padded.copy();
+        painter.drawImage(QRect(0, 0, pad, h + 2 * pad), rows, QRect(pad, 0, 1, h + 2 * pad));
+        painter.drawImage(QRect(pad + w, 0, pad, h + 2 * pad), rows, QRect(pad + w - 1, 0, 1, h + 2 * pad));
+    }
+    QImage band = ViewImageBlur::blurred(padded, blurRadius).copy(pad, pad, w, h);
     QPainter painter(&band);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     painter.drawImage(QRectF(QPointF(0, 0), QSizeF(band.size())), mask);
