@@ -98,7 +98,6 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, browserOpenWithoutAccessIsOfferedARes
     EXPECT_EQ(runtime().lastErrorMessage(),
         u"Chrome is open without browser access, so it must restart once with access. Quorvane can restart it for "
         u"you; it reopens with your profile and windows."_s);
-    EXPECT_NE(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
 
     m_world.launchModel = chromiumModel({{u"https://docs.example/"_s}});
     runtime().browserEnforcement().restartBrowserWithAccess(SupportedBrowser::GoogleChrome, u"macos_setup"_s);

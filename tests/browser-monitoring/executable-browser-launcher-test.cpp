@@ -158,10 +158,16 @@ TEST(ExecutableBrowserLauncher, asksOnlyARealProcessToQuit)
 {
     RecordingPrograms recorder;
     ExecutableBrowserLauncher launcher(recorder.programs());
-    EXPECT_TRUE(launcher.requestQuit(RunningApplication {.processIdentifier = 7301, .executableName = u"chromium"_s}));
+    const auto process = [](qint32 identifier) {
+        RunningApplication application;
+        application.processIdentifier = identifier;
+        application.executableName = u"chromium"_s;
+        return application;
+    };
+    EXPECT_TRUE(launcher.requestQuit(process(7301)));
     // 0 and negative ids would signal a whole process group.
-    EXPECT_FALSE(launcher.requestQuit(RunningApplication {.processIdentifier = 0}));
-    EXPECT_FALSE(launcher.requestQuit(RunningApplication {.processIdentifier = -1}));
+    EXPECT_FALSE(launcher.requestQuit(process(0)));
+    EXPECT_FALSE(launcher.requestQuit(process(-1)));
     EXPECT_EQ(recorder.signalled, QList<qint32> {7301});
 }
 

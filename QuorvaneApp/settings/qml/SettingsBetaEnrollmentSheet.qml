@@ -31,6 +31,9 @@ Popup {
         objectName: "betaEnrollmentScrim"
         // Keeps to the popup's rounded shape: the panel's corners stay clear.
         radius: MenuBarPopupChromeStyles.popupCornerRadius
+        // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the component is created
+        // in this file's context.
+        // qmllint disable unqualified
         color: root.trayLook.scrim
     }
 
