@@ -10,17 +10,22 @@ Item {
     required property ViewTheme theme
     property bool isBottomEdge: false
     property real bandHeight: 0
-    readonly property real hiddenHeight: bandHeight * MenuBarPopupChromeStyles.scrollEdgeHiddenShare
 
     height: bandHeight
     Accessible.ignored: true
 
+    // The ramp covers the hidden part too, in the backdrop's full colour: the frame has already cut the page's own
+    // content there, but whatever lies beneath the page must not show through the gap.
     Rectangle {
-        y: root.isBottomEdge ? 0 : root.hiddenHeight
         width: parent.width
-        height: root.bandHeight - root.hiddenHeight
+        height: root.bandHeight
         gradient: Gradient {
             GradientStop { position: 0; color: root.isBottomEdge ? root.theme.backdropClear : root.theme.backdrop }
+            GradientStop {
+                position: root.isBottomEdge ? 1 - MenuBarPopupChromeStyles.scrollEdgeHiddenShare
+                                            : MenuBarPopupChromeStyles.scrollEdgeHiddenShare
+                color: root.theme.backdrop
+            }
             GradientStop { position: 1; color: root.isBottomEdge ? root.theme.backdrop : root.theme.backdropClear }
         }
     }
