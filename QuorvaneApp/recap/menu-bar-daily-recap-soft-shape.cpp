@@ -163,114 +163,82 @@ void MenuBarDailyRecapSoftShape::setLook(MenuBarDailyRecapSoftLook look)
 
 void MenuBarDailyRecapSoftShape::setOutline(MenuBarDailyRecapSoftOutline::Outline value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.outline = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::outline, value);
 }
 
 void MenuBarDailyRecapSoftShape::setGlyph(int value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.glyph = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::glyph, value);
 }
 
 void MenuBarDailyRecapSoftShape::setText(const QString &value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.text = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::text, value);
 }
 
 void MenuBarDailyRecapSoftShape::setFontFamily(const QString &value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.fontFamily = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::fontFamily, value);
 }
 
 void MenuBarDailyRecapSoftShape::setFontSize(double value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.fontSize = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::fontSize, value);
 }
 
 void MenuBarDailyRecapSoftShape::setFontWeight(int value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.fontWeight = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::fontWeight, value);
 }
 
 void MenuBarDailyRecapSoftShape::setLetterSpacing(double value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.letterSpacing = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::letterSpacing, value);
 }
 
 void MenuBarDailyRecapSoftShape::setBoxWidth(double value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.boxWidth = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::boxWidth, value);
 }
 
 void MenuBarDailyRecapSoftShape::setBoxHeight(double value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.boxHeight = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::boxHeight, value);
 }
 
 void MenuBarDailyRecapSoftShape::setCornerRadius(double value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.cornerRadius = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::cornerRadius, value);
 }
 
 void MenuBarDailyRecapSoftShape::setColor(const QColor &value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.color = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::color, value);
 }
 
 void MenuBarDailyRecapSoftShape::setFill(const QList<QColor> &value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.fill = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::fill, value);
 }
 
 void MenuBarDailyRecapSoftShape::setBlurRadius(double value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.blurRadius = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::blurRadius, value);
 }
 
 void MenuBarDailyRecapSoftShape::setShadowColor(const QColor &value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.shadowColor = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::shadowColor, value);
 }
 
 void MenuBarDailyRecapSoftShape::setShadowRadius(double value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.shadowRadius = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::shadowRadius, value);
 }
 
 void MenuBarDailyRecapSoftShape::setShadowOffsetY(double value)
 {
-    MenuBarDailyRecapSoftLook look = m_look;
-    look.shadowOffsetY = value;
-    setLook(std::move(look));
+    setLookMember(&MenuBarDailyRecapSoftLook::shadowOffsetY, value);
 }
 
 void MenuBarDailyRecapSoftShape::paint(QPainter *painter)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -127,6 +129,14 @@ Q_SIGNALS:
 
 private:
     void setLook(MenuBarDailyRecapSoftLook look);
+    /// Every property writes one member of the look, which repaints only when the look as a whole changed.
+    template <typename Value>
+    void setLookMember(Value MenuBarDailyRecapSoftLook::*member, std::type_identity_t<Value> value)
+    {
+        MenuBarDailyRecapSoftLook look = m_look;
+        look.*member = std::move(value);
+        setLook(std::move(look));
+    }
 
     MenuBarDailyRecapSoftLook m_look;
     QImage m_image;
