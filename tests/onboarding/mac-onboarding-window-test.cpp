@@ -118,7 +118,9 @@ TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
     EXPECT_EQ(rowDetail(*window, 0), u"On"_s);
     EXPECT_TRUE(isEnabled(*window, u"continueButton"_s));
 
-    // Edge's switch asks for access: its row shows the check and its switch waits for it.
+    // Edge's switch asks for access: its row shows the check and its switch waits for it. Edge's answer is held
+    // back until the row has been looked at, however quickly Edge gives it.
+    m_world.transport().holdsAnswers = true;
     click(*window, u"browserSwitch1"_s);
     EXPECT_TRUE(runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge));
     frame(*window);
@@ -126,6 +128,7 @@ TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
     EXPECT_FALSE(isEnabled(*window, u"browserSwitch1"_s));
     EXPECT_EQ(rowDetail(*window, 2), u"Off"_s);
     grab(*window, u"browser-access-checking"_s);
+    m_world.transport().holdsAnswers = false;
     ASSERT_TRUE(runEventLoopUntil(
         [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge); }));
     settle();
