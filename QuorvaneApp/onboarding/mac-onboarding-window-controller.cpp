@@ -28,11 +28,10 @@ MacOnboardingWindowController::~MacOnboardingWindowController()
 {
     if (m_window)
         m_window->removeEventFilter(this);
-    delete m_rootItem.data();
-    // The software renderer frees the textures of deleted painted items at the end of its next frame, and at exit
-    // no frame would follow: draw one without the content.
-    if (m_window && m_window->isExposed())
-        m_window->grabWindow();
+    if (m_window)
+        deleteWindowContent(*m_window, m_rootItem.data());
+    else
+        delete m_rootItem.data();
 }
 
 bool MacOnboardingWindowController::isWindowVisible() const

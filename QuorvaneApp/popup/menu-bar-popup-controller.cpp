@@ -4,6 +4,7 @@
 #include "popup/menu-bar-popup-interaction.h"
 
 #include "popup-chrome/menu-bar-popup-chrome-styles.h"
+#include "popup-chrome/view-engine.h"
 
 #include "event-monitors/x11-pointer-press-monitor.h"
 #include "foundation/main-thread.h"
@@ -127,15 +128,10 @@ MenuBarPopupController::~MenuBarPopupController()
         m_moveAnimation->stop();
     if (m_panel)
         m_panel->removeEventFilter(this);
-    if (m_hostingView) {
-        m_hostingView->setParentItem(nullptr);
+    if (m_panel)
+        deleteWindowContent(*m_panel, m_hostingView.data());
+    else
         delete m_hostingView.data();
-    }
-    // The software renderer frees the textures of deleted items at the end of its next frame, and at exit no frame
-    // would follow: draw one without the content. It draws a hidden window as well; other renderers would build a
-    // whole offscreen device for one.
-    if (m_panel && (m_panel->isExposed() || QQuickWindow::graphicsApi() == QSGRendererInterface::Software))
-        m_panel->grabWindow();
 }
 
 void MenuBarPopupController::setHostingView(QQuickItem *hostingView)

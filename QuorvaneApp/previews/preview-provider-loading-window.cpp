@@ -47,6 +47,7 @@ PreviewProviderLoadingWindow::PreviewProviderLoadingWindow(
         logWarning(lcPreviews(), "provider_loading_preview_failed");
         return;
     }
+    m_root = root;
     root->setParent(m_window.get());
     root->setParentItem(m_window->contentItem());
     view->setParent(root);
@@ -57,6 +58,9 @@ PreviewProviderLoadingWindow::PreviewProviderLoadingWindow(
     m_window->requestActivate();
 }
 
-PreviewProviderLoadingWindow::~PreviewProviderLoadingWindow() = default;
+PreviewProviderLoadingWindow::~PreviewProviderLoadingWindow()
+{
+    deleteWindowContent(*m_window, m_root.data());
+}
 
 } // namespace quorvane

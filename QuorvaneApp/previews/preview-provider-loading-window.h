@@ -4,10 +4,12 @@
 #include "foundation/system-clock.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
+class QQuickItem;
 class QQuickWindow;
 
 namespace quorvane {
@@ -33,6 +35,7 @@ private:
     SystemClock m_clock;
     ViewEngine *m_views = nullptr;
     std::unique_ptr<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_root;
 };
 
 } // namespace quorvane

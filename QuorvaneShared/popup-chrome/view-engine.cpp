@@ -10,6 +10,8 @@
 
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <malloc.h>
 
@@ -118,6 +120,18 @@ void ViewEngine::releaseUnusedMemory()
     // A closed window leaves its scene's memory free but still held by the allocator, in the middle of the heap
     // where it would never shrink by itself.
     malloc_trim(0);
+}
+
+void deleteWindowContent(QQuickWindow &window, QQuickItem *content)
+{
+    if (content) {
+        content->setParentItem(nullptr);
+        delete content;
+    }
+    // A hidden window is drawn as well under the software renderer; other renderers would build a whole offscreen
+    // device for one.
+    if (window.isExposed() || QQuickWindow::graphicsApi() == QSGRendererInterface::Software)
+        (void)window.grabWindow();
 }
 
 } // namespace quorvane

@@ -14,11 +14,17 @@
 #include <utility>
 
 class QQuickItem;
+class QQuickWindow;
 
 namespace quorvane {
 
 class SiteFaviconSource;
 struct SiteFaviconLink;
+
+/// Deletes `content`, the scene a window shows, and draws the window once without it: the software renderer frees
+/// the textures of deleted items at the end of its next frame, and when the window or the process goes next no frame
+/// would follow. Other renderers draw only an exposed window, where a frame follows anyway.
+void deleteWindowContent(QQuickWindow &window, QQuickItem *content);
 
 /// The app's one QML engine with what every view needs: the symbol and QR image providers, Breeze as the
 /// fallback icon theme, the theme and the view clock. Window roots come from here.

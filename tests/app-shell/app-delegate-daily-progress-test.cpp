@@ -14,23 +14,13 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-/// The runtime over a temporary home, as the runtime's own tests build it, beside the session model's fake server.
-class RuntimeHost final : public testing_support::FocusRuntimeFixture {
-public:
-    using FocusRuntimeFixture::m_scheduler;
-    using FocusRuntimeFixture::runtime;
-    using FocusRuntimeFixture::signIn;
-
-    void TestBody() override { }
-};
-
 class DailyProgressPublishing : public testing::UserSessionModelFixture { };
 
 // A launch on a new day finds the days since the last run unscored. The publish resolves them before it reads the
 // streak, so that its upload already counts them; read the other way round, the streak would go out without them.
 TEST_F(DailyProgressPublishing, theDaysThatResolveNowAreInTheStreakItPublishes)
 {
-    RuntimeHost host;
+    testing_support::FocusRuntimeHost host;
     host.signIn(u"account-1"_s);
     Control control;
     control.id = QUuid::createUuid();

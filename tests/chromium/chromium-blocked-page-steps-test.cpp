@@ -145,6 +145,7 @@ TEST_F(BlockedPageSteps, runsTheFrictionStepsInOrderThenStartsTheSession)
     EXPECT_EQ(text(u"streak"_s), u"Keep your 12-day streak going."_s);
     EXPECT_TRUE(text(u"control"_s).contains(u"Pat"_s));
     EXPECT_TRUE(text(u"control"_s).contains(u"Ana"_s));
+    EXPECT_TRUE(text(u"control"_s).contains(u"Sessions"_s));
 
     // The wait, pressed from the keyboard once it is over.
     EXPECT_EQ(text(u"unlock-title"_s), u"Wait a moment"_s);
@@ -197,6 +198,9 @@ TEST_F(BlockedPageSteps, sendsThePartnerCodeAsTypedAndAStartedTimedWaitCountsDow
     payload.kind = QuorvaneInterruptionFlowKind::OverLimit;
     payload.unlockMethod = QuorvaneOverrideMethod::PartnerCode;
     open(payload);
+    // A control that allows no time speaks of how long an unlock lasts, not of sessions it does not have.
+    EXPECT_FALSE(text(u"control"_s).contains(u"Sessions"_s));
+    EXPECT_TRUE(text(u"control"_s).contains(u"An unlock lasts"_s));
     m_page->fillIn(u"#partner-code"_s, u" 12 34 56"_s);
     m_page->click(u"#unlock-with-code"_s);
     ASSERT_TRUE(m_page->waitFor(u"document.getElementById('message').textContent.includes('has started')"_s));

@@ -166,6 +166,17 @@ inline Control siteControl(const QUuid &id, const QString &domain, double create
     return control(id, {domain}, someTime(30, 5), Date {createdAt});
 }
 
+/// The runtime over a temporary home as an object of its own, for tests whose fixture is another one (the session
+/// model's, the popup's).
+class FocusRuntimeHost final : public FocusRuntimeFixture {
+public:
+    using FocusRuntimeFixture::m_scheduler;
+    using FocusRuntimeFixture::runtime;
+    using FocusRuntimeFixture::signIn;
+
+    void TestBody() override { }
+};
+
 /// A signed-in account with two controls: the active news.example and the older video.example.
 class TwoControlsFixture : public FocusRuntimeFixture {
 protected:

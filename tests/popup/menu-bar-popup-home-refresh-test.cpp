@@ -17,17 +17,6 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 namespace {
 
-/// The runtime over a temporary home, as the runtime's own tests build it, for a test that also needs the fake web
-/// API server of the session model's tests.
-class RuntimeHost final : public testing_support::FocusRuntimeFixture {
-public:
-    using FocusRuntimeFixture::m_scheduler;
-    using FocusRuntimeFixture::runtime;
-    using FocusRuntimeFixture::signIn;
-
-    void TestBody() override { }
-};
-
 constexpr auto streakPath = "/api/v1/account/streak";
 
 /// The popup over a real runtime and a session model that talks to the fake web API server.
@@ -47,7 +36,7 @@ public:
             drain();
         m_popup.reset();
         m_refresh.reset();
-        m_runtime = std::make_unique<RuntimeHost>();
+        m_runtime = std::make_unique<testing_support::FocusRuntimeHost>();
         if (runtimeAccount) {
             m_runtime->signIn(*runtimeAccount);
             // A control in force for some days gives the streak finished days to publish.
@@ -89,7 +78,7 @@ public:
         }));
     }
 
-    std::unique_ptr<RuntimeHost> m_runtime;
+    std::unique_ptr<testing_support::FocusRuntimeHost> m_runtime;
     MenuBarPopupInteraction m_interaction;
     MacAppQuitCoordinator m_coordinator;
     QuorvaneTelemetry m_telemetryHub;

@@ -558,7 +558,9 @@
   function renderFacts(payload) {
     const facts = byId("control");
     const unlock = payload.kind === "overLimit" ? unlockMethods[payload.unlockMethod] : "After a short pause";
-    const rows = [["Sessions", minutesText(payload.sessionMinutes)], ["Unlock", unlock]];
+    // A control that allows no time has no sessions of its own: its minutes are how long an unlock keeps it open.
+    const length = payload.kind === "overLimit" ? "An unlock lasts" : "Sessions";
+    const rows = [[length, minutesText(payload.sessionMinutes)], ["Unlock", unlock]];
     if (isText(payload.accountabilityPartnerDisplayName) && payload.accountabilityPartnerDisplayName) {
       rows.push(["Partner", payload.accountabilityPartnerDisplayName]);
     }
