@@ -107,6 +107,14 @@ WebLeaderboardBoard::Rows reversed(WebLeaderboardBoard::Rows rows)
     return rows;
 }
 
+/// A run read upwards, nearest row first, in board order.
+WebGlobalBoard::Run upwards(WebGlobalBoard::Run run)
+{
+    std::reverse(run.rows.begin(), run.rows.end());
+    std::reverse(run.figures.begin(), run.figures.end());
+    return run;
+}
+
 } // namespace
 
 WebGlobalBoard::WebGlobalBoard(WebServiceDatabase &database, WebLeaderboardMeasure measure, QString weekKey)
@@ -170,38 +178,44 @@ std::optional<WebGlobalBoard::Anchor> WebGlobalBoard::find(const QString &accoun
 
 WebGlobalBoard::Rows WebGlobalBoard::first(qint64 rowCount)
 {
-    Rows rows = read(m_queries.withFigureFromTop, Tier::WithFigure, nullptr, rowCount);
-    return rows + read(m_queries.withoutFigureFromTop, Tier::WithoutFigure, nullptr, rowCount - rows.size());
+    const Rows rows = ranked(readWithFigure(m_queries.withFigureFromTop, nullptr, rowCount), 0, std::nullopt);
+    return rows + readWithoutFigure(m_queries.withoutFigureFromTop, nullptr, rowCount - rows.size());
 }
 
 WebGlobalBoard::Rows WebGlobalBoard::after(const Anchor &anchor, qint64 rowCount)
 {
     if (!anchor.figure)
-        return read(m_queries.withoutFigureAfter, Tier::WithoutFigure, &anchor, rowCount);
-    Rows rows = read(m_queries.withFigureAfter, Tier::WithFigure, &anchor, rowCount);
-    return rows + read(m_queries.withoutFigureFromTop, Tier::WithoutFigure, nullptr, rowCount - rows.size());
+        return readWithoutFigure(m_queries.withoutFigureAfter, &anchor, rowCount);
+    const Rows rows
+        = ranked(readWithFigure(m_queries.withFigureAfter, &anchor, rowCount), anchor.place + 1, anchor.figure);
+    return rows + readWithoutFigure(m_queries.withoutFigureFromTop, nullptr, rowCount - rows.size());
 }
 
 WebGlobalBoard::Rows WebGlobalBoard::before(const Anchor &anchor, qint64 rowCount)
 {
-    if (anchor.figure)
-        return reversed(read(m_queries.withFigureBefore, Tier::WithFigure, &anchor, rowCount));
-    const Rows withoutFigure = read(m_queries.withoutFigureBefore, Tier::WithoutFigure, &anchor, rowCount);
-    return reversed(read(m_queries.withFigureFromBottom, Tier::WithFigure, nullptr, rowCount - withoutFigure.size()))
-        + reversed(withoutFigure);
+    if (anchor.figure) {
+        Run above = upwards(readWithFigure(m_queries.withFigureBefore, &anchor, rowCount));
+        const qint64 firstPlace = anchor.place - above.rows.size();
+        return ranked(std::move(above), firstPlace, std::nullopt);
+    }
+    const Rows withoutFigure = reversed(readWithoutFigure(m_queries.withoutFigureBefore, &anchor, rowCount));
+    Run withFigure = upwards(readWithFigure(m_queries.withFigureFromBottom, nullptr, rowCount - withoutFigure.size()));
+    const qint64 firstPlace = countWithFigure() - withFigure.rows.size();
+    return ranked(std::move(withFigure), firstPlace, std::nullopt) + withoutFigure;
 }
 
 qint64 WebGlobalBoard::rankBefore(const std::optional<Anchor> &end)
 {
     if (end && end->figure) {
-        const Rows above = read(m_queries.withFigureBefore, Tier::WithFigure, &*end, 1);
+        const Rows above = ranked(readWithFigure(m_queries.withFigureBefore, &*end, 1), end->place - 1, std::nullopt);
         return above.isEmpty() ? end->row.rank : above.front().rank;
     }
     // Rows without XP share one rank, so only the last row with XP needs reading.
     const qint64 endPlace = end ? end->place : count();
     if (endPlace > countWithFigure())
         return countWithFigure() + 1;
-    const Rows last = read(m_queries.withFigureFromBottom, Tier::WithFigure, nullptr, 1);
+    const Rows last
+        = ranked(readWithFigure(m_queries.withFigureFromBottom, nullptr, 1), countWithFigure() - 1, std::nullopt);
     return last.isEmpty() ? 1 : last.front().rank;
 }
 
@@ -216,21 +230,57 @@ std::optional<Date> WebGlobalBoard::latestClientUpdatedAt()
     return latest.step() ? latest.optionalDate(0) : std::nullopt;
 }
 
-WebGlobalBoard::Rows WebGlobalBoard::read(const std::string &sql, Tier tier, const Anchor *anchor, qint64 rowCount)
+WebGlobalBoard::Statement WebGlobalBoard::readFrom(const std::string &sql, const Anchor *anchor, qint64 rowCount)
 {
-    Rows rows;
-    if (rowCount <= 0)
-        return rows;
     auto found = m_database.prepare(sql);
     found.bind(1, m_weekKey).bind(5, rowCount);
     if (anchor)
         found.bind(2, anchor->figure.value_or(0)).bind(3, anchor->row.profile.name).bind(4, anchor->row.profile.id);
+    return found;
+}
+
+WebGlobalBoard::Run WebGlobalBoard::readWithFigure(const std::string &sql, const Anchor *anchor, qint64 rowCount)
+{
+    Run run;
+    if (rowCount <= 0)
+        return run;
+    auto found = readFrom(sql, anchor, rowCount);
+    while (found.step()) {
+        run.rows.append(rowOf(found));
+        run.figures.append(found.integer(6));
+    }
+    return run;
+}
+
+WebGlobalBoard::Rows WebGlobalBoard::readWithoutFigure(const std::string &sql, const Anchor *anchor, qint64 rowCount)
+{
+    Rows rows;
+    if (rowCount <= 0)
+        return rows;
+    auto found = readFrom(sql, anchor, rowCount);
     while (found.step()) {
         QuorvaneSocialLeaderboardRow row = rowOf(found);
-        row.rank = tier == Tier::WithFigure ? rankOf(found.integer(6)) : countWithFigure() + 1;
+        row.rank = countWithFigure() + 1;
         rows.append(std::move(row));
     }
     return rows;
+}
+
+WebGlobalBoard::Rows WebGlobalBoard::ranked(Run run, qint64 firstPlace, std::optional<qint64> figureAbove)
+{
+    // The first row of a figure ranks by its place; only a run that starts amid equal figures needs counting.
+    for (qsizetype index = 0; index < run.rows.size(); ++index) {
+        const qint64 figure = run.figures[index];
+        const bool isFirstOfFigure = index > 0 ? run.figures[index - 1] != figure
+                                               : firstPlace + index == 0 || (figureAbove && *figureAbove != figure);
+        if (isFirstOfFigure) {
+            run.rows[index].rank = firstPlace + index + 1;
+            m_ranks.insert(figure, run.rows[index].rank);
+        } else {
+            run.rows[index].rank = index > 0 ? run.rows[index - 1].rank : rankOf(figure);
+        }
+    }
+    return run.rows;
 }
 
 qint64 WebGlobalBoard::number(const std::string &sql, const Anchor *anchor)

@@ -30,11 +30,21 @@ public:
     [[nodiscard]] static QList<std::string> statements();
 
     struct Queries;
+    /// Rows with XP as read, before their ranks are known, and the figure of each.
+    struct Run {
+        Rows rows;
+        QList<qint64> figures;
+    };
 
 private:
-    enum class Tier { WithFigure, WithoutFigure };
+    using Statement = WebServiceDatabase::Statement;
 
-    [[nodiscard]] Rows read(const std::string &sql, Tier tier, const Anchor *anchor, qint64 rowCount);
+    [[nodiscard]] Statement readFrom(const std::string &sql, const Anchor *anchor, qint64 rowCount);
+    [[nodiscard]] Run readWithFigure(const std::string &sql, const Anchor *anchor, qint64 rowCount);
+    [[nodiscard]] Rows readWithoutFigure(const std::string &sql, const Anchor *anchor, qint64 rowCount);
+    /// Ranks a run in board order whose first row is at `firstPlace`; `figureAbove` is the figure of the row right
+    /// above it, when known.
+    [[nodiscard]] Rows ranked(Run run, qint64 firstPlace, std::optional<qint64> figureAbove);
     [[nodiscard]] qint64 number(const std::string &sql, const Anchor *anchor);
     [[nodiscard]] qint64 countWithFigure();
     [[nodiscard]] qint64 rankOf(qint64 figure);
