@@ -21,9 +21,9 @@ constexpr char figuresOfAccounts[] = " LEFT JOIN xp_projections ON xp_projection
 
 } // namespace
 
-/// The statements of one global board. Accounts with XP are read from the index of the figure, accounts in order
-/// of the figure first (CROSS JOIN keeps SQLite from starting at the accounts); accounts without XP from the index
-/// of the names in use. XP and streaks are removed with their account, so every row of theirs is an account in use.
+/// The statements of one global board. Accounts with XP are read from the index of their figure, which CROSS JOIN
+/// keeps SQLite reading first rather than the accounts; accounts without XP from the index of the names in use. XP
+/// and streaks are removed with their account, so every row of theirs belongs to an account in use.
 struct WebGlobalBoard::Queries {
     explicit Queries(WebLeaderboardMeasure measure)
     {
