@@ -1,6 +1,7 @@
 // The local web service under the loads it must hold: floods of header lines and chunked bodies (the process's
 // peak memory is reported), a request beside sixteen slow peers, kept-alive requests, and the social dashboard
-// with 10,000 accounts. The service runs in this process on a free loopback port over a temporary database.
+// with 10,000 accounts and the rows behind one of its gaps. The service runs in this process on a free loopback
+// port over a temporary database.
 #include "web-api/web-secure-random.h"
 #include "web-api/web-service.h"
 
@@ -152,40 +153,78 @@ void KeptAliveRequests(benchmark::State &state)
 }
 BENCHMARK(KeptAliveRequests)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void DashboardOfTenThousand(benchmark::State &state)
-{
-    ServiceAtHand web;
-    const QString token = quorvane::WebSecureRandom::token();
-    sqlite3 *database = nullptr;
-    sqlite3_open(web.databasePath().toUtf8().constData(), &database);
-    std::string sql = "BEGIN;";
-    for (int index = 0; index < 10000; ++index) {
-        const std::string id = "account-" + std::to_string(index);
-        sql += "INSERT INTO accounts (id, name, created_at) VALUES ('" + id + "', 'Person " + std::to_string(index)
-            + "', 0);INSERT INTO xp_projections VALUES ('" + id + "', '{}', '2025-01-27', "
-            + std::to_string(index % 700) + ", " + std::to_string(index * 7 % 10000) + ", 0);";
+/// The service with 10,000 accounts that have published XP, and a session of the account in the middle.
+struct TenThousandAccounts : ServiceAtHand {
+    TenThousandAccounts()
+        : client("127.0.0.1", service.port())
+    {
+        sqlite3 *database = nullptr;
+        sqlite3_open(databasePath().toUtf8().constData(), &database);
+        std::string sql = "BEGIN;";
+        for (int index = 0; index < 10000; ++index) {
+            const std::string id = "account-" + std::to_string(index);
+            sql += "INSERT INTO accounts (id, name, created_at) VALUES ('" + id + "', 'Person " + std::to_string(index)
+                + "', 0);INSERT INTO xp_projections VALUES ('" + id + "', '{}', '2025-01-27', "
+                + std::to_string(index % 700) + ", " + std::to_string(index * 7 % 10000) + ", 0);";
+        }
+        sql += "INSERT INTO sessions VALUES ('" + quorvane::WebSecureRandom::digest(token).toStdString()
+            + "', 'account-5000', 'google', 0, 4e9);COMMIT;";
+        sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(database);
+        client.set_keep_alive(true);
+        client.set_read_timeout(60);
     }
-    sql += "INSERT INTO sessions VALUES ('" + quorvane::WebSecureRandom::digest(token).toStdString()
-        + "', 'account-5000', 'google', 0, 4e9);COMMIT;";
-    sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(database);
 
-    httplib::Client client("127.0.0.1", web.service.port());
-    client.set_keep_alive(true);
-    client.set_read_timeout(60);
+    [[nodiscard]] httplib::Result get(const std::string &path)
+    {
+        return client.Get(path, {{"Cookie", "quorvane_session=" + token.toStdString()}});
+    }
+
+    const QString token = quorvane::WebSecureRandom::token();
+    httplib::Client client;
+};
+
+constexpr char dashboardPath[]
+    = "/api/v1/social/dashboard?platform=desktop&currentWeekKey=2025-01-27&leaderboardPagination=cursor-v1";
+
+/// Times the answers to GET `path` and reports their size.
+void measureAnswers(benchmark::State &state, TenThousandAccounts &web, const std::string &path)
+{
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const httplib::Result result = client.Get(
-            "/api/v1/social/dashboard?platform=desktop&currentWeekKey=2025-01-27&leaderboardPagination=cursor-v1",
-            {{"Cookie", "quorvane_session=" + token.toStdString()}});
+        const httplib::Result result = web.get(path);
         if (!result || result->status != 200) {
-            state.SkipWithError("no dashboard");
+            state.SkipWithError("no answer");
             break;
         }
         bytes = result->body.size();
     }
     state.counters["answer_kb"] = static_cast<double>(bytes) / 1024.0;
 }
+
+void DashboardOfTenThousand(benchmark::State &state)
+{
+    TenThousandAccounts web;
+    measureAnswers(state, web, dashboardPath);
+}
 BENCHMARK(DashboardOfTenThousand)->Unit(benchmark::kMillisecond);
+
+/// The rows behind the dashboard's last gap: the trailing gap of everyone's all-time board, below the account.
+void LeaderboardGapOfTenThousand(benchmark::State &state)
+{
+    TenThousandAccounts web;
+    const httplib::Result dashboard = web.get(dashboardPath);
+    const std::string body = dashboard ? dashboard->body : std::string();
+    const std::string key = R"("cursor":")";
+    const std::size_t start = body.rfind(key);
+    if (start == std::string::npos) {
+        state.SkipWithError("no gap");
+        return;
+    }
+    const std::size_t from = start + key.size();
+    measureAnswers(
+        state, web, "/api/v1/social/leaderboard/page?cursor=" + body.substr(from, body.find('"', from) - from));
+}
+BENCHMARK(LeaderboardGapOfTenThousand)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,7 +14,7 @@ namespace quorvane {
 
 namespace {
 
-constexpr int schemaVersion = 2;
+constexpr int schemaVersion = 3;
 // Long enough to ride out a checkpoint, short enough not to look hung.
 constexpr int busyTimeoutMilliseconds = 5000;
 constexpr char fileHeader[] = "SQLite format 3";
@@ -102,6 +102,16 @@ constexpr std::string_view schema[] = {
     " created_at REAL NOT NULL)",
 };
 
+// Everyone's leaderboards are read through these rather than ranked whole: accounts with XP by their figure, the
+// others by name, and the latest report of progress from either table.
+constexpr std::string_view leaderboardIndexes[] = {
+    "CREATE INDEX accounts_on_boards ON accounts (name, id) WHERE deleted_at IS NULL",
+    "CREATE INDEX xp_projections_by_week ON xp_projections (current_week_key, current_week_xp)",
+    "CREATE INDEX xp_projections_by_all_time ON xp_projections (all_time_xp)",
+    "CREATE INDEX xp_projections_by_report ON xp_projections (client_updated_at)",
+    "CREATE INDEX streaks_by_report ON streaks (client_updated_at)",
+};
+
 bool isCorruption(int result)
 {
     const int primary = result & 0xff;
@@ -178,6 +188,11 @@ void WebServiceDatabase::Statement::check(int result) const
 {
     if (result != SQLITE_OK)
         fail(m_connection, result);
+}
+
+int WebServiceDatabase::Statement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(m_statement.get());
 }
 
 WebServiceDatabase::Statement &WebServiceDatabase::Statement::bind(int index, const QString &text)
@@ -352,6 +367,8 @@ void WebServiceDatabase::migrate()
         }
         if (found == 1)
             upgradeFirstSchema();
+        for (const std::string_view statement : leaderboardIndexes)
+            execute(statement);
         execute("PRAGMA user_version = " + std::to_string(schemaVersion));
         execute("COMMIT");
     } catch (...) {

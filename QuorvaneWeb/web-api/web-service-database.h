@@ -48,6 +48,9 @@ public:
             return value ? bind(index, *value) : bind(index, std::nullopt);
         }
 
+        /// The highest parameter number the statement uses.
+        [[nodiscard]] int parameterCount() const;
+
         /// True while a row is ready to be read.
         [[nodiscard]] bool step();
         /// Runs a statement that returns no rows.

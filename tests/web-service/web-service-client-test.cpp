@@ -227,6 +227,85 @@ TEST_F(WebServiceClient, leaderboardPagesFetchTheRowsBehindAGap)
     }
 }
 
+TEST_F(WebServiceClient, globalBoardsWalkedThroughTheirGapsHoldEveryAccountOnceInRankOrder)
+{
+    const AppInstallation viewer = signedIn("Viewer", "viewer@example.com");
+    const QString viewerID = *awaitTask(viewer.store->load()).accountID;
+    awaitTask(viewer.service.publishXPProjection(projection(0, 2600), m_web.clock().now(), viewerID, {}));
+
+    struct Account {
+        QString id;
+        QString name;
+        qint64 weekXP;
+        qint64 allTimeXP;
+    };
+    QList<Account> accounts {{viewerID, u"Viewer"_s, 0, 2600}};
+    // Names repeat so that equal figures fall back to the id; some accounts have no XP at all, some only a past
+    // week's, and a deleted account is on no board.
+    std::string sql = "BEGIN; INSERT INTO accounts (id, name, created_at, deleted_at) VALUES ('gone', '', 0, 1);";
+    for (int index = 0; index < 130; ++index) {
+        const Account account {u"account-%1"_s.arg(index, 3, 10, QChar(u'0')), u"Person %1"_s.arg(index % 40),
+            index * 37 % 50 * 10, index * 13 % 400 * 10};
+        const bool hasXP = index % 5 != 0;
+        const bool isThisWeek = index % 3 != 0;
+        sql += "INSERT INTO accounts (id, name, created_at) VALUES ('" + account.id.toStdString() + "', '"
+            + account.name.toStdString() + "', 0);";
+        if (hasXP) {
+            sql += "INSERT INTO xp_projections VALUES ('" + account.id.toStdString() + "', '{}', '"
+                + (isThisWeek ? weekKey.toStdString() : "2025-01-20") + "', " + std::to_string(account.weekXP) + ", "
+                + std::to_string(account.allTimeXP) + ", 0);";
+        }
+        accounts.append(
+            {account.id, account.name, hasXP && isThisWeek ? account.weekXP : 0, hasXP ? account.allTimeXP : 0});
+    }
+    (void)runSQL(m_web.databasePath(), sql + "COMMIT;");
+
+    const auto expected = [&](qint64 Account::*figure) {
+        QList<Account> ordered = accounts;
+        std::sort(ordered.begin(), ordered.end(), [&](const Account &left, const Account &right) {
+            return std::tuple(-(left.*figure), left.name, left.id) < std::tuple(-(right.*figure), right.name, right.id);
+        });
+        QStringList lines;
+        for (const Account &account : ordered) {
+            const auto above = std::count_if(accounts.cbegin(), accounts.cend(),
+                [&](const Account &other) { return other.*figure > account.*figure; });
+            lines.append(u"%1 %2"_s.arg(above + 1).arg(account.id));
+        }
+        return lines;
+    };
+    // Every gap is fetched and merged as the app does it, until none is left.
+    const auto walked = [&](QuorvaneSocialLeaderboardPage page) {
+        while (!page.gaps().isEmpty()) {
+            const QuorvaneSocialLeaderboardGap gap = page.gaps().front();
+            SCOPED_TRACE(gap.firstRank);
+            const QuorvaneSocialLeaderboardPage fetched
+                = awaitTask(viewer.service.loadLeaderboardPage<QuorvaneSocialLeaderboardPageData>(
+                    gap.cursor.value_or(QString()), {}));
+            qint64 rowCount = fetched.rows().size();
+            for (const QuorvaneSocialLeaderboardGap &further : fetched.gaps())
+                rowCount += further.hiddenRowCount;
+            EXPECT_EQ(rowCount, gap.hiddenRowCount);
+            EXPECT_EQ(fetched.rows().value(0).rank, gap.firstRank);
+            EXPECT_EQ(fetched.gaps().isEmpty() ? fetched.rows().value(fetched.rows().size() - 1).rank
+                                               : fetched.gaps().back().lastRank,
+                gap.lastRank);
+            if (!page.replaceGap(gap, fetched) || fetched.rows().isEmpty()) {
+                ADD_FAILURE() << "the gap's rows were not merged";
+                break;
+            }
+        }
+        QStringList lines;
+        for (const QuorvaneSocialLeaderboardRow &row : page.rows())
+            lines.append(u"%1 %2"_s.arg(row.rank).arg(row.profile.id));
+        return lines;
+    };
+    const QuorvaneSocialLeaderboards boards = dashboardOf(viewer).leaderboards;
+    ASSERT_TRUE(boards.pages);
+    EXPECT_EQ(boards.globalUserCount, accounts.size());
+    EXPECT_EQ(walked(boards.pages->globalThisWeekXP), expected(&Account::weekXP));
+    EXPECT_EQ(walked(boards.pages->globalAllTimeXP), expected(&Account::allTimeXP));
+}
+
 TEST_F(WebServiceClient, partnerCodesUnlockOnceAndThePartnerIsSetAndCleared)
 {
     const AppInstallation kiri = signedIn("Kiri", "kiri@example.com");
@@ -294,7 +373,9 @@ TEST_F(WebServiceClient, partnerCodesAreKeptAsDigestsAndCodesKeptInTheClearBefor
 
     // A database of the first schema, which kept the code in the clear.
     (void)runSQL(m_web.databasePath(),
-        "DROP INDEX connections_by_second_member; ALTER TABLE partner_codes RENAME COLUMN code_digest TO code; "
+        "DROP INDEX connections_by_second_member; DROP INDEX accounts_on_boards; DROP INDEX xp_projections_by_week; "
+        "DROP INDEX xp_projections_by_all_time; DROP INDEX xp_projections_by_report; DROP INDEX streaks_by_report; "
+        "ALTER TABLE partner_codes RENAME COLUMN code_digest TO code; "
         "UPDATE partner_codes SET code = '"
             + code.code.toStdString() + "'; PRAGMA user_version = 1;");
     m_web.restart();

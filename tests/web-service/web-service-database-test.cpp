@@ -1,11 +1,13 @@
 #include "running-web-service.h"
 
+#include "social/web-leaderboards.h"
 #include "web-api/web-service-database.h"
 #include "web-api/web-service.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,6 +100,28 @@ TEST(WebServiceDatabase, isMadeOwnerOnlyAndKeepsItsDataAcrossRestarts)
     EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)), "Kept");
     sqlite3_finalize(statement);
     sqlite3_close(connection);
+}
+
+TEST(WebServiceDatabase, leaderboardStatementsReadTheTablesThroughIndexes)
+{
+    QTemporaryDir directory;
+    WebServiceDatabase database(databaseIn(directory));
+    // A table read row by row without an index; CTEs and subqueries of a few rows may be scanned.
+    static const QRegularExpression tableScan(u"^SCAN (accounts|xp_projections|streaks|connections)\\b(?!.*INDEX)"_s);
+    for (const std::string &sql : WebLeaderboards::statements()) {
+        SCOPED_TRACE(sql);
+        const QStringList plan = database.transaction([&](WebServiceDatabase &open) {
+            auto explained = open.prepare("EXPLAIN QUERY PLAN " + sql);
+            QStringList details;
+            while (explained.step())
+                details.append(explained.text(3));
+            return details;
+        });
+        const QString shown = plan.join(u'\n');
+        EXPECT_TRUE(shown.contains(u"INDEX"_s)) << shown.toStdString();
+        for (const QString &detail : plan)
+            EXPECT_FALSE(tableScan.match(detail).hasMatch()) << shown.toStdString();
+    }
 }
 
 TEST(WebServiceListen, aTakenPortIsReportedWithItsNumber)

@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -54,6 +55,13 @@ public:
             bytes.remove_prefix(static_cast<std::size_t>(sent));
         }
         return true;
+    }
+
+    /// True once the service has sent something or closed the connection; waits up to `wait` for it.
+    [[nodiscard]] bool hasAnswer(std::chrono::milliseconds wait) const
+    {
+        pollfd readable {m_socket, POLLIN, 0};
+        return ::poll(&readable, 1, static_cast<int>(wait.count())) > 0;
     }
 
     /// Everything the service sends until it closes the connection.
@@ -200,11 +208,44 @@ TEST_F(WebServiceLimits, aChunkedBodyWithinTheLimitIsAnswered)
 TEST_F(WebServiceLimits, aRequestUnfinishedAtItsDeadlineIsDroppedAndOthersAreStillAnswered)
 {
     startService({.requestDeadline = 200ms});
-    Peer slow(port());
-    ASSERT_TRUE(slow.send(head(port(), "GET /api/v1/service HTTP/1.1", "X-Never: ")));
-    // Blocks until the service gives up on the request: nothing else ends the connection.
-    EXPECT_EQ(statusOf(slow.readToEnd()), 408);
-    EXPECT_EQ(serviceStatus(), 200);
+    const struct {
+        const char *name;
+        bool keepsSending;
+    } cases[] = {
+        {"a peer silent after its first bytes", false},
+        // A byte far more often than the deadline: a deadline per read would never end this request.
+        {"a peer that dribbles a byte at a time", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Peer slow(port());
+        ASSERT_TRUE(slow.send(head(port(), "GET /api/v1/service HTTP/1.1", "X-Never: ")));
+        // Bounded only so that a service that never gives up fails the test instead of holding it.
+        for (int sent = 0; c.keepsSending && sent < 3000 && !slow.hasAnswer(20ms); ++sent)
+            ASSERT_TRUE(slow.send("d"));
+        // Blocks until the service gives up on the request: nothing else ends the connection.
+        EXPECT_EQ(statusOf(slow.readToEnd()), 408);
+        EXPECT_EQ(serviceStatus(), 200);
+    }
+}
+
+TEST_F(WebServiceLimits, steadyPeersWithinTheDeadlineAreAnsweredAndSoIsEveryoneBesideThem)
+{
+    startService();
+    const std::string request = head(port(), "GET /api/v1/service HTTP/1.1", "Connection: close\r\n") + "\r\n";
+    std::vector<std::unique_ptr<Peer>> steadyPeers;
+    for (int index = 0; index < 16; ++index)
+        steadyPeers.push_back(std::make_unique<Peer>(port()));
+    // The sixteen send their requests a few bytes at a time, taking turns with requests of the app's kind, so that
+    // each of theirs arrives over many reads while the service answers others.
+    constexpr std::size_t piece = 8;
+    for (std::size_t offset = 0; offset < request.size(); offset += piece) {
+        for (const std::unique_ptr<Peer> &peer : steadyPeers)
+            ASSERT_TRUE(peer->send(std::string_view(request).substr(offset, piece)));
+        EXPECT_EQ(serviceStatus(), 200);
+    }
+    for (const std::unique_ptr<Peer> &peer : steadyPeers)
+        EXPECT_EQ(statusOf(peer->readToEnd()), 200);
 }
 
 TEST_F(WebServiceLimits, slowPeersTakeNoWorkerAndTheLongestWaitingMakeRoom)
