@@ -2,11 +2,16 @@
 
 #include "view-render-harness.h"
 
+#include "home/menu-bar-daily-home-palette.h"
+
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtMath>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -70,10 +75,17 @@ TEST_P(DailyHomeRender, liveDayShowsEveryCard)
         EXPECT_TRUE(item(name)->isVisible());
     }
     const QImage image = harness.grab(u"home"_s, u"day-live"_s);
-    // The usage ring's progress starts at the lower left of the gauge, in the bucket's colour.
+    // The usage ring's progress starts at the lower left of the gauge, in the bucket's colour: the outer ring's
+    // circle, 178 points across in the gauge's 186-point square, at 150° clockwise from 3 o'clock.
     const QQuickItem *gauge = item(u"dailyHomeScoreGauge"_s);
     ASSERT_NE(gauge, nullptr);
-    EXPECT_FALSE(image.isNull());
+    const double angle = qDegreesToRadians(150.0);
+    const QPointF start = gauge->mapToScene(QPointF(93 + 89 * std::cos(angle), 93 + 89 * std::sin(angle)));
+    const QColor usage = MenuBarDailyHomePalette::bucketColor(u"usage"_s, GetParam());
+    const QColor drawn = harness.pixel(image, start);
+    EXPECT_NEAR(drawn.red(), usage.red(), 2);
+    EXPECT_NEAR(drawn.green(), usage.green(), 2);
+    EXPECT_NEAR(drawn.blue(), usage.blue(), 2);
 }
 
 TEST_P(DailyHomeRender, pastDaysFinalizedPendingAndIneligible)
