@@ -9,6 +9,7 @@ Item {
 
     required property ViewTheme theme
     required property menuBarDailyHomeScoreRing ring
+    readonly property menuBarDailyHomeSpring spring: MenuBarDailyHomeLooks.selectionSpring(theme.reducesMotion)
 
     width: 186
     height: 186
@@ -31,5 +32,14 @@ Item {
         lineWidth: 8
         color: MenuBarDailyHomeLooks.bucketColor(root.ring.id, root.theme.isDark)
         opacity: root.ring.progressOpacity
+
+        Behavior on opacity {
+            enabled: root.spring.isAnimated
+            SpringAnimation {
+                spring: root.spring.spring
+                damping: root.spring.damping
+                epsilon: root.spring.epsilon
+            }
+        }
     }
 }
