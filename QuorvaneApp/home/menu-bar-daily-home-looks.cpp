@@ -7,6 +7,8 @@
 
 #include "popup-chrome/popup-palette.h"
 
+#include <numbers>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -153,6 +155,36 @@ MenuBarDailyHomeStreakLook MenuBarDailyHomeLooks::streak(int state, bool isDark)
 QColor MenuBarDailyHomeLooks::bucketColor(const QString &id, bool isDark, double opacity) const
 {
     return PopupPalette::withOpacity(MenuBarDailyHomePalette::bucketColor(id, isDark), opacity);
+}
+
+MenuBarDailyHomeSpring MenuBarDailyHomeSpring::make(double response, double dampingFraction, bool reducesMotion)
+{
+    if (reducesMotion || response <= 0)
+        return {};
+    // SpringAnimation steps its velocity by spring × distance − damping × velocity every `step` seconds: the
+    // equation x'' = (spring / step) × distance − (damping / step) × x'. A spring of angular frequency
+    // ω = 2π / response and damping fraction ζ is x'' = ω² × distance − 2ζω × x'.
+    const double omega = 2.0 * std::numbers::pi / response;
+    MenuBarDailyHomeSpring spring;
+    spring.isAnimated = true;
+    spring.spring = omega * omega * step;
+    spring.damping = 2.0 * dampingFraction * omega * step;
+    return spring;
+}
+
+MenuBarDailyHomeSpring MenuBarDailyHomeLooks::selectionSpring(bool reducesMotion) const
+{
+    return MenuBarDailyHomeSpring::make(0.28, 0.86, reducesMotion);
+}
+
+MenuBarDailyHomeSpring MenuBarDailyHomeLooks::centreRowSpring(bool reducesMotion) const
+{
+    return MenuBarDailyHomeSpring::make(0.2, 0.85, reducesMotion);
+}
+
+MenuBarDailyHomeSpring MenuBarDailyHomeLooks::pickerSpring(bool reducesMotion) const
+{
+    return MenuBarDailyHomeSpring::make(0.22, 0.85, reducesMotion);
 }
 
 QColor MenuBarDailyHomeLooks::seriesColor(int index, bool isDark) const

@@ -2,9 +2,9 @@
 
 #include <QColor>
 #include <QList>
-#include <QStringList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQmlIntegration>
 
 namespace quorvane {
@@ -107,6 +107,29 @@ public:
     friend bool operator==(const MenuBarDailyHomeStreakLook &, const MenuBarDailyHomeStreakLook &) = default;
 };
 
+/// A spring of a response (the period of its undamped swing, in seconds) and a damping fraction, given in the terms
+/// of Qt Quick's `SpringAnimation`; not animated with reduced motion.
+struct MenuBarDailyHomeSpring {
+    Q_GADGET
+    QML_VALUE_TYPE(menuBarDailyHomeSpring)
+    Q_PROPERTY(bool isAnimated MEMBER isAnimated CONSTANT FINAL)
+    Q_PROPERTY(double spring MEMBER spring CONSTANT FINAL)
+    Q_PROPERTY(double damping MEMBER damping CONSTANT FINAL)
+    Q_PROPERTY(double epsilon MEMBER epsilon CONSTANT FINAL)
+public:
+    /// How often `SpringAnimation` moves its value, in seconds.
+    static constexpr double step = 0.016;
+
+    bool isAnimated = false;
+    double spring = 0.0;
+    double damping = 0.0;
+    /// Where the spring comes to rest: closer than a thousandth of a point or of full opacity, and as slow.
+    double epsilon = 0.001;
+
+    [[nodiscard]] static MenuBarDailyHomeSpring make(double response, double dampingFraction, bool reducesMotion);
+    friend bool operator==(const MenuBarDailyHomeSpring &, const MenuBarDailyHomeSpring &) = default;
+};
+
 /// The daily home's colour tables, for the views.
 class MenuBarDailyHomeLooks final : public QObject {
     Q_OBJECT
@@ -143,6 +166,11 @@ public:
     Q_INVOKABLE [[nodiscard]] QColor seriesColor(int index, bool isDark) const;
     /// Amber for the friction path, coral for overrides, in both schemes, at `opacity`.
     Q_INVOKABLE [[nodiscard]] QColor funnelColor(bool isFriction, double opacity) const;
+    /// The score hero's springs: a chosen metric dims and brightens the rings (response 0.28 s, damping fraction
+    /// 0.86), the centre row follows its new width (0.2 s, 0.85) and the picker's highlight slides (0.22 s, 0.85).
+    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeSpring selectionSpring(bool reducesMotion) const;
+    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeSpring centreRowSpring(bool reducesMotion) const;
+    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeSpring pickerSpring(bool reducesMotion) const;
 };
 
 /// The streak calendar's state colours, opaque sRGB, made once.

@@ -56,6 +56,14 @@ QList<MenuBarDailyHomeMetricOption> MenuBarDailyHomeScoreHeroModel::options() co
     return options;
 }
 
+int MenuBarDailyHomeScoreHeroModel::selectedOptionIndex() const
+{
+    const QList<MenuBarDailyHomeMetricOption> all = options();
+    const auto selected = std::find_if(
+        all.begin(), all.end(), [](const MenuBarDailyHomeMetricOption &option) { return option.isSelected; });
+    return selected == all.end() ? -1 : static_cast<int>(selected - all.begin());
+}
+
 QList<MenuBarDailyHomeScoreRing> MenuBarDailyHomeScoreHeroModel::rings() const
 {
     const MenuBarDailyHomeScoreBucket *selected = selectedBucket();
@@ -67,8 +75,7 @@ QList<MenuBarDailyHomeScoreRing> MenuBarDailyHomeScoreHeroModel::rings() const
             .diameter = outerDiameter - diameterStep * static_cast<double>(index),
             .progressSweep = kept * trackSweep,
             .progressOpacity = !selected || selected->id == bucket.id ? 1.0 : dimmedRingOpacity,
-            .accessibleName
-            = u"%1, %2 percent"_s.arg(bucket.title).arg(roundedHalfAwayFromZero(kept * 100.0))});
+            .accessibleName = u"%1, %2 percent"_s.arg(bucket.title).arg(roundedHalfAwayFromZero(kept * 100.0))});
     }
     return rings;
 }

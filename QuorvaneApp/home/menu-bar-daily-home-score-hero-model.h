@@ -53,6 +53,8 @@ class MenuBarDailyHomeScoreHeroModel : public QObject {
     QML_UNCREATABLE("owned by the daily home's view model")
     Q_PROPERTY(QString selectedMetricID READ selectedMetricID NOTIFY selectionChanged FINAL)
     Q_PROPERTY(QList<quorvane::MenuBarDailyHomeMetricOption> options READ options NOTIFY selectionChanged FINAL)
+    /// Where the picker's highlight stands among `options`; -1 while no option is selected.
+    Q_PROPERTY(int selectedOptionIndex READ selectedOptionIndex NOTIFY selectionChanged FINAL)
     Q_PROPERTY(QList<quorvane::MenuBarDailyHomeScoreRing> rings READ rings NOTIFY selectionChanged FINAL)
     Q_PROPERTY(QString valueText READ valueText NOTIFY selectionChanged FINAL)
     Q_PROPERTY(bool showsPercent READ showsPercent NOTIFY selectionChanged FINAL)
@@ -68,6 +70,7 @@ public:
 
     [[nodiscard]] const QString &selectedMetricID() const { return m_selectedMetricID; }
     [[nodiscard]] QList<MenuBarDailyHomeMetricOption> options() const;
+    [[nodiscard]] int selectedOptionIndex() const;
     [[nodiscard]] QList<MenuBarDailyHomeScoreRing> rings() const;
     /// The score, "—" without one; a selected bucket's rounded deduction as "−7" (or "0").
     [[nodiscard]] QString valueText() const;

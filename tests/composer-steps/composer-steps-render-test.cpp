@@ -1,7 +1,9 @@
 #include "composer-steps-test-support.h"
 
+#include "composer/menu-bar-control-composer-styles.h"
 #include "composer/menu-bar-control-composer-trays.h"
 #include "composer/menu-bar-control-composer-view-model.h"
+#include "composer/menu-bar-control-step-content.h"
 #include "composer-steps/menu-bar-control-quick-add-view-model.h"
 #include "composer-steps/menu-bar-schedule-picker.h"
 #include "composer-steps/signature-drawing-view.h"
@@ -184,9 +186,6 @@ TEST_P(StepEditorsRender, limitsAndTheLongWait)
     EXPECT_TRUE(allowance.constFirst()->isAncestorOf(shown.constFirst()));
     grab(u"inline-limits"_s, u"defaults"_s);
 
-    go(Step::SessionLimit);
-    grab(u"allowance-block"_s, u"defaults"_s);
-
     change([](ControlDraft &draft) {
         draft.unlockMethod = QuorvaneOverrideMethod::LongWait;
         draft.unlockSettings = QuorvaneOverrideSettings::timedSession(60);
@@ -195,6 +194,39 @@ TEST_P(StepEditorsRender, limitsAndTheLongWait)
     ASSERT_NE(item(u"unlockDelayRow"_s), nullptr);
     EXPECT_TRUE(item(u"unlockDelayRow"_s)->isVisible());
     grab(u"unlock-settings"_s, u"long-wait"_s);
+}
+
+TEST_P(StepEditorsRender, limitStepsShowTheAllowanceBlock)
+{
+    // The composer's moves never stop on the limit steps (editing a limit from the sentence opens the access
+    // step); the step content shows their block wherever it is asked for one of them, as the trays ask for theirs.
+    compose();
+    MenuBarControlStepContent content(m_composer->draftModel(), harness.clock().scheduler(), runtime().calendar());
+    for (const Step step : {Step::SessionLimit, Step::DayLimit}) {
+        SCOPED_TRACE(int(step));
+        content.show(step);
+        ASSERT_NE(harness.show(u"qrc:/Quorvane/Composer/qml/MenuBarControlStepContentView.qml"_s,
+                      {{u"look"_s, QVariant::fromValue(MenuBarControlComposerLook::make(GetParam()))},
+                          {u"content"_s, QVariant::fromValue(&content)},
+                          {u"hardcoreRow"_s, QVariant::fromValue(m_composer->hardcoreRow())},
+                          {u"editors"_s, QVariant::fromValue(m_composer->stepEditors())},
+                          {u"limits"_s, QVariant::fromValue(m_composer->inlineLimits())},
+                          {u"width"_s, popupSize.width() - 32}}),
+            nullptr);
+        settle();
+        const QList<QQuickItem *> session = visibleItems(harness.root(), u"allowanceSessionLimit"_s);
+        ASSERT_EQ(session.size(), 1);
+        EXPECT_EQ(session.constFirst()->property("title").toString(), u"Per session"_s);
+        EXPECT_EQ(session.constFirst()->property("detail").toString(), u"How much time each session can be."_s);
+        const QList<QQuickItem *> day = visibleItems(harness.root(), u"allowanceDailyLimit"_s);
+        ASSERT_EQ(day.size(), 1);
+        EXPECT_EQ(day.constFirst()->property("title").toString(), u"Per day"_s);
+        EXPECT_EQ(day.constFirst()->property("detail").toString(), u"Your total limit for the day."_s);
+        EXPECT_EQ(visibleItems(harness.root(), u"allowanceNote"_s).size(), 1);
+        EXPECT_TRUE(visibleItems(harness.root(), u"inlineSessionLimit"_s).isEmpty());
+        grab(u"allowance-block"_s, step == Step::SessionLimit ? u"session-limit"_s : u"day-limit"_s);
+        harness.close();
+    }
 }
 
 TEST_P(StepEditorsRender, schedulePickerOnEveryRoute)

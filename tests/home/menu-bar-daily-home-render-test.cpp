@@ -2,11 +2,17 @@
 
 #include "view-render-harness.h"
 
+#include "home/menu-bar-daily-home-palette.h"
+#include "home/menu-bar-daily-home-score-hero-model.h"
+
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtMath>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -70,10 +76,17 @@ TEST_P(DailyHomeRender, liveDayShowsEveryCard)
         EXPECT_TRUE(item(name)->isVisible());
     }
     const QImage image = harness.grab(u"home"_s, u"day-live"_s);
-    // The usage ring's progress starts at the lower left of the gauge, in the bucket's colour.
+    // The usage ring's progress starts at the lower left of the gauge, in the bucket's colour: the outer ring's
+    // circle, 178 points across in the gauge's 186-point square, at 150° clockwise from 3 o'clock.
     const QQuickItem *gauge = item(u"dailyHomeScoreGauge"_s);
     ASSERT_NE(gauge, nullptr);
-    EXPECT_FALSE(image.isNull());
+    const double angle = qDegreesToRadians(150.0);
+    const QPointF start = gauge->mapToScene(QPointF(93 + 89 * std::cos(angle), 93 + 89 * std::sin(angle)));
+    const QColor usage = MenuBarDailyHomePalette::bucketColor(u"usage"_s, GetParam());
+    const QColor drawn = harness.pixel(image, start);
+    EXPECT_NEAR(drawn.red(), usage.red(), 2);
+    EXPECT_NEAR(drawn.green(), usage.green(), 2);
+    EXPECT_NEAR(drawn.blue(), usage.blue(), 2);
 }
 
 TEST_P(DailyHomeRender, pastDaysFinalizedPendingAndIneligible)
@@ -148,6 +161,46 @@ TEST_P(DailyHomeRender, keyboardReachesTheChevronsAndTheMetricPicker)
     EXPECT_EQ(home.viewModel.scoreHero()->selectedMetricID(), u"pacing"_s);
     EXPECT_EQ(textOf(u"dailyHomeScoreDetail"_s).isEmpty(), false);
     harness.grab(u"home"_s, u"metric-selected"_s);
+}
+
+TEST_P(DailyHomeRender, choosingAMetricSpringsUnlessMotionIsReduced)
+{
+    ASSERT_NE(show(), nullptr);
+    MenuBarDailyHomeScoreHeroModel &hero = *home.viewModel.scoreHero();
+    const auto opacityOfUsage = [&] {
+        const QQuickItem *progress = visualItem(harness.root(), u"dailyHomeRingProgress-usage"_s);
+        return progress ? progress->opacity() : -1.0;
+    };
+    const auto highlightX = [&] { return item(u"dailyHomeMetricHighlight"_s)->x(); };
+    for (const bool reducesMotion : {false, true}) {
+        SCOPED_TRACE(reducesMotion ? "reduced motion" : "motion");
+        harness.theme().setAppearance(ViewAppearance {GetParam(), reducesMotion, false});
+        hero.selectMetric(u"score"_s);
+        harness.finishAnimations();
+        ASSERT_DOUBLE_EQ(opacityOfUsage(), 1.0);
+        const double scoreX = highlightX();
+
+        hero.selectMetric(u"pacing"_s);
+        harness.advance(0.048);
+        const QQuickItem *row = item(u"dailyHomeScoreCentreRow"_s);
+        const double centredX = (row->parentItem()->width() - row->width()) / 2;
+        if (reducesMotion) {
+            EXPECT_DOUBLE_EQ(opacityOfUsage(), 0.28);
+            EXPECT_DOUBLE_EQ(row->x(), centredX);
+        } else {
+            // Three frames into the springs, everything is on its way and nothing has arrived.
+            EXPECT_GT(opacityOfUsage(), 0.33);
+            EXPECT_LT(opacityOfUsage(), 0.95);
+            EXPECT_GT(highlightX(), scoreX);
+            EXPECT_GT(std::abs(row->x() - centredX), 0.5);
+        }
+        harness.finishAnimations();
+        EXPECT_NEAR(opacityOfUsage(), 0.28, 0.002);
+        EXPECT_NEAR(row->x(), (row->parentItem()->width() - row->width()) / 2, 0.01);
+        const QQuickItem *pacing = visualItem(harness.root(), u"dailyHomeMetric-pacing"_s);
+        ASSERT_NE(pacing, nullptr);
+        EXPECT_NEAR(highlightX(), pacing->mapToItem(item(u"dailyHomeMetricPicker"_s), QPointF()).x(), 0.01);
+    }
 }
 
 TEST_P(DailyHomeRender, theRefreshCounterRefreshesThePage)

@@ -237,7 +237,7 @@ TEST_P(PopupRender, scrolledPagesFadeOutUnderTheHeader)
         const QImage scrolled = grab(u"menu-bar-popup-scrolled"_s, QString::fromLatin1(c.state));
         const double ratio = scrolled.devicePixelRatio();
         int changedBelow = 0;
-        for (const double x : {60.0, 380.0}) {
+        for (const double x : {60.0, 150.0, 290.0, 380.0}) {
             for (const double y : {4.0, 10.0}) {
                 const QPoint at = (QPointF(x, y) * ratio).toPoint();
                 EXPECT_EQ(scrolled.pixel(at), rest.pixel(at)) << "content shows above the header at " << x << "," << y;

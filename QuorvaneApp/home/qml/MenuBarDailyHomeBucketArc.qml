@@ -1,47 +1,45 @@
 import QtQuick
-import QtQuick.Shapes
 import Quorvane.UiKit
 import Quorvane.Popup
 
-// One ring of the score gauge: a 240° track open at the bottom, and the part of it the bucket kept.
-Shape {
+// One ring of the score gauge: a 240° track open at the bottom, and the part of it the bucket kept. Each stroke is
+// a picture painted once per value, so the page's clip holds under every renderer while home scrolls.
+Item {
     id: root
 
     required property ViewTheme theme
     required property menuBarDailyHomeScoreRing ring
+    readonly property menuBarDailyHomeSpring spring: MenuBarDailyHomeLooks.selectionSpring(theme.reducesMotion)
 
     width: 186
     height: 186
     Accessible.role: Accessible.ProgressBar
     Accessible.name: ring.accessibleName
 
-    ShapePath {
-        strokeWidth: 8
-        strokeColor: MenuBarDailyHomeLooks.look(root.theme.isDark).ringTrack
-        fillColor: "transparent"
-        capStyle: ShapePath.RoundCap
-        PathAngleArc {
-            centerX: 93
-            centerY: 93
-            radiusX: root.ring.diameter / 2
-            radiusY: root.ring.diameter / 2
-            startAngle: 150
-            sweepAngle: 240
-        }
+    MenuBarDailyHomeArcStroke {
+        anchors.fill: parent
+        diameter: root.ring.diameter
+        sweep: 240
+        lineWidth: 8
+        color: MenuBarDailyHomeLooks.look(root.theme.isDark).ringTrack
     }
 
-    ShapePath {
-        strokeWidth: 8
-        strokeColor: MenuBarDailyHomeLooks.bucketColor(root.ring.id, root.theme.isDark, root.ring.progressOpacity)
-        fillColor: "transparent"
-        capStyle: ShapePath.RoundCap
-        PathAngleArc {
-            centerX: 93
-            centerY: 93
-            radiusX: root.ring.diameter / 2
-            radiusY: root.ring.diameter / 2
-            startAngle: 150
-            sweepAngle: root.ring.progressSweep
+    MenuBarDailyHomeArcStroke {
+        objectName: "dailyHomeRingProgress-" + root.ring.id
+        anchors.fill: parent
+        diameter: root.ring.diameter
+        sweep: root.ring.progressSweep
+        lineWidth: 8
+        color: MenuBarDailyHomeLooks.bucketColor(root.ring.id, root.theme.isDark)
+        opacity: root.ring.progressOpacity
+
+        Behavior on opacity {
+            enabled: root.spring.isAnimated
+            SpringAnimation {
+                spring: root.spring.spring
+                damping: root.spring.damping
+                epsilon: root.spring.epsilon
+            }
         }
     }
 }

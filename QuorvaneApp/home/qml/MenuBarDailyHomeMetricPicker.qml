@@ -16,6 +16,33 @@ Rectangle {
     radius: height / 2
     color: look.pickerTrack
 
+    // One highlight for the whole picker, so that it slides from the old choice to the new one.
+    Rectangle {
+        id: highlight
+        readonly property menuBarDailyHomeSpring spring:
+            MenuBarDailyHomeLooks.pickerSpring(root.theme.reducesMotion)
+        readonly property real optionWidth: root.model.options.length > 0
+            ? (row.width - (root.model.options.length - 1) * row.spacing) / root.model.options.length : 0
+
+        objectName: "dailyHomeMetricHighlight"
+        visible: root.model.selectedOptionIndex >= 0
+        x: row.x + Math.max(0, root.model.selectedOptionIndex) * (optionWidth + row.spacing)
+        y: row.y
+        width: optionWidth
+        height: 26
+        radius: height / 2
+        color: root.look.pickerSelection
+
+        Behavior on x {
+            enabled: highlight.spring.isAnimated
+            SpringAnimation {
+                spring: highlight.spring.spring
+                damping: highlight.spring.damping
+                epsilon: highlight.spring.epsilon
+            }
+        }
+    }
+
     Row {
         id: row
         anchors.fill: parent
@@ -30,7 +57,7 @@ Rectangle {
                 required property menuBarDailyHomeMetricOption modelData
                 required property int index
                 // qmllint disable unqualified
-                width: (row.width - (root.model.options.length - 1) * row.spacing) / root.model.options.length
+                width: highlight.optionWidth
                 // qmllint enable unqualified
                 height: 26
                 objectName: "dailyHomeMetric-" + modelData.id
@@ -44,16 +71,6 @@ Rectangle {
                 onClicked: root.model.selectMetric(modelData.id)
                 // qmllint enable unqualified
                 Keys.onSpacePressed: option.clicked()
-
-                background: Rectangle {
-                    radius: height / 2
-                    // qmllint disable unqualified
-                    color: root.look.pickerSelection
-                    // qmllint enable unqualified
-                    opacity: option.modelData.isSelected ? 1 : 0
-                    border.width: option.activeFocus ? 1 : 0
-                    border.color: color
-                }
 
                 contentItem: Text {
                     text: option.text

@@ -29,15 +29,16 @@ Item {
             Accessible.name: root.model.gaugeAccessibleName
             Accessible.onPressAction: root.model.selectNextMetric()
 
+            // Counted rather than listed, so that a new selection changes the rings in place and their dimming
+            // springs instead of new rings being made.
             Repeater {
-                model: root.model.rings
+                model: root.model.rings.length
                 delegate: MenuBarDailyHomeBucketArc {
-                    required property menuBarDailyHomeScoreRing modelData
+                    required property int index
                     // qmllint disable unqualified
                     theme: root.theme
+                    ring: root.model.rings[index]
                     // qmllint enable unqualified
-                    ring: modelData
-                    opacity: 1
                 }
             }
 
@@ -45,10 +46,27 @@ Item {
                 onTapped: root.model.selectNextMetric()
             }
 
-            Row {
-                anchors.centerIn: parent
-                anchors.verticalCenterOffset: 12
-                spacing: 1
+            // The number and its "%" side by side, 1 point apart. Laid out by hand rather than by a Row, whose size
+            // arrives a frame late: the row's place is known from the start and springs only when its width changes.
+            Item {
+                id: centreRow
+                readonly property menuBarDailyHomeSpring spring:
+                    MenuBarDailyHomeLooks.centreRowSpring(root.theme.reducesMotion)
+
+                objectName: "dailyHomeScoreCentreRow"
+                width: value.width + (percent.visible ? 1 + percent.width : 0)
+                height: value.height
+                x: (parent.width - width) / 2
+                y: (parent.height - height) / 2 + 12
+
+                Behavior on x {
+                    enabled: centreRow.spring.isAnimated
+                    SpringAnimation {
+                        spring: centreRow.spring.spring
+                        damping: centreRow.spring.damping
+                        epsilon: centreRow.spring.epsilon
+                    }
+                }
 
                 Text {
                     id: value
@@ -60,6 +78,8 @@ Item {
                     color: root.theme.primary
                 }
                 Text {
+                    id: percent
+                    x: value.width + 1
                     visible: root.model.showsPercent
                     anchors.baseline: value.baseline
                     text: qsTr("%")
