@@ -15,9 +15,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DQUORVAN
     -DQUORVANE_BUILD_BENCHMARKS=ON >/dev/null
 
 if [[ "${1:-}" != "--process" ]]; then
-    cmake --build "$build" --target quorvane-benchmarks quorvane-web-benchmarks
+    cmake --build "$build" --target quorvane-benchmarks quorvane-web-benchmarks quorvane-idle-peer-benchmarks
     "$build/bench/quorvane-benchmarks" "$@"
-    exec "$build/bench/quorvane-web-benchmarks" "$@"
+    "$build/bench/quorvane-web-benchmarks" "$@"
+    exec "$build/bench/quorvane-idle-peer-benchmarks" "$@"
 fi
 shift
 

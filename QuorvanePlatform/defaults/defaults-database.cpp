@@ -1,6 +1,7 @@
 #include "defaults-database.h"
 
 #include "defaults-logging.h"
+#include "defaults-write-ahead-log.h"
 #include "foundation/logging.h"
 #include "user-defaults-error.h"
 
@@ -161,6 +162,7 @@ DefaultsDatabase::DefaultsDatabase(QString suite, QString filePath)
     m_begin = prepare("BEGIN IMMEDIATE");
     m_commit = prepare("COMMIT");
     m_rollback = prepare("ROLLBACK");
+    verifyWriteAheadLog();
     configure();
 
     m_select = prepare("SELECT type, value FROM entries WHERE key = ?1");
@@ -259,6 +261,20 @@ void DefaultsDatabase::verifyIntegrity()
         fail(stepped, {}, "check");
     if (problems != QStringList {u"ok"_s})
         failCorrupt(problems.value(0, u"integrity check failed"_s));
+}
+
+void DefaultsDatabase::verifyWriteAheadLog()
+{
+    // Under the write lock, so that no other connection writes a frame while the log is read.
+    execute(m_begin.get(), {}, "check");
+    const std::optional<QString> damage = writeAheadLogDamage(m_filePath + u"-wal"_s);
+    execute(m_rollback.get(), {}, "check");
+    if (!damage)
+        return;
+    // The last connection to close would fold the sound part of the log into the file and delete the log: the
+    // damaged file and its log are kept as they were found.
+    sqlite3_db_config(m_connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    failCorrupt(*damage);
 }
 
 void DefaultsDatabase::verifyShape()

@@ -60,6 +60,8 @@ private:
     void lookReadOnly();
     void verifyIntegrity();
     void verifyShape();
+    /// Refuses a file whose write-ahead log lost committed frames to damage, which SQLite would drop unreported.
+    void verifyWriteAheadLog();
     void configure();
     /// Moves the rows of a table without row ids, as earlier versions made it, into one with them.
     void convertToRowIDTable();

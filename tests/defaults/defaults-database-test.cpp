@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 
 using namespace quorvane;
 using namespace quorvane::testing;
@@ -315,6 +316,88 @@ TEST(DefaultsDatabase, reportsAndKeepsRowsThatDoNotDecode)
     EXPECT_EQ(defaults.string(u"good"_s), u"fine"_s);
     EXPECT_EQ(UserDefaults(u"rows"_s, directory.path()).keys(), QStringList {u"good"_s});
     EXPECT_EQ(raw.dumpRows(), rowsBefore);
+}
+
+/// What a process killed while it had the suite open leaves on disk: the file and its log, taken while still open.
+struct CrashedSuite {
+    QByteArray file;
+    QByteArray log;
+};
+
+CrashedSuite crashedSuite(const std::function<void(UserDefaults &)> &writes)
+{
+    const QTemporaryDir live;
+    UserDefaults defaults(u"settings"_s, live.path());
+    writes(defaults);
+    return {fileBytes(defaults.filePath()), fileBytes(defaults.filePath() + u"-wal"_s)};
+}
+
+TEST(DefaultsDatabase, refusesALogThatLostCommittedFramesAndKeepsItAsItWas)
+{
+    // Pages of 4,096 bytes, each frame with its header of 24.
+    constexpr qsizetype frameSize = 24 + 4096;
+    constexpr qsizetype firstFrame = 32;
+    const auto threeWrites = [](UserDefaults &defaults) {
+        for (const char *key : {"a", "b", "c"})
+            defaults.set(QString::fromLatin1(key), DefaultsValue::data(QByteArray(3000, key[0])));
+    };
+    const auto withEarlierRound = [](UserDefaults &defaults) {
+        defaults.set(u"a"_s, DefaultsValue::data(QByteArray(40000, 'a')));
+        defaults.set(u"b"_s, DefaultsValue::data(QByteArray(3000, 'b')));
+        // Folded into the file, so the next write starts the log over in front of the frames before it.
+        ASSERT_TRUE(defaults.synchronize());
+        defaults.set(u"c"_s, DefaultsValue::data(QByteArray(3000, 'c')));
+    };
+    const auto hit = [](qsizetype offset, qsizetype length) {
+        return [=](QByteArray &log) { log.replace(offset, length, QByteArray(length, '\xa5')); };
+    };
+    const struct {
+        const char *name;
+        std::function<void(UserDefaults &)> writes;
+        std::function<void(QByteArray &)> damage;
+        /// None: refused as damaged.
+        std::optional<QStringList> keys;
+    } cases[] = {
+        {"whole_log", threeWrites, [](QByteArray &) {}, QStringList {u"a"_s, u"b"_s, u"c"_s}},
+        // A crash while the last transaction was written: it was never confirmed, and goes.
+        {"last_frame_cut_short", threeWrites, [](QByteArray &log) { log.chop(100); }, QStringList {u"a"_s, u"b"_s}},
+        {"earlier_round_behind", withEarlierRound, [](QByteArray &) {}, QStringList {u"a"_s, u"b"_s, u"c"_s}},
+        {"first_frame_hit", threeWrites, hit(firstFrame + 24 + 1000, 64), std::nullopt},
+        {"middle_frame_hit", threeWrites, hit(firstFrame + frameSize + 24 + 100, 8), std::nullopt},
+        {"frame_header_hit", threeWrites, hit(firstFrame + frameSize + 16, 8), std::nullopt},
+        {"log_header_hit", threeWrites, hit(24, 8), std::nullopt},
+        {"log_header_overwritten", threeWrites, hit(0, 32), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CrashedSuite crashed = crashedSuite(c.writes);
+        ASSERT_GT(crashed.log.size(), firstFrame + 2 * frameSize);
+        c.damage(crashed.log);
+        const QTemporaryDir directory;
+        const QString path = directory.path() + u"/settings.sqlite3"_s;
+        writeFile(path, crashed.file);
+        writeFile(path + u"-wal"_s, crashed.log);
+        const DefaultsLogCapture log;
+
+        if (c.keys) {
+            EXPECT_EQ(UserDefaults(u"settings"_s, directory.path()).keys(), *c.keys);
+            EXPECT_TRUE(log.linesAt(QtCriticalMsg).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(errorCaseOf([&] { static_cast<void>(UserDefaults(u"settings"_s, directory.path())); }),
+            Case::CorruptDatabase);
+        EXPECT_EQ(fileBytes(path), crashed.file);
+        EXPECT_EQ(fileBytes(path + u"-wal"_s), crashed.log);
+        ASSERT_EQ(log.linesAt(QtCriticalMsg).size(), 1);
+        EXPECT_TRUE(log.linesAt(QtCriticalMsg).value(0).contains(u"write-ahead log"_s));
+
+        // Set aside, the file keeps its log, and the suite starts afresh instead of replaying it.
+        const QString kept = UserDefaults::setAsideDamagedFile(u"settings"_s, directory.path(), Date {8.0e8});
+        EXPECT_EQ(fileBytes(kept), crashed.file);
+        EXPECT_EQ(fileBytes(kept + u"-wal"_s), crashed.log);
+        EXPECT_EQ(UserDefaults(u"settings"_s, directory.path()).keys(),
+            QStringList {UserDefaults::recoveredFromDamagedFileKey.toString()});
+    }
 }
 
 TEST(DefaultsDatabase, aFailedWriteLeavesTheEarlierValue)

@@ -105,6 +105,66 @@ TEST_F(FocusRuntimeStoreTest, loadAdoptsBackupWhenNothingIsStoredLocally)
     EXPECT_EQ(storedSnapshot(), stored.withoutUnlockState());
 }
 
+/// Two controls with a day of records each and a daily score, as a backup holds them.
+FocusRuntimeSnapshot backedUpSnapshot()
+{
+    FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
+    snapshot.controls = {control(controlAID, {u"news.example"_s}, someTime(30, 5), Date {7.5e8}),
+        control(controlBID, {u"video.example"_s}, someTime(30, 5), Date {7.5e8})};
+    snapshot.settings.isMonitoringEnabled = false;
+    snapshot.dayRecords = {DayRecord {.controlID = controlAID, .dayKey = u"2025-03-10"_s, .trackedSeconds = 40},
+        DayRecord {.controlID = controlBID, .dayKey = u"2025-03-11"_s, .trackedSeconds = 50}};
+    return snapshot;
+}
+
+// After the store took its data from the backup, as it does once a damaged store was set aside, a save that holds
+// less (cleared by a sign-out, or by a launch that took itself for a new installation) never replaces the backup.
+// What the user removed may go.
+TEST_F(FocusRuntimeStoreTest, aBackupTheStoreRecoveredFromIsNotReplacedByLessUnlessTheUserRemovedIt)
+{
+    const FocusRuntimeSnapshot backedUp = backedUpSnapshot();
+    FocusRuntimeSnapshot withoutB = backedUp;
+    withoutB.controls.removeLast();
+    FocusRuntimeSnapshot withADayMore = backedUp;
+    withADayMore.dayRecords.append(DayRecord {.controlID = controlAID, .dayKey = u"2025-03-12"_s});
+    FocusRuntimeSnapshot withADayLess = backedUp;
+    withADayLess.dayRecords.removeFirst();
+    const struct {
+        const char *name;
+        /// The controls as the user left them, when they changed them.
+        std::optional<QList<Control>> userControls;
+        FocusRuntimeSnapshot saved;
+        bool isWritten;
+    } cases[] = {
+        {"cleared", std::nullopt, FocusRuntimeSnapshot::empty(), false},
+        {"control_lost", std::nullopt, withoutB, false},
+        {"day_lost", std::nullopt, withADayLess, false},
+        {"day_added", std::nullopt, withADayMore, true},
+        {"control_deleted_by_the_user", withoutB.controls, withoutB, true},
+        {"cleared_after_the_user_deleted_another", withoutB.controls, FocusRuntimeSnapshot::empty(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_defaults.remove(FocusRuntimeStore::snapshotKey.toString());
+        QuorvaneBackupFileStore::withRoot(backupRoot())
+            .write(backedUp, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), Date {7.6e8});
+        const auto store = makeStore();
+        ASSERT_EQ(store->load().source(), FocusRuntimeSnapshotSource::ICloudBackup);
+        if (c.userControls)
+            store->acceptUserControls(*c.userControls);
+
+        (void)store->save(c.saved);
+
+        EXPECT_EQ(storedSnapshot(), c.saved);
+        EXPECT_EQ(backupSnapshot(*store), c.isWritten ? c.saved : backedUp);
+    }
+
+    // A store that did not start from the backup writes what it saves.
+    const auto store = makeStore();
+    (void)store->save(withoutB);
+    EXPECT_EQ(backupSnapshot(*store), withoutB);
+}
+
 TEST_F(FocusRuntimeStoreTest, loadFindsNothingWithoutContainerOrBackup)
 {
     const auto unavailable = std::make_shared<FailableFocusRuntimeStore>(

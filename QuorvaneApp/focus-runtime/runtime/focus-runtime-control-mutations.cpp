@@ -32,6 +32,8 @@ void FocusRuntime::applyControlMutation(QList<Control> controls, std::optional<Q
         });
     }
     cancelScheduledSnapshotPersistence();
+    // The user's own change: what they removed may leave the backup too.
+    m_store->acceptUserControls(snapshot.controls);
 
     FocusRuntimeSaveReport report;
     const QuorvaneControlMutationOutcome outcome = m_controlMutations.commit(

@@ -24,6 +24,8 @@ FocusRuntimeSnapshot FocusRuntimeStore::purgeAccountData(const QString &userIDTe
     if (!normalized)
         return snapshot;
     const QString &userID = *normalized;
+    // The user deletes their account: the backups lose its data by their will.
+    m_backupFloor->lift();
 
     FocusRuntimeAccountDataLayout keys = layout();
     QuorvaneAccountDeletionTombstoneStore tombstones = keys.deletionTombstones();
@@ -114,6 +116,8 @@ bool FocusRuntimeStore::applyPendingDeletions() const
     const bool isActivityBackupClean = scrubBackupArchive(QuorvaneBackupFile::macosFocusRuntimeActivitiesByUser());
 
     const FocusRuntimeStoreLoadOutcome outcome = load();
+    // Deletions the user asked for and that are still owed to the backups.
+    m_backupFloor->lift();
     const FocusRuntimeSnapshot cleared
         = clearedOfAccountData(outcome.snapshot().value_or(FocusRuntimeSnapshot::empty()));
     if (!writeSnapshotBackup(cleared.withoutUnlockState()))

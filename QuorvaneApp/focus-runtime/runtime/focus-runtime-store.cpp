@@ -31,6 +31,15 @@ constexpr auto backupSpacing = std::chrono::minutes(5);
 constexpr int snapshotBackupWork = 0;
 constexpr int activitiesBackupWork = 1;
 
+/// Whether the floor keeps the snapshot backup from being replaced by `snapshot`; logged when it does.
+bool isKeptFromShrinking(const FocusRuntimeBackupFloor &floor, const FocusRuntimeSnapshot &snapshot)
+{
+    const std::optional<QString> shortfall = floor.shortfall(snapshot);
+    if (shortfall)
+        logWarning(lcFocusRuntime(), "snapshot_backup_kept", {{"lacks", *shortfall}});
+    return shortfall.has_value();
+}
+
 } // namespace
 
 FocusRuntimeStore::FocusRuntimeStore(UserDefaults &defaults, QuorvaneBackupFileStore backupStore, const Clock &clock)
@@ -38,6 +47,7 @@ FocusRuntimeStore::FocusRuntimeStore(UserDefaults &defaults, QuorvaneBackupFileS
     , m_backupStore(std::move(backupStore))
     , m_clock(clock)
     , m_backupQueue(std::make_unique<FocusRuntimeBackupQueue>())
+    , m_backupFloor(std::make_shared<FocusRuntimeBackupFloor>())
     , m_writer(std::make_unique<FocusRuntimeBackupQueue>())
     , m_encoder(std::make_unique<FocusRuntimeSnapshotEncoder>())
     , m_waitingSaves(std::make_unique<WaitingSaves>())
@@ -169,6 +179,7 @@ FocusRuntimeStoreLoadOutcome FocusRuntimeStore::loadFromBackup() const
             = m_backupStore.read<FocusRuntimeSnapshot>(QuorvaneBackupFile::macosFocusRuntimeSnapshot())
                   .payload.withoutUnlockState();
         writeSnapshot(adopted);
+        m_backupFloor->raiseTo(adopted);
         logInfo(lcFocusRuntime(), "snapshot_adopted", {{"source", "iCloudBackup"}});
         return FocusRuntimeStoreLoadOutcome::loaded(adopted, FocusRuntimeSnapshotSource::ICloudBackup);
     } catch (const std::exception &error) {
@@ -177,6 +188,11 @@ FocusRuntimeStoreLoadOutcome FocusRuntimeStore::loadFromBackup() const
         logCritical(lcFocusRuntime(), "snapshot_unreadable", {{"source", "iCloudBackup"}, {"code", errorCode(error)}});
         return FocusRuntimeStoreLoadOutcome::corrupt(FocusRuntimeSnapshotSource::ICloudBackup);
     }
+}
+
+void FocusRuntimeStore::acceptUserControls(const QList<Control> &controls) const
+{
+    m_backupFloor->acceptControls(controls);
 }
 
 void FocusRuntimeStore::writeSnapshot(const FocusRuntimeSnapshot &snapshot) const
@@ -195,13 +211,16 @@ void FocusRuntimeStore::scheduleSnapshotBackup(const FocusRuntimeSnapshot &snaps
 void FocusRuntimeStore::scheduleSnapshotBackupAt(const FocusRuntimeSnapshot &snapshot, Date updatedAt) const
 {
     // A copy that only follows the saved snapshot: written at most once per spacing, with the latest snapshot.
-    m_backupQueue->asyncSpaced(snapshotBackupWork, backupSpacing, [backupStore = m_backupStore, snapshot, updatedAt] {
-        try {
-            backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
-        } catch (const std::exception &error) {
-            logWarning(lcFocusRuntime(), "snapshot_backup_failed", {{"code", errorCode(error)}});
-        }
-    });
+    m_backupQueue->asyncSpaced(
+        snapshotBackupWork, backupSpacing, [backupStore = m_backupStore, floor = m_backupFloor, snapshot, updatedAt] {
+            if (isKeptFromShrinking(*floor, snapshot))
+                return;
+            try {
+                backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
+            } catch (const std::exception &error) {
+                logWarning(lcFocusRuntime(), "snapshot_backup_failed", {{"code", errorCode(error)}});
+            }
+        });
 }
 
 FocusRuntimeSaveReport FocusRuntimeStore::save(const FocusRuntimeSnapshot &snapshot) const
@@ -423,6 +442,8 @@ bool FocusRuntimeStore::writeSnapshotBackup(const FocusRuntimeSnapshot &snapshot
     // The moment is read here: the clock belongs to the main thread.
     const Date updatedAt = m_clock.now();
     return m_backupQueue->sync([this, &snapshot, updatedAt] {
+        if (isKeptFromShrinking(*m_backupFloor, snapshot))
+            return false;
         try {
             m_backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
             return true;

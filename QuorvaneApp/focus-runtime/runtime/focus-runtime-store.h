@@ -2,6 +2,7 @@
 
 #include "focus-runtime/account-data/focus-runtime-account-data-layout.h"
 #include "focus-runtime/account-data/focus-runtime-legacy-account-activity.h"
+#include "focus-runtime/runtime/focus-runtime-backup-floor.h"
 #include "focus-runtime/runtime/focus-runtime-backup-queue.h"
 #include "focus-runtime/runtime/focus-runtime-day-record-pages.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-error.h"
@@ -81,7 +82,11 @@ public:
     /// backup (read on the backup queue). Data that does not decode is reported as corrupt and left untouched.
     [[nodiscard]] FocusRuntimeStoreLoadOutcome load() const;
     /// Reads the snapshot backup and adopts it under the current key; absent without a container or a backup file.
+    /// From then on no snapshot backup is written that holds less than the adopted one (see `FocusRuntimeBackupFloor`),
+    /// until the user removes data themselves.
     [[nodiscard]] FocusRuntimeStoreLoadOutcome loadFromBackup() const;
+    /// The user changed the controls themselves: those they removed may go from the snapshot backup.
+    void acceptUserControls(const QList<Control> &controls) const;
 
     /// Writes the snapshot under the current key, a write the defaults read back and confirm before it commits.
     /// Throws the encoder's or the defaults' error; the earlier snapshot then stays.
@@ -234,6 +239,7 @@ private:
     QuorvaneBackupFileStore m_backupStore;
     const Clock &m_clock;
     std::unique_ptr<FocusRuntimeBackupQueue> m_backupQueue;
+    std::shared_ptr<FocusRuntimeBackupFloor> m_backupFloor;
     /// Runs the encoding and the confirmed writes of a save while the main thread waits.
     std::unique_ptr<FocusRuntimeBackupQueue> m_writer;
     std::unique_ptr<FocusRuntimeSnapshotEncoder> m_encoder;
