@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,12 @@ namespace {
 using namespace app_process;
 
 constexpr int kills = 50;
-/// Homes killed in turn side by side, each with its own instance and hand-off socket.
-constexpr int lanes = 8;
+/// Homes killed in turn side by side, each with its own instance and hand-off socket: one per core, so that a
+/// small machine running other tests beside this one is not asked for more than it has.
+int laneCount()
+{
+    return std::clamp(QThread::idealThreadCount(), 2, 8);
+}
 constexpr int linksPerLaunch = 3;
 /// A stage that has not moved on within this time has hung: the test says where instead of waiting on.
 constexpr int stageDeadlineMilliseconds = 20'000;
@@ -234,6 +239,7 @@ private:
 TEST(AppUrlHandoffCrash, aLaunchThatHearsItsLinksWereTakenFindsThemKept)
 {
     std::vector<std::unique_ptr<Lane>> homes;
+    const int lanes = laneCount();
     for (int number = 0; number < lanes; ++number)
         homes.push_back(std::make_unique<Lane>(number));
     int started = 0;
