@@ -227,11 +227,12 @@ TEST_F(QuorvaneProcess, anotherLaunchShowsTheRunningAppWhileHelpAndVersionStayLo
     app.start();
     ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
 
-    const auto help = app.run(QStringLiteral(QUORVANE_TEST_APP), {u"--help"_s});
+    // Asked of the installed program itself, which answers them before it looks for browsers.
+    const auto help = app.run(QStringLiteral(QUORVANE_SHIPPED_APP), {u"--help"_s});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.output.startsWith(u"Usage: quorvane"_s)) << help.output.toStdString();
     EXPECT_TRUE(help.output.contains(u"--api-origin=ORIGIN"_s));
-    const auto version = app.run(QStringLiteral(QUORVANE_TEST_APP), {u"--version"_s});
+    const auto version = app.run(QStringLiteral(QUORVANE_SHIPPED_APP), {u"--version"_s});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.output.startsWith(u"Quorvane 0."_s)) << version.output.toStdString();
 
