@@ -1,7 +1,8 @@
 #pragma once
 
 // The real application as a child process in a home of its own, for tests that start it and talk to it from
-// outside. The including file defines QUORVANE_TEST_APP, the path of the built `quorvane`.
+// outside. The including file defines QUORVANE_TEST_APP, the path of the built `quorvane-scoped`: the application
+// whose browser handling sees only the processes of the test program that started it.
 
 #include "temporary-home.h"
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -227,11 +228,12 @@ TEST_F(QuorvaneProcess, anotherLaunchShowsTheRunningAppWhileHelpAndVersionStayLo
     app.start();
     ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();
 
-    const auto help = app.run(QStringLiteral(QUORVANE_TEST_APP), {u"--help"_s});
+    // Asked of the installed program itself, which answers them before it looks for browsers.
+    const auto help = app.run(QStringLiteral(QUORVANE_SHIPPED_APP), {u"--help"_s});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.output.startsWith(u"Usage: quorvane"_s)) << help.output.toStdString();
     EXPECT_TRUE(help.output.contains(u"--api-origin=ORIGIN"_s));
-    const auto version = app.run(QStringLiteral(QUORVANE_TEST_APP), {u"--version"_s});
+    const auto version = app.run(QStringLiteral(QUORVANE_SHIPPED_APP), {u"--version"_s});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.output.startsWith(u"Quorvane 0."_s)) << version.output.toStdString();
 
@@ -486,6 +488,35 @@ TEST_F(QuorvaneProcess, aDamagedStoreIsKeptAsideAndTheStartRecoversFromTheLatest
     ASSERT_TRUE(recovered.snapshot);
     EXPECT_TRUE(recovered.snapshot->settings == seededSettings());
     EXPECT_EQ(fileBytes(keptPath), damagedBytes);
+}
+
+// The application the tests start acts on the browsers of its test program only: a browser's program that another
+// process runs is not there for it, one this test started is.
+TEST_F(QuorvaneProcess, theTestsApplicationSeesOnlyTheBrowsersItsTestStarted)
+{
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString chromium = programs.filePath(u"chromium"_s);
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(u"sleep"_s), chromium));
+    // Detached: its parent is no longer this test, as with a browser the person at the keyboard runs.
+    qint64 foreign = 0;
+    ASSERT_TRUE(QProcess::startDetached(chromium, {u"600"_s}, {}, &foreign));
+    const auto endForeign = qScopeGuard([foreign] { ::kill(static_cast<pid_t>(foreign), SIGKILL); });
+    QProcess own;
+    own.start(chromium, {u"600"_s});
+    ASSERT_TRUE(own.waitForStarted());
+    const auto endOwn = qScopeGuard([&own] {
+        own.kill();
+        own.waitForFinished();
+    });
+
+    QuorvaneInstance app(m_home, m_runtimeDirectory.path());
+    app.environment().insert(u"PATH"_s, programs.path() + u':' + app.environment().value(u"PATH"_s));
+    app.start();
+    ASSERT_TRUE(app.waitForOutput(u"probe_running_apps browser=com.google.Chrome"_s)) << app.output().toStdString();
+    EXPECT_TRUE(app.output().contains(
+        u"probe_running_apps browser=com.google.Chrome count=1 apps=\"pid=%1,"_s.arg(own.processId())))
+        << app.output().toStdString();
 }
 
 TEST_F(QuorvaneProcess, junkMemoryLimitsAreLoggedOnceAndTheDefaultHolds)

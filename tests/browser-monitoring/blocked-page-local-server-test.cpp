@@ -5,6 +5,7 @@
 #include "foundation/manual-scheduler.h"
 
 #include "category-log.h"
+#include "reserved-loopback-port.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -604,17 +605,21 @@ TEST(BlockedPageLocalServer, anOverrideOfZeroLogsThePortTheSystemChose)
     EXPECT_EQ(log.lines(u"blocked_page_port_override_zero"),
         QStringList {u"blocked_page_port_override_zero chosen_port="_s + QString::number(server.port())});
 
-    BlockedPageLocalServer fixed(0, portOverride(QString::number(server.port() == 65535 ? 65534 : server.port() + 1)),
-        scheduler, [] { return std::optional<QString>(websiteOrigin); });
-    (void)fixed.ensureListening();
+    const testing::ReservedLoopbackPort fixedPort;
+    BlockedPageLocalServer fixed(0, portOverride(QString::number(fixedPort.port())), scheduler,
+        [] { return std::optional<QString>(websiteOrigin); });
+    ASSERT_TRUE(fixed.ensureListening());
+    EXPECT_EQ(fixed.port(), fixedPort.port());
     EXPECT_EQ(log.lines(u"blocked_page_port_override_zero").size(), 1);
 }
 
 TEST(BlockedPageLocalServer, aTakenPortIsReportedAndRetried)
 {
+    // Held throughout, so that no other test takes the port once the holder lets it go.
+    const testing::ReservedLoopbackPort reserved;
+    const quint16 port = reserved.port();
     QTcpServer holder;
-    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = holder.serverPort();
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, port));
 
     ManualScheduler scheduler {Date {7.0e8}};
     BlockedPageLocalServer server(

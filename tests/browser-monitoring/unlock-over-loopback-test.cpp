@@ -1,5 +1,7 @@
 #include "unlock-flow-fixture.h"
 
+#include "reserved-loopback-port.h"
+
 #include <QTcpServer>
 
 using namespace Qt::StringLiterals;
@@ -214,9 +216,11 @@ TEST_F(UnlockOverLoopback, pageStillHearsBackWhenTheRuntimeEndsDuringTheCodeChec
 
 TEST_F(UnlockOverLoopback, portInUseIsShownUntilTheEndpointListens)
 {
+    // Held throughout, so that no other test takes the port once the occupant lets it go.
+    const testing::ReservedLoopbackPort reserved;
+    const quint16 port = reserved.port();
     QTcpServer occupant;
-    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = occupant.serverPort();
+    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, port));
     m_server = makeServer(port);
     start({strictControl(newsControlID, {u"news.example"_s}, QuorvaneOverrideMethod::LongWait)});
     const std::optional<PendingUnlockResolution> resolution = blockTab(loopbackArticleURL);

@@ -246,6 +246,7 @@ TEST(PreviewIsolation, everyPreviewLeavesTheUsersDataAsItWas)
 
 TEST(PreviewIsolation, aScenarioLaunchStopsBeforeWritingAnything)
 {
+    // The installed program itself: it stops before it looks for browsers.
     const UserHome home;
     const QMap<QString, QByteArray> before = home.hashes();
     const struct {
@@ -260,7 +261,7 @@ TEST(PreviewIsolation, aScenarioLaunchStopsBeforeWritingAnything)
         SCOPED_TRACE(c.message.toStdString());
         QProcess process;
         process.setProcessEnvironment(home.environment());
-        process.start(QStringLiteral(QUORVANE_TEST_APP), c.arguments);
+        process.start(QStringLiteral(QUORVANE_SHIPPED_APP), c.arguments);
         ASSERT_TRUE(process.waitForFinished(launchDeadlineMilliseconds));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_NE(process.exitCode(), 0);

@@ -2,7 +2,7 @@
 
 #include "web-api/client/quorvane-account-api-transport-error.h"
 
-#include <QTcpServer>
+#include "reserved-loopback-port.h"
 
 using namespace Qt::StringLiterals;
 
@@ -78,12 +78,9 @@ TEST_F(URLSessionTransport, answerThatIsNotHTTPIsRefused)
 
 TEST_F(URLSessionTransport, networkFailuresPassThroughTyped)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
+    const ReservedLoopbackPort nobodyListens;
     QuorvaneAccountAPIRequest refused;
-    refused.url = QUrl(u"http://127.0.0.1:%1/api/v1/account/me"_s.arg(port));
+    refused.url = QUrl(u"http://127.0.0.1:%1/api/v1/account/me"_s.arg(nobodyListens.port()));
     refused.method = "GET";
     const auto connectionError = awaitFailure<QuorvaneAccountAPITransportError>(m_transport.perform(refused, {}));
     ASSERT_TRUE(connectionError);

@@ -1,0 +1,63 @@
+#include "app-shell/launch/run-application.h"
+
+#include "app-shell/launch/command-line-information.h"
+#include "app-shell/launch/mac-app.h"
+#include "app-shell/launch/process-services.h"
+#include "app-shell/launch/termination-signal-notifier.h"
+#include "previews/e2e-scenario.h"
+#include "previews/preview-data-isolation.h"
+#include "previews/preview-launch-arguments.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <optional>
+
+namespace quorvane {
+
+int runApplication(int argc, char *argv[], const RunningApplicationsScope &scope)
+{
+    // Before the application: these answers need no display and never reach a running instance.
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    switch (CommandLineInformation::request(arguments)) {
+    case CommandLineInformation::Request::Help:
+        std::fputs(CommandLineInformation::helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLineInformation::Request::Version:
+        std::fputs(CommandLineInformation::versionText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLineInformation::Request::None:
+        break;
+    }
+
+    // From here on SIGTERM and SIGINT wait for the event loop instead of ending the process where it stands, which
+    // would leave a preview's folder, or a store half written, behind.
+    TerminationSignalNotifier terminationSignals;
+    // A scripted-scenario launch stops here, before a preview's folder exists that its stop would leave behind.
+    (void)E2EScenario::current(arguments);
+    // Before anything reads a path: a preview keeps all it stores in a folder of its own, removed on the way out.
+    std::optional<PreviewDataIsolation> previewIsolation;
+    if (PreviewLaunchArguments::isPreviewLaunch(arguments))
+        previewIsolation.emplace();
+
+    // Takes `argc` by reference and keeps it: it lives on this frame, as long as the application.
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication::setOrganizationDomain(QStringLiteral("quorvane.app"));
+    MacApp::applyDesktopIdentity();
+    // The onboarding window and previews come and go; only the application's own quit ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Made once and handed down; they outlive the application that uses them.
+    ProcessServices processServices;
+    AppServices services = processServices.services();
+    services.runningApplicationsScope = scope;
+    MacApp app(QCoreApplication::arguments(), currentProcessEnvironment(), std::move(services), terminationSignals);
+    app.start();
+    const int status = QApplication::exec();
+    app.shutDown();
+    return status;
+}
+
+} // namespace quorvane
