@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -16,8 +19,8 @@ namespace {
 
 class DailyProgressPublishing : public testing::UserSessionModelFixture { };
 
-// A launch on a new day finds the days since the last run unscored. The publish resolves them before it reads the
-// streak, so that its upload already counts them; read the other way round, the streak would go out without them.
+// A launch on a new day finds the days since the last run unscored. The publish resolves them first and reads the
+// streak after; both uploads name the day that just resolved, and the XP holds it.
 TEST_F(DailyProgressPublishing, theDaysThatResolveNowAreInTheStreakItPublishes)
 {
     testing_support::FocusRuntimeHost host;
@@ -43,6 +46,11 @@ TEST_F(DailyProgressPublishing, theDaysThatResolveNowAreInTheStreakItPublishes)
     const testing::FakeJson xp = m_server.requests().back().json();
     EXPECT_EQ(xp.at("recentDailyXP").size(), 1u);
     EXPECT_EQ(xp.at("lastFinalizedDayKey"), xp.at("recentDailyXP").at(0).at("dayKey"));
+    const std::vector<testing::FakeWebApiRequest> requests = m_server.requests();
+    const auto streak = std::find_if(requests.begin(), requests.end(),
+        [](const testing::FakeWebApiRequest &request) { return request.path == "/api/v1/account/streak"; });
+    ASSERT_NE(streak, requests.end());
+    EXPECT_EQ(streak->json().at("lastFinalizedDayKey"), xp.at("lastFinalizedDayKey"));
 }
 
 } // namespace

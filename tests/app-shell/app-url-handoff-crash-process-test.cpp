@@ -25,11 +25,12 @@ namespace {
 using namespace app_process;
 
 constexpr int kills = 50;
-/// Homes killed in turn side by side, each with its own instance and hand-off socket: one per core, so that a
-/// small machine running other tests beside this one is not asked for more than it has.
+/// Homes killed in turn side by side, each with its own instance and hand-off socket: one for every two cores, and
+/// four at most, so that the test programs running beside this one keep the machine's time they need (an instance
+/// has five seconds to answer a second launch).
 int laneCount()
 {
-    return std::clamp(QThread::idealThreadCount(), 2, 8);
+    return std::clamp(QThread::idealThreadCount() / 2, 2, 4);
 }
 constexpr int linksPerLaunch = 3;
 /// A stage that has not moved on within this time has hung: the test says where instead of waiting on.

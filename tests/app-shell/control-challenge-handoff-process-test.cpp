@@ -67,7 +67,7 @@ TEST(ControlChallengeHandOff, aLinkFromASecondLaunchIsOfferedAndNotAcceptedUnask
 
     // Offered, not taken: a little longer in the event loop changes nothing on the server.
     server.clearRequests();
-    EXPECT_EQ(app.runSecondLaunch({}), 0);
+    EXPECT_EQ(app.runSecondLaunch({}), 0) << app.secondLaunchOutput().toStdString();
     ASSERT_TRUE(app.waitForOutput(u"application_reopened"_s)) << app.output().toStdString();
     EXPECT_EQ(challengeRequests(server, "POST", "accept"), 0u);
     const std::vector<FakeWebApiRequest> requests = server.requests();

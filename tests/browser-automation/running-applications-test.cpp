@@ -6,6 +6,7 @@
 #include "running-applications/x11-window-server.h"
 #include "simulated-browser-process.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -228,10 +229,17 @@ TEST_F(ProcRunningApplicationsTest, endedProcessesAnswerAtOnceWithoutTimePassing
     }
 }
 
+/// A process name no other test program's processes run as, nor those of a second copy of this one running beside
+/// it: the process table these tests read is the machine's.
+QString ownProcessName(QStringView stem)
+{
+    return QString::number(QCoreApplication::applicationPid()) + u'-' + stem.toString();
+}
+
 TEST_F(ProcRunningApplicationsTest, closesProcessDescriptorsOfProcessesThatAreGone)
 {
-    // A name no other test's processes run as, so that the listings hold these three alone.
-    const QString name = u"pidfd-probe"_s;
+    // A name of this program's own, so that the listings hold these three alone.
+    const QString name = ownProcessName(u"pidfd");
     const auto lasting = sandbox.launch({.executableName = name});
     const auto killed = sandbox.launch({.executableName = name});
     const auto listed = sandbox.launch({.executableName = name});
@@ -276,7 +284,7 @@ TEST_F(ProcRunningApplicationsTest, closesProcessDescriptorsOfProcessesThatAreGo
 // or one that ended since.
 TEST_F(ProcRunningApplicationsTest, listsProcessesThatStartOrEndBetweenTwoListings)
 {
-    const QString name = u"late-starter"_s;
+    const QString name = ownProcessName(u"late");
     EXPECT_TRUE(applications.applications({name}).isEmpty());
     const auto first = sandbox.launch({.executableName = name});
     ASSERT_TRUE(first);
@@ -293,11 +301,12 @@ TEST_F(ProcRunningApplicationsTest, listsProcessesThatStartOrEndBetweenTwoListin
 // The names are this test's own: the table is the machine's, where other tests run simulated browsers meanwhile.
 TEST_F(ProcRunningApplicationsTest, matchesOnTheKernelsFifteenBytes)
 {
-    const auto browser = sandbox.launch({.executableName = u"qv-fifteen-bytes-stable"_s});
+    const QString name = ownProcessName(u"fifteen-bytes-stable");
+    const auto browser = sandbox.launch({.executableName = name});
     ASSERT_TRUE(browser);
-    EXPECT_EQ(applications.application(browser->processIdentifier())->executableName, u"qv-fifteen-byte"_s);
-    EXPECT_EQ(applications.applications({u"qv-fifteen-bytes-stable"_s}).size(), 1);
-    EXPECT_TRUE(applications.applications({u"qv-fifteen-bytes"_s.left(14)}).isEmpty());
+    EXPECT_EQ(applications.application(browser->processIdentifier())->executableName, name.left(15));
+    EXPECT_EQ(applications.applications({name}).size(), 1);
+    EXPECT_TRUE(applications.applications({name.left(14)}).isEmpty());
 }
 
 /// The bytes of a literal that holds NULs of its own, without the one that ends it.
