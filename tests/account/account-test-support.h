@@ -164,9 +164,10 @@ class AccountServiceFixture : public WebApiClientFixture {
 protected:
     [[nodiscard]] QuorvaneAccountService service() const { return serviceWith(m_store); }
 
-    [[nodiscard]] QuorvaneAccountService serviceWith(std::shared_ptr<QuorvaneAccountSessionStore> store) const
+    [[nodiscard]] QuorvaneAccountService serviceWith(std::shared_ptr<QuorvaneAccountSessionStore> store,
+        std::shared_ptr<QuorvaneAccountAPITransport> transport = nullptr) const
     {
-        return QuorvaneAccountService(clientWith(store), store, m_tokens);
+        return QuorvaneAccountService(clientWith(store, std::move(transport)), store, m_tokens);
     }
 
     /// The requests the server received for one route.

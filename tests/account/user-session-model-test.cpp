@@ -4,6 +4,7 @@
 #include "account/presentation/quorvane-user-facing-error-copy.h"
 #include "keychain/keychain-error.h"
 #include "ledger/streak/quorvane-streak-sync-status-store.h"
+#include "reserved-loopback-port.h"
 
 #include <QSignalSpy>
 
@@ -41,6 +42,10 @@ enum class Arrange {
     SignOutUnavailable,
     SignOutAnswersDeleted,
     DeleteUnavailable,
+    /// Nothing listens where the service should be.
+    ServiceRefuses,
+    /// The service takes the request and never answers it.
+    ServiceNeverAnswers,
 };
 
 enum class Event { Restore, SignInApple, LinkGoogle, SignOut, DeleteAccount };
@@ -63,6 +68,43 @@ void PrintTo(const StateRow &row, std::ostream *os)
     *os << row.name;
 }
 
+/// Seconds a request waits for an answer that never comes: the transport's own deadline, short for the test's sake.
+constexpr TimeInterval unansweredRequestDeadline = 0.2;
+
+/// The real transport, with the service out of reach once a row says so: its requests go to a port where nothing
+/// listens, or they wait in the fake server until a deadline short enough for a test has passed.
+class ArrangedReach final : public QuorvaneAccountAPITransport {
+public:
+    enum class Reach { Served, Refused, NeverAnswered };
+
+    explicit ArrangedReach(QNetworkAccessManager &network)
+        : m_transport(network)
+    {
+    }
+
+    [[nodiscard]] QCoro::Task<QuorvaneAccountAPITransportResponse> perform(
+        QuorvaneAccountAPIRequest request, CancellationToken token) override
+    {
+        switch (reach) {
+        case Reach::Served:
+            break;
+        case Reach::Refused:
+            request.url.setPort(m_nobodyListens.port());
+            break;
+        case Reach::NeverAnswered:
+            request.timeout = unansweredRequestDeadline;
+            break;
+        }
+        return m_transport.perform(std::move(request), std::move(token));
+    }
+
+    Reach reach = Reach::Served;
+
+private:
+    QuorvaneURLSessionAccountAPITransport m_transport;
+    ReservedLoopbackPort m_nobodyListens;
+};
+
 class SessionStateMachine : public UserSessionModelFixture, public ::testing::WithParamInterface<StateRow> {
 protected:
     std::unique_ptr<UserSessionModel> start(Start start)
@@ -70,25 +112,30 @@ protected:
         m_server.addAccount(FakeWebApiAccount {"account-2", "Ana Ferreira", "ana@example.com"});
         switch (start) {
         case Start::SignedOut:
-            return makeModel(UserSessionStatus::signedOut());
+            return model(UserSessionStatus::signedOut());
         case Start::Checking:
             storeSignedIn();
-            return makeModel(UserSessionStatus::checking());
+            return model(UserSessionStatus::checking());
         case Start::CheckingWithoutSession:
-            return makeModel(UserSessionStatus::checking());
+            return model(UserSessionStatus::checking());
         case Start::CheckingWithDeadSession: {
             QuorvaneAccountSessionSnapshot dead;
             dead.cookieHeader = u"quorvane_session=ended"_s;
             dead.accountID = u"account-1"_s;
             awaitTask(m_store->save(dead));
-            return makeModel(UserSessionStatus::checking());
+            return model(UserSessionStatus::checking());
         }
         case Start::SignedIn:
-            return makeModel(UserSessionStatus::signedIn(storeSignedIn()));
+            return model(UserSessionStatus::signedIn(storeSignedIn()));
         case Start::SignedInAsOther:
-            return makeModel(UserSessionStatus::signedIn(storeSignedIn("account-2")));
+            return model(UserSessionStatus::signedIn(storeSignedIn("account-2")));
         }
         return nullptr;
+    }
+
+    std::unique_ptr<UserSessionModel> model(UserSessionStatus status)
+    {
+        return makeModelWith(std::move(status), serviceWith(m_store, m_reach));
     }
 
     void arrange(Arrange arrangement)
@@ -119,6 +166,13 @@ protected:
             m_server.setAnswer(
                 "DELETE", "/api/v1/account", FakeWebApiAnswer::errorEnvelope(503, "unavailable", "try later"));
             break;
+        case Arrange::ServiceRefuses:
+            m_reach->reach = ArrangedReach::Reach::Refused;
+            break;
+        case Arrange::ServiceNeverAnswers:
+            m_server.holdRequests("GET", "/api/v1/account/me");
+            m_reach->reach = ArrangedReach::Reach::NeverAnswered;
+            break;
         }
     }
 
@@ -148,6 +202,8 @@ protected:
         }
         return false;
     }
+
+    std::shared_ptr<ArrangedReach> m_reach = std::make_shared<ArrangedReach>(*m_network);
 };
 
 TEST_P(SessionStateMachine, eventLeadsToStatus)
@@ -176,6 +232,7 @@ TEST_P(SessionStateMachine, eventLeadsToStatus)
     }
     if (row.account) {
         EXPECT_EQ(stored().accountID, QString::fromLatin1(row.account));
+        EXPECT_TRUE(stored().cookieHeader);
     }
 }
 
@@ -189,6 +246,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, SessionStateMachine,
         StateRow {"restoreOfDeletedAccount", Start::Checking, Arrange::MeAnswersDeleted, Event::Restore,
             Kind::SignedOut, nullptr, nullptr, "account-1"},
         StateRow {"restoreKeepsAccountWhenServerUnreadable", Start::Checking, Arrange::MeAnswersUnreadable,
+            Event::Restore, Kind::SignedIn, "account-1"},
+        StateRow {"restoreKeepsAccountWhenServiceRefuses", Start::Checking, Arrange::ServiceRefuses, Event::Restore,
+            Kind::SignedIn, "account-1"},
+        StateRow {"restoreKeepsAccountWhenServiceNeverAnswers", Start::Checking, Arrange::ServiceNeverAnswers,
             Event::Restore, Kind::SignedIn, "account-1"},
         StateRow {
             "signInFromSignedOut", Start::SignedOut, Arrange::Nothing, Event::SignInApple, Kind::SignedIn, "account-1"},

@@ -142,11 +142,14 @@ protected:
 
     [[nodiscard]] QuorvaneAccountAPIClient client() const { return clientWith(m_store); }
 
-    [[nodiscard]] QuorvaneAccountAPIClient clientWith(std::shared_ptr<QuorvaneAccountSessionStore> store) const
+    /// Without a transport, the real one over the fixture's network access manager.
+    [[nodiscard]] QuorvaneAccountAPIClient clientWith(std::shared_ptr<QuorvaneAccountSessionStore> store,
+        std::shared_ptr<QuorvaneAccountAPITransport> transport = nullptr) const
     {
+        if (!transport)
+            transport = std::make_shared<QuorvaneURLSessionAccountAPITransport>(*m_network);
         return QuorvaneAccountAPIClient(
-            QUrl(QString::fromStdString(m_server.origin())),
-            std::make_shared<QuorvaneURLSessionAccountAPITransport>(*m_network), std::move(store),
+            QUrl(QString::fromStdString(m_server.origin())), std::move(transport), std::move(store),
             [consent = m_consent] { return consent->load(); }, nullptr, m_deletionEvents);
     }
 
