@@ -1,16 +1,26 @@
 #include "../account/account-test-support.h"
+#include "../focus-runtime/focus-runtime-test-support.h"
+#include "signed-in-launch-state.h"
 
+#include "account/user-session-model.h"
 #include "app-shell/launch/app-delegate.h"
 #include "app-shell/launch/process-services.h"
 #include "app-shell/launch/unit-test-host.h"
 #include "app-shell/status-item/menu-bar-controller.h"
+#include "focus-runtime/plan/runtime-plan.h"
+#include "focus-runtime/runtime/focus-runtime-browser-enforcement.h"
+#include "focus-runtime/runtime/focus-runtime.h"
 #include "onboarding/mac-onboarding-provider-loading-preview.h"
 
+#include "foundation/system-clock.h"
+#include "reserved-loopback-port.h"
 #include "temporary-home.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +62,64 @@ TEST(AppDelegateLaunch, providerLoadingPreviewEndsTheLaunchAfterTheCommonSteps)
     ASSERT_TRUE(runEventLoopUntil([&] { return QGuiApplication::focusWindow() == preview; }));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.intersects(preview->frameGeometry()));
+}
+
+// A signed-in user starts the app while its web service is not running: nothing listens at the API origin. Neither
+// that start nor the next one clears who is signed in, the keyring's session or the user's controls, and the
+// controls are enforced.
+TEST(AppDelegateLaunch, aStartThatCannotReachItsServiceKeepsTheUserAndTheirControls)
+{
+    // The launch reads its session from the keyring: only the test command's throwaway one may be written here.
+    if (!isTestKeyringRequired())
+        GTEST_SKIP() << "needs the private keyring of scripts/with-test-keyring.sh, as the test command runs it";
+    QUORVANE_REQUIRE_SECRET_SERVICE();
+
+    const ReservedLoopbackPort nobodyListens;
+    const QuorvaneOrigin origin(u"http://127.0.0.1:"_s + QString::number(nobodyListens.port()));
+    TemporaryHome home;
+    qputenv("QUORVANE_API_ORIGIN", origin.absoluteString().toUtf8());
+    const auto restoreOrigin = qScopeGuard([] { qunsetenv("QUORVANE_API_ORIGIN"); });
+    // As the last sign-in against that origin left it: the session and the account it was confirmed for.
+    QuorvaneAccountSessionSnapshot session;
+    session.cookieHeader = u"quorvane_session=from-the-last-sign-in"_s;
+    session.accountID = u"account-1"_s;
+    session.cachedAccount = accountNamed(u"account-1"_s, u"Nora Newcomer"_s);
+    SignedInLaunchState signedIn(home, origin, session);
+
+    ProcessEnvironment environment = currentProcessEnvironment();
+    environment.remove(u"QUORVANE_UNIT_TEST_HOST"_s);
+    const QUuid newsID = testing_support::uuid(u"3c000000-0000-4000-8000-000000000003");
+    const QUrl news(u"https://news.example/today"_s);
+    const SystemClock clock;
+    for (const bool addsControl : {true, false}) {
+        SCOPED_TRACE(addsControl ? "first start" : "next start");
+        ProcessServices services;
+        AppDelegate delegate({u"quorvane"_s}, environment, services.services());
+        QSignalSpy launched(&delegate, &AppDelegate::launchSessionFinished);
+        delegate.applicationDidFinishLaunching();
+        ASSERT_TRUE(runEventLoopUntil([&] { return launched.count() == 1; }));
+
+        const UserSessionStatus &status = delegate.accountModel().status();
+        ASSERT_EQ(status.kind(), UserSessionStatus::Kind::SignedIn)
+            << userSessionStatusName(status.kind()).toStdString();
+        EXPECT_EQ(status.account(), session.cachedAccount);
+        FocusRuntime &runtime = delegate.model();
+        if (addsControl) {
+            runtime.applyControlMutation({testing_support::control(newsID, {u"news.example"_s},
+                                             testing_support::someTime(30, 5), clock.now().addingSeconds(-9000.0))},
+                std::nullopt, std::nullopt, std::nullopt, clock.now());
+        }
+        ASSERT_EQ(runtime.controls().size(), 1);
+        EXPECT_EQ(runtime.controls().constFirst().id, newsID);
+        EXPECT_TRUE(runEventLoopUntil([&] { return runtime.browserEnforcement().isMonitoringRunning(); }));
+        const std::optional<RuntimePlan> plan = RuntimePlan::evaluate(
+            runtime.controls(), {}, runtime.activeSession(), news, clock.now(), runtime.calendar());
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(plan->enforcementState, EnforcementState::Blocked);
+        delegate.applicationWillTerminate();
+    }
+    EXPECT_EQ(signedIn.stored().cookieHeader, session.cookieHeader);
+    EXPECT_EQ(signedIn.stored().accountID, session.accountID);
 }
 
 } // namespace
