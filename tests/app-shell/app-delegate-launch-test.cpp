@@ -10,19 +10,25 @@
 #include "focus-runtime/plan/runtime-plan.h"
 #include "focus-runtime/runtime/focus-runtime-browser-enforcement.h"
 #include "focus-runtime/runtime/focus-runtime.h"
+#include "onboarding/mac-onboarding-delayed-reveal.h"
 #include "onboarding/mac-onboarding-provider-loading-preview.h"
+#include "onboarding/mac-onboarding-window-controller.h"
+#include "onboarding/mac-onboarding-window-view.h"
 
 #include "foundation/system-clock.h"
 #include "reserved-loopback-port.h"
 #include "temporary-home.h"
 
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +43,108 @@ QWindow *shownWindowTitled(QStringView title)
             return window;
     }
     return nullptr;
+}
+
+/// Everything a scene holds below `object`: its items and what they carry (animations, behaviours, handlers).
+void collectScene(QObject *object, QSet<QObject *> &scene)
+{
+    if (!object || scene.contains(object))
+        return;
+    scene.insert(object);
+    for (QObject *child : object->children())
+        collectScene(child, scene);
+    if (const auto *item = qobject_cast<QQuickItem *>(object)) {
+        for (QQuickItem *child : item->childItems())
+            collectScene(child, scene);
+    }
+}
+
+/// The animations of the window's scene that run now, each named with the item it belongs to. One that runs keeps
+/// the window drawing frames, seen or not.
+QStringList runningAnimations(const QQuickWindow &window)
+{
+    QSet<QObject *> scene;
+    collectScene(window.contentItem(), scene);
+    QStringList running;
+    for (const QObject *object : std::as_const(scene)) {
+        if (!object->inherits("QQuickAbstractAnimation") || !object->property("running").toBool())
+            continue;
+        const QObject *owner = object->parent();
+        while (owner && owner->objectName().isEmpty())
+            owner = owner->parent();
+        running.append(QString::fromLatin1(object->metaObject()->className()) + u" in "_s
+            + (owner ? owner->objectName() : u"the window"_s));
+    }
+    return running;
+}
+
+[[nodiscard]] bool hasSeveralColours(const QImage &image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (pixels.pixel(x, y) != pixels.pixel(0, 0))
+                return true;
+        }
+    }
+    return false;
+}
+
+[[nodiscard]] bool hasVisibleItem(const QQuickWindow &window, const QString &objectName)
+{
+    QSet<QObject *> scene;
+    collectScene(window.contentItem(), scene);
+    return std::any_of(scene.cbegin(), scene.cend(), [&](const QObject *object) {
+        const auto *item = qobject_cast<const QQuickItem *>(object);
+        return item && item->objectName() == objectName && item->isVisible();
+    });
+}
+
+// The screen gallery takes a preview's picture once its window has painted its page and stopped drawing. The sign-in
+// preview's window, in either appearance the gallery asks for, paints the welcome page with its sign-in buttons and
+// then stands still: no animation of its scene keeps running, shown or hidden.
+TEST(AppDelegateLaunch, signInPreviewPaintsItsPageAndThenStandsStill)
+{
+    for (const QString &appearance : {u"--preview-appearance-light"_s, u"--preview-appearance-dark"_s}) {
+        SCOPED_TRACE(appearance.toStdString());
+        TemporaryHome home;
+        ProcessEnvironment environment = currentProcessEnvironment();
+        environment.remove(u"QUORVANE_UNIT_TEST_HOST"_s);
+        ProcessServices services;
+        auto delegate = std::make_unique<AppDelegate>(
+            QStringList {u"quorvane"_s, u"--preview-mac-onboarding-sign-in"_s, appearance}, environment,
+            services.services());
+        // A task the delegate cancels as it goes ends on a later turn of the event loop; nothing runs one after the
+        // last launch but this.
+        const auto release = qScopeGuard([&delegate] {
+            delegate.reset();
+            QCoreApplication::sendPostedEvents();
+        });
+        delegate->applicationDidFinishLaunching();
+
+        MacOnboardingWindowController *onboarding = delegate->onboardingWindowController();
+        ASSERT_NE(onboarding, nullptr);
+        QQuickWindow *window = onboarding->window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(onboarding->rootView(), nullptr);
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        ASSERT_TRUE(
+            runEventLoopUntil([&] { return window->isExposed() && onboarding->rootView()->intro()->isRevealed(); }));
+        // A frame drawn after the page was revealed.
+        frames.clear();
+        window->contentItem()->update();
+        ASSERT_TRUE(runEventLoopUntil([&] { return !frames.isEmpty(); }));
+
+        const QImage picture = window->grabWindow();
+        ASSERT_FALSE(picture.isNull());
+        // The gallery's test of a painted window: more than one colour.
+        EXPECT_TRUE(hasSeveralColours(picture));
+        for (const QString &name : {u"welcomePage"_s, u"providerButton0"_s, u"providerButton1"_s})
+            EXPECT_TRUE(hasVisibleItem(*window, name)) << name.toStdString();
+
+        EXPECT_TRUE(runEventLoopUntil([&] { return runningAnimations(*window).isEmpty(); }))
+            << runningAnimations(*window).join(u", "_s).toStdString();
+    }
 }
 
 // The provider-loading preview ends the launch with its window, after the steps every launch takes: among them the
