@@ -320,7 +320,7 @@ TEST_P(ComposerRender, discardAndDeleteConfirmationsOfAnEditedControl)
     click(u"composerCloseButton"_s);
     ASSERT_TRUE(m_composer->isConfirmingDiscard());
     grab(u"discard-confirmation"_s);
-    click(u"composerKeepEditing"_s);
+    click(u"inlineConfirmationPrimary"_s);
     EXPECT_FALSE(m_composer->isConfirmingDiscard());
 
     click(u"composerDelete"_s);

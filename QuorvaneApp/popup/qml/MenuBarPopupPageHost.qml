@@ -45,8 +45,8 @@ Item {
                 width: root.pageWidth
                 spacing: MenuBarPopupChromeStyles.pageSpacing
 
-                MenuBarLiveStateCard {
-                    objectName: "liveStateCard"
+                MenuBarLiveStateView {
+                    objectName: "liveStateView"
                     width: parent.width
                     visible: root.viewModel.showsLiveState && model.isShown
                     model: root.viewModel.liveState

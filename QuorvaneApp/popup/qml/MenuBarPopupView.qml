@@ -26,13 +26,16 @@ Item {
             theme: root.theme
         }
 
-        Loader {
+        MenuBarPopupAccountWrapper {
             anchors.fill: parent
-            sourceComponent: root.viewModel.accountGate !== null ? gatedContent : popupContent
+            theme: root.theme
+            clock: root.clock
+            accountModel: root.viewModel.accountGate
+            content: popupContent
         }
     }
 
-    // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the loader creates the
+    // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the wrapper creates the
     // component in this file's context.
     // qmllint disable unqualified
     Component {
@@ -43,16 +46,6 @@ Item {
             clock: root.clock
             interaction: root.interaction
             sharePresenter: root.sharePresenter
-        }
-    }
-
-    Component {
-        id: gatedContent
-        AccountGateView {
-            theme: root.theme
-            clock: root.clock
-            viewModel: root.viewModel.accountGate
-            content: popupContent
         }
     }
     // qmllint enable unqualified
