@@ -12,7 +12,7 @@ Item {
     required property ViewClock clock
     required property PopupExternalInteractions interaction
     required property MenuBarStatusBannerPresenter statusBanner
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
 
     implicitWidth: MenuBarPopupChromeStyles.popupWidth
     implicitHeight: MenuBarPopupChromeStyles.popupHeight
@@ -50,7 +50,7 @@ Item {
     }
     // qmllint enable unqualified
 
-    MenuBarStatusBannerOverlay {
+    MenuBarStatusBannerModifier {
         anchors.fill: parent
         theme: root.theme
         clock: root.clock
