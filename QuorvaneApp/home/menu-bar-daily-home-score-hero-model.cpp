@@ -48,9 +48,10 @@ const MenuBarDailyHomeScoreBucket *MenuBarDailyHomeScoreHeroModel::selectedBucke
     return nullptr;
 }
 
-QList<MenuBarDailyHomeMetricOption> MenuBarDailyHomeScoreHeroModel::options() const
+QList<MenuBarDailyHomeScoreMetricOption> MenuBarDailyHomeScoreHeroModel::options() const
 {
-    QList<MenuBarDailyHomeMetricOption> options {{scoreMetric, u"Daily score"_s, m_selectedMetricID == scoreMetric}};
+    QList<MenuBarDailyHomeScoreMetricOption> options {
+        {scoreMetric, u"Daily score"_s, m_selectedMetricID == scoreMetric}};
     for (const MenuBarDailyHomeScoreBucket &bucket : m_summary.buckets)
         options.append({bucket.id, bucket.title, bucket.id == m_selectedMetricID});
     return options;
@@ -58,9 +59,9 @@ QList<MenuBarDailyHomeMetricOption> MenuBarDailyHomeScoreHeroModel::options() co
 
 int MenuBarDailyHomeScoreHeroModel::selectedOptionIndex() const
 {
-    const QList<MenuBarDailyHomeMetricOption> all = options();
+    const QList<MenuBarDailyHomeScoreMetricOption> all = options();
     const auto selected = std::find_if(
-        all.begin(), all.end(), [](const MenuBarDailyHomeMetricOption &option) { return option.isSelected; });
+        all.begin(), all.end(), [](const MenuBarDailyHomeScoreMetricOption &option) { return option.isSelected; });
     return selected == all.end() ? -1 : static_cast<int>(selected - all.begin());
 }
 
@@ -126,9 +127,9 @@ void MenuBarDailyHomeScoreHeroModel::selectMetric(const QString &id)
 void MenuBarDailyHomeScoreHeroModel::selectNextMetric()
 {
     assertMainThread();
-    const QList<MenuBarDailyHomeMetricOption> all = options();
+    const QList<MenuBarDailyHomeScoreMetricOption> all = options();
     const auto current = std::find_if(all.begin(), all.end(),
-        [&](const MenuBarDailyHomeMetricOption &option) { return option.id == m_selectedMetricID; });
+        [&](const MenuBarDailyHomeScoreMetricOption &option) { return option.id == m_selectedMetricID; });
     if (current == all.end()) {
         setSelectedMetricID(all.first().id);
         return;

@@ -10,9 +10,9 @@
 namespace quorvane {
 
 /// One entry of the score hero's metric picker: the daily score or a bucket.
-struct MenuBarDailyHomeMetricOption {
+struct MenuBarDailyHomeScoreMetricOption {
     Q_GADGET
-    QML_VALUE_TYPE(menuBarDailyHomeMetricOption)
+    QML_VALUE_TYPE(menuBarDailyHomeScoreMetricOption)
     Q_PROPERTY(QString id MEMBER id CONSTANT FINAL)
     Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
     Q_PROPERTY(bool isSelected MEMBER isSelected CONSTANT FINAL)
@@ -20,7 +20,8 @@ public:
     QString id;
     QString title;
     bool isSelected = false;
-    friend bool operator==(const MenuBarDailyHomeMetricOption &, const MenuBarDailyHomeMetricOption &) = default;
+    friend bool operator==(const MenuBarDailyHomeScoreMetricOption &, const MenuBarDailyHomeScoreMetricOption &)
+        = default;
 };
 
 /// One ring of the score gauge: a 240° arc whose progress is the part of the bucket's maximum it kept.
@@ -52,7 +53,7 @@ class MenuBarDailyHomeScoreHeroModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("owned by the daily home's view model")
     Q_PROPERTY(QString selectedMetricID READ selectedMetricID NOTIFY selectionChanged FINAL)
-    Q_PROPERTY(QList<quorvane::MenuBarDailyHomeMetricOption> options READ options NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QList<quorvane::MenuBarDailyHomeScoreMetricOption> options READ options NOTIFY selectionChanged FINAL)
     /// Where the picker's highlight stands among `options`; -1 while no option is selected.
     Q_PROPERTY(int selectedOptionIndex READ selectedOptionIndex NOTIFY selectionChanged FINAL)
     Q_PROPERTY(QList<quorvane::MenuBarDailyHomeScoreRing> rings READ rings NOTIFY selectionChanged FINAL)
@@ -69,7 +70,7 @@ public:
     explicit MenuBarDailyHomeScoreHeroModel(QObject *parent = nullptr);
 
     [[nodiscard]] const QString &selectedMetricID() const { return m_selectedMetricID; }
-    [[nodiscard]] QList<MenuBarDailyHomeMetricOption> options() const;
+    [[nodiscard]] QList<MenuBarDailyHomeScoreMetricOption> options() const;
     [[nodiscard]] int selectedOptionIndex() const;
     [[nodiscard]] QList<MenuBarDailyHomeScoreRing> rings() const;
     /// The score, "—" without one; a selected bucket's rounded deduction as "−7" (or "0").

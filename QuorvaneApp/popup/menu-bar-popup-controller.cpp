@@ -27,13 +27,6 @@ namespace quorvane {
 
 namespace {
 
-// A tool window stays out of the task bar and the window cycle; it still takes the keyboard when clicked into.
-Qt::WindowFlags panelFlags(bool showsTaskbarEntry)
-{
-    const Qt::WindowFlags kind = showsTaskbarEntry ? Qt::Window : Qt::Tool;
-    return kind | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
-}
-
 const QRectF noScreenVisibleFrame(0, 0, 1440, 900);
 constexpr double anchorMinimumWidth = 24.0;
 constexpr double anchorMinimumHeight = 22.0;
@@ -179,7 +172,7 @@ void MenuBarPopupController::clearStatusItemToggleSuppression()
     m_suppressStatusItemToggleUntil = Date::distantPast();
 }
 
-QQuickWindow *MenuBarPopupController::panel() const
+MenuBarPopupPanel *MenuBarPopupController::panel() const
 {
     return m_panel.get();
 }
@@ -196,7 +189,7 @@ void MenuBarPopupController::setShowsTaskbarEntry(bool showsEntry)
         return;
     m_showsTaskbarEntry = showsEntry;
     if (m_panel)
-        m_panel->setFlags(panelFlags(showsEntry));
+        m_panel->setShowsTaskbarEntry(showsEntry);
 }
 
 void MenuBarPopupController::setPanelColor(QColor color)
@@ -208,13 +201,7 @@ void MenuBarPopupController::setPanelColor(QColor color)
 
 void MenuBarPopupController::createPanel()
 {
-    m_panel = std::make_unique<QQuickWindow>();
-    m_panel->setFlags(panelFlags(m_showsTaskbarEntry));
-    m_panel->setColor(m_panelColor);
-    m_panel->setTitle(u"Quorvane"_s);
-    // Shown without the keyboard: the window manager leaves the focus where the user types (X11 reads this as a
-    // user time of zero). Wayland compositors decide for themselves, and most give a new window the focus.
-    m_panel->setProperty("_q_showWithoutActivating", true);
+    m_panel = std::make_unique<MenuBarPopupPanel>(m_showsTaskbarEntry, m_panelColor);
     m_panel->installEventFilter(this);
     m_moveAnimation = new QVariantAnimation(this);
     m_moveAnimation->setDuration(moveDurationMilliseconds);

@@ -3,6 +3,7 @@
 #include "event-monitors/pointer-press-monitor.h"
 #include "foundation/clock.h"
 #include "foundation/date.h"
+#include "popup/menu-bar-popup-panel.h"
 
 #include <QColor>
 #include <QList>
@@ -17,7 +18,6 @@
 #include <memory>
 #include <optional>
 
-class QQuickWindow;
 class QVariantAnimation;
 
 namespace quorvane {
@@ -102,7 +102,7 @@ public:
     void clearStatusItemToggleSuppression();
 
     /// The panel, created by the first show and reused after.
-    [[nodiscard]] QQuickWindow *panel() const;
+    [[nodiscard]] MenuBarPopupPanel *panel() const;
     [[nodiscard]] bool isPanelVisible() const;
     [[nodiscard]] std::optional<QRectF> currentAnchorFrame() const { return m_currentAnchorFrame; }
 
@@ -184,7 +184,7 @@ private:
     const Clock &m_clock;
     MenuBarPopupInteraction *m_interaction;
     QPointer<QQuickItem> m_hostingView;
-    std::unique_ptr<QQuickWindow> m_panel;
+    std::unique_ptr<MenuBarPopupPanel> m_panel;
     QPointer<MacAppQuitCoordinator> m_appQuitCoordinator;
     std::function<std::optional<QRectF>()> m_anchorProvider;
     std::function<void()> m_onVisibilityChange;

@@ -29,7 +29,7 @@ public:
         /// The page declares a required `interaction` (PopupExternalInteractions) besides `theme`, `clock` and
         /// `viewModel`.
         bool takesInteraction = false;
-        /// The page also declares a required `sharePresenter` (MenuBarSharePresenter).
+        /// The page also declares a required `sharePresenter` (MenuBarSharePickerPresenter).
         bool takesSharePresenter = false;
         /// The page takes the whole popup and keeps its own margins and the header's inset (it scrolls itself).
         bool fillsPopup = false;

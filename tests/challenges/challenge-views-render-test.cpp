@@ -8,7 +8,7 @@
 #include "challenges/menu-bar-control-challenge-invitation-tray-model.h"
 #include "challenges/menu-bar-control-challenge-tray-model.h"
 #include "challenges/menu-bar-partner-invite-step-model.h"
-#include "popup-chrome/menu-bar-share-presenter.h"
+#include "popup-chrome/menu-bar-share-picker-presenter.h"
 #include "popup-chrome/popup-external-interactions.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 
@@ -88,7 +88,7 @@ class ChallengeViewsRender : public ::testing::TestWithParam<bool> {
 protected:
     ViewRenderHarness harness {u"challenges"_s, GetParam()};
     PopupExternalInteractions interaction;
-    MenuBarSharePresenter sharePresenter {harness.scheduler(), [](const QUrl &) { return true; }};
+    MenuBarSharePickerPresenter sharePresenter {harness.scheduler(), [](const QUrl &) { return true; }};
     QuorvaneTelemetry telemetry {[] { return false; }};
     QuorvaneOrigin website {u"https://quorvane.app"};
 

@@ -7,7 +7,7 @@
 #include "composer-steps/menu-bar-control-quick-add-view-model.h"
 #include "composer-steps/menu-bar-schedule-picker.h"
 #include "composer-steps/signature-drawing-view.h"
-#include "popup-chrome/menu-bar-share-presenter.h"
+#include "popup-chrome/menu-bar-share-picker-presenter.h"
 #include "view-render-harness.h"
 
 #include "popup-chrome/view-theme.h"
@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<MenuBarControlComposerTrays> m_trays;
     std::unique_ptr<MenuBarControlQuickAddViewModel> m_quickAdd;
     PopupExternalInteractions m_interaction;
-    MenuBarSharePresenter m_sharePresenter {harness.scheduler(), [](const QUrl &) { return true; }};
+    MenuBarSharePickerPresenter m_sharePresenter {harness.scheduler(), [](const QUrl &) { return true; }};
 
     void TearDown() override
     {

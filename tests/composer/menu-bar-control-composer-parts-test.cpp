@@ -1,6 +1,6 @@
 #include "composer-test-support.h"
 
-#include "composer/hardcore-mode-notice-item.h"
+#include "composer/hardcore-mode-notice-text-renderer.h"
 #include "composer/menu-bar-control-composer-styles.h"
 #include "composer/menu-bar-control-composer-trays.h"
 #include "composer/menu-bar-control-hardcore-mode-row.h"

@@ -5,7 +5,7 @@
 #include "composer/menu-bar-control-hardcore-mode-row.h"
 #include "composer/editors/menu-bar-control-option-rows.h"
 #include "challenges/menu-bar-partner-invite-step-model.h"
-#include "popup-chrome/menu-bar-share-presenter.h"
+#include "popup-chrome/menu-bar-share-picker-presenter.h"
 #include "popup-chrome/popup-external-interactions.h"
 #include "view-render-harness.h"
 
@@ -96,7 +96,7 @@ protected:
     void grab(const QString &state) { (void)harness.grab(u"control-composer"_s, state); }
 
     PopupExternalInteractions m_interaction;
-    MenuBarSharePresenter m_sharePresenter {harness.scheduler(), [](const QUrl &) { return true; }};
+    MenuBarSharePickerPresenter m_sharePresenter {harness.scheduler(), [](const QUrl &) { return true; }};
     std::unique_ptr<MenuBarControlComposerViewModel> m_composer;
 };
 
@@ -320,7 +320,7 @@ TEST_P(ComposerRender, discardAndDeleteConfirmationsOfAnEditedControl)
     click(u"composerCloseButton"_s);
     ASSERT_TRUE(m_composer->isConfirmingDiscard());
     grab(u"discard-confirmation"_s);
-    click(u"composerKeepEditing"_s);
+    click(u"inlineConfirmationPrimary"_s);
     EXPECT_FALSE(m_composer->isConfirmingDiscard());
 
     click(u"composerDelete"_s);

@@ -1,6 +1,6 @@
 #include "popup-chrome/menu-bar-native-action-menu.h"
 #include "popup-chrome/menu-bar-native-menu.h"
-#include "popup-chrome/menu-bar-share-presenter.h"
+#include "popup-chrome/menu-bar-share-picker-presenter.h"
 
 #include "foundation/manual-scheduler.h"
 
@@ -157,13 +157,13 @@ struct ShareFixture {
     ManualScheduler scheduler;
     QList<QUrl> opened;
     PopupExternalInteractions interaction;
-    MenuBarSharePresenter presenter {scheduler, [this](const QUrl &url) {
-                                         opened.append(url);
-                                         return true;
-                                     }};
+    MenuBarSharePickerPresenter presenter {scheduler, [this](const QUrl &url) {
+                                               opened.append(url);
+                                               return true;
+                                           }};
 };
 
-TEST(MenuBarSharePresenter, holdsThePanelForTheTimeOfEachOutcome)
+TEST(MenuBarSharePickerPresenter, holdsThePanelForTheTimeOfEachOutcome)
 {
     constexpr struct {
         const char *name;
@@ -189,7 +189,7 @@ TEST(MenuBarSharePresenter, holdsThePanelForTheTimeOfEachOutcome)
     }
 }
 
-TEST(MenuBarSharePresenter, servicesCopyMailAndOpenTheLink)
+TEST(MenuBarSharePickerPresenter, servicesCopyMailAndOpenTheLink)
 {
     ShareFixture f;
     const QString link = u"https://quorvane.app/c/ABC?x=1&y=2"_s;
@@ -206,7 +206,7 @@ TEST(MenuBarSharePresenter, servicesCopyMailAndOpenTheLink)
     EXPECT_EQ(f.opened[1], QUrl(link));
 }
 
-TEST(MenuBarSharePresenter, aSecondShareEndsTheFirstHoldSoItNeverHoldsTwo)
+TEST(MenuBarSharePickerPresenter, aSecondShareEndsTheFirstHoldSoItNeverHoldsTwo)
 {
     ShareFixture f;
     f.interaction.beginExternalInteraction();

@@ -2,7 +2,7 @@
 
 #include "popup-chrome/menu-bar-hold-progress.h"
 #include "popup-chrome/menu-bar-native-menu.h"
-#include "popup-chrome/menu-bar-share-presenter.h"
+#include "popup-chrome/menu-bar-share-picker-presenter.h"
 #include "popup-chrome/popup-external-interactions.h"
 #include "popup-chrome/popup-palette.h"
 
@@ -196,7 +196,7 @@ TEST_P(PopupChromeRender, holdButton)
 TEST_P(PopupChromeRender, menus)
 {
     PopupExternalInteractions interaction;
-    MenuBarSharePresenter presenter(harness.scheduler(), [](const QUrl &) { return true; });
+    MenuBarSharePickerPresenter presenter(harness.scheduler(), [](const QUrl &) { return true; });
     const QList<MenuBarNativeMenuItem> scheduleItems {
         {u"date"_s, u"Ends on a date"_s, u"timer"_s, true},
         {u"never"_s, u"Never ends"_s, u"arrow.clockwise"_s, false},
@@ -208,7 +208,7 @@ TEST_P(PopupChromeRender, menus)
             QSize(470, 360)),
         nullptr);
     harness.grab(u"menus"_s, u"closed"_s);
-    QSignalSpy pickerChanges(&presenter, &MenuBarSharePresenter::pickerChanged);
+    QSignalSpy pickerChanges(&presenter, &MenuBarSharePickerPresenter::pickerChanged);
 
     constexpr struct {
         const char *button;

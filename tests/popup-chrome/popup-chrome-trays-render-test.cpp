@@ -4,7 +4,7 @@
 
 #include "foundation/json-coding.h"
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
-#include "popup-chrome/menu-bar-share-presenter.h"
+#include "popup-chrome/menu-bar-share-picker-presenter.h"
 #include "popup-chrome/popup-external-interactions.h"
 #include "popup-chrome/trays/menu-bar-popup-tray-styles.h"
 #include "popup-chrome/trays/menu-bar-social-link-state.h"
@@ -74,7 +74,7 @@ class TraysRender : public testing::TestWithParam<bool> {
 protected:
     ViewRenderHarness harness {u"popup-chrome"_s, GetParam()};
     PopupExternalInteractions interaction;
-    MenuBarSharePresenter sharePresenter {harness.scheduler(), [](const QUrl &) { return true; }};
+    MenuBarSharePickerPresenter sharePresenter {harness.scheduler(), [](const QUrl &) { return true; }};
 
     QQuickItem *showTray(const TrayCase &c)
     {

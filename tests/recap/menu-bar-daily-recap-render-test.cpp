@@ -22,7 +22,7 @@ namespace {
 using namespace testing_support;
 using Step = MenuBarDailyRecapStep;
 
-const QUrl flowUrl(u"qrc:/Quorvane/Recap/qml/MenuBarDailyRecapFlowView.qml"_s);
+const QUrl flowUrl(u"qrc:/Quorvane/Recap/qml/MenuBarDailyRecapFlow.qml"_s);
 constexpr QSize popupSize {446, 700};
 
 /// The recap hosted alone in a window of the popup's size, dark and light (the parameter: dark).

@@ -1,7 +1,7 @@
 #include "social-screens-test-support.h"
 #include "view-render-harness.h"
 
-#include "popup-chrome/menu-bar-share-presenter.h"
+#include "popup-chrome/menu-bar-share-picker-presenter.h"
 #include "popup-chrome/popup-external-interactions.h"
 #include "social-screens/menu-bar-social-view-model.h"
 
@@ -105,7 +105,7 @@ protected:
 
     ViewRenderHarness harness {u"social"_s, GetParam()};
     PopupExternalInteractions m_interaction;
-    MenuBarSharePresenter m_presenter {harness.scheduler(), [](const QUrl &) { return true; }};
+    MenuBarSharePickerPresenter m_presenter {harness.scheduler(), [](const QUrl &) { return true; }};
     std::unique_ptr<MenuBarSocialModel> m_model;
     std::unique_ptr<MenuBarSocialViewModel> m_page;
 };

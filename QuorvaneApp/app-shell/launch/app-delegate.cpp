@@ -43,9 +43,9 @@
 #include "popup-chrome/desktop-appearance-watcher.h"
 #include "popup-chrome/view-engine.h"
 #include "previews/e2e-scenario.h"
+#include "previews/mac-onboarding-provider-loading-preview-window-controller.h"
 #include "previews/preview-launch-arguments.h"
 #include "previews/preview-popup-window.h"
-#include "previews/preview-provider-loading-window.h"
 #include "previews/preview-runtime-builder.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 #include "telemetry/hub/quorvane-telemetry.h"
@@ -139,7 +139,7 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     // The icon is the launch's first visible sign: it shows as soon as the item exists, with the runtime's look, and
     // the rest of the launch follows; the item is wired up later in the launch as before. A test host shows only its
     // placeholder, and the provider-loading preview no item at all.
-    if (!isUnitTestHost() && !PreviewProviderLoadingWindow::isRequested(m_arguments))
+    if (!isUnitTestHost() && !MacOnboardingProviderLoadingPreviewWindowController::isRequested(m_arguments))
         m_menuBarController->showStatusItem(*m_menuBarStatus);
     // A toast and its pending deletion belong to the account they were shown for.
     MenuBarStatusBannerPresenter &statusBanner = m_menuBarController->statusBanner();
@@ -515,10 +515,11 @@ void AppDelegate::showPreviewPopupWindowIfRequested()
 
 bool AppDelegate::showProviderLoadingPreviewIfRequested()
 {
-    if (!PreviewProviderLoadingWindow::isRequested(m_arguments))
+    if (!MacOnboardingProviderLoadingPreviewWindowController::isRequested(m_arguments))
         return false;
     delete m_providerLoadingPreviewWindow;
-    m_providerLoadingPreviewWindow = new PreviewProviderLoadingWindow(m_arguments, m_scheduler, this);
+    m_providerLoadingPreviewWindow
+        = new MacOnboardingProviderLoadingPreviewWindowController(m_arguments, m_scheduler, this);
     return true;
 }
 

@@ -52,7 +52,7 @@ class MenuBarPopupPages;
 struct MenuBarPopupOwners;
 struct MenuBarPopupPageOwners;
 class PreviewPopupWindow;
-class PreviewProviderLoadingWindow;
+class MacOnboardingProviderLoadingPreviewWindowController;
 class PushNotificationRegistration;
 class StatusItemSurface;
 class UnavailableRemoteNotificationService;
@@ -222,7 +222,7 @@ private:
     MenuBarController *m_menuBarController = nullptr;
     MenuBarPopupPages *m_popupPages = nullptr;
     QPointer<PreviewPopupWindow> m_previewPopupWindow;
-    QPointer<PreviewProviderLoadingWindow> m_providerLoadingPreviewWindow;
+    QPointer<MacOnboardingProviderLoadingPreviewWindowController> m_providerLoadingPreviewWindow;
     AppMemoryWatchdog *m_memoryWatchdog = nullptr;
     MacAppQuitCoordinator *m_appQuitCoordinator = nullptr;
     std::unique_ptr<MacAppUpdating> m_ownedAppUpdater;

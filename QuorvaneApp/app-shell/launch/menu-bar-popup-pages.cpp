@@ -67,7 +67,7 @@ const QUrl composerPage(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerView.
 const QUrl quickAddPage(u"qrc:/Quorvane/Composer/qml/MenuBarControlQuickAddView.qml"_s);
 const QUrl composerTraysLayer(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerTrayContent.qml"_s);
 const QUrl socialPage(u"qrc:/Quorvane/Social/qml/MenuBarSocialView.qml"_s);
-const QUrl recapPage(u"qrc:/Quorvane/Recap/qml/MenuBarDailyRecapFlowView.qml"_s);
+const QUrl recapPage(u"qrc:/Quorvane/Recap/qml/MenuBarDailyRecapFlow.qml"_s);
 const QUrl challengeTray(u"qrc:/Quorvane/Social/qml/MenuBarControlChallengeTray.qml"_s);
 const QUrl challengeImportErrorTray(u"qrc:/Quorvane/Social/qml/MenuBarControlChallengeImportErrorTray.qml"_s);
 const QUrl challengeInvitationTray(u"qrc:/Quorvane/Social/qml/MenuBarControlChallengeInvitationTray.qml"_s);

@@ -18,7 +18,7 @@
 #include "account/user-session-model.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
-#include "popup-chrome/menu-bar-share-presenter.h"
+#include "popup-chrome/menu-bar-share-picker-presenter.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 
 #include "popup-chrome/view-engine.h"
@@ -54,7 +54,7 @@ MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, V
     , m_popupController(new MenuBarPopupController(clock, arguments, this))
     , m_statusBanner(new MenuBarStatusBannerPresenter(views.clock(), views.theme(), this))
     , m_popupPages(new MenuBarPopupPageRegistry(this))
-    , m_sharePresenter(new MenuBarSharePresenter(
+    , m_sharePresenter(new MenuBarSharePickerPresenter(
           scheduler, [](const QUrl &url) { return QDesktopServices::openUrl(url); }, this))
     , m_cyclesPreviewToasts(isToastPreviewLaunch(arguments))
 {

@@ -30,7 +30,7 @@ class MenuBarPopupController;
 class MenuBarPopupHomeRefresh;
 class MenuBarPopupPageRegistry;
 class MenuBarPopupViewModel;
-class MenuBarSharePresenter;
+class MenuBarSharePickerPresenter;
 class MenuBarStatusBannerPresenter;
 class UserSessionModel;
 class ViewEngine;
@@ -152,7 +152,7 @@ private:
     MenuBarPopupController *m_popupController;
     MenuBarStatusBannerPresenter *m_statusBanner;
     MenuBarPopupPageRegistry *m_popupPages;
-    MenuBarSharePresenter *m_sharePresenter;
+    MenuBarSharePickerPresenter *m_sharePresenter;
     MenuBarPopupOwners m_popupOwners;
     MenuBarPopupHomeRefresh *m_homeRefresh = nullptr;
     MenuBarPopupViewModel *m_popupViewModel = nullptr;

@@ -9,7 +9,7 @@ MenuBarPopupTray {
 
     required property MenuBarControlChallengeTrayModel viewModel
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
     readonly property menuBarControlChallengeTrayLook trayLook: MenuBarControlChallengeTrayLooks.look(contentTheme.isDark)
     readonly property popupActionButtonLook buttonLook: PopupButtonStyles.action(contentTheme.isDark)
 

@@ -10,7 +10,7 @@ Column {
     required property ViewTheme theme
     required property MenuBarPartnerInviteStepModel viewModel
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
     /// The symbol, title and detail; off where a surrounding card shows them.
     property bool showsHeader: true
     readonly property menuBarPartnerInviteStepLook look: viewModel.look(theme.isDark)

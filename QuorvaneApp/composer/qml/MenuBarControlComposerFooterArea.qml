@@ -18,11 +18,17 @@ Column {
         theme: root.theme
         isShown: root.viewModel.isConfirmingDiscard
 
-        MenuBarControlComposerDiscardConfirmation {
+        MenuBarInlineConfirmation {
+            objectName: "composerDiscardConfirmation"
             width: parent.width
             theme: root.theme
             look: root.look
-            viewModel: root.viewModel
+            title: MenuBarControlComposerCopy.discardTitle
+            message: MenuBarControlComposerCopy.discardMessage
+            primaryTitle: MenuBarControlComposerCopy.keepEditing
+            secondaryTitle: MenuBarControlComposerCopy.discard
+            onPrimaryAction: root.viewModel.keepEditing()
+            onSecondaryAction: root.viewModel.confirmDiscard()
         }
     }
 

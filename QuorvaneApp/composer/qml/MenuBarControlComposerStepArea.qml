@@ -15,7 +15,7 @@ ColumnLayout {
     required property menuBarControlComposerLook look
     required property MenuBarControlComposerViewModel viewModel
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
     readonly property bool showsInviteStep: viewModel.isPartnerInviteStep && viewModel.partnerInviteStep !== null
 
     spacing: 12

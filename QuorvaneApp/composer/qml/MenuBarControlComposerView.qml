@@ -11,7 +11,7 @@ Item {
     required property ViewTheme theme
     required property ViewClock clock
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
     readonly property menuBarControlComposerLook look: MenuBarControlComposerStyles.look(theme.isDark)
 
     implicitWidth: MenuBarControlComposerStyles.pageWidth

@@ -82,7 +82,7 @@ AbstractButton {
             }
         }
 
-        HardcoreModeNoticeItem {
+        HardcoreModeNoticeTextRenderer {
             objectName: "hardcoreNotice"
             Layout.fillWidth: true
             Layout.leftMargin: -5

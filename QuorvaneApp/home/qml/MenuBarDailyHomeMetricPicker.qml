@@ -54,7 +54,7 @@ Rectangle {
 
             delegate: AbstractButton {
                 id: option
-                required property menuBarDailyHomeMetricOption modelData
+                required property menuBarDailyHomeScoreMetricOption modelData
                 required property int index
                 // qmllint disable unqualified
                 width: highlight.optionWidth

@@ -11,7 +11,7 @@ Item {
     required property ViewTheme theme
     required property ViewClock clock
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
 
     MenuBarPopupPageHost {
         objectName: "pageHost"

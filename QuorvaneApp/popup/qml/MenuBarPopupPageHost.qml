@@ -16,7 +16,7 @@ Item {
     required property ViewTheme theme
     required property ViewClock clock
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
     readonly property real pageWidth: width - 2 * MenuBarPopupChromeStyles.pageSidePadding
 
     MenuBarPopupTopScrollMask {
@@ -45,8 +45,8 @@ Item {
                 width: root.pageWidth
                 spacing: MenuBarPopupChromeStyles.pageSpacing
 
-                MenuBarLiveStateCard {
-                    objectName: "liveStateCard"
+                MenuBarLiveStateView {
+                    objectName: "liveStateView"
                     width: parent.width
                     visible: root.viewModel.showsLiveState && model.isShown
                     model: root.viewModel.liveState

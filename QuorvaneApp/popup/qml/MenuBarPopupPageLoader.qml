@@ -11,7 +11,7 @@ Item {
     required property ViewTheme theme
     required property ViewClock clock
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
     // The page's own height, for a page that scrolls inside the popup.
     readonly property real pageHeight: loader.implicitHeight
 

@@ -15,7 +15,7 @@ Item {
     required property ViewTheme theme
     required property ViewClock clock
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
 
     property int challengeRevision: 0
     property int composerRevision: 0

@@ -12,7 +12,7 @@ Item {
     required property ViewClock clock
     required property PopupExternalInteractions interaction
     required property MenuBarStatusBannerPresenter statusBanner
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
 
     implicitWidth: MenuBarPopupChromeStyles.popupWidth
     implicitHeight: MenuBarPopupChromeStyles.popupHeight
@@ -26,13 +26,16 @@ Item {
             theme: root.theme
         }
 
-        Loader {
+        MenuBarPopupAccountWrapper {
             anchors.fill: parent
-            sourceComponent: root.viewModel.accountGate !== null ? gatedContent : popupContent
+            theme: root.theme
+            clock: root.clock
+            accountModel: root.viewModel.accountGate
+            content: popupContent
         }
     }
 
-    // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the loader creates the
+    // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the wrapper creates the
     // component in this file's context.
     // qmllint disable unqualified
     Component {
@@ -45,19 +48,9 @@ Item {
             sharePresenter: root.sharePresenter
         }
     }
-
-    Component {
-        id: gatedContent
-        AccountGateView {
-            theme: root.theme
-            clock: root.clock
-            viewModel: root.viewModel.accountGate
-            content: popupContent
-        }
-    }
     // qmllint enable unqualified
 
-    MenuBarStatusBannerOverlay {
+    MenuBarStatusBannerModifier {
         anchors.fill: parent
         theme: root.theme
         clock: root.clock

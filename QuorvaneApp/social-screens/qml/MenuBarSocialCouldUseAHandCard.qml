@@ -8,7 +8,7 @@ MenuBarSocialCard {
 
     required property MenuBarSocialCouldUseAHandModel model
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
 
     spacing: 14
 

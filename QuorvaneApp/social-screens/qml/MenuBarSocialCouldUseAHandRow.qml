@@ -10,7 +10,7 @@ Rectangle {
     required property ViewTheme theme
     required property MenuBarSocialCouldUseAHandModel card
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
     readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
     readonly property popupActionButtonLook buttonLook: PopupButtonStyles.action(theme.isDark)
 

@@ -12,7 +12,7 @@ Item {
     required property ViewTheme theme
     required property ViewClock clock
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
     readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
     readonly property bool isLoaded: viewModel.phase === MenuBarSocialViewModel.Loaded
 

@@ -36,7 +36,7 @@ Item {
         anchors.fill: parent
         anchors.margins: root.theme.isDark ? 0 : reveal.lightBackdropInset
 
-        MenuBarLaunchPiece {
+        MenuBarLogoLaunchRevealModifier {
             theme: root.theme
             piece: MenuBarLogoItem.PrimaryMark
             isRevealed: reveal.revealsPrimaryMark
@@ -45,21 +45,21 @@ Item {
             revealedOpacity: 1.0
             duration: root.theme.motion.reveal
         }
-        MenuBarLaunchPiece {
+        MenuBarLogoLaunchRevealModifier {
             theme: root.theme
             piece: MenuBarLogoItem.Reflection0
             isRevealed: reveal.revealedReflectionCount > 0
             revealedOpacity: 0.78
             duration: root.theme.motion.reflection
         }
-        MenuBarLaunchPiece {
+        MenuBarLogoLaunchRevealModifier {
             theme: root.theme
             piece: MenuBarLogoItem.Reflection1
             isRevealed: reveal.revealedReflectionCount > 1
             revealedOpacity: 0.56
             duration: root.theme.motion.reflection
         }
-        MenuBarLaunchPiece {
+        MenuBarLogoLaunchRevealModifier {
             theme: root.theme
             piece: MenuBarLogoItem.Reflection2
             isRevealed: reveal.revealedReflectionCount > 2

@@ -11,7 +11,7 @@ Column {
     required property menuBarPopupExplainer explainer
     required property menuBarSocialLinkState socialLinkState
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
 
     // The close button, "Got it" and "Keep running".
     signal closeRequested

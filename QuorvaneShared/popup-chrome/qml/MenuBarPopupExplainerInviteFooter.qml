@@ -10,7 +10,7 @@ Column {
     required property ViewTheme theme
     required property menuBarSocialLinkState linkState
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
     readonly property popupActionButtonLook look: PopupButtonStyles.action(theme.isDark)
 
     signal retryRequested

@@ -9,7 +9,7 @@ AbstractButton {
 
     required property ViewTheme theme
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter presenter
+    required property MenuBarSharePickerPresenter presenter
     property string item
     property int presentation: 0
     // For a button near the popup's bottom edge: the picker opens above it instead of below.

@@ -8,7 +8,7 @@ Item {
     required property ViewTheme theme
     required property ViewClock clock
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter presenter
+    required property MenuBarSharePickerPresenter presenter
     required property list<menuBarNativeMenuItem> scheduleItems
 
     width: 446

@@ -19,7 +19,7 @@ Item {
         theme: root.theme
     }
 
-    MenuBarStatusBannerOverlay {
+    MenuBarStatusBannerModifier {
         objectName: "overlay"
         anchors.fill: parent
         theme: root.theme

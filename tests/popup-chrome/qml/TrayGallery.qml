@@ -10,7 +10,7 @@ Item {
     required property menuBarPopupExplainer explainer
     required property menuBarSocialLinkState socialLinkState
     required property PopupExternalInteractions interaction
-    required property MenuBarSharePresenter sharePresenter
+    required property MenuBarSharePickerPresenter sharePresenter
     property int appearance: MenuBarPopupTrayAppearance.Adaptive
     property bool isPresented: true
     property int closeRequests: 0

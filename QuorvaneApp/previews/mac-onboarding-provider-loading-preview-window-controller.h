@@ -18,7 +18,7 @@ class ViewEngine;
 
 /// The window of "--preview-mac-onboarding-provider-loading": the sign-in buttons loading, light beside dark, in an
 /// ordinary titled window of its own. It lives until the process ends; closing it only hides it.
-class PreviewProviderLoadingWindow final : public QObject {
+class MacOnboardingProviderLoadingPreviewWindowController final : public QObject {
     Q_OBJECT
 public:
     static constexpr QStringView argument = u"--preview-mac-onboarding-provider-loading";
@@ -26,8 +26,9 @@ public:
     [[nodiscard]] static bool isRequested(const QStringList &arguments);
 
     /// Shows the window centred on the screen. `scheduler` must outlive the window.
-    PreviewProviderLoadingWindow(const QStringList &arguments, Scheduler &scheduler, QObject *parent = nullptr);
-    ~PreviewProviderLoadingWindow() override;
+    MacOnboardingProviderLoadingPreviewWindowController(
+        const QStringList &arguments, Scheduler &scheduler, QObject *parent = nullptr);
+    ~MacOnboardingProviderLoadingPreviewWindowController() override;
 
     [[nodiscard]] QQuickWindow *window() const { return m_window.get(); }
 

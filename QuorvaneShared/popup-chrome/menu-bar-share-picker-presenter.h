@@ -18,7 +18,7 @@ namespace quorvane {
 /// the browser. While it is up, and for a short while after (0.2 s after a dismissal, 1 s after a choice, 3 s when
 /// no answer comes), it holds one unit of the popup's external interactions; a newer share ends the older hold
 /// first, so it never holds two.
-class MenuBarSharePresenter final : public QObject {
+class MenuBarSharePickerPresenter final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the app shell")
@@ -34,8 +34,9 @@ public:
     static constexpr TimeInterval dismissedHold = 0.2;
 
     /// `openUrl` hands a URL to the desktop (the browser, the mail program); answers whether it was taken.
-    MenuBarSharePresenter(Scheduler &scheduler, std::function<bool(const QUrl &)> openUrl, QObject *parent = nullptr);
-    ~MenuBarSharePresenter() override;
+    MenuBarSharePickerPresenter(
+        Scheduler &scheduler, std::function<bool(const QUrl &)> openUrl, QObject *parent = nullptr);
+    ~MenuBarSharePickerPresenter() override;
 
     [[nodiscard]] bool isPickerShown() const { return m_isPickerShown; }
     [[nodiscard]] int presentationId() const { return m_presentationId; }

@@ -1,4 +1,4 @@
-#include "menu-bar-share-presenter.h"
+#include "menu-bar-share-picker-presenter.h"
 
 #include "popup-chrome/popup-chrome-logging.h"
 
@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-MenuBarSharePresenter::MenuBarSharePresenter(
+MenuBarSharePickerPresenter::MenuBarSharePickerPresenter(
     Scheduler &scheduler, std::function<bool(const QUrl &)> openUrl, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
@@ -21,12 +21,12 @@ MenuBarSharePresenter::MenuBarSharePresenter(
 {
 }
 
-MenuBarSharePresenter::~MenuBarSharePresenter()
+MenuBarSharePickerPresenter::~MenuBarSharePickerPresenter()
 {
     finish();
 }
 
-QList<MenuBarNativeMenuItem> MenuBarSharePresenter::services() const
+QList<MenuBarNativeMenuItem> MenuBarSharePickerPresenter::services() const
 {
     return {
         {u"copy"_s, u"Copy link"_s, u"doc.on.doc"_s, std::nullopt},
@@ -35,7 +35,7 @@ QList<MenuBarNativeMenuItem> MenuBarSharePresenter::services() const
     };
 }
 
-int MenuBarSharePresenter::present(const QString &item, PopupExternalInteractions *interaction)
+int MenuBarSharePickerPresenter::present(const QString &item, PopupExternalInteractions *interaction)
 {
     assertMainThread();
     finish();
@@ -50,7 +50,7 @@ int MenuBarSharePresenter::present(const QString &item, PopupExternalInteraction
     return m_presentationId;
 }
 
-void MenuBarSharePresenter::choose(const QString &serviceId)
+void MenuBarSharePickerPresenter::choose(const QString &serviceId)
 {
     assertMainThread();
     if (!m_isPickerShown)
@@ -73,7 +73,7 @@ void MenuBarSharePresenter::choose(const QString &serviceId)
     scheduleCleanup(chosenHold);
 }
 
-void MenuBarSharePresenter::dismiss()
+void MenuBarSharePickerPresenter::dismiss()
 {
     assertMainThread();
     if (!m_isPickerShown)
@@ -82,7 +82,7 @@ void MenuBarSharePresenter::dismiss()
     scheduleCleanup(dismissedHold);
 }
 
-QUrl MenuBarSharePresenter::mailUrl(const QString &item)
+QUrl MenuBarSharePickerPresenter::mailUrl(const QString &item)
 {
     QUrl url(u"mailto:"_s);
     QUrlQuery query;
@@ -91,12 +91,12 @@ QUrl MenuBarSharePresenter::mailUrl(const QString &item)
     return url;
 }
 
-void MenuBarSharePresenter::scheduleCleanup(TimeInterval seconds)
+void MenuBarSharePickerPresenter::scheduleCleanup(TimeInterval seconds)
 {
     m_cleanup = m_scheduler.runAfter(seconds, [this] { finish(); });
 }
 
-void MenuBarSharePresenter::finish()
+void MenuBarSharePickerPresenter::finish()
 {
     m_cleanup.cancel();
     if (m_interaction)
@@ -104,7 +104,7 @@ void MenuBarSharePresenter::finish()
     m_interaction = nullptr;
 }
 
-void MenuBarSharePresenter::hidePicker()
+void MenuBarSharePickerPresenter::hidePicker()
 {
     if (!m_isPickerShown)
         return;

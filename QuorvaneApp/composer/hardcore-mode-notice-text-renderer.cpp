@@ -1,4 +1,4 @@
-#include "hardcore-mode-notice-item.h"
+#include "hardcore-mode-notice-text-renderer.h"
 
 #include "popup-chrome/view-image-blur.h"
 
@@ -103,15 +103,15 @@ QList<QRectF> hardcoreNoticeStrokes(const QTextLayout &layout, const QList<Hardc
     return strokes;
 }
 
-HardcoreModeNoticeItem::HardcoreModeNoticeItem(QQuickItem *parent)
+HardcoreModeNoticeTextRenderer::HardcoreModeNoticeTextRenderer(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(this, &HardcoreModeNoticeItem::layoutChanged, this, &HardcoreModeNoticeItem::relayout);
-    connect(this, &HardcoreModeNoticeItem::appearanceChanged, this, [this] { update(); });
+    connect(this, &HardcoreModeNoticeTextRenderer::layoutChanged, this, &HardcoreModeNoticeTextRenderer::relayout);
+    connect(this, &HardcoreModeNoticeTextRenderer::appearanceChanged, this, [this] { update(); });
 }
 
-void HardcoreModeNoticeItem::setFragments(const QList<HardcoreModeNoticeFragment> &fragments)
+void HardcoreModeNoticeTextRenderer::setFragments(const QList<HardcoreModeNoticeFragment> &fragments)
 {
     if (fragments == m_fragments)
         return;
@@ -119,7 +119,7 @@ void HardcoreModeNoticeItem::setFragments(const QList<HardcoreModeNoticeFragment
     Q_EMIT layoutChanged();
 }
 
-void HardcoreModeNoticeItem::setFontFamily(const QString &family)
+void HardcoreModeNoticeTextRenderer::setFontFamily(const QString &family)
 {
     if (family == m_font.family())
         return;
@@ -127,7 +127,7 @@ void HardcoreModeNoticeItem::setFontFamily(const QString &family)
     Q_EMIT layoutChanged();
 }
 
-void HardcoreModeNoticeItem::setFontSize(double size)
+void HardcoreModeNoticeTextRenderer::setFontSize(double size)
 {
     const int pixels = int(std::lround(size));
     if (pixels <= 0 || pixels == m_font.pixelSize())
@@ -136,7 +136,7 @@ void HardcoreModeNoticeItem::setFontSize(double size)
     Q_EMIT layoutChanged();
 }
 
-void HardcoreModeNoticeItem::setTextColor(const QColor &color)
+void HardcoreModeNoticeTextRenderer::setTextColor(const QColor &color)
 {
     if (color == m_textColor)
         return;
@@ -144,7 +144,7 @@ void HardcoreModeNoticeItem::setTextColor(const QColor &color)
     Q_EMIT appearanceChanged();
 }
 
-void HardcoreModeNoticeItem::setStrokeColor(const QColor &color)
+void HardcoreModeNoticeTextRenderer::setStrokeColor(const QColor &color)
 {
     if (color == m_strokeColor)
         return;
@@ -152,7 +152,7 @@ void HardcoreModeNoticeItem::setStrokeColor(const QColor &color)
     Q_EMIT appearanceChanged();
 }
 
-void HardcoreModeNoticeItem::setProgress(double progress)
+void HardcoreModeNoticeTextRenderer::setProgress(double progress)
 {
     if (progress == m_progress)
         return;
@@ -160,7 +160,7 @@ void HardcoreModeNoticeItem::setProgress(double progress)
     Q_EMIT appearanceChanged();
 }
 
-void HardcoreModeNoticeItem::setBlurRadius(double radius)
+void HardcoreModeNoticeTextRenderer::setBlurRadius(double radius)
 {
     radius = std::max(0.0, radius);
     if (radius == m_blurRadius)
@@ -169,14 +169,14 @@ void HardcoreModeNoticeItem::setBlurRadius(double radius)
     Q_EMIT appearanceChanged();
 }
 
-void HardcoreModeNoticeItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+void HardcoreModeNoticeTextRenderer::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         relayout();
 }
 
-void HardcoreModeNoticeItem::relayout()
+void HardcoreModeNoticeTextRenderer::relayout()
 {
     const std::unique_ptr<QTextLayout> layout
         = layOutHardcoreNotice(m_fragments, m_font, width() - 2 * strokeHorizontalPadding);
@@ -184,7 +184,7 @@ void HardcoreModeNoticeItem::relayout()
     update();
 }
 
-void HardcoreModeNoticeItem::paint(QPainter *painter)
+void HardcoreModeNoticeTextRenderer::paint(QPainter *painter)
 {
     if (m_blurRadius <= 0) {
         paintNotice(painter);
@@ -205,7 +205,7 @@ void HardcoreModeNoticeItem::paint(QPainter *painter)
     painter->drawImage(QRectF(0, 0, width(), height()), ViewImageBlur::blurred(sharp, m_blurRadius * ratio));
 }
 
-void HardcoreModeNoticeItem::paintNotice(QPainter *painter) const
+void HardcoreModeNoticeTextRenderer::paintNotice(QPainter *painter) const
 {
     const std::unique_ptr<QTextLayout> layout
         = layOutHardcoreNotice(m_fragments, m_font, width() - 2 * strokeHorizontalPadding);

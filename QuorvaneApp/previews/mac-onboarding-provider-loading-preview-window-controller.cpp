@@ -1,4 +1,4 @@
-#include "previews/preview-provider-loading-window.h"
+#include "previews/mac-onboarding-provider-loading-preview-window-controller.h"
 
 #include "previews/preview-launch-arguments.h"
 #include "previews/previews-logging.h"
@@ -21,12 +21,12 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-bool PreviewProviderLoadingWindow::isRequested(const QStringList &arguments)
+bool MacOnboardingProviderLoadingPreviewWindowController::isRequested(const QStringList &arguments)
 {
     return arguments.contains(argument.toString());
 }
 
-PreviewProviderLoadingWindow::PreviewProviderLoadingWindow(
+MacOnboardingProviderLoadingPreviewWindowController::MacOnboardingProviderLoadingPreviewWindowController(
     const QStringList &arguments, Scheduler &scheduler, QObject *parent)
     : QObject(parent)
 {
@@ -41,8 +41,9 @@ PreviewProviderLoadingWindow::PreviewProviderLoadingWindow(
     m_window->setTitle(MacOnboardingProviderLoadingPreview::windowTitle.toString());
     m_window->resize(size);
     auto *view = new MacOnboardingProviderLoadingPreview(theme->isDark(), m_window.get());
-    QQuickItem *root = m_views->createRoot(QUrl(u"qrc:/Quorvane/Onboarding/qml/MacOnboardingProviderLoadingPreviewView.qml"_s),
-        {{u"view"_s, QVariant::fromValue(view)}});
+    QQuickItem *root
+        = m_views->createRoot(QUrl(u"qrc:/Quorvane/Onboarding/qml/MacOnboardingProviderLoadingPreviewView.qml"_s),
+            {{u"view"_s, QVariant::fromValue(view)}});
     if (!root) {
         logWarning(lcPreviews(), "provider_loading_preview_failed");
         return;
@@ -58,7 +59,7 @@ PreviewProviderLoadingWindow::PreviewProviderLoadingWindow(
     m_window->requestActivate();
 }
 
-PreviewProviderLoadingWindow::~PreviewProviderLoadingWindow()
+MacOnboardingProviderLoadingPreviewWindowController::~MacOnboardingProviderLoadingPreviewWindowController()
 {
     deleteWindowContent(*m_window, m_root.data());
 }

@@ -3,24 +3,29 @@ import QtQuick.Layouts
 import Quorvane.UiKit
 import Quorvane.Composer
 
-// Asks before the unsaved changes of an edited control are thrown away.
+// A question with two buttons, shown in place of a form's actions.
 MenuBarControlComposerCard {
     id: root
 
     required property ViewTheme theme
-    required property MenuBarControlComposerViewModel viewModel
+    required property string title
+    required property string message
+    required property string primaryTitle
+    required property string secondaryTitle
 
-    objectName: "composerDiscardConfirmation"
+    signal primaryAction
+    signal secondaryAction
+
     radius: 20
     Accessible.role: Accessible.Dialog
-    Accessible.name: MenuBarControlComposerCopy.discardTitle
+    Accessible.name: title
 
     Column {
         width: parent.width
         spacing: 4
 
         Text {
-            text: MenuBarControlComposerCopy.discardTitle
+            text: root.title
             font.family: root.theme.fontFamily
             font.pixelSize: 16
             font.weight: Font.DemiBold
@@ -28,7 +33,7 @@ MenuBarControlComposerCard {
         }
         Text {
             width: parent.width
-            text: MenuBarControlComposerCopy.discardMessage
+            text: root.message
             font.family: root.theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.Medium
@@ -42,17 +47,17 @@ MenuBarControlComposerCard {
         spacing: 10
 
         PopupActionButton {
-            objectName: "composerKeepEditing"
+            objectName: "inlineConfirmationPrimary"
             theme: root.theme
             isPrimary: true
-            text: MenuBarControlComposerCopy.keepEditing
-            onClicked: root.viewModel.keepEditing()
+            text: root.primaryTitle
+            onClicked: root.primaryAction()
         }
         PopupActionButton {
-            objectName: "composerConfirmDiscard"
+            objectName: "inlineConfirmationSecondary"
             theme: root.theme
-            text: MenuBarControlComposerCopy.discard
-            onClicked: root.viewModel.confirmDiscard()
+            text: root.secondaryTitle
+            onClicked: root.secondaryAction()
         }
         Item { Layout.fillWidth: true }
     }

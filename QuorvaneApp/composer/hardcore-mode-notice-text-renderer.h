@@ -24,7 +24,7 @@ namespace quorvane {
 /// Draws the hardcore notice with its highlighter inside a margin of the strokes' padding (5 points left and right,
 /// 2 above and below): each stroke grows rightwards from the run's left edge and
 /// thickens to full height as `progress` goes from 0 to 1, under the text; all of it blurred by `blurRadius`.
-class HardcoreModeNoticeItem : public QQuickPaintedItem {
+class HardcoreModeNoticeTextRenderer : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QList<quorvane::HardcoreModeNoticeFragment> fragments READ fragments WRITE setFragments NOTIFY
@@ -37,7 +37,7 @@ class HardcoreModeNoticeItem : public QQuickPaintedItem {
     /// How blurred the notice is drawn, in points; the blur is computed here so that every renderer shows it.
     Q_PROPERTY(double blurRadius READ blurRadius WRITE setBlurRadius NOTIFY appearanceChanged FINAL)
 public:
-    explicit HardcoreModeNoticeItem(QQuickItem *parent = nullptr);
+    explicit HardcoreModeNoticeTextRenderer(QQuickItem *parent = nullptr);
 
     [[nodiscard]] QList<HardcoreModeNoticeFragment> fragments() const { return m_fragments; }
     void setFragments(const QList<HardcoreModeNoticeFragment> &fragments);
