@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -49,10 +48,7 @@ TEST(DamagedStoreRecovery, aSignedInUserStaysSignedInAndKeepsTheBackedUpData)
 
     FakeWebApiServer server;
     TemporaryHome home;
-    QTemporaryDir runtimeDirectory;
-    ASSERT_TRUE(runtimeDirectory.isValid());
-    QFile::setPermissions(
-        runtimeDirectory.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const app_process::PrivateRuntimeDirectory runtimeDirectory;
     const SignedInLaunchState signedIn(home, server);
     const QString defaultsDirectory = home.dataPath() + u"/quorvane/defaults"_s;
     const QString storePath = defaultsDirectory + u"/standard.sqlite3"_s;
