@@ -309,8 +309,9 @@ QCoro::Task<> ChromiumDevToolsTransport::navigate(
     } catch (...) {
         failure = std::current_exception();
     }
-    // Detaching is good manners, not part of the answer: it is sent and not waited for.
-    if (link->connection->isOpen()) {
+    // Detaching is good manners, not part of the answer: it is sent and not waited for. Not after a cancellation,
+    // though: the owner that cancelled may be gone, and with it the scheduler that times the connection's calls.
+    if (link->connection->isOpen() && !token.isCancelled()) {
         Json detachParameters = Json::object();
         detachParameters["sessionId"] = toStdString(session);
         auto detach = link->connection->call(

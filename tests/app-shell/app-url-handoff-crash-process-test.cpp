@@ -6,7 +6,6 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -61,9 +60,6 @@ public:
     explicit Lane(int number)
         : m_number(number)
     {
-        EXPECT_TRUE(m_runtimeDirectory.isValid());
-        QFile::setPermissions(
-            m_runtimeDirectory.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_environment = QuorvaneInstance(m_home, m_runtimeDirectory.path()).environment();
         // Only what the hand-off logs, so that reading the output keeps up with the instance.
         m_environment.insert(u"QT_LOGGING_RULES"_s, u"*=false\nquorvane.app-url=true\nquorvane.app-shell=true"_s);
@@ -219,7 +215,7 @@ private:
 
     int m_number;
     TemporaryHome m_home;
-    QTemporaryDir m_runtimeDirectory;
+    PrivateRuntimeDirectory m_runtimeDirectory;
     QProcessEnvironment m_environment;
     QProcess m_instance;
     QMetaObject::Connection m_instanceOutput;

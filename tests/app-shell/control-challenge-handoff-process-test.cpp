@@ -1,15 +1,13 @@
 #include "quorvane-instance.h"
 
 #include "../account/account-test-support.h"
-#include "signed-in-launch-state.h"
 #include "../challenges/challenge-test-support.h"
-
+#include "signed-in-launch-state.h"
 
 #include "defaults/user-defaults.h"
 #include "temporary-home.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -46,10 +44,7 @@ TEST(ControlChallengeHandOff, aLinkFromASecondLaunchIsOfferedAndNotAcceptedUnask
     const QuorvaneOrigin origin(QString::fromStdString(server.origin()));
 
     TemporaryHome home;
-    QTemporaryDir runtimeDirectory;
-    ASSERT_TRUE(runtimeDirectory.isValid());
-    QFile::setPermissions(
-        runtimeDirectory.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const app_process::PrivateRuntimeDirectory runtimeDirectory;
     const SignedInLaunchState signedIn(home, server);
 
     app_process::QuorvaneInstance app(home, runtimeDirectory.path());

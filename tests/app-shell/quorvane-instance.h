@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,8 @@ using namespace Qt::StringLiterals;
 /// A failure guard only: every wait ends as soon as its condition holds.
 inline constexpr int processDeadlineMilliseconds = 60'000;
 
-inline bool runEventLoopUntil(const std::function<bool()> &isDone, int deadlineMilliseconds = processDeadlineMilliseconds)
+inline bool runEventLoopUntil(
+    const std::function<bool()> &isDone, int deadlineMilliseconds = processDeadlineMilliseconds)
 {
     const QDeadlineTimer deadline(deadlineMilliseconds);
     while (!isDone()) {
@@ -36,6 +39,24 @@ inline bool runEventLoopUntil(const std::function<bool()> &isDone, int deadlineM
     }
     return true;
 }
+
+/// A runtime directory of the test's own, for `XDG_RUNTIME_DIR`: readable by its owner only, as a session's is, or the
+/// app refuses to put its hand-off socket there.
+class PrivateRuntimeDirectory {
+public:
+    PrivateRuntimeDirectory()
+    {
+        EXPECT_TRUE(m_directory.isValid());
+        EXPECT_TRUE(QFile::setPermissions(
+            m_directory.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+
+    [[nodiscard]] QString path() const { return m_directory.path(); }
+    [[nodiscard]] QString filePath(const QString &name) const { return m_directory.filePath(name); }
+
+private:
+    QTemporaryDir m_directory;
+};
 
 /// The real application in a home of its own. Its keyring: the test command's private session, whose throwaway
 /// keyring is unlocked, so the launch reads the real keychain store without any prompt; anywhere else the bus is

@@ -174,17 +174,10 @@ protected:
             DefaultsValue::data(QByteArray::fromStdString(snapshot.toJson().dump())));
     }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_runtimeDirectory.isValid());
-        QFile::setPermissions(
-            m_runtimeDirectory.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
     [[nodiscard]] QString socketPath() const { return m_runtimeDirectory.filePath(u"quorvane-app-url"_s); }
 
     TemporaryHome m_home;
-    QTemporaryDir m_runtimeDirectory;
+    PrivateRuntimeDirectory m_runtimeDirectory;
 };
 
 TEST_F(QuorvaneProcess, startsTakesHandedOverUrlsAndSavesOnSigtermForTheNextStart)
