@@ -61,7 +61,8 @@ QCoreApplication &application()
 /// Answers events from the same models inside this process, on a thread of their own as a browser answers in its own
 /// process, with the events and replies encoded and decoded as on the wire. Like a socket read, one wake of either
 /// thread takes everything waiting for it. The main thread is left with the app's own work per event: encoding the
-/// event, decoding the reply and what it does with it. Models are added before the first event.
+/// event, decoding the reply (through a memory of recent replies, as the socket transport does) and what it does with
+/// it. Models are added before the first event.
 class InProcessTransport final : public AppleEventTransport {
 public:
     InProcessTransport()
@@ -95,7 +96,7 @@ public:
         token.throwIfCancelled();
         if (!exchange->reply)
             throw AppleEventSendError(AppleEventSendError::Case::ProcessNotFound);
-        co_return decodeAppleEventDescriptor(*exchange->reply);
+        co_return m_decoder.decode(*exchange->reply);
     }
     QCoro::Task<qint32> determinePermissionToAutomate(qint32, TimeInterval, CancellationToken) override { co_return 0; }
 
@@ -164,6 +165,8 @@ private:
     }
 
     std::map<qint32, SimulatedBrowserEngine> m_engines;
+    /// On the main thread.
+    AppleEventReplyDecoder m_decoder;
     std::mutex m_mutex;
     std::vector<std::shared_ptr<Exchange>> m_events;
     std::vector<std::shared_ptr<Exchange>> m_replies;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace quorvane;
 using namespace quorvane::appleEventCodes;
@@ -131,6 +133,34 @@ TEST(AppleEventCoding, decodedItemsOutliveTheirInputAndStayApart)
     AppleEventDescriptor fromRaw = decodeAppleEventDescriptor(QByteArray::fromRawData(owner.constData(), owner.size()));
     owner.fill('\0');
     EXPECT_EQ(fromRaw, list);
+}
+
+// Replies are remembered by their bytes: the same bytes read the same, other bytes at the same place read anew, and
+// what a caller does to its descriptor stays its own.
+TEST(AppleEventReplyDecoder, readsWhatTheBytesSayEachTime)
+{
+    const auto pair = [](const QString &first, const QString &second) {
+        return AppleEventDescriptor::list({AppleEventDescriptor::text(first), AppleEventDescriptor::text(second)});
+    };
+    const AppleEventDescriptor before = pair(u"one"_s, u"two"_s);
+    const AppleEventDescriptor after = pair(u"uno"_s, u"dos"_s);
+    AppleEventReplyDecoder decoder;
+
+    AppleEventDescriptor changed = decoder.decode(encodeAppleEventDescriptor(before));
+    changed.appendItem(AppleEventDescriptor::text(u"three"_s));
+    EXPECT_EQ(decoder.decode(encodeAppleEventDescriptor(before)), before);
+
+    // A buffer the bytes do not own is written over with another reply of the same length.
+    QByteArray buffer = encodeAppleEventDescriptor(before);
+    const QByteArray next = encodeAppleEventDescriptor(after);
+    ASSERT_EQ(buffer.size(), next.size());
+    EXPECT_EQ(decoder.decode(QByteArray::fromRawData(buffer.constData(), buffer.size())), before);
+    std::copy(next.cbegin(), next.cend(), buffer.begin());
+    EXPECT_EQ(decoder.decode(QByteArray::fromRawData(buffer.constData(), buffer.size())), after);
+
+    const QByteArray truncated = encodeAppleEventDescriptor(before).chopped(1);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_THROW((void)decoder.decode(truncated), AppleEventCodingError);
 }
 
 TEST(AppleEventCoding, rejectsMalformedBytes)

@@ -193,6 +193,50 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, enforcementLeavesForeignAndFittingPag
     EXPECT_EQ(runtime().pendingUnlockRequests().size(), 1);
 }
 
+TEST_F(FocusRuntimeBrowserEnforcementTest, enforcementFollowsTabsThatChangeSitesAndControlsThatChangeSites)
+{
+    SimulatedBrowserProcess *chrome
+        = m_world.launch(SupportedBrowser::GoogleChrome, chromiumModel({{u"https://docs.example/"_s}}));
+    ASSERT_TRUE(chrome);
+    authorize(SupportedBrowser::GoogleChrome);
+    // Every pass finds the tabs anew, some at addresses an earlier pass has judged under other controls.
+    const struct {
+        const char *name;
+        QString controlledSite;
+        QStringList tabs;
+        QList<bool> isBlocked;
+    } passes[] = {
+        {"no tab on the site", u"video.example"_s, {u"https://docs.example/"_s, u"https://news.example/"_s},
+            {false, false}},
+        {"a tab moves onto the site", u"video.example"_s,
+            {u"https://video.example/a"_s, u"https://news.example/"_s, u"https://m.video.example/b"_s},
+            {true, false, true}},
+        {"the control names another site", u"news.example"_s,
+            {u"https://video.example/a"_s, u"https://news.example/"_s, u"https://m.video.example/b"_s},
+            {false, true, false}},
+        {"a look-alike host and a moved tab", u"news.example"_s,
+            {u"https://news.example.org/"_s, u"https://docs.example/"_s, u"https://news.example/today"_s},
+            {false, false, true}},
+        {"back to the first site", u"video.example"_s,
+            {u"https://video.example/a"_s, u"https://news.example/"_s, u"https://docs.example/"_s},
+            {true, false, false}},
+    };
+    for (const auto &pass : passes) {
+        SCOPED_TRACE(pass.name);
+        setControls({control(videoControlID, {pass.controlledSite}, someTime(60, 1, 5), m_scheduler.now())});
+        chrome->load(chromiumModel({pass.tabs}));
+        resultOf(runtime().browserEnforcement().enforceIncludedBrowsers());
+        const QStringList urls = tabURLs(*chrome);
+        ASSERT_EQ(urls.size(), pass.tabs.size());
+        for (qsizetype index = 0; index < urls.size(); ++index) {
+            SCOPED_TRACE(pass.tabs.at(index).toStdString());
+            EXPECT_EQ(payloadOf(urls.at(index)).has_value(), pass.isBlocked.at(index));
+            if (!pass.isBlocked.at(index))
+                EXPECT_EQ(urls.at(index), pass.tabs.at(index));
+        }
+    }
+}
+
 TEST_F(FocusRuntimeBrowserEnforcementTest, handOffGivesUpAfterFourAttempts)
 {
     SimulatedBrowserProcess *chrome
