@@ -17,6 +17,7 @@ namespace quorvane {
 namespace {
 
 constexpr auto portOverrideVariable = "QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE"_L1;
+constexpr int listenBacklog = 128;
 
 /// A decimal number from 0 to 65535 with an optional leading "+"; none for anything else.
 std::optional<quint16> parsePortOverride(QStringView text)
@@ -115,6 +116,9 @@ bool BlockedPageLocalServer::ensureListening()
     delete m_listener;
     m_listener = new BlockedPageListener(this);
     connect(m_listener, &QTcpServer::newConnection, this, &BlockedPageLocalServer::acceptConnections);
+    // Room for every tab of a busy browser connecting at once: a connection the kernel's queue turns away is only
+    // tried again a second later.
+    m_listener->setListenBacklogSize(listenBacklog);
     if (!m_listener->listen(QHostAddress::LocalHost, m_configuredPort)) {
         const QString reason = m_listener->errorString();
         delete m_listener;
