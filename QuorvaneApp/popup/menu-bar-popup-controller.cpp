@@ -394,6 +394,9 @@ bool MenuBarPopupController::handleLocalEvent(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
             return false;
+        // An open menu of the application (the tray icon's) takes Escape for itself: it closes the menu only.
+        if (window->type() == Qt::Popup)
+            return false;
         return handleEscapeKey();
     }
     if (event->type() != QEvent::MouseButtonPress)

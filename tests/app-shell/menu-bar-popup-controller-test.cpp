@@ -315,8 +315,15 @@ TEST_F(PopupPanelTest, escapeGoesToThePopupFirst)
     EXPECT_EQ(escapes, 2);
     EXPECT_FALSE(controller->isPanelVisible());
 
-    // Escape in any window of the application reaches the popup, and none while the panel is hidden.
+    // Escape in an open menu (the tray icon's) closes the menu and leaves the popup alone.
     controller->show(anchor());
+    QRasterWindow menu;
+    menu.setFlags(Qt::Popup);
+    pressEscape(menu);
+    EXPECT_EQ(escapes, 2);
+    EXPECT_TRUE(controller->isPanelVisible());
+
+    // Escape in any other window of the application reaches the popup, and none while the panel is hidden.
     QRasterWindow onboarding;
     pressEscape(onboarding);
     EXPECT_EQ(escapes, 3);
