@@ -27,7 +27,7 @@ MacOnboardingBrowserAccessModel::MacOnboardingBrowserAccessModel(FocusRuntime &m
     });
     connect(&model, &FocusRuntime::includedBrowserIdsChanged, this, &MacOnboardingBrowserAccessModel::updateRows);
     connect(&model.browserEnforcement(), &FocusRuntimeBrowserEnforcement::permissionRequestChanged, this,
-        &MacOnboardingBrowserAccessModel::updateRows);
+        &MacOnboardingBrowserAccessModel::permissionRequestChanged);
     connect(&model, &FocusRuntime::lastErrorMessageChanged, this, &MacOnboardingBrowserAccessModel::errorTextChanged);
     connect(&model.browserEnforcement(), &FocusRuntimeBrowserEnforcement::restartOfferChanged, this,
         &MacOnboardingBrowserAccessModel::restartTitleChanged);
@@ -101,8 +101,22 @@ void MacOnboardingBrowserAccessModel::restartBrowser()
     assertMainThread();
     if (!m_model)
         return;
-    if (const std::optional<SupportedBrowser> browser = m_model->browserEnforcement().restartOfferBrowser())
-        m_model->browserEnforcement().restartBrowserWithAccess(*browser, u"macos_setup"_s);
+    const std::optional<SupportedBrowser> browser = m_model->browserEnforcement().restartOfferBrowser();
+    if (!browser)
+        return;
+    m_model->browserEnforcement().restartBrowserWithAccess(*browser, u"macos_setup"_s);
+    if (m_model && m_model->browserEnforcement().isPermissionRequestActive(*browser))
+        m_restartingBrowser = browser;
+}
+
+void MacOnboardingBrowserAccessModel::permissionRequestChanged()
+{
+    updateRows();
+    if (!m_restartingBrowser || !m_model
+        || m_model->browserEnforcement().isPermissionRequestActive(*m_restartingBrowser))
+        return;
+    m_restartingBrowser.reset();
+    Q_EMIT browserRestarted();
 }
 
 void MacOnboardingBrowserAccessModel::refresh()

@@ -7,6 +7,7 @@
 #include <QtQmlIntegration>
 
 #include <functional>
+#include <optional>
 
 namespace quorvane {
 
@@ -59,15 +60,21 @@ Q_SIGNALS:
     void restartTitleChanged();
     void isRefreshEnabledChanged();
     void canContinueChanged();
+    /// The browser the user agreed to restart is back, with or without access; the window comes back to the front
+    /// over it.
+    void browserRestarted();
 
 private:
     void updateRows();
+    void permissionRequestChanged();
 
     QPointer<FocusRuntime> m_model;
     const Clock &m_clock;
     std::function<void()> m_onBack;
     std::function<void()> m_onContinue;
     MacOnboardingBrowserRowsModel *m_rows;
+    /// The browser being restarted at the user's word, until its permission request ends.
+    std::optional<SupportedBrowser> m_restartingBrowser;
 };
 
 } // namespace quorvane

@@ -1,5 +1,8 @@
 #include "onboarding/mac-onboarding-window-controller.h"
 
+#include "onboarding/mac-onboarding-browser-access-model.h"
+#include "onboarding/mac-onboarding-window-view.h"
+
 #include "popup-chrome/view-engine.h"
 
 #include "foundation/main-thread.h"
@@ -87,8 +90,8 @@ void MacOnboardingWindowController::createWindow()
     if (!m_environment.roundsCorners) {
         // An X11 screen without a compositing manager paints transparent pixels black. Other platforms (Wayland,
         // offscreen) always compose.
-        m_environment.roundsCorners = QGuiApplication::platformName() != u"xcb"_s
-            || X11Compositing::hasCompositingManager().value_or(true);
+        m_environment.roundsCorners
+            = QGuiApplication::platformName() != u"xcb"_s || X11Compositing::hasCompositingManager().value_or(true);
     }
     m_window = std::make_unique<QQuickWindow>();
     m_window->setFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -122,6 +125,11 @@ void MacOnboardingWindowController::setRootView(MacOnboardingStep step)
         },
         m_window.get());
     m_rootView = view;
+    // The browser the user let us restart opens its windows over this one; the setup goes on here.
+    connect(view->browserAccess(), &MacOnboardingBrowserAccessModel::browserRestarted, this, [self] {
+        if (self && self->m_window)
+            self->bringToFront();
+    });
     QQuickItem *root = m_views.createRoot(
         QUrl(u"qrc:/Quorvane/Onboarding/qml/MacOnboardingWindowView.qml"_s), {{u"view"_s, QVariant::fromValue(view)}});
     if (!root)

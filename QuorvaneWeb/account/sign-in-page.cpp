@@ -3,6 +3,7 @@
 #include "account/desktop-sign-ins.h"
 #include "account/web-accounts.h"
 #include "web-api/web-page.h"
+#include "web-api/web-secure-random.h"
 #include "web-api/web-service-logging.h"
 
 #include "foundation/logging.h"
@@ -77,25 +78,24 @@ WebServiceAnswer expired()
         "from Quorvane.</p>");
 }
 
-/// The page the sign-in ends on: it says how it ended and that the tab may close, and hands the result to the app
-/// through its "quorvane://auth/account" callback at once (the desktop asks the user the first time), with a link
-/// for when that was declined.
-WebServiceAnswer callback(const QString &state, const char *result)
+/// The page the sign-in ends on: it says how it ended and that the tab may close, with a link that hands the result
+/// to the app through its "quorvane://auth/account" callback. The first time it is shown it follows that link at once
+/// (the desktop asks the user the first time).
+WebServiceAnswer ending(const QString &state, bool isSignedIn, bool callsTheApp)
 {
-    const std::string target = "quorvane://auth/account?result=" + std::string(result)
+    const std::string target = std::string("quorvane://auth/account?result=") + (isSignedIn ? "success" : "auth_error")
         + "&state=" + QUrl::toPercentEncoding(state).toStdString();
-    const bool isSignedIn = std::string_view(result) == "success";
     const QString escapedTarget = WebPage::escaped(QString::fromStdString(target));
-    const QString markup = (isSignedIn ? u"<h1 id=\"title\">You\u2019re signed in</h1><p id=\"signed-in\">You are "
-                                         u"signed in to Quorvane. You may "
-                                         "close this tab.</p>"_s
-                                       : u"<h1 id=\"title\">Sign-in cancelled</h1><p id=\"cancelled\">Nothing was "
-                                         u"changed. You may close this "
-                                         "tab.</p>"_s)
-        + u"<meta http-equiv=\"refresh\" content=\"0;url=%1\"><p class=\"aside\"><a id=\"return\" href=\"%1\">"
-          "Return to Quorvane</a></p>"_s.arg(escapedTarget);
+    QString markup = isSignedIn ? u"<h1 id=\"title\">You\u2019re signed in</h1><p id=\"signed-in\">You are signed in "
+                                  u"to Quorvane. You may close this tab.</p>"_s
+                                : u"<h1 id=\"title\">Sign-in cancelled</h1><p id=\"cancelled\">Nothing was changed. "
+                                  u"You may close this tab.</p>"_s;
+    if (callsTheApp)
+        markup += u"<meta http-equiv=\"refresh\" content=\"0;url=%1\">"_s.arg(escapedTarget);
+    markup += u"<p class=\"aside\"><a id=\"return\" href=\"%1\">Return to Quorvane</a></p>"_s.arg(escapedTarget);
     WebServiceAnswer answer = page(200, isSignedIn ? u"Signed in"_s : u"Sign-in cancelled"_s, markup);
-    answer.addHeader("Refresh", "0;url=" + target);
+    if (callsTheApp)
+        answer.addHeader("Refresh", "0;url=" + target);
     return answer;
 }
 
@@ -110,6 +110,7 @@ void SignInPage::install(WebServiceRoutes &routes)
 {
     routes.get(path, [this](const WebServiceRequest &request) { return show(request); });
     routes.post(path, [this](const WebServiceRequest &request) { return submit(request); });
+    routes.get(endingPath, [this](const WebServiceRequest &request) { return showEnding(request); });
 }
 
 WebServiceAnswer SignInPage::show(const WebServiceRequest &request)
@@ -179,12 +180,48 @@ WebServiceAnswer SignInPage::submit(const WebServiceRequest &request)
         return page(400, heading(*signIn), formMarkup(state, *signIn, *provider, form));
     case Outcome::Cancelled:
         logInfo(lcWebService(), "desktop_sign_in_declined");
-        return callback(state, "auth_error");
+        return endWith(state, "auth_error");
     case Outcome::Completed:
         logInfo(lcWebService(), "desktop_sign_in_completed", {{"operation", rawValue(signIn->operation)}});
-        return callback(state, "success");
+        return endWith(state, "success");
     }
     Q_UNREACHABLE();
+}
+
+WebServiceAnswer SignInPage::endWith(const QString &state, std::string_view result)
+{
+    const Date now = m_context.clock.now();
+    {
+        const std::lock_guard lock(m_endingsMutex);
+        m_unshownEndings.removeIf([&](const auto &entry) { return entry.value() <= now; });
+        m_unshownEndings.insert(WebSecureRandom::digest(state), now.addingSeconds(DesktopSignIns::lifetime));
+    }
+    return WebServiceAnswer::seeOther(std::string(endingPath) + "?state=" + QUrl::toPercentEncoding(state).toStdString()
+        + "&result=" + std::string(result));
+}
+
+bool SignInPage::takeUnshownEnding(const QString &state)
+{
+    const Date now = m_context.clock.now();
+    const std::lock_guard lock(m_endingsMutex);
+    const auto found = m_unshownEndings.constFind(WebSecureRandom::digest(state));
+    if (found == m_unshownEndings.cend())
+        return false;
+    const bool isCurrent = now < found.value();
+    m_unshownEndings.erase(found);
+    return isCurrent;
+}
+
+WebServiceAnswer SignInPage::showEnding(const WebServiceRequest &request)
+{
+    const QString state = request.queryItem("state").value_or(QString());
+    const QString result = request.queryItem("result").value_or(QString());
+    if (state.isEmpty() || (result != u"success"_s && result != u"auth_error"_s))
+        return expired();
+    const bool isSignedIn = result == u"success"_s;
+    // Only the page the form led to calls the app; the same address shown again (a reload, a tab the browser
+    // restored, a link followed later) just says how it ended.
+    return ending(state, isSignedIn, takeUnshownEnding(state));
 }
 
 } // namespace quorvane

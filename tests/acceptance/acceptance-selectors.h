@@ -64,6 +64,8 @@ inline const QString startSession = u"#start-session"_s;
 
 namespace signInPage {
 inline const QString google = u"#continue-google"_s;
+/// The form once it asks for Google; the form it replaces has the same fields.
+inline const QString googleForm = u"input[name=provider][value=google]"_s;
 inline const QString name = u"#name"_s;
 inline const QString email = u"#email"_s;
 inline const QString submit = u"#continue"_s;

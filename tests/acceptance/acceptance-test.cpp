@@ -310,7 +310,9 @@ TEST_F(Acceptance, aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlocksAndKee
     ASSERT_TRUE(m_page->waitFor(u"document.querySelector('%1')"_s.arg(selectors::signInPage::google)));
     screenshot(u"03-sign-in-providers"_s);
     m_page->click(selectors::signInPage::google);
-    ASSERT_TRUE(m_page->waitFor(u"document.querySelector('%1')"_s.arg(selectors::signInPage::email)));
+    // Wait for the Google form itself: the Apple form it replaces has the same fields, and what is typed into them
+    // while the next page loads is lost.
+    ASSERT_TRUE(m_page->waitFor(u"document.querySelector('%1')"_s.arg(selectors::signInPage::googleForm)));
     m_page->click(selectors::signInPage::name);
     m_page->type(u"Kiri Tamsen"_s);
     m_page->click(selectors::signInPage::email);

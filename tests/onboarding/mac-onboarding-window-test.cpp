@@ -247,6 +247,51 @@ TEST_F(OnboardingWindow, setupStepOpensOnBrowserAccessAndBackShowsLetsBegin)
     controller.close();
 }
 
+TEST_F(OnboardingWindow, theWindowComesBackOverTheBrowserItRestartedAtTheUsersWord)
+{
+    ViewRenderHarness harness(u"onboarding"_s, false);
+    m_world.notInstalled
+        = {u"com.apple.Safari"_s, u"com.microsoft.edgemac"_s, u"com.brave.Browser"_s, u"com.operasoftware.Opera"_s};
+    // The user's browser, open without remote debugging: it refuses access until it restarts with it.
+    ASSERT_TRUE(m_world.launch(SupportedBrowser::GoogleChrome, [] {
+        Json model = chromiumModel({{u"https://docs.example/"_s}});
+        model["fault"] = {{"kind", "errorNumber"}, {"number", -1744}};
+        return model;
+    }()));
+    ViewClock viewClock(m_scheduler, m_scheduler);
+    ViewEngine views(harness.theme(), viewClock);
+    MacOnboardingWindowController controller(views, environment(), {});
+    controller.show(MacOnboardingStep::Setup);
+    QQuickWindow *window = controller.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    m_scheduler.advance(MacOnboardingWindowView::introDelay);
+    harness.finishAnimations();
+    settleSurfaces();
+
+    click(*window, u"browserSwitch0"_s);
+    ASSERT_TRUE(runEventLoopUntil(
+        [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome); }));
+    QCoreApplication::sendPostedEvents();
+    frame(*window);
+    ASSERT_TRUE(find(*window, u"restartBrowserButton"_s)->isVisible());
+
+    // The restarted browser's windows open over the onboarding window, as a browser's window does.
+    m_world.launchModel = chromiumModel({{u"https://docs.example/"_s}});
+    click(*window, u"restartBrowserButton"_s);
+    QWindow browserWindow;
+    browserWindow.show();
+    browserWindow.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&browserWindow));
+    ASSERT_TRUE(runEventLoopUntil(
+        [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome); }));
+    EXPECT_EQ(m_world.launcher().relaunched.size(), 1);
+    // Once the browser is back, the setup goes on in front.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    settle();
+    EXPECT_EQ(rowDetail(*window, 0), u"On"_s);
+    controller.close();
+}
+
 TEST_F(OnboardingWindow, cornersAreSquareAndOpaqueWhereTheWindowSystemShowsNoTransparency)
 {
     ViewRenderHarness harness(u"onboarding"_s, false);

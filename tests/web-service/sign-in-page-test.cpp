@@ -72,23 +72,41 @@ TEST_F(SignInPageTest, refusesABadFormWithoutEndingTheSignInAndShowsTheInputAsTe
 
     const httplib::Result accepted = submit("Ana", "ana@example.com");
     ASSERT_TRUE(accepted);
-    // The tab ends on a page that says so, which sends the browser on to the app.
+    // The form's answer sends the tab on to a page of its own, so a reload or a restored tab never posts it again.
+    const std::string ending = "/auth/desktop/done?state=" + m_state + "&result=success";
+    EXPECT_EQ(accepted->status, 303);
+    EXPECT_EQ(accepted->get_header_value("Location"), ending);
+
+    // That page says so and sends the browser on to the app, the first time only.
     const std::string callback = "quorvane://auth/account?result=success&state=" + m_state;
-    EXPECT_EQ(accepted->status, 200);
-    EXPECT_EQ(accepted->get_header_value("Refresh"), "0;url=" + callback);
-    EXPECT_NE(accepted->body.find("You may close this tab."), std::string::npos);
-    EXPECT_NE(accepted->body.find("href=\"quorvane://auth/account?result=success&amp;state=" + m_state + "\""),
+    httplib::Client client = http();
+    const httplib::Result shown = client.Get(ending);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->status, 200);
+    EXPECT_EQ(shown->get_header_value("Refresh"), "0;url=" + callback);
+    EXPECT_NE(shown->body.find("http-equiv=\"refresh\""), std::string::npos);
+    EXPECT_NE(shown->body.find("You may close this tab."), std::string::npos);
+    EXPECT_NE(shown->body.find("href=\"quorvane://auth/account?result=success&amp;state=" + m_state + "\""),
         std::string::npos);
+    const httplib::Result shownAgain = client.Get(ending);
+    ASSERT_TRUE(shownAgain);
+    EXPECT_EQ(shownAgain->status, 200);
+    EXPECT_FALSE(shownAgain->has_header("Refresh"));
+    EXPECT_EQ(shownAgain->body.find("http-equiv=\"refresh\""), std::string::npos);
+    EXPECT_NE(shownAgain->body.find("You may close this tab."), std::string::npos);
+    EXPECT_NE(shownAgain->body.find("id=\"return\""), std::string::npos);
 }
 
 TEST_F(SignInPageTest, cancellingSendsTheAppAnErrorAndEndsTheSignIn)
 {
     const httplib::Result cancelled = submit("", "", "cancel");
     ASSERT_TRUE(cancelled);
-    EXPECT_EQ(cancelled->status, 200);
-    EXPECT_EQ(
-        cancelled->get_header_value("Refresh"), "0;url=quorvane://auth/account?result=auth_error&state=" + m_state);
-    EXPECT_NE(cancelled->body.find("Sign-in cancelled"), std::string::npos);
+    EXPECT_EQ(cancelled->status, 303);
+    const httplib::Result shown = http().Get(cancelled->get_header_value("Location"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->status, 200);
+    EXPECT_EQ(shown->get_header_value("Refresh"), "0;url=quorvane://auth/account?result=auth_error&state=" + m_state);
+    EXPECT_NE(shown->body.find("Sign-in cancelled"), std::string::npos);
 
     httplib::Client client = http();
     for (const httplib::Result &after : {client.Get(m_path + "?state=" + m_state), submit("Ana", "ana@example.com")}) {
@@ -111,6 +129,13 @@ TEST_F(SignInPageTest, anUnknownOrExpiredStateShowsThatTheSignInEnded)
     const httplib::Result expired = client.Get(m_path + "?state=" + m_state);
     ASSERT_TRUE(expired);
     EXPECT_EQ(expired->status, 410);
+    // An ending page with no state or a result the app does not know is no ending.
+    for (const std::string query : {"?result=success", "?state=" + m_state + "&result=granted", "?state=" + m_state}) {
+        SCOPED_TRACE(query);
+        const httplib::Result ending = client.Get("/auth/desktop/done" + query);
+        ASSERT_TRUE(ending);
+        EXPECT_EQ(ending->status, 410);
+    }
 }
 
 } // namespace
