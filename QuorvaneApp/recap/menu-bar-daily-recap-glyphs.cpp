@@ -43,19 +43,19 @@ MenuBarDailyRecapGlyphs::Glyph MenuBarDailyRecapGlyphs::flameGlyph(MenuBarDailyR
     return outcome == MenuBarDailyRecapStreakOutcome::Neutral ? Glyph::Snowflake : Glyph::Flame;
 }
 
-MenuBarDailyRecapGlyphs::Glyph MenuBarDailyRecapGlyphs::dayGlyph(MenuBarDailyRecapDayState state)
+MenuBarDailyRecapGlyphs::Glyph MenuBarDailyRecapGlyphs::dayGlyph(HomeCalendarDayState state)
 {
     switch (state) {
-    case MenuBarDailyRecapDayState::Completed:
+    case HomeCalendarDayState::Completed:
         return Glyph::Flame;
-    case MenuBarDailyRecapDayState::Neutral:
+    case HomeCalendarDayState::Neutral:
         return Glyph::Snowflake;
-    case MenuBarDailyRecapDayState::Grace:
+    case HomeCalendarDayState::Grace:
         return Glyph::Exclamation;
-    case MenuBarDailyRecapDayState::Broken:
+    case HomeCalendarDayState::Broken:
         return Glyph::Cross;
-    case MenuBarDailyRecapDayState::Pending:
-    case MenuBarDailyRecapDayState::Inactive:
+    case HomeCalendarDayState::Pending:
+    case HomeCalendarDayState::Inactive:
         return Glyph::Blank;
     }
     return Glyph::Blank;

@@ -34,7 +34,7 @@ public:
 
     [[nodiscard]] static Glyph flameGlyph(MenuBarDailyRecapStreakOutcome outcome);
     /// Blank for the pending and inactive days, which show a ring or a dot.
-    [[nodiscard]] static Glyph dayGlyph(MenuBarDailyRecapDayState state);
+    [[nodiscard]] static Glyph dayGlyph(HomeCalendarDayState state);
 };
 
 } // namespace quorvane
