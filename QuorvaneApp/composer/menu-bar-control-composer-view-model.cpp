@@ -791,7 +791,7 @@ void MenuBarControlComposerViewModel::confirmDelete()
 void MenuBarControlComposerViewModel::presentExplainer()
 {
     if (const std::optional<QuorvaneExplainerTopic> topic = explainerTopic())
-        Q_EMIT explainerRequested(static_cast<int>(*topic));
+        Q_EMIT explainerRequested(*topic);
 }
 
 void MenuBarControlComposerViewModel::openHardcoreSettings()

@@ -9,16 +9,16 @@
 #include "composer-steps/menu-bar-control-step-editors.h"
 #include "composer/editors/control-summary-view.h"
 
+#include "challenges/quorvane-control-challenge-preset-v1.h"
 #include "control-model/draft/control-composer-step.h"
 #include "control-model/draft/control-draft.h"
-#include "challenges/quorvane-control-challenge-preset-v1.h"
 #include "control-model/record/control.h"
 #include "popup-chrome/trays/quorvane-explainer-topic.h"
 #include "social/records/quorvane-social-dashboard.h"
-#include "web-api/hosts/quorvane-origin.h"
 #include "telemetry/vocabulary/quorvane-telemetry-control-composer-mode.h"
 #include "telemetry/vocabulary/quorvane-telemetry-event-name.h"
 #include "telemetry/vocabulary/quorvane-telemetry-properties.h"
+#include "web-api/hosts/quorvane-origin.h"
 
 #include "foundation/cancellation-token.h"
 
@@ -216,8 +216,7 @@ Q_SIGNALS:
     void saved(const quorvane::Control &control);
     /// With `saved`, the stored control's identifier in upper-case text.
     void savedControlId(const QString &controlId);
-    /// A `QuorvaneExplainerTopic`.
-    void explainerRequested(int topic);
+    void explainerRequested(quorvane::QuorvaneExplainerTopics::Topic topic);
     void hardcoreSettingsRequested(quorvane::ControlDraftModel *draft);
     /// The user left the accountability partner for `method` (a `QuorvaneOverrideMethod`): the popup reminds them.
     void accountabilityReminderRequested(int method, quorvane::ControlDraftModel *draft);

@@ -2,6 +2,7 @@
 
 #include "control-model/record/control.h"
 
+#include "ledger/recap/home-calendar-day-state.h"
 #include "ledger/runtime/quorvane-runtime-day-record.h"
 #include "ledger/runtime/quorvane-runtime-streak-state.h"
 
@@ -14,21 +15,6 @@
 #include <QStringList>
 
 namespace quorvane {
-
-/// How one day counted for the streak, as the streak calendar colours it.
-enum class HomeCalendarDayState {
-    Completed,
-    /// No control applied, a later one was scheduled.
-    Neutral,
-    /// A missed day the grace period covers.
-    Grace,
-    /// A missed day that reset the streak.
-    Broken,
-    /// Today, with a control scheduled, not yet decided.
-    Pending,
-    /// Future days, days without a streak record, and today without a scheduled control.
-    Inactive,
-};
 
 struct HomeCalendarDay {
     /// The day key.

@@ -31,14 +31,6 @@ MenuBarDailyHomeScoreHeroModel::MenuBarDailyHomeScoreHeroModel(QObject *parent)
 {
 }
 
-double MenuBarDailyHomeScoreHeroModel::keptFraction(const MenuBarDailyHomeScoreBucket &bucket)
-{
-    if (bucket.maximumDeduction <= 0)
-        return 1.0;
-    const double kept = 1.0 - bucket.deduction / bucket.maximumDeduction;
-    return kept <= 0 ? 0.0 : std::min(1.0, kept);
-}
-
 const MenuBarDailyHomeScoreBucket *MenuBarDailyHomeScoreHeroModel::selectedBucket() const
 {
     for (const MenuBarDailyHomeScoreBucket &bucket : m_summary.buckets) {
@@ -71,7 +63,7 @@ QList<MenuBarDailyHomeScoreRing> MenuBarDailyHomeScoreHeroModel::rings() const
     QList<MenuBarDailyHomeScoreRing> rings;
     for (qsizetype index = 0; index < m_summary.buckets.size(); ++index) {
         const MenuBarDailyHomeScoreBucket &bucket = m_summary.buckets.at(index);
-        const double kept = keptFraction(bucket);
+        const double kept = bucket.keptFraction();
         rings.append(MenuBarDailyHomeScoreRing {.id = bucket.id,
             .diameter = outerDiameter - diameterStep * static_cast<double>(index),
             .progressSweep = kept * trackSweep,

@@ -92,9 +92,6 @@ public:
     /// Back to the daily score, as a newly shown day starts.
     void resetSelection();
 
-    /// The share of the bucket's maximum that it kept, 0 ... 1; 1 for a maximum of 0 or less.
-    [[nodiscard]] static double keptFraction(const MenuBarDailyHomeScoreBucket &bucket);
-
 Q_SIGNALS:
     void selectionChanged();
 

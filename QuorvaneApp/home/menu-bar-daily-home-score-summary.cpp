@@ -28,12 +28,9 @@ MenuBarDailyHomeScoreSummary MenuBarDailyHomeScoreSummary::make(
     const double score = mean([](const QuorvaneDailyScoreResult &r) { return r.score; });
     return MenuBarDailyHomeScoreSummary {.score = roundedHalfAwayFromZero(score),
         .availability = availability,
-        .buckets = {
-            {u"usage"_s, u"Usage"_s, mean([](const auto &r) { return r.deductions.usage; }), 12.0},
-            {u"commitment"_s, u"Commitment"_s, mean([](const auto &r) { return r.deductions.commitment; }), 30.0},
-            {u"pacing"_s, u"Pacing"_s, mean([](const auto &r) { return r.deductions.backToBack; }), 5.0},
-            {u"coverage"_s, u"Coverage"_s, mean([](const auto &r) { return r.deductions.coverage; }), 4.0},
-        }};
+        .buckets = MenuBarDailyHomeScoreBucket::make([&mean](QuorvaneDailyScoreFactor factor) {
+            return mean([factor](const QuorvaneDailyScoreResult &r) { return deduction(factor, r.deductions); });
+        })};
 }
 
 namespace MenuBarDailyHomeSnapshotBuilder {
@@ -42,15 +39,15 @@ QList<Control> activeControls(Date moment, const MenuBarDailyHomeRuntimeState &r
 {
     QList<Control> active;
     for (const Control &control : runtime.controls()) {
-        if (QuorvaneControlLifetimePolicy::isActive(moment, control.duration, control.durationEndDate,
-                control.createdAt, control.fixedDuration, calendar))
+        if (QuorvaneControlLifetimePolicy::isActive(
+                moment, control.duration, control.durationEndDate, control.createdAt, control.fixedDuration, calendar))
             active.append(control);
     }
     return active;
 }
 
-MenuBarDailyHomeScoreSummary unscored(Date moment, const MenuBarDailyHomeRuntimeState &runtime,
-    const Calendar &calendar)
+MenuBarDailyHomeScoreSummary unscored(
+    Date moment, const MenuBarDailyHomeRuntimeState &runtime, const Calendar &calendar)
 {
     return MenuBarDailyHomeScoreSummary::make({},
         activeControls(moment, runtime, calendar).isEmpty() ? MenuBarDailyHomeScoreAvailability::Ineligible
@@ -66,7 +63,7 @@ MenuBarDailyHomeScoreSummary scoreSummary(
         if (live)
             return MenuBarDailyHomeScoreSummary::make({*live}, MenuBarDailyHomeScoreAvailability::Live);
     } else if (const QuorvaneDailyScoreRecord *record
-               = runtime.shownScoreRecord(QuorvaneDayKey::string(date, calendar))) {
+        = runtime.shownScoreRecord(QuorvaneDayKey::string(date, calendar))) {
         return MenuBarDailyHomeScoreSummary::make({record->result}, MenuBarDailyHomeScoreAvailability::Finalized);
     }
     return unscored(date, runtime, calendar);

@@ -2,6 +2,7 @@
 
 #include "home/menu-bar-daily-home-runtime-state.h"
 
+#include "ledger/recap/menu-bar-daily-home-score-bucket.h"
 #include "ledger/scoring/quorvane-daily-score-result.h"
 
 #include "foundation/calendar.h"
@@ -22,15 +23,6 @@ enum class MenuBarDailyHomeScoreAvailability {
     Pending,
     /// No score and no control's lifetime covers the day.
     Ineligible,
-};
-
-/// One part of the score: the points it took off, out of the most it can take off.
-struct MenuBarDailyHomeScoreBucket {
-    QString id {};
-    QString title {};
-    double deduction = 0.0;
-    double maximumDeduction = 0.0;
-    friend bool operator==(const MenuBarDailyHomeScoreBucket &, const MenuBarDailyHomeScoreBucket &) = default;
 };
 
 /// A day's score as the daily home shows it.

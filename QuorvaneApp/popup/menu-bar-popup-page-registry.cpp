@@ -9,26 +9,26 @@ MenuBarPopupPageRegistry::MenuBarPopupPageRegistry(QObject *parent)
 {
 }
 
-void MenuBarPopupPageRegistry::setPage(
-    MenuBarPopupRoute::Kind kind, QUrl url, QObject *viewModel, bool takesInteraction, bool takesSharePresenter)
+void MenuBarPopupPageRegistry::setPage(MenuBarPopupRoute::Kind kind, QObject *viewModel)
 {
     assertMainThread();
-    if (viewModel && !url.isEmpty())
-        connect(viewModel, &QObject::destroyed, this, &MenuBarPopupPageRegistry::pagesChanged);
+    if (!viewModel) {
+        setPageFactory(kind, {});
+        return;
+    }
+    connect(viewModel, &QObject::destroyed, this, &MenuBarPopupPageRegistry::pagesChanged);
     QPointer<QObject> held {viewModel};
-    setPageFactory(kind, std::move(url), [held](const MenuBarPopupRoute &) { return held.data(); },
-        takesInteraction, takesSharePresenter);
+    setPageFactory(kind, [held](const MenuBarPopupRoute &) { return held.data(); });
 }
 
-void MenuBarPopupPageRegistry::setPageFactory(MenuBarPopupRoute::Kind kind, QUrl url, MakeViewModel makeViewModel,
-    bool takesInteraction, bool takesSharePresenter)
+void MenuBarPopupPageRegistry::setPageFactory(MenuBarPopupRoute::Kind kind, MakeViewModel makeViewModel)
 {
     assertMainThread();
-    if (url.isEmpty() || !makeViewModel) {
+    if (!makeViewModel) {
         if (m_pages.remove(kind) == 0)
             return;
     } else {
-        m_pages.insert(kind, Page {std::move(url), std::move(makeViewModel), takesInteraction, takesSharePresenter});
+        m_pages.insert(kind, Page {std::move(makeViewModel)});
     }
     Q_EMIT pagesChanged();
 }

@@ -3,28 +3,40 @@
 #include "popup/menu-bar-daily-recap-step.h"
 
 #include <QHashFunctions>
+#include <QObject>
 #include <QUuid>
+#include <QtQmlIntegration>
 
 #include <optional>
 
 namespace quorvane {
 
+/// The kinds of page the popup shows; the views choose a page's component by them.
+namespace MenuBarPopupRouteKinds {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(MenuBarPopupRoute)
+
+/// In declaration order; the order is part of the route's hash.
+enum class Kind {
+    Home,
+    ControlsList,
+    ControlDetails,
+    Social,
+    CreateControl,
+    EditControl,
+    AddControlTargets,
+    Settings,
+    DailyRecap,
+};
+Q_ENUM_NS(Kind)
+
+} // namespace MenuBarPopupRouteKinds
+
 /// The page the popup shows. Routes with a payload are equal only with an equal payload, so `controlDetails(a)`
 /// and `editControl(a)` differ, as do `dailyRecap(streak)` and `dailyRecap(xp)`.
 class MenuBarPopupRoute {
 public:
-    /// In declaration order; the order is part of the route's hash.
-    enum class Kind {
-        Home,
-        ControlsList,
-        ControlDetails,
-        Social,
-        CreateControl,
-        EditControl,
-        AddControlTargets,
-        Settings,
-        DailyRecap,
-    };
+    using Kind = MenuBarPopupRouteKinds::Kind;
 
     [[nodiscard]] static MenuBarPopupRoute home() { return MenuBarPopupRoute(Kind::Home); }
     [[nodiscard]] static MenuBarPopupRoute controlsList() { return MenuBarPopupRoute(Kind::ControlsList); }

@@ -259,9 +259,9 @@ void MenuBarPopupViewModel::finishQuickAdd(bool sitesChanged)
         showStatusMessage(u"Control updated."_s);
 }
 
-void MenuBarPopupViewModel::presentExplainerTopic(int topic)
+void MenuBarPopupViewModel::presentExplainerTopic(QuorvaneExplainerTopic topic)
 {
-    switch (static_cast<QuorvaneExplainerTopic>(topic)) {
+    switch (topic) {
     case QuorvaneExplainerTopic::Access:
         presentTray(MenuBarPopupTrayRoute::accessInfo());
         return;
@@ -287,7 +287,7 @@ void MenuBarPopupViewModel::presentExplainerTopic(int topic)
         presentTray(MenuBarPopupTrayRoute::dailyRecapInfo(MenuBarDailyRecapStep::Xp));
         return;
     }
-    logWarning(lcPopup(), "explainer_topic_refused", {{"topic", QString::number(topic)}});
+    logWarning(lcPopup(), "explainer_topic_refused", {{"topic", QString::number(int(topic))}});
 }
 
 void MenuBarPopupViewModel::deleteSelectedControl()

@@ -9,6 +9,10 @@
 #include "popup/menu-bar-popup-signed-in-sync.h"
 #include "popup/popup-logging.h"
 
+#include "challenges/menu-bar-control-challenge-import-error-tray-model.h"
+#include "challenges/menu-bar-control-challenge-invitation-tray-model.h"
+#include "challenges/menu-bar-control-challenge-tray-model.h"
+#include "composer/menu-bar-control-composer-trays.h"
 #include "controls/menu-bar-popup-control-protection.h"
 #include "settings/account-gate-model.h"
 
@@ -457,26 +461,13 @@ QString MenuBarPopupViewModel::pageKey() const
     return key;
 }
 
-QUrl MenuBarPopupViewModel::pageUrl() const
-{
-    return hasPage() ? m_pageUrl : QUrl();
-}
-
-QObject *MenuBarPopupViewModel::pageViewModel() const
-{
-    return m_pageViewModel;
-}
-
 void MenuBarPopupViewModel::rebuildPage()
 {
     // The page that shows the retired view model is gone by now; the one shown until this change goes next time.
     delete m_retiredPageViewModel.data();
     m_retiredPageViewModel = m_ownedPageViewModel;
     m_ownedPageViewModel = nullptr;
-    m_pageViewModel = nullptr;
-    m_pageUrl = QUrl();
-    m_pageTakesInteraction = false;
-    m_pageTakesSharePresenter = false;
+    m_page = MenuBarPopupPage(m_route.kind(), nullptr);
     m_pageFillsPopup = false;
     if (const auto page = m_pages.page(m_route.kind())) {
         QObject *viewModel = page->makeViewModel(m_route);
@@ -484,10 +475,7 @@ void MenuBarPopupViewModel::rebuildPage()
             viewModel->setParent(this);
             m_ownedPageViewModel = viewModel;
         }
-        m_pageViewModel = viewModel;
-        m_pageUrl = page->url;
-        m_pageTakesInteraction = page->takesInteraction;
-        m_pageTakesSharePresenter = page->takesSharePresenter;
+        m_page = MenuBarPopupPage(m_route.kind(), viewModel);
         m_pageFillsPopup = page->fillsPopup;
     }
     Q_EMIT pageChanged();
@@ -505,23 +493,40 @@ void MenuBarPopupViewModel::rebuildChallengeTray()
     m_retiredChallengeTray = m_challengeTrayViewModel;
     m_challengeTrayViewModel = nullptr;
     if (showsChallengeTray && m_makeChallengeTray) {
-        const LinkedTray tray = m_makeChallengeTray(*m_presentedTray);
-        if (tray.viewModel) {
-            if (!tray.viewModel->parent())
-                tray.viewModel->setParent(this);
-            m_challengeTrayViewModel = tray.viewModel;
-            m_challengeTrayUrl = tray.url;
+        if (QObject *tray = m_makeChallengeTray(*m_presentedTray)) {
+            if (!tray->parent())
+                tray->setParent(this);
+            m_challengeTrayViewModel = tray;
         }
     }
     Q_EMIT challengeTrayChanged();
 }
 
-void MenuBarPopupViewModel::setInvitationTray(QUrl url, QObject *tray)
+void MenuBarPopupViewModel::setInvitationTray(MenuBarControlChallengeInvitationTrayModel *tray)
 {
     assertMainThread();
-    m_invitationTrayUrl = std::move(url);
     m_invitationTray = tray;
     Q_EMIT invitationTrayChanged();
+}
+
+MenuBarControlChallengeTrayModel *MenuBarPopupViewModel::challengeTray() const
+{
+    return qobject_cast<MenuBarControlChallengeTrayModel *>(m_challengeTrayViewModel.data());
+}
+
+MenuBarControlChallengeImportErrorTrayModel *MenuBarPopupViewModel::challengeImportErrorTray() const
+{
+    return qobject_cast<MenuBarControlChallengeImportErrorTrayModel *>(m_challengeTrayViewModel.data());
+}
+
+MenuBarControlChallengeInvitationTrayModel *MenuBarPopupViewModel::invitationTray() const
+{
+    return qobject_cast<MenuBarControlChallengeInvitationTrayModel *>(m_invitationTray.data());
+}
+
+MenuBarControlComposerTrays *MenuBarPopupViewModel::composerTrays() const
+{
+    return qobject_cast<MenuBarControlComposerTrays *>(m_composerTrays.data());
 }
 
 AccountGateModel *MenuBarPopupViewModel::accountGate() const
@@ -558,17 +563,16 @@ void MenuBarPopupViewModel::setSignedInSync(MenuBarPopupSignedInSync *sync)
     m_signedInSync = sync;
 }
 
-void MenuBarPopupViewModel::setChallengeTrays(std::function<LinkedTray(const MenuBarPopupTrayRoute &tray)> makeTray)
+void MenuBarPopupViewModel::setChallengeTrays(MakeChallengeTray makeTray)
 {
     assertMainThread();
     m_makeChallengeTray = std::move(makeTray);
     rebuildChallengeTray();
 }
 
-void MenuBarPopupViewModel::setComposerTrays(QUrl url, QObject *trays)
+void MenuBarPopupViewModel::setComposerTrays(MenuBarControlComposerTrays *trays)
 {
     assertMainThread();
-    m_composerTraysUrl = std::move(url);
     m_composerTrays = trays;
     Q_EMIT composerTraysChanged();
 }

@@ -3,6 +3,7 @@
 #include "popup/menu-bar-popup-header-model.h"
 #include "popup/menu-bar-popup-navigation.h"
 #include "popup/menu-bar-popup-page-registry.h"
+#include "popup/menu-bar-popup-page.h"
 #include "popup/menu-bar-popup-route-request.h"
 
 #include "home/home-dashboard-snapshot.h"
@@ -12,6 +13,7 @@
 #include "foundation/scheduler.h"
 #include "popup-chrome/trays/menu-bar-popup-explainer.h"
 #include "popup-chrome/trays/menu-bar-social-link-state.h"
+#include "popup-chrome/trays/quorvane-explainer-topic.h"
 #include "telemetry/vocabulary/quorvane-telemetry-surface.h"
 
 #include <QObject>
@@ -28,6 +30,10 @@ namespace quorvane {
 class FocusRuntime;
 class MacAppQuitCoordinator;
 class MenuBarAccountDeletionTrayModel;
+class MenuBarControlChallengeImportErrorTrayModel;
+class MenuBarControlChallengeInvitationTrayModel;
+class MenuBarControlChallengeTrayModel;
+class MenuBarControlComposerTrays;
 class MenuBarCalendarDayWatcher;
 class MenuBarLiveStateViewModel;
 class MenuBarPopupControlProtection;
@@ -63,24 +69,24 @@ struct MenuBarPopupViewModelEnvironment {
 /// The popup's root: the page shown (its route) and the direction it slid in from, the one tray over it, the
 /// composer's unsaved-changes flag, a pending protected action, the recap explainer and the imported challenge. It
 /// answers the panel's close, Escape and reset questions, applies route requests and quit confirmations, follows the
-/// session's account, and tells the view which page file, header, card and tray to draw. Main thread only.
+/// session's account, and tells the view which page, header, card and tray to draw. Main thread only.
 class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigation {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the app shell")
     Q_MOC_INCLUDE("controls/menu-bar-popup-control-protection.h")
     Q_MOC_INCLUDE("settings/account-gate-model.h")
+    Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-tray-model.h")
+    Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-import-error-tray-model.h")
+    Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-invitation-tray-model.h")
+    Q_MOC_INCLUDE("composer/menu-bar-control-composer-trays.h")
     Q_PROPERTY(int routeDirection READ routeDirection NOTIFY routeChanged FINAL)
     /// Changes with the route and its payload, so the page is made afresh for another control.
     Q_PROPERTY(QString pageKey READ pageKey NOTIFY pageChanged FINAL)
-    /// The route's page file; empty for a route without one, which shows an empty page.
-    Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY pageChanged FINAL)
-    Q_PROPERTY(QObject *pageViewModel READ pageViewModel NOTIFY pageChanged FINAL)
+    /// The route's kind of page and its view model.
+    Q_PROPERTY(quorvane::MenuBarPopupPage page READ page NOTIFY pageChanged FINAL)
+    /// False for a route without a page, which shows an empty page.
     Q_PROPERTY(bool hasPage READ hasPage NOTIFY pageChanged FINAL)
-    /// The page also takes the popup's `interaction` (it shows menus or pickers outside the panel).
-    Q_PROPERTY(bool pageTakesInteraction READ pageTakesInteraction NOTIFY pageChanged FINAL)
-    /// The page also takes the popup's `sharePresenter`.
-    Q_PROPERTY(bool pageTakesSharePresenter READ pageTakesSharePresenter NOTIFY pageChanged FINAL)
     /// Home, the controls list, settings and quick add scroll inside the popup; the other pages scroll themselves.
     Q_PROPERTY(bool usesScrollingContainer READ usesScrollingContainer NOTIFY pageChanged FINAL)
     Q_PROPERTY(double scrollMaskHeight READ scrollMaskHeight NOTIFY routeChanged FINAL)
@@ -103,17 +109,18 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     /// The protection flow whose trays lie over the page; null where the app gives none.
     Q_PROPERTY(quorvane::MenuBarPopupControlProtection *controlProtection READ controlProtection NOTIFY
             controlProtectionChanged FINAL)
-    /// The challenge trays' page file and view model, while a challenge or import-failure tray is presented.
-    Q_PROPERTY(QUrl challengeTrayUrl READ challengeTrayUrl NOTIFY challengeTrayChanged FINAL)
-    Q_PROPERTY(QObject *challengeTrayViewModel READ challengeTrayViewModel NOTIFY challengeTrayChanged FINAL)
-    /// The challenge offer (not the import failure), which shares a link and takes the share presenter.
-    Q_PROPERTY(bool challengeTrayShares READ challengeTrayShares NOTIFY challengeTrayChanged FINAL)
+    /// The challenge offer while its tray is presented; null otherwise.
+    Q_PROPERTY(
+        quorvane::MenuBarControlChallengeTrayModel *challengeTray READ challengeTray NOTIFY challengeTrayChanged FINAL)
+    /// The failed import of a challenge link while its tray is presented; null otherwise.
+    Q_PROPERTY(quorvane::MenuBarControlChallengeImportErrorTrayModel *challengeImportErrorTray READ
+            challengeImportErrorTray NOTIFY challengeTrayChanged FINAL)
     /// The offer of a challenge opened from a link, which stands over home until answered.
-    Q_PROPERTY(QUrl invitationTrayUrl READ invitationTrayUrl NOTIFY invitationTrayChanged FINAL)
-    Q_PROPERTY(QObject *invitationTray READ invitationTray NOTIFY invitationTrayChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarControlChallengeInvitationTrayModel *invitationTray READ invitationTray NOTIFY
+            invitationTrayChanged FINAL)
     /// The composer's own trays (schedule picker, hardcore mode, reminder), drawn over the composer pages.
-    Q_PROPERTY(QUrl composerTraysUrl READ composerTraysUrl NOTIFY composerTraysChanged FINAL)
-    Q_PROPERTY(QObject *composerTrays READ composerTrays NOTIFY composerTraysChanged FINAL)
+    Q_PROPERTY(
+        quorvane::MenuBarControlComposerTrays *composerTrays READ composerTrays NOTIFY composerTraysChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarPopupHeaderModel *header READ header CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarLiveStateViewModel *liveState READ liveState CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarAccountDeletionTrayModel *accountDeletionTray READ accountDeletionTray CONSTANT FINAL)
@@ -201,24 +208,21 @@ public:
     /// The quick-add page saved: back to the control's details, with "Control updated." when sites were added.
     Q_INVOKABLE void finishQuickAdd(bool sitesChanged);
     /// The composer's explainer buttons, by `QuorvaneExplainerTopic`.
-    Q_INVOKABLE void presentExplainerTopic(int topic);
+    Q_INVOKABLE void presentExplainerTopic(quorvane::QuorvaneExplainerTopics::Topic topic);
 
     /// Set by the app shell: the protection flow (`MenuBarPopupControlProtection`) of the popup's trays.
     void setControlProtection(MenuBarPopupControlProtection *protection);
     /// Set by the app shell: the account gate in front of the pages.
     void setAccountGate(AccountGateModel *gate);
-    /// Set by the app shell: the challenge invitation's tray and its model.
-    void setInvitationTray(QUrl url, QObject *tray);
-    /// A tray whose file belongs to another module, and its view model (which the popup owns when it has no
-    /// parent).
-    struct LinkedTray {
-        QUrl url;
-        QObject *viewModel = nullptr;
-    };
-    /// Set by the app shell: makes the challenge tray or the import-failure tray of a presented tray route.
-    void setChallengeTrays(std::function<LinkedTray(const MenuBarPopupTrayRoute &tray)> makeTray);
-    /// Set by the app shell: the composer's tray layer and its model.
-    void setComposerTrays(QUrl url, QObject *trays);
+    /// Set by the app shell: the challenge invitation's tray model.
+    void setInvitationTray(MenuBarControlChallengeInvitationTrayModel *tray);
+    /// Makes the view model of a presented challenge tray (`MenuBarControlChallengeTrayModel`) or import-failure
+    /// tray (`MenuBarControlChallengeImportErrorTrayModel`), or null; the popup owns one without a parent.
+    using MakeChallengeTray = std::function<QObject *(const MenuBarPopupTrayRoute &tray)>;
+    /// Set by the app shell.
+    void setChallengeTrays(MakeChallengeTray makeTray);
+    /// Set by the app shell: the composer's tray model.
+    void setComposerTrays(MenuBarControlComposerTrays *trays);
     /// Set by the app shell: the signed-in account's background sync of streak, XP and social data, which every
     /// opening and every change of account start.
     void setSignedInSync(MenuBarPopupSignedInSync *sync);
@@ -233,25 +237,15 @@ public:
 
     [[nodiscard]] int routeDirection() const { return m_routeDirection; }
     [[nodiscard]] QString pageKey() const;
-    [[nodiscard]] QUrl pageUrl() const;
-    [[nodiscard]] QObject *pageViewModel() const;
-    [[nodiscard]] bool hasPage() const { return !m_pageUrl.isEmpty() && m_pageViewModel; }
-    [[nodiscard]] bool pageTakesInteraction() const { return m_pageTakesInteraction; }
-    [[nodiscard]] bool pageTakesSharePresenter() const { return m_pageTakesSharePresenter; }
+    [[nodiscard]] const MenuBarPopupPage &page() const { return m_page; }
+    [[nodiscard]] bool hasPage() const { return m_page.hasViewModel(); }
     [[nodiscard]] const QString &homePeriod() const { return m_homePeriod; }
     [[nodiscard]] MenuBarPopupControlProtection *controlProtection() const;
     [[nodiscard]] AccountGateModel *accountGate() const;
-    [[nodiscard]] bool challengeTrayShares() const
-    {
-        return m_challengeTrayViewModel && m_presentedTray
-            && m_presentedTray->kind() == MenuBarPopupTrayRoute::Kind::ControlChallenge;
-    }
-    [[nodiscard]] QUrl invitationTrayUrl() const { return m_invitationTray ? m_invitationTrayUrl : QUrl(); }
-    [[nodiscard]] QObject *invitationTray() const { return m_invitationTray; }
-    [[nodiscard]] QUrl challengeTrayUrl() const { return m_challengeTrayViewModel ? m_challengeTrayUrl : QUrl(); }
-    [[nodiscard]] QObject *challengeTrayViewModel() const { return m_challengeTrayViewModel; }
-    [[nodiscard]] QUrl composerTraysUrl() const { return m_composerTrays ? m_composerTraysUrl : QUrl(); }
-    [[nodiscard]] QObject *composerTrays() const { return m_composerTrays; }
+    [[nodiscard]] MenuBarControlChallengeTrayModel *challengeTray() const;
+    [[nodiscard]] MenuBarControlChallengeImportErrorTrayModel *challengeImportErrorTray() const;
+    [[nodiscard]] MenuBarControlChallengeInvitationTrayModel *invitationTray() const;
+    [[nodiscard]] MenuBarControlComposerTrays *composerTrays() const;
     [[nodiscard]] bool usesScrollingContainer() const;
     [[nodiscard]] double scrollMaskHeight() const;
     [[nodiscard]] double plainPagePadding() const;
@@ -289,7 +283,7 @@ public:
 
 Q_SIGNALS:
     void routeChanged();
-    /// The page to show changed: another route or control, or another page file for the route.
+    /// The page to show changed: another route or control, or another page view model for the route.
     void pageChanged();
     void presentedTrayChanged();
     void composerDirtyChanged();
@@ -359,23 +353,17 @@ private:
     /// The last request applied, by an appearance or while on screen: an opening applies only a request that came
     /// since, so a popup opened from the status item alone starts on home rather than on the page of an old request.
     std::optional<QUuid> m_requestIDSeenAtAppearance;
-    QUrl m_pageUrl;
-    bool m_pageTakesInteraction = false;
-    bool m_pageTakesSharePresenter = false;
+    MenuBarPopupPage m_page;
     bool m_pageFillsPopup = false;
-    QPointer<QObject> m_pageViewModel;
     QPointer<QObject> m_ownedPageViewModel;
     QPointer<QObject> m_retiredPageViewModel;
     QString m_homePeriod = QStringLiteral("day");
     QPointer<MenuBarPopupControlProtection> m_controlProtection;
     QPointer<AccountGateModel> m_accountGate;
-    QUrl m_invitationTrayUrl;
     QPointer<QObject> m_invitationTray;
-    QUrl m_challengeTrayUrl;
-    std::function<LinkedTray(const MenuBarPopupTrayRoute &)> m_makeChallengeTray;
+    MakeChallengeTray m_makeChallengeTray;
     QPointer<QObject> m_challengeTrayViewModel;
     QPointer<QObject> m_retiredChallengeTray;
-    QUrl m_composerTraysUrl;
     QPointer<QObject> m_composerTrays;
     QPointer<MenuBarPopupSignedInSync> m_signedInSync;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/recap/home-calendar-day-state.h"
 #include "ledger/runtime/quorvane-runtime-streak-phase.h"
 
 #include "foundation/date.h"
@@ -37,28 +38,15 @@ template <> struct RawValueTable<MenuBarDailyRecapStreakOutcome> {
 /// The outcome as telemetry names it: the raw value, except "not_started".
 [[nodiscard]] QString telemetryToken(MenuBarDailyRecapStreakOutcome outcome);
 
-/// The streak state of one day of the recap's week strip, as the home calendar reports it.
-enum class MenuBarDailyRecapDayState { Completed, Neutral, Grace, Broken, Pending, Inactive };
-
 /// One cell of the recap's week strip.
 struct MenuBarDailyRecapWeekDay {
     /// The start of the day.
     Date date;
-    MenuBarDailyRecapDayState state = MenuBarDailyRecapDayState::Inactive;
+    HomeCalendarDayState state = HomeCalendarDayState::Inactive;
     /// Only the recap's own day, the last cell.
     bool isScoreDay = false;
 
     friend bool operator==(const MenuBarDailyRecapWeekDay &, const MenuBarDailyRecapWeekDay &) = default;
-};
-
-/// One deduction bucket of the recap day's score: points taken off of at most `maximumDeduction`.
-struct MenuBarDailyRecapScoreBucket {
-    QString id {};
-    QString title {};
-    double deduction = 0.0;
-    double maximumDeduction = 0.0;
-
-    friend bool operator==(const MenuBarDailyRecapScoreBucket &, const MenuBarDailyRecapScoreBucket &) = default;
 };
 
 /// What the recap reads of the home dashboard: the streak phase and count, the streak sentence and the calendar's
@@ -67,7 +55,7 @@ struct MenuBarDailyRecapDashboard {
     QuorvaneRuntimeStreakPhase streakPhase = QuorvaneRuntimeStreakPhase::None;
     qint64 currentStreak = 0;
     QString streakDetail {};
-    QHash<QString, MenuBarDailyRecapDayState> dayStates {};
+    QHash<QString, HomeCalendarDayState> dayStates {};
 
     /// The home snapshot's streak phase and count, its streak sentence and the state of every day its calendar
     /// shows.

@@ -4,9 +4,9 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-QString MenuBarDailyRecapGlyphs::path(int glyph)
+QString MenuBarDailyRecapGlyphs::path(Glyph glyph)
 {
-    switch (Glyph(glyph)) {
+    switch (glyph) {
     case Glyph::Blank:
         return {};
     case Glyph::Flame:
@@ -28,14 +28,14 @@ QString MenuBarDailyRecapGlyphs::path(int glyph)
     return {};
 }
 
-bool MenuBarDailyRecapGlyphs::isStroked(int glyph)
+bool MenuBarDailyRecapGlyphs::isStroked(Glyph glyph)
 {
-    return Glyph(glyph) == Glyph::Snowflake || Glyph(glyph) == Glyph::Cross;
+    return glyph == Glyph::Snowflake || glyph == Glyph::Cross;
 }
 
-double MenuBarDailyRecapGlyphs::strokeWidth(int glyph)
+double MenuBarDailyRecapGlyphs::strokeWidth(Glyph glyph)
 {
-    return Glyph(glyph) == Glyph::Snowflake ? 2.6 : 4.0;
+    return glyph == Glyph::Snowflake ? 2.6 : 4.0;
 }
 
 MenuBarDailyRecapGlyphs::Glyph MenuBarDailyRecapGlyphs::flameGlyph(MenuBarDailyRecapStreakOutcome outcome)
@@ -43,19 +43,19 @@ MenuBarDailyRecapGlyphs::Glyph MenuBarDailyRecapGlyphs::flameGlyph(MenuBarDailyR
     return outcome == MenuBarDailyRecapStreakOutcome::Neutral ? Glyph::Snowflake : Glyph::Flame;
 }
 
-MenuBarDailyRecapGlyphs::Glyph MenuBarDailyRecapGlyphs::dayGlyph(MenuBarDailyRecapDayState state)
+MenuBarDailyRecapGlyphs::Glyph MenuBarDailyRecapGlyphs::dayGlyph(HomeCalendarDayState state)
 {
     switch (state) {
-    case MenuBarDailyRecapDayState::Completed:
+    case HomeCalendarDayState::Completed:
         return Glyph::Flame;
-    case MenuBarDailyRecapDayState::Neutral:
+    case HomeCalendarDayState::Neutral:
         return Glyph::Snowflake;
-    case MenuBarDailyRecapDayState::Grace:
+    case HomeCalendarDayState::Grace:
         return Glyph::Exclamation;
-    case MenuBarDailyRecapDayState::Broken:
+    case HomeCalendarDayState::Broken:
         return Glyph::Cross;
-    case MenuBarDailyRecapDayState::Pending:
-    case MenuBarDailyRecapDayState::Inactive:
+    case HomeCalendarDayState::Pending:
+    case HomeCalendarDayState::Inactive:
         return Glyph::Blank;
     }
     return Glyph::Blank;

@@ -26,15 +26,14 @@ public:
     {
     }
 
-    /// QML hands glyphs over as the enumeration's integers.
-    [[nodiscard]] Q_INVOKABLE static QString path(int glyph);
-    [[nodiscard]] Q_INVOKABLE static bool isStroked(int glyph);
+    [[nodiscard]] Q_INVOKABLE static QString path(quorvane::MenuBarDailyRecapGlyphs::Glyph glyph);
+    [[nodiscard]] Q_INVOKABLE static bool isStroked(quorvane::MenuBarDailyRecapGlyphs::Glyph glyph);
     /// Stroke width in box units, for stroked glyphs.
-    [[nodiscard]] Q_INVOKABLE static double strokeWidth(int glyph);
+    [[nodiscard]] Q_INVOKABLE static double strokeWidth(quorvane::MenuBarDailyRecapGlyphs::Glyph glyph);
 
     [[nodiscard]] static Glyph flameGlyph(MenuBarDailyRecapStreakOutcome outcome);
     /// Blank for the pending and inactive days, which show a ring or a dot.
-    [[nodiscard]] static Glyph dayGlyph(MenuBarDailyRecapDayState state);
+    [[nodiscard]] static Glyph dayGlyph(HomeCalendarDayState state);
 };
 
 } // namespace quorvane

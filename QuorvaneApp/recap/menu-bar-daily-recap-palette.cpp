@@ -51,19 +51,19 @@ QColor MenuBarDailyRecapPalette::flameAccent(MenuBarDailyRecapStreakOutcome outc
     return sunYellow();
 }
 
-QColor MenuBarDailyRecapPalette::dayColour(MenuBarDailyRecapDayState state)
+QColor MenuBarDailyRecapPalette::dayColour(HomeCalendarDayState state)
 {
     switch (state) {
-    case MenuBarDailyRecapDayState::Completed:
+    case HomeCalendarDayState::Completed:
         return sunYellow();
-    case MenuBarDailyRecapDayState::Neutral:
+    case HomeCalendarDayState::Neutral:
         return QColor(78, 174, 216);
-    case MenuBarDailyRecapDayState::Grace:
+    case HomeCalendarDayState::Grace:
         return QColor(217, 111, 50);
-    case MenuBarDailyRecapDayState::Broken:
+    case HomeCalendarDayState::Broken:
         return QColor(185, 92, 104);
-    case MenuBarDailyRecapDayState::Pending:
-    case MenuBarDailyRecapDayState::Inactive:
+    case HomeCalendarDayState::Pending:
+    case HomeCalendarDayState::Inactive:
         return peachPink();
     }
     return peachPink();

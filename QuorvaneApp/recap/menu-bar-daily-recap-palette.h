@@ -22,7 +22,7 @@ namespace MenuBarDailyRecapPalette {
 /// The flame's accent.
 [[nodiscard]] QColor flameAccent(MenuBarDailyRecapStreakOutcome outcome);
 /// The week strip's colour of a day: its symbol's tint and the score day's halo.
-[[nodiscard]] QColor dayColour(MenuBarDailyRecapDayState state);
+[[nodiscard]] QColor dayColour(HomeCalendarDayState state);
 
 } // namespace MenuBarDailyRecapPalette
 

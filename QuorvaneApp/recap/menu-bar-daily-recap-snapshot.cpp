@@ -23,19 +23,6 @@ namespace quorvane {
 
 namespace {
 
-struct BucketDefinition {
-    QStringView id;
-    QStringView title;
-    double maximumDeduction;
-};
-
-constexpr std::array<BucketDefinition, 4> bucketDefinitions {{
-    {u"usage", u"Usage", 12.0},
-    {u"commitment", u"Commitment", 30.0},
-    {u"pacing", u"Pacing", 5.0},
-    {u"coverage", u"Coverage", 4.0},
-}};
-
 /// The macOS records in day order; records of one day keep their order in the runtime's list.
 QList<QuorvaneDailyScoreRecord> macOSRecordsByDay(const QList<QuorvaneDailyScoreRecord> &records)
 {
@@ -100,9 +87,9 @@ MenuBarDailyRecapSnapshot makePreview(MenuBarDailyRecapStreakOutcome outcome)
     QList<MenuBarDailyRecapWeekDay> week;
     for (int offset = 0; offset < 7; ++offset) {
         const Date date = gregorian.adding(CalendarUnit::Day, offset, monday).value_or(monday);
-        week.append({.date = date, .state = MenuBarDailyRecapDayState::Completed, .isScoreDay = offset == 6});
+        week.append({.date = date, .state = HomeCalendarDayState::Completed, .isScoreDay = offset == 6});
     }
-    using State = MenuBarDailyRecapDayState;
+    using State = HomeCalendarDayState;
     const auto weekEnd = [&week](State saturday, State sunday) {
         week[5].state = saturday;
         week[6].state = sunday;
@@ -233,19 +220,10 @@ qint64 MenuBarDailyRecapSnapshot::totalXP(const QList<QuorvaneDailyScoreRecord> 
     return QuorvaneXPProjectionBuilder::allTimeXP(records, QuorvanePlatform::Macos);
 }
 
-QList<MenuBarDailyRecapScoreBucket> MenuBarDailyRecapSnapshot::makeScoreBuckets(
+QList<MenuBarDailyHomeScoreBucket> MenuBarDailyRecapSnapshot::makeScoreBuckets(
     const std::optional<QuorvaneDailyScoreResult> &result)
 {
-    const QuorvaneDailyScoreDeductions deductions = result ? result->deductions : QuorvaneDailyScoreDeductions {};
-    const std::array<std::int64_t, 4> values {
-        deductions.usage, deductions.commitment, deductions.backToBack, deductions.coverage};
-    QList<MenuBarDailyRecapScoreBucket> buckets;
-    for (std::size_t index = 0; index < bucketDefinitions.size(); ++index) {
-        const BucketDefinition &definition = bucketDefinitions.at(index);
-        buckets.append({definition.id.toString(), definition.title.toString(), double(values.at(index)),
-            definition.maximumDeduction});
-    }
-    return buckets;
+    return MenuBarDailyHomeScoreBucket::make(result ? result->deductions : QuorvaneDailyScoreDeductions {});
 }
 
 QString MenuBarDailyRecapSnapshot::makeDateTitle(Date date, const Calendar &calendar, const QLocale &locale)
@@ -265,8 +243,7 @@ QList<MenuBarDailyRecapWeekDay> MenuBarDailyRecapSnapshot::makeWeekDays(
         if (!date)
             continue;
         days.append({.date = *date,
-            .state
-            = dashboard.dayStates.value(QuorvaneDayKey::string(*date, calendar), MenuBarDailyRecapDayState::Inactive),
+            .state = dashboard.dayStates.value(QuorvaneDayKey::string(*date, calendar), HomeCalendarDayState::Inactive),
             .isScoreDay = offset == 0});
     }
     return days;

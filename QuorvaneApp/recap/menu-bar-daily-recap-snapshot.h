@@ -2,6 +2,7 @@
 
 #include "recap/menu-bar-daily-recap-domain.h"
 
+#include "ledger/recap/menu-bar-daily-home-score-bucket.h"
 #include "ledger/records/quorvane-daily-score-record.h"
 #include "ledger/runtime/quorvane-runtime-day-record.h"
 #include "ledger/scoring/quorvane-daily-score-result.h"
@@ -29,7 +30,7 @@ struct MenuBarDailyRecapSnapshot {
     std::optional<qint64> score {};
     bool scoreIsFromFinalizedDay = false;
     /// Usage, commitment, pacing and coverage, in this order.
-    QList<MenuBarDailyRecapScoreBucket> scoreBuckets {};
+    QList<MenuBarDailyHomeScoreBucket> scoreBuckets {};
     qint64 previousXP = 0;
     qint64 currentXP = 0;
     /// The day's date line, as "Sunday, 19 Jul".
@@ -45,8 +46,7 @@ struct MenuBarDailyRecapSnapshot {
     /// The snapshot of the runtime's records: the preview snapshot that `arguments` ask for in a signed-in preview
     /// launch, else `make` over the runtime's score records and its streak days at `now`.
     [[nodiscard]] static MenuBarDailyRecapSnapshot makeLatest(const FocusRuntime &runtime,
-        const MenuBarDailyRecapDashboard &dashboard, Date now, const Calendar &calendar,
-        const QStringList &arguments);
+        const MenuBarDailyRecapDashboard &dashboard, Date now, const Calendar &calendar, const QStringList &arguments);
     /// The builder itself. `streakDays` are the days that count for the streak in day order, the latest last.
     [[nodiscard]] static MenuBarDailyRecapSnapshot make(const QList<QuorvaneDailyScoreRecord> &records,
         const QList<QuorvaneRuntimeDayRecord> &streakDays, const MenuBarDailyRecapDashboard &dashboard, Date now,
@@ -58,7 +58,7 @@ struct MenuBarDailyRecapSnapshot {
     /// as the synced projection counts it.
     [[nodiscard]] static qint64 totalXP(const QList<QuorvaneDailyScoreRecord> &records);
 
-    [[nodiscard]] static QList<MenuBarDailyRecapScoreBucket> makeScoreBuckets(
+    [[nodiscard]] static QList<MenuBarDailyHomeScoreBucket> makeScoreBuckets(
         const std::optional<QuorvaneDailyScoreResult> &result);
     /// The weekday's full name, ", ", the day of the month and the month's short name in `locale` ("Sunday, 19 Jul"),
     /// the day read in the calendar's time zone.

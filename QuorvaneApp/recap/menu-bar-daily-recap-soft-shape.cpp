@@ -55,7 +55,7 @@ QPainterPath outlinePath(const MenuBarDailyRecapSoftLook &look, QSizeF box)
 }
 
 /// The glyph as an SVG document in its box's units, filled or stroked in black.
-QByteArray glyphDocument(int glyph)
+QByteArray glyphDocument(MenuBarDailyRecapGlyphs::Glyph glyph)
 {
     const double box = MenuBarDailyRecapGlyphs::box;
     const QString paint = MenuBarDailyRecapGlyphs::isStroked(glyph)
@@ -114,7 +114,7 @@ QImage MenuBarDailyRecapSoftLook::render(double pixelRatio) const
         painter.translate(margin, margin);
         if (outline == Outline::Glyph) {
             // Black glyph first, then the fill laid over it where it has ink.
-            QSvgRenderer glyphRenderer(glyphDocument(glyph));
+            QSvgRenderer glyphRenderer(glyphDocument(MenuBarDailyRecapGlyphs::Glyph(glyph)));
             glyphRenderer.render(&painter, QRectF(QPointF(0, 0), points));
             painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
             painter.fillRect(QRectF(QPointF(0, 0), points), fillBrush(color, fill, points));

@@ -17,38 +17,38 @@ using StreakElement = MenuBarDailyRecapStreakPageModel::Element;
 using Glyph = MenuBarDailyRecapGlyphs::Glyph;
 using Action = MenuBarDailyRecapPageActions::Action;
 
-double dayGlyphSize(MenuBarDailyRecapDayState state)
+double dayGlyphSize(HomeCalendarDayState state)
 {
     switch (state) {
-    case MenuBarDailyRecapDayState::Completed:
+    case HomeCalendarDayState::Completed:
         return 15;
-    case MenuBarDailyRecapDayState::Neutral:
+    case HomeCalendarDayState::Neutral:
         return 14;
-    case MenuBarDailyRecapDayState::Grace:
-    case MenuBarDailyRecapDayState::Broken:
+    case HomeCalendarDayState::Grace:
+    case HomeCalendarDayState::Broken:
         return 13;
-    case MenuBarDailyRecapDayState::Pending:
+    case HomeCalendarDayState::Pending:
         return 11;
-    case MenuBarDailyRecapDayState::Inactive:
+    case HomeCalendarDayState::Inactive:
         return 9;
     }
     return 9;
 }
 
-QString stateName(MenuBarDailyRecapDayState state)
+QString stateName(HomeCalendarDayState state)
 {
     switch (state) {
-    case MenuBarDailyRecapDayState::Completed:
+    case HomeCalendarDayState::Completed:
         return u"completed"_s;
-    case MenuBarDailyRecapDayState::Neutral:
+    case HomeCalendarDayState::Neutral:
         return u"resting"_s;
-    case MenuBarDailyRecapDayState::Grace:
+    case HomeCalendarDayState::Grace:
         return u"in grace"_s;
-    case MenuBarDailyRecapDayState::Broken:
+    case HomeCalendarDayState::Broken:
         return u"missed"_s;
-    case MenuBarDailyRecapDayState::Pending:
+    case HomeCalendarDayState::Pending:
         return u"pending"_s;
-    case MenuBarDailyRecapDayState::Inactive:
+    case HomeCalendarDayState::Inactive:
         return u"inactive"_s;
     }
     return {};
@@ -60,13 +60,13 @@ MenuBarDailyRecapWeekCell MenuBarDailyRecapWeekCell::make(
     const MenuBarDailyRecapWeekDay &day, const Calendar &calendar, const QLocale &locale)
 {
     const QDate date = calendar.localDate(day.date);
-    const MenuBarDailyRecapDayState state = day.state;
+    const HomeCalendarDayState state = day.state;
     QString letter = locale.standaloneDayName(date.dayOfWeek(), QLocale::NarrowFormat);
     // The C locale numbers the days instead of naming them; its short names start with the letter.
     if (letter.isEmpty() || letter.front().isDigit())
         letter = locale.dayName(date.dayOfWeek(), QLocale::ShortFormat).left(1);
     const QColor colour = MenuBarDailyRecapPalette::dayColour(state);
-    const bool glows = state == MenuBarDailyRecapDayState::Completed || state == MenuBarDailyRecapDayState::Neutral;
+    const bool glows = state == HomeCalendarDayState::Completed || state == HomeCalendarDayState::Neutral;
     return {.letter = letter,
         .accessibleName = locale.dayName(date.dayOfWeek(), QLocale::LongFormat) + u", "_s + stateName(state),
         .isScoreDay = day.isScoreDay,
@@ -74,8 +74,8 @@ MenuBarDailyRecapWeekCell MenuBarDailyRecapWeekCell::make(
         .glyphSize = dayGlyphSize(state),
         .tint = colour,
         .glows = glows,
-        .showsRing = state == MenuBarDailyRecapDayState::Pending,
-        .showsDot = state == MenuBarDailyRecapDayState::Inactive,
+        .showsRing = state == HomeCalendarDayState::Pending,
+        .showsDot = state == HomeCalendarDayState::Inactive,
         .halo = colour,
         .glyphShadow = glows ? MenuBarDailyRecapStyles::withOpacity(colour, 0.5) : QColor(Qt::transparent),
         .haloFill = MenuBarDailyRecapStyles::withOpacity(colour, 0.18),
@@ -89,8 +89,8 @@ MenuBarDailyRecapStreakPageModel::MenuBarDailyRecapStreakPageModel(const MenuBar
     , m_quote(snapshot.streakQuote)
     , m_reducesMotion(std::move(reducesMotion))
     , m_motion(scheduler)
-    , m_flame(new MenuBarDailyRecapFlameModel(snapshot.startingStreak, snapshot.currentStreak,
-          snapshot.streakOutcome, scheduler, m_reducesMotion, this))
+    , m_flame(new MenuBarDailyRecapFlameModel(
+          snapshot.startingStreak, snapshot.currentStreak, snapshot.streakOutcome, scheduler, m_reducesMotion, this))
     , m_actions(new MenuBarDailyRecapPageActions(tr("What's a streak?"), this))
 {
     connect(m_actions, &MenuBarDailyRecapPageActions::skipRequested, this, &MenuBarDailyRecapStreakPageModel::skip);

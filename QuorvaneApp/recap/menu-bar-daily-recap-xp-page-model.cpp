@@ -68,15 +68,12 @@ double countSeconds(qint64 start, qint64 target, double seconds)
     return start == target ? 0.0 : seconds;
 }
 
-MenuBarDailyRecapScoreArc MenuBarDailyRecapScoreArc::make(const MenuBarDailyRecapScoreBucket &bucket, int index)
+MenuBarDailyRecapScoreArc MenuBarDailyRecapScoreArc::make(const MenuBarDailyHomeScoreBucket &bucket, int index)
 {
-    const double share = bucket.maximumDeduction > 0
-        ? std::clamp(1.0 - bucket.deduction / bucket.maximumDeduction, 0.0, 1.0)
-        : 1.0;
     return {.side = 194.0 - 26.0 * index,
         .trackOpacity = std::max(0.23 - 0.03 * index, 0.1),
         .fillOpacity = std::max(1.0 - 0.24 * index, 0.28),
-        .share = share};
+        .share = bucket.keptFraction()};
 }
 
 double MenuBarDailyRecapScoreArc::sweep(double progress) const
@@ -193,8 +190,8 @@ void MenuBarDailyRecapXPPageModel::run()
     }
     const bool reducesMotion = m_reducesMotion();
     const Reveal shown = Reveal::jump(reducesMotion);
-    for (const XPElement element : {XPElement::RingProgress, XPElement::GainProgress, XPElement::Rings, XPElement::Artwork,
-             XPElement::Score, XPElement::Headline, XPElement::Detail, XPElement::Bar})
+    for (const XPElement element : {XPElement::RingProgress, XPElement::GainProgress, XPElement::Rings,
+             XPElement::Artwork, XPElement::Score, XPElement::Headline, XPElement::Detail, XPElement::Bar})
         setReveal(element, shown);
     m_actions->setReveal(Action::Primary, shown);
     m_actions->setReveal(Action::Secondary, shown);
@@ -222,9 +219,8 @@ QList<Stage> MenuBarDailyRecapXPPageModel::scorePath()
         {0.28,
             [this, score] {
                 setReveal(XPElement::Score, Reveal::animated(true, 0.57, Curve::Reveal));
-                m_scoreCount.play(countStages(0, score, scoreCountSeconds, [this](qint64 value) {
-                    setDisplayedScore(value);
-                }));
+                m_scoreCount.play(
+                    countStages(0, score, scoreCountSeconds, [this](qint64 value) { setDisplayedScore(value); }));
             }},
         {0.135,
             [this] {
@@ -246,9 +242,8 @@ QList<Stage> MenuBarDailyRecapXPPageModel::scorePath()
                 setReveal(XPElement::GainProgress, Reveal::animated(true, 0.9, Curve::Fill));
             }},
     };
-    stages.append(countStages(m_previousXP, m_currentXP, xpCountSeconds, [this](qint64 value) {
-        setDisplayedXP(value);
-    }));
+    stages.append(
+        countStages(m_previousXP, m_currentXP, xpCountSeconds, [this](qint64 value) { setDisplayedXP(value); }));
     stages.append({0.34, [this] { m_actions->setReveal(Action::Skip, Reveal::animated(false, 0.26, Curve::Settle)); }});
     stages.append(m_actions->revealStages());
     return stages;

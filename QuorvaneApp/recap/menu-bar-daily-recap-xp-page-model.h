@@ -32,7 +32,7 @@ public:
     double share = 0;
 
     /// The ring of the bucket at `index`, 0 the outermost.
-    [[nodiscard]] static MenuBarDailyRecapScoreArc make(const MenuBarDailyRecapScoreBucket &bucket, int index);
+    [[nodiscard]] static MenuBarDailyRecapScoreArc make(const MenuBarDailyHomeScoreBucket &bucket, int index);
     /// Degrees of the 240° arc that are filled at `progress`; never less than a round dot.
     Q_INVOKABLE [[nodiscard]] double sweep(double progress) const;
 
@@ -85,16 +85,7 @@ class MenuBarDailyRecapXPPageModel final : public QObject {
 public:
     enum class TransferStage { Score, Ready, Landed };
     Q_ENUM(TransferStage)
-    enum class Element {
-        Artwork,
-        Score,
-        Rings,
-        RingProgress,
-        Headline,
-        Detail,
-        Bar,
-        GainProgress
-    };
+    enum class Element { Artwork, Score, Rings, RingProgress, Headline, Detail, Bar, GainProgress };
 
     MenuBarDailyRecapXPPageModel(const MenuBarDailyRecapSnapshot &snapshot, Scheduler &scheduler,
         std::function<bool()> reducesMotion, QObject *parent = nullptr);

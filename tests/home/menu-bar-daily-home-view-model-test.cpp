@@ -205,20 +205,6 @@ TEST(MenuBarDailyHomeScoreHero, selectionCyclesAndExplainsBuckets)
     EXPECT_EQ(hero.selectedMetricID(), u"score"_s);
 }
 
-TEST(MenuBarDailyHomeScoreHero, roundsDeductionsAndClampsKeptFractions)
-{
-    constexpr struct {
-        double deduction;
-        double maximum;
-        double kept;
-    } cases[] = {{0, 12, 1}, {3, 12, 0.75}, {12, 12, 0}, {20, 12, 0}, {5, 0, 1}, {-3, 12, 1}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.deduction);
-        EXPECT_DOUBLE_EQ(
-            MenuBarDailyHomeScoreHeroModel::keptFraction({u"usage"_s, u"Usage"_s, c.deduction, c.maximum}), c.kept);
-    }
-}
-
 TEST(MenuBarDailyHomeUsageTrendCard, focusedDateFollowsTheLocalesOrderWithoutTheYear)
 {
     const QDate day(2025, 3, 12);
@@ -287,9 +273,11 @@ TEST(MenuBarDailyHomeUsageTrendCard, axisLabelsAndSegmentHeights)
 {
     const Control control = homeControl(firstID, {u"a.example"_s, u"b.example"_s, u"c.example"_s}, sampleStart);
     const Date day = at(calendar, 2025, 3, 12);
-    QList<DayRecord> records {usage(firstID, day, 300, {{u"a.example"_s, 200}, {u"b.example"_s, 60}, {u"c.example"_s, 40}})};
+    QList<DayRecord> records {
+        usage(firstID, day, 300, {{u"a.example"_s, 200}, {u"b.example"_s, 60}, {u"c.example"_s, 40}})};
     for (int back = 1; back <= 2; ++back)
-        records.append(usage(firstID, calendar.adding(CalendarUnit::Day, -back, day).value(), 10, {{u"a.example"_s, 10}}));
+        records.append(
+            usage(firstID, calendar.adding(CalendarUnit::Day, -back, day).value(), 10, {{u"a.example"_s, 10}}));
     MenuBarDailyHomeUsageTrendCardModel card(english);
     card.setData(MenuBarDailyHomeUsageTrendData::make({control}, records, day.addingSeconds(86400), calendar, english),
         calendar);
@@ -307,8 +295,8 @@ TEST(MenuBarDailyHomeUsageTrendCard, axisLabelsAndSegmentHeights)
     card.toggleTarget(u"b.example"_s);
     card.toggleTarget(u"c.example"_s);
     EXPECT_EQ(card.shownTargetsSummary(), u"a.example only"_s);
-    card.setData(MenuBarDailyHomeUsageTrendData::make({control}, records.mid(1), day.addingSeconds(86400), calendar,
-                     english),
+    card.setData(
+        MenuBarDailyHomeUsageTrendData::make({control}, records.mid(1), day.addingSeconds(86400), calendar, english),
         calendar);
     EXPECT_TRUE(card.hiddenTargetIDs().isEmpty());
 }

@@ -7,10 +7,10 @@
 #include "app-shell/status-item/focus-runtime-menu-bar-status.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "app-shell/updates/disabled-mac-app-updater.h"
+#include "home/menu-bar-daily-home-view-model.h"
 #include "popup/menu-bar-live-state-view-model.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-view-model.h"
-#include "home/menu-bar-daily-home-view-model.h"
 
 #include "account/user-session-model.h"
 #include "challenges/control-challenge-import.h"
@@ -59,8 +59,7 @@ protected:
         // Late afternoon, so that today has usage of its own.
         m_scheduler.advance(8 * 3600.0);
         m_store = makeStore();
-        m_store->mergeAndSaveAccountData(
-            PopupSampleAccount::make(now(), testing_support::calendar), u"account-1"_s);
+        m_store->mergeAndSaveAccountData(PopupSampleAccount::make(now(), testing_support::calendar), u"account-1"_s);
         FocusRuntime &live = runtime();
         signIn(u"account-1"_s);
         m_status = std::make_unique<FocusRuntimeMenuBarStatus>(live);
@@ -266,7 +265,7 @@ TEST_P(PopupRender, homeForEachKindOfDay)
         {"day-ineligible", PopupSampleAccount::ineligibleDayOffset, Availability::Ineligible},
     };
     open(MenuBarPopupRoute::home(), -1);
-    auto *home = qobject_cast<MenuBarDailyHomeViewModel *>(popup().pageViewModel());
+    auto *home = popup().page().home();
     ASSERT_TRUE(home);
     // The opening scored no day again and left the pending one pending.
     EXPECT_FALSE(runtime().dailyScoreRecords().isEmpty());

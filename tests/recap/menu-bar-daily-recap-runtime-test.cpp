@@ -14,7 +14,7 @@ namespace quorvane {
 namespace {
 
 using namespace testing_support;
-using State = MenuBarDailyRecapDayState;
+using State = HomeCalendarDayState;
 
 /// The recap of a runtime whose data comes from its store: the snapshot is written as the app wrote it before the
 /// runtime starts, and the recap reads the runtime and the home dashboard the popup shows.
@@ -67,15 +67,15 @@ TEST_F(RecapOverStoredRuntime, showsTheHomeStreakSentenceAndCalendarDays)
         QList<State> week;
     } cases[] = {
         {"a week kept", 10, false, MenuBarDailyRecapStreakOutcome::Continued,
-            {State::Completed, State::Completed, State::Completed, State::Completed, State::Completed,
-                State::Completed, State::Completed}},
+            {State::Completed, State::Completed, State::Completed, State::Completed, State::Completed, State::Completed,
+                State::Completed}},
         {"a missed day after a week", 10, true, MenuBarDailyRecapStreakOutcome::Grace,
-            {State::Completed, State::Completed, State::Completed, State::Completed, State::Completed,
-                State::Completed, State::Grace}},
+            {State::Completed, State::Completed, State::Completed, State::Completed, State::Completed, State::Completed,
+                State::Grace}},
         // Days before the first control are none of the streak's: the calendar leaves them inactive.
         {"a control three days old", 3, false, MenuBarDailyRecapStreakOutcome::Continued,
-            {State::Inactive, State::Inactive, State::Inactive, State::Inactive, State::Completed,
-                State::Completed, State::Completed}},
+            {State::Inactive, State::Inactive, State::Inactive, State::Inactive, State::Completed, State::Completed,
+                State::Completed}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +105,8 @@ TEST_F(RecapOverStoredRuntime, showsTheHomeStreakSentenceAndCalendarDays)
         const QHash<QString, HomeCalendarDayState> calendarStates = home.calendar.statesByDayKey();
         for (const MenuBarDailyRecapWeekDay &day : snapshot.weekDays) {
             const QString key = QuorvaneDayKey::string(day.date, Calendar::system());
-            EXPECT_EQ(int(day.state), int(calendarStates.value(key, HomeCalendarDayState::Inactive))) << key.toStdString();
+            EXPECT_EQ(int(day.state), int(calendarStates.value(key, HomeCalendarDayState::Inactive)))
+                << key.toStdString();
         }
     }
 }

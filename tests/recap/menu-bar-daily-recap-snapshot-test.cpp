@@ -20,14 +20,14 @@ using namespace testing_support;
 using Outcome = MenuBarDailyRecapStreakOutcome;
 using Phase = QuorvaneRuntimeStreakPhase;
 using Version = QuorvaneDailyScoreFormulaVersion;
-using State = MenuBarDailyRecapDayState;
+using State = HomeCalendarDayState;
 
 const Calendar calendar = berlin();
 /// Monday 20 July 2026, morning: the recap's day is Sunday the 19th.
 const Date now = at(calendar, 2026, 7, 20, 9);
 
-QuorvaneDailyScoreRecord record(Version version, const QString &dayKey, qint64 score, QuorvaneDailyScoreDeductions
-    deductions = {})
+QuorvaneDailyScoreRecord record(
+    Version version, const QString &dayKey, qint64 score, QuorvaneDailyScoreDeductions deductions = {})
 {
     QuorvaneDailyScoreRecord made;
     made.dayKey = dayKey;
@@ -107,9 +107,8 @@ TEST(MenuBarDailyRecapSnapshot, buildsTheLatestFinishedDay)
     };
     for (const SnapshotCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const MenuBarDailyRecapSnapshot snapshot
-            = MenuBarDailyRecapSnapshot::make(c.records, c.streakDays, dashboard(c.phase, c.currentStreak), now,
-                calendar);
+        const MenuBarDailyRecapSnapshot snapshot = MenuBarDailyRecapSnapshot::make(
+            c.records, c.streakDays, dashboard(c.phase, c.currentStreak), now, calendar);
         EXPECT_EQ(snapshot.finalizedRecordID, c.identity);
         EXPECT_EQ(snapshot.score, c.score);
         EXPECT_EQ(snapshot.scoreIsFromFinalizedDay, c.score.has_value());
@@ -128,12 +127,13 @@ TEST(MenuBarDailyRecapSnapshot, buildsTheLatestFinishedDay)
 
 TEST(MenuBarDailyRecapSnapshot, bucketsNameTheFourDeductions)
 {
-    const QuorvaneDailyScoreRecord scored = record(Version::MacOSV3, u"2026-07-19"_s, 88,
-        {.usage = 3, .commitment = 7, .backToBack = 1, .coverage = 2});
-    const auto buckets = MenuBarDailyRecapSnapshot::make({scored}, {day(u"2026-07-19"_s)}, {}, now, calendar)
-                             .scoreBuckets;
-    const QList<MenuBarDailyRecapScoreBucket> expected {{u"usage"_s, u"Usage"_s, 3, 12},
-        {u"commitment"_s, u"Commitment"_s, 7, 30}, {u"pacing"_s, u"Pacing"_s, 1, 5}, {u"coverage"_s, u"Coverage"_s, 2, 4}};
+    const QuorvaneDailyScoreRecord scored
+        = record(Version::MacOSV3, u"2026-07-19"_s, 88, {.usage = 3, .commitment = 7, .backToBack = 1, .coverage = 2});
+    const auto buckets
+        = MenuBarDailyRecapSnapshot::make({scored}, {day(u"2026-07-19"_s)}, {}, now, calendar).scoreBuckets;
+    const QList<MenuBarDailyHomeScoreBucket> expected {{u"usage"_s, u"Usage"_s, 3, 12},
+        {u"commitment"_s, u"Commitment"_s, 7, 30}, {u"pacing"_s, u"Pacing"_s, 1, 5},
+        {u"coverage"_s, u"Coverage"_s, 2, 4}};
     EXPECT_EQ(buckets, expected);
     for (const auto &bucket : MenuBarDailyRecapSnapshot::makeScoreBuckets(std::nullopt))
         EXPECT_EQ(bucket.deduction, 0.0) << bucket.id.toStdString();

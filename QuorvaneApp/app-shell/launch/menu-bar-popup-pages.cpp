@@ -59,19 +59,6 @@ using Kind = MenuBarPopupRoute::Kind;
 
 namespace {
 
-const QUrl homePage(u"qrc:/Quorvane/Popup/qml/MenuBarDailyHomeView.qml"_s);
-const QUrl controlsListPage(u"qrc:/Quorvane/Popup/qml/MenuBarControlsListView.qml"_s);
-const QUrl controlDetailsPage(u"qrc:/Quorvane/Popup/qml/MenuBarControlDetailsView.qml"_s);
-const QUrl settingsPage(u"qrc:/Quorvane/Popup/qml/MenuBarSettingsView.qml"_s);
-const QUrl composerPage(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerView.qml"_s);
-const QUrl quickAddPage(u"qrc:/Quorvane/Composer/qml/MenuBarControlQuickAddView.qml"_s);
-const QUrl composerTraysLayer(u"qrc:/Quorvane/Composer/qml/MenuBarControlComposerTrayContent.qml"_s);
-const QUrl socialPage(u"qrc:/Quorvane/Social/qml/MenuBarSocialView.qml"_s);
-const QUrl recapPage(u"qrc:/Quorvane/Recap/qml/MenuBarDailyRecapFlow.qml"_s);
-const QUrl challengeTray(u"qrc:/Quorvane/Social/qml/MenuBarControlChallengeTray.qml"_s);
-const QUrl challengeImportErrorTray(u"qrc:/Quorvane/Social/qml/MenuBarControlChallengeImportErrorTray.qml"_s);
-const QUrl challengeInvitationTray(u"qrc:/Quorvane/Social/qml/MenuBarControlChallengeInvitationTray.qml"_s);
-
 std::optional<Control> controlWithID(const FocusRuntime &runtime, const QUuid &id)
 {
     const QList<Control> controls = runtime.controls();
@@ -124,14 +111,14 @@ MenuBarPopupPages::~MenuBarPopupPages()
     MenuBarPopupPageRegistry &pages = m_controller.popupPages();
     for (const Kind kind : {Kind::Home, Kind::ControlsList, Kind::ControlDetails, Kind::Social, Kind::CreateControl,
              Kind::EditControl, Kind::AddControlTargets, Kind::Settings, Kind::DailyRecap})
-        pages.setPageFactory(kind, QUrl(), {});
+        pages.setPageFactory(kind, {});
     m_popup.setSignedInSync(nullptr);
     m_popup.setControlProtection(nullptr);
     m_popup.setAccountGate(nullptr);
     m_owners.views.setSiteFavicons(nullptr);
     m_popup.setChallengeTrays({});
-    m_popup.setComposerTrays({}, nullptr);
-    m_popup.setInvitationTray({}, nullptr);
+    m_popup.setComposerTrays(nullptr);
+    m_popup.setInvitationTray(nullptr);
 }
 
 void MenuBarPopupPages::keepTask(QCoro::Task<> task)
@@ -201,7 +188,7 @@ void MenuBarPopupPages::placeHome()
     connect(m_home, &MenuBarDailyHomeViewModel::periodRequested, &m_popup, &MenuBarPopupViewModel::selectHomePeriod);
     if (MenuBarPopupHomeRefresh *refresh = m_controller.homeRefresh())
         connect(refresh, &MenuBarPopupHomeRefresh::snapshotRefreshed, m_home, &MenuBarDailyHomeViewModel::refresh);
-    m_controller.popupPages().setPage(Kind::Home, homePage, m_home);
+    m_controller.popupPages().setPage(Kind::Home, m_home);
 }
 
 void MenuBarPopupPages::placeControls()
@@ -209,13 +196,13 @@ void MenuBarPopupPages::placeControls()
     MenuBarPopupPageRegistry &pages = m_controller.popupPages();
     auto *list = new MenuBarControlsListViewModel(
         m_owners.runtime, m_owners.clock, m_owners.scheduler, m_owners.views.theme(), QLocale::system(), this);
-    pages.setPage(Kind::ControlsList, controlsListPage, list, true);
-    pages.setPageFactory(Kind::ControlDetails, controlDetailsPage, [this](const MenuBarPopupRoute &route) -> QObject * {
+    pages.setPage(Kind::ControlsList, list);
+    pages.setPageFactory(Kind::ControlDetails, [this](const MenuBarPopupRoute &route) -> QObject * {
         const std::optional<QUuid> id = route.controlId();
         if (!id || !controlWithID(m_owners.runtime, *id))
             return nullptr;
-        auto *details = new MenuBarControlDetailsViewModel(m_owners.runtime, *id, m_owners.clock,
-            m_owners.scheduler, m_owners.views.theme(), QLocale::system());
+        auto *details = new MenuBarControlDetailsViewModel(
+            m_owners.runtime, *id, m_owners.clock, m_owners.scheduler, m_owners.views.theme(), QLocale::system());
         m_details = details;
         return details;
     });
@@ -276,15 +263,14 @@ void MenuBarPopupPages::placeComposer()
     m_composerTrays = new MenuBarControlComposerTrays(m_owners.clock, Calendar::system(), this);
     connect(&m_popup, &MenuBarPopupViewModel::composerTraysDismissed, m_composerTrays,
         &MenuBarControlComposerTrays::dismiss);
-    m_popup.setComposerTrays(composerTraysLayer, m_composerTrays);
+    m_popup.setComposerTrays(m_composerTrays);
     MenuBarPopupPageRegistry &pages = m_controller.popupPages();
     const auto make = [this](const MenuBarPopupRoute &route) { return makeComposer(route); };
-    // The partner invite step's share button asks for the popup's interaction and share presenter.
-    pages.setPageFactory(Kind::CreateControl, composerPage, make, true, true);
-    pages.setPageFactory(Kind::EditControl, composerPage, make, true, true);
+    pages.setPageFactory(Kind::CreateControl, make);
+    pages.setPageFactory(Kind::EditControl, make);
     pages.setFillsPopup(Kind::CreateControl, true);
     pages.setFillsPopup(Kind::EditControl, true);
-    pages.setPageFactory(Kind::AddControlTargets, quickAddPage, [this](const MenuBarPopupRoute &route) -> QObject * {
+    pages.setPageFactory(Kind::AddControlTargets, [this](const MenuBarPopupRoute &route) -> QObject * {
         const std::optional<Control> control = controlWithID(m_owners.runtime, *route.controlId());
         if (!control)
             return nullptr;
@@ -310,7 +296,7 @@ void MenuBarPopupPages::placeSocial()
     m_owners.views.addImageProvider(u"social-avatars"_s,
         [pictures = QPointer(m_socialPictures)] { return pictures ? pictures->makeProvider() : nullptr; });
     auto *social = new MenuBarSocialViewModel(*m_socialModel, m_owners.scheduler, m_socialPictures, this);
-    m_controller.popupPages().setPage(Kind::Social, socialPage, social, true, true);
+    m_controller.popupPages().setPage(Kind::Social, social);
     m_controller.popupPages().setFillsPopup(Kind::Social, true);
     connect(&m_popup, &MenuBarPopupViewModel::socialRefreshRequested, this, &MenuBarPopupPages::reloadSocial);
     connect(&m_popup, &MenuBarPopupViewModel::socialLinkRetryRequested, this, &MenuBarPopupPages::reloadSocial);
@@ -375,13 +361,13 @@ void MenuBarPopupPages::placeSettings()
             if (const std::optional<SupportedBrowser> browser = supportedBrowserFromBundleIdentifier(browserId))
                 m_protectionFlow->requestBrowserProtectionChange(MacBrowserProtectionAction::disableBrowser(*browser));
         });
-    m_controller.popupPages().setPage(Kind::Settings, settingsPage, settings);
+    m_controller.popupPages().setPage(Kind::Settings, settings);
     m_controller.popupPages().setFillsPopup(Kind::Settings, true);
 }
 
 void MenuBarPopupPages::placeRecap()
 {
-    m_controller.popupPages().setPageFactory(Kind::DailyRecap, recapPage, [this](const MenuBarPopupRoute &route) {
+    m_controller.popupPages().setPageFactory(Kind::DailyRecap, [this](const MenuBarPopupRoute &route) {
         const Date now = m_owners.clock.now();
         const HomeDashboardSnapshot home = m_owners.runtime.usage().homeDashboardSnapshot(now, Calendar::system());
         const ViewTheme &theme = m_owners.views.theme();
@@ -394,26 +380,25 @@ void MenuBarPopupPages::placeRecap()
 
 void MenuBarPopupPages::placeChallengeTrays()
 {
-    m_popup.setChallengeTrays([this](const MenuBarPopupTrayRoute &tray) -> MenuBarPopupViewModel::LinkedTray {
+    m_popup.setChallengeTrays([this](const MenuBarPopupTrayRoute &tray) -> QObject * {
         if (tray.kind() == MenuBarPopupTrayRoute::Kind::ControlChallengeImportError) {
             auto *model = new MenuBarControlChallengeImportErrorTrayModel(m_owners.challengeImport);
             if (const auto &failure = tray.importFailure())
                 model->setFailure(*failure);
-            return {challengeImportErrorTray, model};
+            return model;
         }
         const std::optional<Control> &control = tray.control();
         if (!control)
-            return {};
+            return nullptr;
         std::optional<QuorvaneControlChallengePreview> preview;
         if (const auto &shared = tray.challengePreview())
             preview = *shared;
         auto *model = new MenuBarControlChallengeTrayModel(*control,
             std::make_shared<SessionControlChallengeAccount>(m_owners.accountModel), m_owners.websiteOrigin,
             m_owners.telemetry, Calendar::system(), std::move(preview));
-        return {challengeTray, model};
+        return model;
     });
-    m_popup.setInvitationTray(
-        challengeInvitationTray, new MenuBarControlChallengeInvitationTrayModel(m_owners.challengeImport, this));
+    m_popup.setInvitationTray(new MenuBarControlChallengeInvitationTrayModel(m_owners.challengeImport, this));
 }
 
 } // namespace quorvane

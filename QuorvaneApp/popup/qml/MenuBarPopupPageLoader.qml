@@ -1,9 +1,15 @@
 import QtQuick
 import Quorvane.UiKit
 import Quorvane.Popup
+import Quorvane.Composer
+import Quorvane.Recap
+import Quorvane.Social
 
-// Loads the route's page file with the page's inputs, afresh for every route (and every control), sliding it in
-// from the side of the navigation; and hands the page's requests to the popup's navigation.
+// Qt 6.4's linter does not see that the components of this file share its ids.
+// qmllint disable unqualified
+
+// Makes the route's page, afresh for every route (and every control), sliding it in from the side of the
+// navigation: each kind of page with its own view model, its requests handed to the popup's navigation.
 Item {
     id: root
 
@@ -14,6 +20,9 @@ Item {
     required property MenuBarSharePickerPresenter sharePresenter
     // The page's own height, for a page that scrolls inside the popup.
     readonly property real pageHeight: loader.implicitHeight
+    // The page made last: it changes only after the page before it is gone, so that no page sees another's view
+    // model.
+    property menuBarPopupPage shownPage
 
     clip: true
 
@@ -45,41 +54,107 @@ Item {
         function onPageChanged() { root.load() }
     }
 
-    Connections {
-        target: loader.item
-        ignoreUnknownSignals: true
-        function onOpenDetails(controlId: string) { root.viewModel.openControlDetails(controlId) }
-        function onCreate() { root.viewModel.openNewControl() }
-        function onOpenInvite() { root.viewModel.openSocialLink() }
-        function onRequestAccountDeletion() { root.viewModel.openAccountDeletion() }
-        function onOpenControls() { root.viewModel.openControls() }
-        function onDismiss() { root.viewModel.leaveDailyRecap() }
-        function onDismissRequested() { root.viewModel.leaveDailyRecap() }
-        function onRestart(controlId: string) { root.viewModel.restartControl(controlId) }
-        function onChallenge() { root.viewModel.challengeSelectedControl() }
-        function onStopSession() { root.viewModel.stopAllowedSession() }
-        function onDeleteControl(controlId: string) { root.viewModel.requestControlDeletion(controlId) }
-        function onRefresh() { root.viewModel.refreshSocial() }
-        function onCancel() { root.viewModel.leaveComposer(false) }
-        function onDiscard() { root.viewModel.leaveComposer(true) }
-        function onSaved(controlId: string) { root.viewModel.handleComposerSaved(controlId) }
-        function onDirtyChange(isDirty: bool) { root.viewModel.reportComposerDirty(isDirty) }
-        function onPresentExplainer(topic: int) { root.viewModel.presentExplainerTopic(topic) }
-        function onPeriodRequested(period: string) { root.viewModel.selectHomePeriod(period) }
+    Component {
+        id: homePage
+        MenuBarDailyHomeView { viewModel: root.shownPage.home; theme: root.theme; clock: root.clock }
+    }
+    Component {
+        id: controlsListPage
+        MenuBarControlsListView {
+            viewModel: root.shownPage.controlsList
+            theme: root.theme
+            clock: root.clock
+            interaction: root.interaction
+            onOpenDetails: (controlId) => root.viewModel.openControlDetails(controlId)
+            onRestart: (controlId) => root.viewModel.restartControl(controlId)
+            onCreate: root.viewModel.openNewControl()
+        }
+    }
+    Component {
+        id: controlDetailsPage
+        MenuBarControlDetailsView {
+            viewModel: root.shownPage.controlDetails
+            theme: root.theme
+            clock: root.clock
+            onChallenge: root.viewModel.challengeSelectedControl()
+            onRestart: (controlId) => root.viewModel.restartControl(controlId)
+            onStopSession: root.viewModel.stopAllowedSession()
+            onDeleteControl: (controlId) => root.viewModel.requestControlDeletion(controlId)
+        }
+    }
+    Component {
+        id: socialPage
+        MenuBarSocialView {
+            viewModel: root.shownPage.social
+            theme: root.theme
+            clock: root.clock
+            interaction: root.interaction
+            sharePresenter: root.sharePresenter
+            onRefresh: root.viewModel.refreshSocial()
+            onOpenInvite: root.viewModel.openSocialLink()
+        }
+    }
+    Component {
+        id: composerPage
+        MenuBarControlComposerView {
+            viewModel: root.shownPage.composer
+            theme: root.theme
+            clock: root.clock
+            interaction: root.interaction
+            sharePresenter: root.sharePresenter
+            onCancel: root.viewModel.leaveComposer(false)
+            onDiscard: root.viewModel.leaveComposer(true)
+            // Without an identifier the popup deletes the control being edited.
+            onDeleteControl: root.viewModel.requestControlDeletion("")
+            onSaved: (controlId) => root.viewModel.handleComposerSaved(controlId)
+            onDirtyChange: (isDirty) => root.viewModel.reportComposerDirty(isDirty)
+            onPresentExplainer: (topic) => root.viewModel.presentExplainerTopic(topic)
+        }
+    }
+    Component {
+        id: quickAddPage
+        MenuBarControlQuickAddView { viewModel: root.shownPage.quickAdd; theme: root.theme; clock: root.clock }
+    }
+    Component {
+        id: settingsPage
+        MenuBarSettingsView {
+            viewModel: root.shownPage.settings
+            theme: root.theme
+            clock: root.clock
+            onRequestAccountDeletion: root.viewModel.openAccountDeletion()
+        }
+    }
+    Component {
+        id: dailyRecapPage
+        MenuBarDailyRecapFlow {
+            viewModel: root.shownPage.dailyRecap
+            theme: root.theme
+            clock: root.clock
+            onDismissRequested: root.viewModel.leaveDailyRecap()
+        }
+    }
+
+    function pageComponent(kind: int): Component {
+        switch (kind) {
+        case MenuBarPopupRoute.Home: return homePage
+        case MenuBarPopupRoute.ControlsList: return controlsListPage
+        case MenuBarPopupRoute.ControlDetails: return controlDetailsPage
+        case MenuBarPopupRoute.Social: return socialPage
+        case MenuBarPopupRoute.CreateControl:
+        case MenuBarPopupRoute.EditControl: return composerPage
+        case MenuBarPopupRoute.AddControlTargets: return quickAddPage
+        case MenuBarPopupRoute.Settings: return settingsPage
+        case MenuBarPopupRoute.DailyRecap: return dailyRecapPage
+        }
+        return null
     }
 
     function load() {
-        if (!root.viewModel.hasPage) {
-            loader.sourceComponent = undefined
-            loader.source = ""
-        } else {
-            const inputs = { "theme": root.theme, "clock": root.clock, "viewModel": root.viewModel.pageViewModel }
-            if (root.viewModel.pageTakesInteraction)
-                inputs.interaction = root.interaction
-            if (root.viewModel.pageTakesSharePresenter)
-                inputs.sharePresenter = root.sharePresenter
-            loader.setSource(root.viewModel.pageUrl, inputs)
-        }
+        // The page shown goes first: a new page of the same kind would otherwise leave the old one in place.
+        loader.sourceComponent = undefined
+        root.shownPage = root.viewModel.page
+        if (root.viewModel.hasPage)
+            loader.sourceComponent = root.pageComponent(root.shownPage.kind)
         loader.x = MenuBarPopupChromeStyles.pageOffset(root.viewModel.routeDirection, true)
         slide.restart()
         fade.restart()

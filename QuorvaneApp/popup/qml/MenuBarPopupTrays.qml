@@ -17,28 +17,14 @@ Item {
     required property PopupExternalInteractions interaction
     required property MenuBarSharePickerPresenter sharePresenter
 
-    property int challengeRevision: 0
-    property int composerRevision: 0
-    property int invitationRevision: 0
-
-    Connections {
-        target: root.viewModel
-        function onChallengeTrayChanged() { root.challengeRevision += 1 }
-        function onComposerTraysChanged() { root.composerRevision += 1 }
-        function onInvitationTrayChanged() { root.invitationRevision += 1 }
-    }
-
-    MenuBarPopupLinkedTray {
+    MenuBarPopupChallengeTrayLayer {
         objectName: "challengeTray"
         anchors.fill: parent
         z: 2
-        trayUrl: root.viewModel.challengeTrayUrl
-        revision: root.challengeRevision
-        inputs: root.viewModel.challengeTrayShares
-            ? { "theme": root.theme, "viewModel": root.viewModel.challengeTrayViewModel,
-                "interaction": root.interaction, "sharePresenter": root.sharePresenter }
-            : { "theme": root.theme, "viewModel": root.viewModel.challengeTrayViewModel }
-        onCloseRequested: root.viewModel.dismissTray()
+        viewModel: root.viewModel
+        theme: root.theme
+        interaction: root.interaction
+        sharePresenter: root.sharePresenter
     }
 
     Loader {
@@ -52,23 +38,21 @@ Item {
         }
     }
 
-    MenuBarPopupLinkedTray {
+    MenuBarPopupComposerTrayLayer {
         objectName: "composerTrays"
         anchors.fill: parent
         z: 3
-        trayUrl: root.viewModel.composerTraysUrl
-        revision: root.composerRevision
-        inputs: { "theme": root.theme, "clock": root.clock, "trays": root.viewModel.composerTrays,
-            "cornerRadius": MenuBarPopupChromeStyles.popupCornerRadius }
+        viewModel: root.viewModel
+        theme: root.theme
+        clock: root.clock
     }
 
-    MenuBarPopupLinkedTray {
+    MenuBarPopupInvitationTrayLayer {
         objectName: "invitationTray"
         anchors.fill: parent
         z: 5
-        trayUrl: root.viewModel.invitationTrayUrl
-        revision: root.invitationRevision
-        inputs: { "theme": root.theme, "viewModel": root.viewModel.invitationTray }
+        viewModel: root.viewModel
+        theme: root.theme
     }
 
     MenuBarPopupTray {

@@ -6,12 +6,21 @@
 #include "foundation/raw-value-enum.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QtQmlIntegration>
 
 namespace quorvane {
 
+namespace QuorvaneExplainerTopics {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(QuorvaneExplainerTopic)
 /// A concept that the app explains in a few short paragraphs, worded the same on every surface that explains it.
-enum class QuorvaneExplainerTopic { SocialLink, Streak, Xp, Control, Access, Friction, Override, Hardcore };
+enum class Topic { SocialLink, Streak, Xp, Control, Access, Friction, Override, Hardcore };
+Q_ENUM_NS(Topic)
+} // namespace QuorvaneExplainerTopics
+
+using QuorvaneExplainerTopic = QuorvaneExplainerTopics::Topic;
 
 template <> struct RawValueTable<QuorvaneExplainerTopic> {
     static constexpr std::array entries {
