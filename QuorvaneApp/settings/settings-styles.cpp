@@ -12,8 +12,6 @@ SettingsLook SettingsLook::make(bool isDark)
         .primary = primary,
         .secondary = isDark ? white(0.55) : black(0.5),
         .tertiary = isDark ? white(0.32) : black(0.28),
-        .cardFill = isDark ? white(0.05) : white(0.34),
-        .cardBorder = isDark ? white(0.08) : black(0.045),
         .divider = isDark ? white(0.1) : black(0.1),
         // The separator with the primary colour at 7 % (6 % under the sign-in rows) laid over it.
         .tintedDivider = isDark ? white(0.16) : black(0.15),

@@ -13,8 +13,6 @@ struct SettingsLook {
     Q_PROPERTY(QColor primary MEMBER primary CONSTANT FINAL)
     Q_PROPERTY(QColor secondary MEMBER secondary CONSTANT FINAL)
     Q_PROPERTY(QColor tertiary MEMBER tertiary CONSTANT FINAL)
-    Q_PROPERTY(QColor cardFill MEMBER cardFill CONSTANT FINAL)
-    Q_PROPERTY(QColor cardBorder MEMBER cardBorder CONSTANT FINAL)
     /// The thin separator, and the one tinted with the primary colour under rows.
     Q_PROPERTY(QColor divider MEMBER divider CONSTANT FINAL)
     Q_PROPERTY(QColor tintedDivider MEMBER tintedDivider CONSTANT FINAL)
@@ -29,8 +27,6 @@ public:
     QColor primary;
     QColor secondary;
     QColor tertiary;
-    QColor cardFill;
-    QColor cardBorder;
     QColor divider;
     QColor tintedDivider;
     QColor providerDivider;

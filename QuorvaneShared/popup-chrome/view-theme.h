@@ -1,5 +1,7 @@
 #pragma once
 
+#include "popup-chrome/menu-bar-popup-chrome-styles.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -69,6 +71,7 @@ class ViewTheme final : public QObject {
     Q_PROPERTY(QColor materialEdge READ materialEdge NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor backdrop READ backdrop NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor backdropClear READ backdropClear NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::PopupSurfaceLook card READ card NOTIFY appearanceChanged FINAL)
     /// The same appearance drawn dark, for surfaces that are dark whatever the scheme around them.
     Q_PROPERTY(quorvane::ViewTheme *darkTheme READ darkTheme CONSTANT FINAL)
 public:
@@ -96,6 +99,8 @@ public:
     [[nodiscard]] QColor backdrop() const;
     /// The backdrop's colour at opacity 0: the far end of such a fade, which must not pass through grey.
     [[nodiscard]] QColor backdropClear() const;
+    /// The fill and border of every card on the popup's pages.
+    [[nodiscard]] PopupSurfaceLook card() const { return PopupSurfaceLook::card(isDark()); }
     /// Owned by this theme and kept in step with its motion and transparency; itself for a dark variant.
     [[nodiscard]] ViewTheme *darkTheme();
 

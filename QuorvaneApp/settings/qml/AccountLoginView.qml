@@ -32,7 +32,7 @@ Flickable {
             title: root.viewModel.title
         }
 
-        SettingsCard {
+        PopupCard {
             width: parent.width
             theme: root.theme
 

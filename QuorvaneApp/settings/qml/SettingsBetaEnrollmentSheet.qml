@@ -56,7 +56,7 @@ Popup {
             radius: 14
             color: root.look.sheetFill
             border.width: 1
-            border.color: root.look.cardBorder
+            border.color: root.theme.card.border
         }
     }
 

@@ -43,7 +43,7 @@ Column {
         }
     }
 
-    SettingsCard {
+    PopupCard {
         id: card
         width: parent.width
         theme: root.theme
