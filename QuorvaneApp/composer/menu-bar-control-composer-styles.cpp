@@ -10,8 +10,8 @@ using PopupPalette::withOpacity;
 
 MenuBarControlComposerLook MenuBarControlComposerLook::make(bool isDark)
 {
-    const QColor ink = isDark ? white(0.88) : black(0.85);
-    const QColor secondaryInk = isDark ? white(0.55) : black(0.5);
+    const QColor ink = PopupPalette::primaryLabel(isDark);
+    const QColor secondaryInk = PopupPalette::secondaryLabel(isDark);
     MenuBarControlComposerLook look;
     look.ink = ink;
     look.secondaryInk = secondaryInk;
