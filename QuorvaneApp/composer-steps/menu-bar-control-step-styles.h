@@ -73,11 +73,9 @@ class MenuBarControlStepStyles final : public QObject {
 public:
     using QObject::QObject;
 
-    /// The primary ink of the scheme at `opacity`.
-    Q_INVOKABLE [[nodiscard]] static QColor ink(bool isDark, double opacity);
+    /// The scheme's ink (the theme's `ink`) at `opacity`.
+    Q_INVOKABLE [[nodiscard]] static QColor ink(const QColor &ink, double opacity);
     Q_INVOKABLE [[nodiscard]] static QColor white(double opacity);
-    /// The red of refusals.
-    Q_INVOKABLE [[nodiscard]] static QColor error(bool isDark);
     /// The pill follows the appearance only when it adapts; otherwise a selected pill is always the light card.
     Q_INVOKABLE [[nodiscard]] static quorvane::MenuBarChoicePillLook choicePill(
         bool isSelected, bool adaptsSelectionToAppearance, bool isDark);

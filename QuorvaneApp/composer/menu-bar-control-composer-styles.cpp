@@ -10,14 +10,12 @@ using PopupPalette::withOpacity;
 
 MenuBarControlComposerLook MenuBarControlComposerLook::make(bool isDark)
 {
-    const QColor ink = isDark ? white(0.88) : black(0.85);
-    const QColor secondaryInk = isDark ? white(0.55) : black(0.5);
+    const QColor ink = PopupPalette::primaryLabel(isDark);
+    const QColor secondaryInk = PopupPalette::secondaryLabel(isDark);
     MenuBarControlComposerLook look;
     look.ink = ink;
     look.secondaryInk = secondaryInk;
     look.capsuleTrack = withOpacity(secondaryInk, 0.22);
-    look.cardFill = isDark ? white(0.06) : white(0.55);
-    look.cardBorder = withOpacity(ink, 0.08);
     look.error = isDark ? QColor(255, 69, 58) : QColor(255, 59, 48);
     look.pillFill = white(0.16);
     look.pillBorder = withOpacity(ink, 0.06);

@@ -14,8 +14,6 @@ struct MenuBarControlComposerLook {
     Q_PROPERTY(QColor ink MEMBER ink CONSTANT FINAL)
     Q_PROPERTY(QColor secondaryInk MEMBER secondaryInk CONSTANT FINAL)
     Q_PROPERTY(QColor capsuleTrack MEMBER capsuleTrack CONSTANT FINAL)
-    Q_PROPERTY(QColor cardFill MEMBER cardFill CONSTANT FINAL)
-    Q_PROPERTY(QColor cardBorder MEMBER cardBorder CONSTANT FINAL)
     Q_PROPERTY(QColor error MEMBER error CONSTANT FINAL)
     Q_PROPERTY(QColor pillFill MEMBER pillFill CONSTANT FINAL)
     Q_PROPERTY(QColor pillBorder MEMBER pillBorder CONSTANT FINAL)
@@ -36,8 +34,6 @@ public:
     QColor secondaryInk;
     /// A capsule of the progress bar not reached yet: the secondary ink at 0.22.
     QColor capsuleTrack;
-    QColor cardFill;
-    QColor cardBorder;
     QColor error;
     /// Pills and the hardcore row: white at 0.16 with the ink at 0.06 (0.08 for rows) inside the edge.
     QColor pillFill;

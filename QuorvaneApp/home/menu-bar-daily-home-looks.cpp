@@ -59,9 +59,7 @@ MenuBarDailyHomeLook MenuBarDailyHomeLook::make(bool isDark)
 {
     using PopupPalette::black;
     using PopupPalette::white;
-    return MenuBarDailyHomeLook {.cardFill = homeByScheme(isDark, white(0.05), white(0.34)),
-        .cardBorder = homeByScheme(isDark, white(0.08), black(0.045)),
-        .usageCapsule = homeByScheme(isDark, white(0.13), black(0.08)),
+    return MenuBarDailyHomeLook {.usageCapsule = homeByScheme(isDark, white(0.13), black(0.08)),
         .monogramTile = homeByScheme(isDark, white(0.08), black(0.06)),
         .activityTitle = homeByScheme(isDark, white(0.42), black(0.46)),
         .activityControlled = homeByScheme(isDark, white(0.58), black(0.62)),

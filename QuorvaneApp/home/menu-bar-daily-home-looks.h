@@ -13,8 +13,6 @@ namespace quorvane {
 struct MenuBarDailyHomeLook {
     Q_GADGET
     QML_VALUE_TYPE(menuBarDailyHomeLook)
-    Q_PROPERTY(QColor cardFill MEMBER cardFill CONSTANT FINAL)
-    Q_PROPERTY(QColor cardBorder MEMBER cardBorder CONSTANT FINAL)
     Q_PROPERTY(QColor usageCapsule MEMBER usageCapsule CONSTANT FINAL)
     Q_PROPERTY(QColor monogramTile MEMBER monogramTile CONSTANT FINAL)
     Q_PROPERTY(QColor activityTitle MEMBER activityTitle CONSTANT FINAL)
@@ -44,8 +42,6 @@ struct MenuBarDailyHomeLook {
     Q_PROPERTY(QColor divider MEMBER divider CONSTANT FINAL)
     Q_PROPERTY(QColor dimmedText MEMBER dimmedText CONSTANT FINAL)
 public:
-    QColor cardFill;
-    QColor cardBorder;
     QColor usageCapsule;
     QColor monogramTile;
     QColor activityTitle;

@@ -7,18 +7,12 @@ namespace quorvane {
 SettingsLook SettingsLook::make(bool isDark)
 {
     using namespace PopupPalette;
-    const QColor primary = isDark ? white(0.88) : black(0.85);
     return SettingsLook {
-        .primary = primary,
-        .secondary = isDark ? white(0.55) : black(0.5),
         .tertiary = isDark ? white(0.32) : black(0.28),
-        .cardFill = isDark ? white(0.05) : white(0.34),
-        .cardBorder = isDark ? white(0.08) : black(0.045),
         .divider = isDark ? white(0.1) : black(0.1),
         // The separator with the primary colour at 7 % (6 % under the sign-in rows) laid over it.
         .tintedDivider = isDark ? white(0.16) : black(0.15),
         .providerDivider = isDark ? white(0.06) : black(0.06),
-        .destructive = isDark ? QColor(255, 105, 97) : QColor(215, 0, 21),
         .avatarFill = isDark ? white(0.1) : black(0.08),
         .focusRing = isDark ? QColor(100, 170, 255) : QColor(0, 103, 214),
         .sheetFill = isDark ? QColor(44, 44, 46) : QColor(246, 246, 247),

@@ -10,31 +10,21 @@ namespace quorvane {
 struct SettingsLook {
     Q_GADGET
     QML_VALUE_TYPE(settingsLook)
-    Q_PROPERTY(QColor primary MEMBER primary CONSTANT FINAL)
-    Q_PROPERTY(QColor secondary MEMBER secondary CONSTANT FINAL)
     Q_PROPERTY(QColor tertiary MEMBER tertiary CONSTANT FINAL)
-    Q_PROPERTY(QColor cardFill MEMBER cardFill CONSTANT FINAL)
-    Q_PROPERTY(QColor cardBorder MEMBER cardBorder CONSTANT FINAL)
     /// The thin separator, and the one tinted with the primary colour under rows.
     Q_PROPERTY(QColor divider MEMBER divider CONSTANT FINAL)
     Q_PROPERTY(QColor tintedDivider MEMBER tintedDivider CONSTANT FINAL)
     Q_PROPERTY(QColor providerDivider MEMBER providerDivider CONSTANT FINAL)
-    Q_PROPERTY(QColor destructive MEMBER destructive CONSTANT FINAL)
     Q_PROPERTY(QColor avatarFill MEMBER avatarFill CONSTANT FINAL)
     Q_PROPERTY(QColor focusRing MEMBER focusRing CONSTANT FINAL)
     Q_PROPERTY(QColor sheetFill MEMBER sheetFill CONSTANT FINAL)
     Q_PROPERTY(QColor fieldFill MEMBER fieldFill CONSTANT FINAL)
     Q_PROPERTY(QColor fieldBorder MEMBER fieldBorder CONSTANT FINAL)
 public:
-    QColor primary;
-    QColor secondary;
     QColor tertiary;
-    QColor cardFill;
-    QColor cardBorder;
     QColor divider;
     QColor tintedDivider;
     QColor providerDivider;
-    QColor destructive;
     QColor avatarFill;
     QColor focusRing;
     QColor sheetFill;

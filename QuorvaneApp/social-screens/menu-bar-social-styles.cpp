@@ -28,8 +28,6 @@ MenuBarSocialLook MenuBarSocialLook::make(bool isDark)
 {
     const QColor red = isDark ? QColor(255, 69, 58) : QColor(255, 59, 48);
     MenuBarSocialLook look;
-    look.cardFill = isDark ? white(0.055) : white(0.62);
-    look.cardBorder = isDark ? white(0.1) : label(false, 0.08);
     look.errorText = red;
     look.pageErrorText = withOpacity(red, 0.8);
     look.digitCellFill = label(isDark, 0.06);

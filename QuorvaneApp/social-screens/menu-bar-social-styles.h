@@ -11,8 +11,6 @@ namespace quorvane {
 struct MenuBarSocialLook {
     Q_GADGET
     QML_VALUE_TYPE(menuBarSocialLook)
-    Q_PROPERTY(QColor cardFill MEMBER cardFill CONSTANT FINAL)
-    Q_PROPERTY(QColor cardBorder MEMBER cardBorder CONSTANT FINAL)
     Q_PROPERTY(QColor errorText MEMBER errorText CONSTANT FINAL)
     Q_PROPERTY(QColor pageErrorText MEMBER pageErrorText CONSTANT FINAL)
     Q_PROPERTY(QColor digitCellFill MEMBER digitCellFill CONSTANT FINAL)
@@ -37,8 +35,6 @@ struct MenuBarSocialLook {
     Q_PROPERTY(QColor inviteFill MEMBER inviteFill CONSTANT FINAL)
     Q_PROPERTY(QColor inviteStroke MEMBER inviteStroke CONSTANT FINAL)
 public:
-    QColor cardFill;
-    QColor cardBorder;
     /// Action failures under the cards.
     QColor errorText;
     /// The failed page fetch under the leaderboard: red at 0.8.

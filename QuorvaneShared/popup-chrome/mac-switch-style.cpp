@@ -20,7 +20,7 @@ MacSwitchMetrics MacSwitchMetrics::make(MacSwitchSize size)
 MacSwitchLook MacSwitchLook::make(bool isOn, bool isDark)
 {
     const QColor primary = isDark ? white(1.0) : black(1.0);
-    const QColor secondary = isDark ? white(0.55) : black(0.5);
+    const QColor secondary = secondaryLabel(isDark);
     if (isOn) {
         return isDark ? MacSwitchLook {white(0.9), withOpacity(primary, 0.18), black(0.72), black(0.14)}
                       : MacSwitchLook {black(0.88), withOpacity(primary, 0.12), white(1.0), black(0.14)};

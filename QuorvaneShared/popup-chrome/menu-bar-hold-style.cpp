@@ -13,9 +13,4 @@ MenuBarHoldLook MenuBarHoldLook::make(bool isDark)
     return {inkBlack(), white(0.96), white(1.0), withOpacity(inkBlack(), 0.86), withOpacity(inkBlack(), 0.18)};
 }
 
-MenuBarHoldLook MenuBarHoldStyles::look(bool isDark) const
-{
-    return MenuBarHoldLook::make(isDark);
-}
-
 } // namespace quorvane

@@ -38,7 +38,6 @@ class MenuBarHoldStyles final : public QObject {
     Q_PROPERTY(double hiddenLabelScale READ hiddenLabelScale CONSTANT FINAL)
 public:
     using QObject::QObject;
-    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarHoldLook look(bool isDark) const;
     [[nodiscard]] int fontSize() const { return 15; }
     /// Long titles shrink down to this scale before they elide.
     [[nodiscard]] double minimumFontScale() const { return 0.72; }

@@ -23,16 +23,6 @@ MenuBarPopupChromeStyles::MenuBarPopupChromeStyles(QObject *parent)
 {
 }
 
-PopupSurfaceLook MenuBarPopupChromeStyles::card(bool isDark) const
-{
-    return PopupSurfaceLook::card(isDark);
-}
-
-PopupSurfaceLook MenuBarPopupChromeStyles::background(bool isDark) const
-{
-    return PopupSurfaceLook::background(isDark);
-}
-
 double MenuBarPopupChromeStyles::pageOffset(int direction, bool isEntering) const
 {
     if (direction == 0)

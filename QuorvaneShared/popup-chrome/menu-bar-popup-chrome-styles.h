@@ -75,8 +75,6 @@ public:
     [[nodiscard]] static double verticalScrollMaskBand() { return 80; }
     [[nodiscard]] static double headerBottomPadding() { return 20; }
 
-    Q_INVOKABLE [[nodiscard]] quorvane::PopupSurfaceLook card(bool isDark) const;
-    Q_INVOKABLE [[nodiscard]] quorvane::PopupSurfaceLook background(bool isDark) const;
     /// Where a page starts (entering) or ends (leaving) along x for a change of `direction`: +28 / -18 forward,
     /// the mirror back, 0 for a cross-fade.
     Q_INVOKABLE [[nodiscard]] double pageOffset(int direction, bool isEntering) const;

@@ -10,16 +10,6 @@ namespace {
 
 constexpr double pressedFillFactor = 1.2;
 
-QColor secondaryLabel(bool isDark)
-{
-    return isDark ? white(0.55) : black(0.5);
-}
-
-QColor primaryLabel(bool isDark)
-{
-    return isDark ? white(0.88) : black(0.85);
-}
-
 } // namespace
 
 PopupActionButtonLook PopupActionButtonLook::make(bool isDark)
@@ -42,21 +32,6 @@ PopupSegmentedTabLook PopupSegmentedTabLook::make(bool isDark)
 {
     return {isDark ? white(0.9) : black(0.82), withOpacity(secondaryLabel(isDark), 0.88),
         isDark ? white(0.06) : black(0.05), isDark ? white(0.14) : white(0.9)};
-}
-
-PopupActionButtonLook PopupButtonStyles::action(bool isDark) const
-{
-    return PopupActionButtonLook::make(isDark);
-}
-
-PopupChromeButtonLook PopupButtonStyles::chrome(bool isDark) const
-{
-    return PopupChromeButtonLook::make(isDark);
-}
-
-PopupSegmentedTabLook PopupButtonStyles::segmented(bool isDark) const
-{
-    return PopupSegmentedTabLook::make(isDark);
 }
 
 QColor PopupButtonStyles::pressedFill(const QColor &fill) const

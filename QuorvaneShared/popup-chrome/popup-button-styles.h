@@ -93,9 +93,6 @@ class PopupButtonStyles final : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE [[nodiscard]] quorvane::PopupActionButtonLook action(bool isDark) const;
-    Q_INVOKABLE [[nodiscard]] quorvane::PopupChromeButtonLook chrome(bool isDark) const;
-    Q_INVOKABLE [[nodiscard]] quorvane::PopupSegmentedTabLook segmented(bool isDark) const;
     /// A fill as drawn while pressed: its opacity times 1.2, at most opaque.
     Q_INVOKABLE [[nodiscard]] QColor pressedFill(const QColor &fill) const;
 

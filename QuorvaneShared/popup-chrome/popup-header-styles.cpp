@@ -43,11 +43,6 @@ MenuBarSocialRefreshLook MenuBarSocialRefreshLook::make(MenuBarSocialRefreshStat
         state != MenuBarSocialRefreshState::Refreshing};
 }
 
-PopupTitlePillLook PopupHeaderStyles::pill(bool isDark) const
-{
-    return PopupTitlePillLook::make(isDark);
-}
-
 PopupTitleTransition PopupHeaderStyles::titleTransition(int direction, bool reducesMotion) const
 {
     return PopupTitleTransition::make(direction, reducesMotion);

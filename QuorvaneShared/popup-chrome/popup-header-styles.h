@@ -90,7 +90,6 @@ class PopupHeaderStyles final : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE [[nodiscard]] quorvane::PopupTitlePillLook pill(bool isDark) const;
     Q_INVOKABLE [[nodiscard]] quorvane::PopupTitleTransition titleTransition(int direction, bool reducesMotion) const;
     /// The row's identity: leading symbol (or "title"), title and trailing symbol (or "none"), joined by "-".
     Q_INVOKABLE [[nodiscard]] QString titleIdentity(

@@ -55,4 +55,19 @@ QColor black(double opacity)
     return QColor::fromRgbF(0.0f, 0.0f, 0.0f, float(opacity));
 }
 
+QColor primaryLabel(bool isDark)
+{
+    return isDark ? white(0.88) : black(0.85);
+}
+
+QColor secondaryLabel(bool isDark)
+{
+    return isDark ? white(0.55) : black(0.5);
+}
+
+QColor destructive(bool isDark)
+{
+    return isDark ? QColor(255, 105, 97) : QColor(215, 0, 21);
+}
+
 } // namespace quorvane::PopupPalette

@@ -20,4 +20,10 @@ namespace quorvane::PopupPalette {
 [[nodiscard]] QColor white(double opacity);
 [[nodiscard]] QColor black(double opacity);
 
+/// Text and symbols of first and second rank in one scheme.
+[[nodiscard]] QColor primaryLabel(bool isDark);
+[[nodiscard]] QColor secondaryLabel(bool isDark);
+/// The red of destructive actions and refusals in one scheme.
+[[nodiscard]] QColor destructive(bool isDark);
+
 } // namespace quorvane::PopupPalette

@@ -73,12 +73,12 @@ QString ViewTheme::fontFamily() const
 
 QColor ViewTheme::primary() const
 {
-    return isDark() ? white(0.88) : black(0.85);
+    return primaryLabel(isDark());
 }
 
 QColor ViewTheme::secondary() const
 {
-    return isDark() ? white(0.55) : black(0.5);
+    return secondaryLabel(isDark());
 }
 
 QColor ViewTheme::windowBackground() const
@@ -111,6 +111,16 @@ QColor ViewTheme::backdropClear() const
     QColor clear = backdrop();
     clear.setAlphaF(0.0f);
     return clear;
+}
+
+QColor ViewTheme::destructive() const
+{
+    return PopupPalette::destructive(isDark());
+}
+
+QColor ViewTheme::ink() const
+{
+    return isDark() ? white(1.0) : black(1.0);
 }
 
 QColor ViewTheme::materialEdge() const

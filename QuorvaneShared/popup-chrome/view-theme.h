@@ -1,5 +1,10 @@
 #pragma once
 
+#include "popup-chrome/menu-bar-hold-style.h"
+#include "popup-chrome/menu-bar-popup-chrome-styles.h"
+#include "popup-chrome/popup-button-styles.h"
+#include "popup-chrome/popup-header-styles.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -69,6 +74,15 @@ class ViewTheme final : public QObject {
     Q_PROPERTY(QColor materialEdge READ materialEdge NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor backdrop READ backdrop NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(QColor backdropClear READ backdropClear NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QColor destructive READ destructive NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QColor ink READ ink NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::PopupSurfaceLook card READ card NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::PopupSurfaceLook background READ background NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::PopupActionButtonLook actionButton READ actionButton NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::PopupChromeButtonLook chromeButton READ chromeButton NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::PopupSegmentedTabLook segmentedTab READ segmentedTab NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::PopupTitlePillLook titlePill READ titlePill NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarHoldLook hold READ hold NOTIFY appearanceChanged FINAL)
     /// The same appearance drawn dark, for surfaces that are dark whatever the scheme around them.
     Q_PROPERTY(quorvane::ViewTheme *darkTheme READ darkTheme CONSTANT FINAL)
 public:
@@ -96,6 +110,19 @@ public:
     [[nodiscard]] QColor backdrop() const;
     /// The backdrop's colour at opacity 0: the far end of such a fade, which must not pass through grey.
     [[nodiscard]] QColor backdropClear() const;
+    /// Destructive actions and refusals.
+    [[nodiscard]] QColor destructive() const;
+    /// Opaque white in the dark scheme, black in the light one: what translucent strokes and fills are made of.
+    [[nodiscard]] QColor ink() const;
+    /// The fill and border of every card on the popup's pages.
+    [[nodiscard]] PopupSurfaceLook card() const { return PopupSurfaceLook::card(isDark()); }
+    /// The pane laid over the popup's material.
+    [[nodiscard]] PopupSurfaceLook background() const { return PopupSurfaceLook::background(isDark()); }
+    [[nodiscard]] PopupActionButtonLook actionButton() const { return PopupActionButtonLook::make(isDark()); }
+    [[nodiscard]] PopupChromeButtonLook chromeButton() const { return PopupChromeButtonLook::make(isDark()); }
+    [[nodiscard]] PopupSegmentedTabLook segmentedTab() const { return PopupSegmentedTabLook::make(isDark()); }
+    [[nodiscard]] PopupTitlePillLook titlePill() const { return PopupTitlePillLook::make(isDark()); }
+    [[nodiscard]] MenuBarHoldLook hold() const { return MenuBarHoldLook::make(isDark()); }
     /// Owned by this theme and kept in step with its motion and transparency; itself for a dark variant.
     [[nodiscard]] ViewTheme *darkTheme();
 

@@ -326,7 +326,7 @@ TEST_P(ComposerRender, discardAndDeleteConfirmationsOfAnEditedControl)
     click(u"composerDelete"_s);
     ASSERT_TRUE(m_composer->isConfirmingDelete());
     QSignalSpy deletes(m_composer.get(), &MenuBarControlComposerViewModel::deleteRequested);
-    QQuickItem *hold = item(u"composerDeleteHold"_s);
+    QQuickItem *hold = item(u"deleteHold"_s);
     ASSERT_NE(hold, nullptr);
     const QPoint centre = harness.centreOf(*hold);
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, centre);

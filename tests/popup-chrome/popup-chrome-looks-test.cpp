@@ -65,6 +65,33 @@ TEST(ViewTheme, backdropIsThePaneOverTheMaterialInOneColour)
     }
 }
 
+TEST(ViewTheme, sharedColoursFollowTheAppearanceInOneChange)
+{
+    ViewTheme theme(ViewAppearance {.isDark = false});
+    QSignalSpy changes(&theme, &ViewTheme::appearanceChanged);
+    expectRgba(theme.card().fill, 1, 1, 1, 0.34);
+    expectRgba(theme.card().border, 0, 0, 0, 0.045);
+    expectRgba(theme.ink(), 0, 0, 0, 1);
+    EXPECT_EQ(theme.destructive(), QColor(215, 0, 21));
+
+    theme.setAppearance(ViewAppearance {.isDark = true});
+    EXPECT_EQ(changes.count(), 1);
+    expectRgba(theme.card().fill, 1, 1, 1, 0.05);
+    expectRgba(theme.card().border, 1, 1, 1, 0.08);
+    expectRgba(theme.ink(), 1, 1, 1, 1);
+    EXPECT_EQ(theme.destructive(), QColor(255, 105, 97));
+    EXPECT_EQ(theme.actionButton(), PopupActionButtonLook::make(true));
+    EXPECT_EQ(theme.hold(), MenuBarHoldLook::make(true));
+
+    theme.setAppearance(ViewAppearance {.isDark = true});
+    EXPECT_EQ(changes.count(), 1) << "the same appearance changes nothing";
+
+    // A surface that is dark whatever the scheme draws its cards and buttons dark too.
+    ViewTheme light(ViewAppearance {.isDark = false});
+    EXPECT_EQ(light.darkTheme()->card(), PopupSurfaceLook::card(true));
+    EXPECT_EQ(light.darkTheme()->titlePill(), PopupTitlePillLook::make(true));
+}
+
 TEST(ViewImageBlur, spreadsInkKeepsItsAmountAndBleedsNoColourFromClearPixels)
 {
     QImage image(41, 41, QImage::Format_ARGB32_Premultiplied);

@@ -11,7 +11,7 @@ MenuBarPopupTray {
     required property PopupExternalInteractions interaction
     required property MenuBarSharePickerPresenter sharePresenter
     readonly property menuBarControlChallengeTrayLook trayLook: MenuBarControlChallengeTrayLooks.look(contentTheme.isDark)
-    readonly property popupActionButtonLook buttonLook: PopupButtonStyles.action(contentTheme.isDark)
+    readonly property popupActionButtonLook buttonLook: contentTheme.actionButton
 
     isPresented: true
     Accessible.name: viewModel.title

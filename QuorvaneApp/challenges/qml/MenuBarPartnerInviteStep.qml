@@ -129,7 +129,7 @@ Column {
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 Accessible.name: root.viewModel.shareTitle
                 onPresenting: root.viewModel.reportShareStarted()
-                readonly property popupActionButtonLook look: PopupButtonStyles.action(root.theme.isDark)
+                readonly property popupActionButtonLook look: root.theme.actionButton
 
                 background: Rectangle {
                     radius: height / 2

@@ -35,6 +35,6 @@ AbstractButton {
         radius: 14
         color: root.look.fill
         border.width: 1
-        border.color: root.visualFocus ? MenuBarControlStepStyles.ink(root.theme.isDark, 0.5) : root.look.border
+        border.color: root.visualFocus ? MenuBarControlStepStyles.ink(root.theme.ink, 0.5) : root.look.border
     }
 }

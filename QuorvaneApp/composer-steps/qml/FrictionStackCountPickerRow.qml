@@ -95,7 +95,7 @@ Rectangle {
                             anchors.centerIn: parent
                             symbol: "play.circle.fill"
                             side: 18
-                            tint: MenuBarControlStepStyles.ink(root.theme.isDark, 0.72)
+                            tint: MenuBarControlStepStyles.ink(root.theme.ink, 0.72)
                         }
                     }
                 }

@@ -63,7 +63,7 @@ Column {
             font.family: root.theme.fontFamily
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.58)
+            color: MenuBarControlStepStyles.ink(root.theme.ink, 0.58)
             wrapMode: Text.WordWrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text

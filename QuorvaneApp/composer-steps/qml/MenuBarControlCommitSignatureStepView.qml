@@ -11,7 +11,7 @@ Column {
     required property ViewTheme theme
     required property MenuBarControlCommitSignatureStep step
     property real padHeight: 172
-    readonly property color secondaryInk: MenuBarControlStepStyles.ink(theme.isDark, 0.55)
+    readonly property color secondaryInk: MenuBarControlStepStyles.ink(theme.ink, 0.55)
 
     spacing: 12
 
@@ -29,21 +29,21 @@ Column {
             radius: 18
             color: MenuBarControlStepStyles.white(0.18)
             border.width: root.step.borderWidth
-            border.color: MenuBarControlStepStyles.ink(root.theme.isDark, root.step.borderOpacity)
+            border.color: MenuBarControlStepStyles.ink(root.theme.ink, root.step.borderOpacity)
         }
 
         MenuBarSignatureBaseline {
             x: 12
             y: pad.height * 2 / 3
             width: Math.max(pad.width - 24, 0)
-            color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.3)
+            color: MenuBarControlStepStyles.ink(root.theme.ink, 0.3)
         }
 
         SignatureDrawingView {
             objectName: "signatureDrawingView"
             anchors.fill: parent
             step: root.step
-            inkColor: MenuBarControlStepStyles.ink(root.theme.isDark, 0.9)
+            inkColor: MenuBarControlStepStyles.ink(root.theme.ink, 0.9)
         }
 
         Text {
@@ -76,7 +76,7 @@ Column {
                 radius: 12
                 color: MenuBarControlStepStyles.white(0.18)
                 border.width: 1
-                border.color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.08)
+                border.color: MenuBarControlStepStyles.ink(root.theme.ink, 0.08)
             }
             contentItem: Item {
                 SymbolImage {

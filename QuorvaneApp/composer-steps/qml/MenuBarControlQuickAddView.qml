@@ -11,7 +11,7 @@ Item {
     required property MenuBarControlQuickAddViewModel viewModel
     required property ViewTheme theme
     required property ViewClock clock
-    readonly property color ink: MenuBarControlStepStyles.ink(theme.isDark, 1)
+    readonly property color ink: theme.ink
 
     implicitWidth: MenuBarControlComposerStyles.pageWidth
     implicitHeight: column.implicitHeight + 32
@@ -42,7 +42,7 @@ Item {
             text: root.viewModel.note
             font.family: root.theme.fontFamily
             font.pixelSize: 14
-            color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.55)
+            color: MenuBarControlStepStyles.ink(root.theme.ink, 0.55)
             wrapMode: Text.WordWrap
         }
 
@@ -59,7 +59,7 @@ Item {
             text: root.viewModel.errorMessage
             font.family: root.theme.fontFamily
             font.pixelSize: 13
-            color: MenuBarControlStepStyles.error(root.theme.isDark)
+            color: root.theme.destructive
             wrapMode: Text.WordWrap
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text

@@ -12,7 +12,7 @@ Column {
 
     required property ViewTheme theme
     required property MenuBarControlScopeStep step
-    readonly property color ink: MenuBarControlStepStyles.ink(theme.isDark, 1)
+    readonly property color ink: theme.ink
 
     spacing: 8
 
@@ -21,7 +21,7 @@ Column {
         font.family: root.theme.fontFamily
         font.pixelSize: 12
         font.weight: Font.DemiBold
-        color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.55)
+        color: MenuBarControlStepStyles.ink(root.theme.ink, 0.55)
     }
 
     Flickable {

@@ -13,7 +13,7 @@ Column {
 
     required property ViewTheme theme
     required property MenuBarControlScopeStep step
-    readonly property color ink: MenuBarControlStepStyles.ink(theme.isDark, 1)
+    readonly property color ink: theme.ink
 
     spacing: 12
 
@@ -23,7 +23,7 @@ Column {
         radius: 18
         color: MenuBarControlStepStyles.white(0.18)
         border.width: 1
-        border.color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.07)
+        border.color: MenuBarControlStepStyles.ink(root.theme.ink, 0.07)
 
         Row {
             id: entryRow
@@ -39,7 +39,7 @@ Column {
                 width: parent.width - addButton.width - parent.spacing
                 text: root.step.pendingSite
                 placeholderText: root.step.prompt
-                placeholderTextColor: MenuBarControlStepStyles.ink(root.theme.isDark, 0.45)
+                placeholderTextColor: MenuBarControlStepStyles.ink(root.theme.ink, 0.45)
                 color: root.ink
                 font.family: root.theme.fontFamily
                 font.pixelSize: 16
@@ -77,7 +77,7 @@ Column {
                         font.family: root.theme.fontFamily
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
-                        color: addButton.enabled ? root.ink : MenuBarControlStepStyles.ink(root.theme.isDark, 0.45)
+                        color: addButton.enabled ? root.ink : MenuBarControlStepStyles.ink(root.theme.ink, 0.45)
                     }
                 }
             }
@@ -92,7 +92,7 @@ Column {
         font.family: root.theme.fontFamily
         font.pixelSize: 12
         font.weight: Font.DemiBold
-        color: MenuBarControlStepStyles.error(root.theme.isDark)
+        color: root.theme.destructive
         wrapMode: Text.WordWrap
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text

@@ -12,7 +12,7 @@ Column {
     required property ViewTheme theme
     required property MenuBarControlScheduleSetup setup
     required property PopupExternalInteractions interaction
-    readonly property color ink: MenuBarControlStepStyles.ink(theme.isDark, 1)
+    readonly property color ink: theme.ink
 
     spacing: 8
 

@@ -67,7 +67,7 @@ Item {
             text: root.picker.windowError
             font.family: root.theme.fontFamily
             font.pixelSize: 12
-            color: MenuBarControlStepStyles.error(root.theme.isDark)
+            color: root.theme.destructive
             wrapMode: Text.WordWrap
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text

@@ -14,7 +14,7 @@ Rectangle {
     property string label
     property list<int> fields
     property list<string> fieldNames
-    readonly property color ink: MenuBarControlStepStyles.ink(theme.isDark, 1)
+    readonly property color ink: theme.ink
 
     signal fieldChosen(int field, int value)
 
@@ -23,7 +23,7 @@ Rectangle {
     radius: 18
     color: MenuBarControlStepStyles.white(0.16)
     border.width: 1
-    border.color: MenuBarControlStepStyles.ink(theme.isDark, 0.06)
+    border.color: MenuBarControlStepStyles.ink(theme.ink, 0.06)
 
     Row {
         id: row
@@ -66,15 +66,15 @@ Rectangle {
                     implicitWidth: 54
                     implicitHeight: 30
                     radius: 8
-                    color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.06)
+                    color: MenuBarControlStepStyles.ink(root.theme.ink, 0.06)
                     border.width: field.activeFocus ? 2 : 1
-                    border.color: MenuBarControlStepStyles.ink(root.theme.isDark, field.activeFocus ? 0.3 : 0.1)
+                    border.color: MenuBarControlStepStyles.ink(root.theme.ink, field.activeFocus ? 0.3 : 0.1)
                 }
                 contentItem: TextInput {
                     text: field.displayText
                     font: field.font
                     color: root.ink
-                    selectionColor: MenuBarControlStepStyles.ink(root.theme.isDark, 0.2)
+                    selectionColor: MenuBarControlStepStyles.ink(root.theme.ink, 0.2)
                     selectedTextColor: root.ink
                     horizontalAlignment: Qt.AlignHCenter
                     verticalAlignment: Qt.AlignVCenter

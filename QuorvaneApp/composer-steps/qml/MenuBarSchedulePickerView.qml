@@ -10,7 +10,7 @@ Column {
 
     required property ViewTheme theme
     required property MenuBarSchedulePicker picker
-    readonly property color ink: MenuBarControlStepStyles.ink(theme.isDark, 1)
+    readonly property color ink: theme.ink
 
     spacing: 18
 

@@ -9,7 +9,7 @@ Rectangle {
 
     required property ViewTheme theme
     required property menuBarScopeSite site
-    readonly property color ink: MenuBarControlStepStyles.ink(theme.isDark, 1)
+    readonly property color ink: theme.ink
 
     signal removeRequested
 
@@ -18,7 +18,7 @@ Rectangle {
     radius: height / 2
     color: MenuBarControlStepStyles.white(0.2)
     border.width: 1
-    border.color: MenuBarControlStepStyles.ink(theme.isDark, 0.07)
+    border.color: MenuBarControlStepStyles.ink(theme.ink, 0.07)
     Accessible.role: Accessible.Grouping
     Accessible.name: site.displayName
 
@@ -58,7 +58,7 @@ Rectangle {
             Accessible.name: root.site.actionAccessibleName
             background: Rectangle {
                 radius: 9
-                color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.08)
+                color: MenuBarControlStepStyles.ink(root.theme.ink, 0.08)
             }
             contentItem: Item {
                 SymbolImage {

@@ -14,7 +14,7 @@ Rectangle {
     width: side
     height: side
     radius: side / 4
-    color: MenuBarControlStepStyles.ink(theme.isDark, 0.1)
+    color: MenuBarControlStepStyles.ink(theme.ink, 0.1)
     Accessible.ignored: true
 
     Text {
@@ -23,6 +23,6 @@ Rectangle {
         font.family: root.theme.fontFamily
         font.pixelSize: root.side * 0.6
         font.weight: Font.DemiBold
-        color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.7)
+        color: MenuBarControlStepStyles.ink(root.theme.ink, 0.7)
     }
 }

@@ -14,7 +14,7 @@ Rectangle {
     property string accessibleName
     property bool canIncrement: false
     property bool canDecrement: false
-    readonly property color ink: MenuBarControlStepStyles.ink(theme.isDark, 0.8)
+    readonly property color ink: MenuBarControlStepStyles.ink(theme.ink, 0.8)
 
     signal increment
     signal decrement
@@ -24,7 +24,7 @@ Rectangle {
     radius: 6
     color: MenuBarControlStepStyles.white(theme.isDark ? 0.12 : 0.7)
     border.width: 1
-    border.color: MenuBarControlStepStyles.ink(theme.isDark, 0.12)
+    border.color: MenuBarControlStepStyles.ink(theme.ink, 0.12)
     activeFocusOnTab: true
     Accessible.role: Accessible.SpinBox
     Accessible.name: accessibleName

@@ -16,7 +16,7 @@ Item {
     property alias suffix: stepper.suffix
     property alias valueLabel: stepper.valueLabel
     property bool isEmbedded: false
-    readonly property color ink: MenuBarControlStepStyles.ink(theme.isDark, 1)
+    readonly property color ink: theme.ink
 
     signal valueChosen(int value)
 
@@ -32,7 +32,7 @@ Item {
         radius: 18
         color: MenuBarControlStepStyles.white(0.16)
         border.width: 1
-        border.color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.06)
+        border.color: MenuBarControlStepStyles.ink(root.theme.ink, 0.06)
     }
 
     Row {
@@ -62,7 +62,7 @@ Item {
                 font.family: root.theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Font.Medium
-                color: MenuBarControlStepStyles.ink(root.theme.isDark, 0.55)
+                color: MenuBarControlStepStyles.ink(root.theme.ink, 0.55)
                 wrapMode: Text.WordWrap
             }
         }

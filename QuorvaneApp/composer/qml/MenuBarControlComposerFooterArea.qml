@@ -22,7 +22,6 @@ Column {
             objectName: "composerDiscardConfirmation"
             width: parent.width
             theme: root.theme
-            look: root.look
             title: MenuBarControlComposerCopy.discardTitle
             message: MenuBarControlComposerCopy.discardMessage
             primaryTitle: MenuBarControlComposerCopy.keepEditing
@@ -41,8 +40,13 @@ Column {
             width: parent.width
             theme: root.theme
             clock: root.clock
-            look: root.look
+            objectName: "composerDeleteConfirmation"
+            title: MenuBarControlComposerCopy.deleteTitle
             message: MenuBarControlComposerCopy.deleteMessage
+            deleteTitle: MenuBarControlComposerCopy.deleteControl
+            holdTitle: MenuBarControlComposerCopy.holdToDelete
+            cancelTitle: MenuBarControlComposerCopy.dontDelete
+            holdDuration: MenuBarControlComposerCopy.deleteHoldDuration
             onDeleteConfirmed: root.viewModel.confirmDelete()
             onCancelled: root.viewModel.cancelDelete()
         }

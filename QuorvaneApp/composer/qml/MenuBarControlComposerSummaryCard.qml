@@ -3,14 +3,15 @@ import Quorvane.UiKit
 import Quorvane.Composer
 
 // The whole draft as one sentence whose values reopen their steps, with the message that keeps the user on the step in red beneath it.
-MenuBarControlComposerCard {
+PopupCard {
     id: root
 
-    required property ViewTheme theme
+    required property menuBarControlComposerLook look
     required property MenuBarControlComposerViewModel viewModel
 
     objectName: "composerSummaryCard"
-    radius: 22
+    cornerRadius: 22
+    spacing: 12
 
     ControlSummaryView {
         objectName: "composerSummary"

@@ -4,23 +4,16 @@ import Quorvane.Popup
 import Quorvane.Composer
 
 // The control told as a sentence, and the signature that committed it.
-Rectangle {
+PopupCard {
     id: root
 
-    required property ViewTheme theme
     required property MenuBarControlDetailsViewModel viewModel
 
-    implicitHeight: column.implicitHeight + 2 * MenuBarControlsStyles.popupCardPadding
-    radius: MenuBarControlsStyles.detailsCardRadius
-    color: MenuBarControlsStyles.faded(theme.primary, 0.035)
-    border.width: 1
-    border.color: theme.materialEdge
+    cornerRadius: MenuBarControlsStyles.detailsCardRadius
 
     Column {
         id: column
-        x: MenuBarControlsStyles.popupCardPadding
-        y: MenuBarControlsStyles.popupCardPadding
-        width: parent.width - 2 * MenuBarControlsStyles.popupCardPadding
+        width: parent.width
         spacing: 12
 
         ControlSummaryView {

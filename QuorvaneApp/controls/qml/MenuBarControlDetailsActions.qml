@@ -85,8 +85,9 @@ Item {
         }
     }
 
-    MenuBarControlDeleteConfirmation {
+    MenuBarDeleteConfirmation {
         id: confirmation
+        objectName: "deleteConfirmation"
         opacity: root.shown === MenuBarControlDetailsViewModel.DeleteConfirmation ? 1 : 0
         visible: opacity > 0
         enabled: root.shown === MenuBarControlDetailsViewModel.DeleteConfirmation
@@ -96,7 +97,13 @@ Item {
         width: parent.width
         theme: root.theme
         clock: root.clock
-        viewModel: root.viewModel
-        onDeleteControl: root.deleteControl()
+        title: root.viewModel.deleteTitle
+        message: root.viewModel.deleteMessage
+        deleteTitle: root.viewModel.deleteHoldActionTitle
+        holdTitle: root.viewModel.deleteHoldTitle
+        cancelTitle: root.viewModel.keepTitle
+        holdDuration: 3
+        onDeleteConfirmed: root.deleteControl()
+        onCancelled: root.viewModel.cancelDeleteConfirmation()
     }
 }

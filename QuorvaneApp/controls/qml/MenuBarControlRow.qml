@@ -6,10 +6,9 @@ import Quorvane.Composer
 
 // One control's card: its name and status, its summary sentence, and the way into its details (or, once its
 // timed goal has run out, the restart menu). The row's fields come from the list's roles.
-Rectangle {
+PopupCard {
     id: root
 
-    required property ViewTheme theme
     required property ViewClock clock
     required property PopupExternalInteractions interaction
     required property string openControlName
@@ -27,17 +26,11 @@ Rectangle {
     signal restart
 
     objectName: "controlRow-" + name
-    implicitHeight: column.implicitHeight + 2 * MenuBarControlsStyles.popupCardPadding
-    radius: MenuBarControlsStyles.listCardRadius
-    color: MenuBarControlsStyles.faded(theme.primary, 0.035)
-    border.width: 1
-    border.color: theme.materialEdge
+    cornerRadius: MenuBarControlsStyles.listCardRadius
 
     Column {
         id: column
-        x: MenuBarControlsStyles.popupCardPadding
-        y: MenuBarControlsStyles.popupCardPadding
-        width: parent.width - 2 * MenuBarControlsStyles.popupCardPadding
+        width: parent.width
         spacing: MenuBarControlsStyles.rowSpacing
 
         Item {

@@ -3,25 +3,18 @@ import Quorvane.UiKit
 import Quorvane.Popup
 
 // The controls page without a control: a card that invites the user to create the first one.
-Rectangle {
+PopupCard {
     id: root
 
-    required property ViewTheme theme
     required property MenuBarControlsListViewModel viewModel
 
     signal create
 
-    implicitHeight: column.implicitHeight + 2 * MenuBarControlsStyles.popupCardPadding
-    radius: MenuBarControlsStyles.listCardRadius
-    color: MenuBarControlsStyles.faded(theme.primary, 0.035)
-    border.width: 1
-    border.color: theme.materialEdge
+    cornerRadius: MenuBarControlsStyles.listCardRadius
 
     Column {
         id: column
-        x: MenuBarControlsStyles.popupCardPadding
-        y: MenuBarControlsStyles.popupCardPadding
-        width: parent.width - 2 * MenuBarControlsStyles.popupCardPadding
+        width: parent.width
         topPadding: 12
         bottomPadding: 12
         spacing: 16

@@ -10,7 +10,7 @@ AbstractButton {
     required property ViewTheme theme
     property bool isPrimary: true
     property string symbol
-    readonly property popupActionButtonLook look: PopupButtonStyles.action(theme.isDark)
+    readonly property popupActionButtonLook look: theme.actionButton
     readonly property color foreground: isPrimary ? look.primaryText : look.secondaryText
     readonly property color fill: isPrimary ? look.primaryFill : look.secondaryFill
 

@@ -3,13 +3,13 @@ import Quorvane.UiKit
 import Quorvane.Popup
 
 // "Control impact": for friction and for overrides, how many attempts to open a site ended in a session.
-HomeCard {
+PopupCard {
     id: root
 
     required property list<menuBarDailyHomeFunnel> funnels
 
     objectName: "dailyHomeImpactCard"
-    radius: 20
+    cornerRadius: 20
     padding: 16
     spacing: 12
 

@@ -3,14 +3,15 @@ import Quorvane.UiKit
 import Quorvane.Popup
 
 // A card that opens the product website's mission page in the browser; a click anywhere on it opens the page.
-HomeCard {
+PopupCard {
     id: root
 
     required property MenuBarDailyHomeViewModel model
 
     objectName: "dailyHomeMissionCard"
-    radius: 20
+    cornerRadius: 20
     padding: 16
+    spacing: 14
     Accessible.role: Accessible.Link
     Accessible.name: qsTr("Why Quorvane exists")
     Accessible.description: qsTr("Opens the Quorvane mission in your browser")

@@ -21,7 +21,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         color: root.look.monogramTile
         border.width: root.row.hasSite ? 1 : 0
-        border.color: root.look.cardBorder
+        border.color: root.theme.card.border
 
         Text {
             anchors.centerIn: parent

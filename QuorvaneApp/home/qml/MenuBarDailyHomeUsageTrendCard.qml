@@ -4,13 +4,13 @@ import Quorvane.UiKit
 import Quorvane.Popup
 
 // "Trends": 7 or 30 days of stacked bars per target, with the average or a focused day's total and a legend.
-HomeCard {
+PopupCard {
     id: root
 
     required property MenuBarDailyHomeUsageTrendCardModel model
 
     objectName: "dailyHomeTrendCard"
-    radius: 20
+    cornerRadius: 20
     padding: 16
     spacing: 14
     Item {

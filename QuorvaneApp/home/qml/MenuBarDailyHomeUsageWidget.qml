@@ -3,13 +3,16 @@ import Quorvane.UiKit
 import Quorvane.Popup
 
 // The "Screen Time" card: the period's top usage rows with their total, or a note that nothing was tracked yet.
-HomeCard {
+PopupCard {
     id: root
 
     required property list<menuBarDailyHomeUsageRow> rows
     required property string trackedTotal
 
     objectName: "dailyHomeUsageCard"
+    cornerRadius: 28
+    padding: 22
+    spacing: 14
 
     Item {
         width: root.contentWidth

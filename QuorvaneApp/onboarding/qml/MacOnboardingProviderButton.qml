@@ -74,7 +74,7 @@ AbstractButton {
         }
     }
 
-    MacOnboardingLastUsedBadge {
+    AccountLastUsedBadge {
         objectName: "lastUsedBadge"
         visible: root.button.showsLastUsedBadge
         anchors.right: parent.right
@@ -82,7 +82,7 @@ AbstractButton {
         anchors.rightMargin: -8
         anchors.topMargin: -8
         theme: root.theme
-        look: root.look
+        primaryInk: root.look.primaryText
         isPrimary: root.button.isPrimary
     }
 }

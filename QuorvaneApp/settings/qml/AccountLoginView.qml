@@ -12,7 +12,6 @@ Flickable {
 
     required property ViewTheme theme
     required property AccountLoginModel viewModel
-    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
 
     objectName: "accountLoginView"
     contentHeight: column.implicitHeight + 32
@@ -32,7 +31,7 @@ Flickable {
             title: root.viewModel.title
         }
 
-        SettingsCard {
+        PopupCard {
             width: parent.width
             theme: root.theme
 
@@ -46,7 +45,7 @@ Flickable {
                     font.family: root.theme.fontFamily
                     font.pixelSize: 13
                     font.weight: Font.Medium
-                    color: root.look.secondary
+                    color: root.theme.secondary
                     wrapMode: Text.Wrap
                 }
 
@@ -84,7 +83,7 @@ Flickable {
                         text: "Finish signing in in your browser."
                         font.family: root.theme.fontFamily
                         font.pixelSize: 11
-                        color: root.look.secondary
+                        color: root.theme.secondary
                     }
 
                     PopupActionButton {
@@ -102,7 +101,7 @@ Flickable {
                     text: root.viewModel.errorText
                     font.family: root.theme.fontFamily
                     font.pixelSize: 11
-                    color: root.look.destructive
+                    color: root.theme.destructive
                     wrapMode: Text.Wrap
                 }
             }

@@ -10,7 +10,7 @@ AbstractButton {
 
     required property ViewTheme theme
     required property accountProviderChoice choice
-    readonly property popupActionButtonLook look: PopupButtonStyles.action(theme.isDark)
+    readonly property popupActionButtonLook look: theme.actionButton
     readonly property color labelColor: choice.isPrimary ? look.primaryText : look.secondaryText
 
     implicitHeight: 36

@@ -58,7 +58,7 @@ Column {
                     anchors.centerIn: parent
                     symbol: root.choice.symbol
                     side: 14
-                    tint: root.look.primary
+                    tint: root.theme.primary
                 }
             }
 
@@ -69,7 +69,7 @@ Column {
                 font.family: root.theme.fontFamily
                 font.pixelSize: 14
                 font.weight: Font.Medium
-                color: root.look.primary
+                color: root.theme.primary
                 elide: Text.ElideRight
             }
 

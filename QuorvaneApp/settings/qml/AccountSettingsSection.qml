@@ -83,7 +83,7 @@ SettingsSwitchSection {
         text: root.viewModel.errorText
         font.family: root.theme.fontFamily
         font.pixelSize: 11
-        color: root.look.destructive
+        color: root.theme.destructive
         wrapMode: Text.Wrap
     }
 }

@@ -31,7 +31,7 @@ Column {
         width: parent.width
         theme: root.theme
         text: "Delete account"
-        tint: root.look.destructive
+        tint: root.theme.destructive
         enabled: root.viewModel.canRequestAccountDeletion
         onClicked: root.viewModel.requestAccountDeletion()
     }

@@ -27,7 +27,7 @@ Item {
             font.family: root.theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.DemiBold
-            color: root.look.primary
+            color: root.theme.primary
         }
     }
 

@@ -35,7 +35,7 @@ Column {
                 font.family: root.theme.fontFamily
                 font.pixelSize: 14
                 font.weight: Font.Medium
-                color: root.look.primary
+                color: root.theme.primary
                 elide: Text.ElideRight
             }
             Text {
@@ -45,7 +45,7 @@ Column {
                 text: root.viewModel.email
                 font.family: root.theme.fontFamily
                 font.pixelSize: 11
-                color: root.look.secondary
+                color: root.theme.secondary
                 elide: Text.ElideRight
             }
             Text {
@@ -54,7 +54,7 @@ Column {
                 text: root.viewModel.connectionText
                 font.family: root.theme.fontFamily
                 font.pixelSize: 10
-                color: root.look.secondary
+                color: root.theme.secondary
                 elide: Text.ElideRight
             }
         }

@@ -9,7 +9,6 @@ Row {
     required property ViewTheme theme
     required property string symbol
     required property string text
-    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
 
     spacing: 9
     topPadding: 7
@@ -23,7 +22,7 @@ Row {
             anchors.centerIn: parent
             symbol: root.symbol
             side: 14
-            tint: root.look.secondary
+            tint: root.theme.secondary
         }
     }
 
@@ -34,7 +33,7 @@ Row {
         font.family: root.theme.fontFamily
         font.pixelSize: 12
         font.weight: Font.Medium
-        color: root.look.secondary
+        color: root.theme.secondary
         maximumLineCount: 1
         elide: Text.ElideRight
     }

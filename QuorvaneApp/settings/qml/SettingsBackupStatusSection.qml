@@ -49,7 +49,7 @@ SettingsSwitchSection {
         theme: root.theme
         symbol: "folder"
         spacing: 9
-        tint: root.look.secondary
+        tint: root.theme.secondary
         text: root.viewModel.backupFolderText
         trailingText: root.viewModel.backupFolderActionText
         enabled: root.viewModel.canOpenBackupFolder

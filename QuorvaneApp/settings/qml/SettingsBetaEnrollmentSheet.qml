@@ -56,7 +56,7 @@ Popup {
             radius: 14
             color: root.look.sheetFill
             border.width: 1
-            border.color: root.look.cardBorder
+            border.color: root.theme.card.border
         }
     }
 
@@ -75,7 +75,7 @@ Popup {
             font.family: root.theme.fontFamily
             font.pixelSize: 18
             font.weight: Font.DemiBold
-            color: root.look.primary
+            color: root.theme.primary
         }
 
         TextField {
@@ -84,8 +84,8 @@ Popup {
             focus: true
             echoMode: TextInput.Password
             placeholderText: "Beta access word"
-            color: root.look.primary
-            placeholderTextColor: root.look.secondary
+            color: root.theme.primary
+            placeholderTextColor: root.theme.secondary
             font.family: root.theme.fontFamily
             font.pixelSize: 13
             background: Rectangle {
@@ -109,7 +109,7 @@ Popup {
             font.family: root.theme.fontFamily
             font.pixelSize: 11
             font.weight: Font.Medium
-            color: root.look.destructive
+            color: root.theme.destructive
             wrapMode: Text.Wrap
         }
 

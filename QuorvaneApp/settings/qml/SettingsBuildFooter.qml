@@ -8,7 +8,6 @@ TextEdit {
 
     required property ViewTheme theme
     required property string build
-    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
 
     text: build
     readOnly: true
@@ -17,7 +16,7 @@ TextEdit {
     font.family: root.theme.fontFamily
     font.pixelSize: 10
     font.weight: Font.Medium
-    color: root.look.secondary
+    color: root.theme.secondary
     opacity: 0.72
     Accessible.role: Accessible.StaticText
     Accessible.name: text

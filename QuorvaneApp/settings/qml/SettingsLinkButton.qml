@@ -28,7 +28,7 @@ AbstractButton {
         font.family: root.theme.fontFamily
         font.pixelSize: 11
         font.underline: root.hovered
-        color: root.look.secondary
+        color: root.theme.secondary
     }
 
     HoverHandler {

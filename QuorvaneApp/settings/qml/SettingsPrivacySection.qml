@@ -25,7 +25,7 @@ SettingsSwitchSection {
         font.family: root.theme.fontFamily
         font.pixelSize: 11
         font.weight: Font.Medium
-        color: root.look.secondary
+        color: root.theme.secondary
         wrapMode: Text.Wrap
     }
 }

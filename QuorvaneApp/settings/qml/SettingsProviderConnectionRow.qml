@@ -53,7 +53,7 @@ Column {
                     anchors.centerIn: parent
                     symbol: root.connection.symbol
                     side: 14
-                    tint: root.look.primary
+                    tint: root.theme.primary
                 }
             }
 
@@ -64,7 +64,7 @@ Column {
                 font.family: root.theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Font.Medium
-                color: root.look.primary
+                color: root.theme.primary
                 elide: Text.ElideRight
             }
 
@@ -90,7 +90,7 @@ Column {
                     font.family: root.theme.fontFamily
                     font.pixelSize: 12
                     font.weight: Font.Medium
-                    color: root.connection.isConnected ? root.look.secondary : root.look.primary
+                    color: root.connection.isConnected ? root.theme.secondary : root.theme.primary
                 }
             }
         }

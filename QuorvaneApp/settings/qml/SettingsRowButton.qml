@@ -10,7 +10,7 @@ AbstractButton {
 
     required property ViewTheme theme
     property string symbol
-    property color tint: look.primary
+    property color tint: theme.primary
     property string trailingText
     property settingsProtection protection
     readonly property settingsLook look: SettingsStyles.look(theme.isDark)

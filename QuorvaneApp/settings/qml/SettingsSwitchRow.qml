@@ -30,7 +30,7 @@ Column {
             text: root.title
             font.family: root.theme.fontFamily
             font.pixelSize: 13
-            color: root.isEnabled ? root.look.primary : root.look.secondary
+            color: root.isEnabled ? root.theme.primary : root.theme.secondary
             elide: Text.ElideRight
             Accessible.ignored: true
         }

@@ -28,7 +28,7 @@ Column {
             font.pixelSize: 12
             font.weight: Font.DemiBold
             font.capitalization: Font.AllUppercase
-            color: root.look.secondary
+            color: root.theme.secondary
             Accessible.role: Accessible.Heading
             Accessible.name: root.title
         }
@@ -43,7 +43,7 @@ Column {
         }
     }
 
-    SettingsCard {
+    PopupCard {
         id: card
         width: parent.width
         theme: root.theme

@@ -4,11 +4,15 @@ import Quorvane.UiKit
 import Quorvane.Social
 
 // The user's own partner code: the digits large, copied on a click, over a bar of the validity left.
-MenuBarSocialCard {
+PopupCard {
     id: root
 
     required property MenuBarSocialCodeCardModel model
     required property ViewClock clock
+    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+
+    cornerRadius: MenuBarSocialStyles.cardRadius
+    spacing: 12
 
     Item {
         width: parent.width

@@ -3,13 +3,14 @@ import Quorvane.UiKit
 import Quorvane.Social
 
 // Friends whose streak is at risk, each with a button that shares a word of encouragement.
-MenuBarSocialCard {
+PopupCard {
     id: root
 
     required property MenuBarSocialCouldUseAHandModel model
     required property PopupExternalInteractions interaction
     required property MenuBarSharePickerPresenter sharePresenter
 
+    cornerRadius: MenuBarSocialStyles.cardRadius
     spacing: 14
 
     Column {

@@ -12,7 +12,7 @@ Rectangle {
     required property PopupExternalInteractions interaction
     required property MenuBarSharePickerPresenter sharePresenter
     readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
-    readonly property popupActionButtonLook buttonLook: PopupButtonStyles.action(theme.isDark)
+    readonly property popupActionButtonLook buttonLook: theme.actionButton
 
     implicitHeight: 50
     radius: 14

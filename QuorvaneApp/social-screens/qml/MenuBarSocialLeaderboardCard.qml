@@ -4,12 +4,16 @@ import Quorvane.Social
 
 // Ranks the user among friends or everyone by XP: audience menu and period tabs, the entries of the current page
 // with gap buttons for hidden ranks, then the page error and sync lines.
-MenuBarSocialCard {
+PopupCard {
     id: root
 
     required property MenuBarSocialLeaderboardCardModel model
     required property ViewClock clock
     required property PopupExternalInteractions interaction
+    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+
+    cornerRadius: MenuBarSocialStyles.cardRadius
+    spacing: 12
 
     Item {
         width: parent.width

@@ -4,13 +4,16 @@ import Quorvane.UiKit
 import Quorvane.Social
 
 // The Social tab before a dashboard is shown: a spinner while it loads, or the failure with a way to try again.
-MenuBarSocialCard {
+PopupCard {
     id: root
 
     required property MenuBarSocialViewModel viewModel
     readonly property bool isFailed: viewModel.phase === MenuBarSocialViewModel.Failed
 
     signal retry
+
+    cornerRadius: MenuBarSocialStyles.cardRadius
+    spacing: 12
 
     Row {
         visible: !root.isFailed

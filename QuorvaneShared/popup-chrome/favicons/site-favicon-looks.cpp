@@ -1,6 +1,7 @@
 #include "site-favicon-looks.h"
 
 #include "popup-chrome/favicons/site-favicon-provider.h"
+#include "popup-chrome/popup-palette.h"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ SiteFaviconTileLook SiteFaviconLooks::tile(const QString &domain, const QString 
     look.letterPixelSize = letterRatio * size;
     look.fill = isDark ? white(0.12) : black(0.07);
     look.outline = isDark ? white(0.08) : black(0.08);
-    look.letterColor = isDark ? white(0.55) : black(0.5);
+    look.letterColor = PopupPalette::secondaryLabel(isDark);
     return look;
 }
 

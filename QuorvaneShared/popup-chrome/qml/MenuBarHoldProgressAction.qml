@@ -12,7 +12,7 @@ Item {
     property string holdTitle
     property real holdDuration: 3
     property real buttonHeight: 40
-    readonly property menuBarHoldLook look: MenuBarHoldStyles.look(theme.isDark)
+    readonly property menuBarHoldLook look: theme.hold
     readonly property alias progress: progress
     // Follows the hold on the clock; only the draining after a cancelled hold is animated here.
     readonly property real fillProgress: progress.fillProgress

@@ -26,7 +26,7 @@ Popup {
 
     background: Rectangle {
         radius: 10
-        color: PopupButtonStyles.chrome(root.theme.isDark).tooltipFill
+        color: root.theme.chromeButton.tooltipFill
         border.width: 0.5
         border.color: root.theme.materialEdge
 

@@ -6,7 +6,7 @@ Item {
     id: root
 
     required property ViewTheme theme
-    readonly property popupSurfaceLook look: MenuBarPopupChromeStyles.background(theme.isDark)
+    readonly property popupSurfaceLook look: theme.background
 
     MenuBarPopupMaterial {
         anchors.fill: parent

@@ -11,7 +11,7 @@ Column {
     required property menuBarSocialLinkState linkState
     required property PopupExternalInteractions interaction
     required property MenuBarSharePickerPresenter sharePresenter
-    readonly property popupActionButtonLook look: PopupButtonStyles.action(theme.isDark)
+    readonly property popupActionButtonLook look: theme.actionButton
 
     signal retryRequested
     signal sharePresented

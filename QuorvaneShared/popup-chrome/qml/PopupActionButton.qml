@@ -10,7 +10,7 @@ AbstractButton {
     property bool isPrimary: false
     // Zero hugs the padded label.
     property real fixedWidth: 0
-    readonly property popupActionButtonLook look: PopupButtonStyles.action(theme.isDark)
+    readonly property popupActionButtonLook look: theme.actionButton
     property color primaryFill: look.primaryFill
     property color primaryForeground: look.primaryText
     property color secondaryFill: look.secondaryFill

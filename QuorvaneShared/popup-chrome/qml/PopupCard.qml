@@ -1,8 +1,9 @@
 import QtQuick
 import Quorvane.UiKit
 
-// The rounded card that groups content on the popup's pages: a translucent fill, an optional tint over it and an
-// optional border inside its edge, around content padded on every side.
+// The rounded card that groups content on every page of the popup: the scheme's translucent fill, an optional tint
+// over it and an optional border inside its edge over both, around a column of content padded on every side
+// (less `verticalInset` at the top and the bottom, which may be negative).
 Item {
     id: root
 
@@ -11,16 +12,17 @@ Item {
     property color tint: "transparent"
     property bool showsBorder: true
     property real padding: MenuBarPopupChromeStyles.cardPadding
-    readonly property popupSurfaceLook look: MenuBarPopupChromeStyles.card(theme.isDark)
+    property real verticalInset: 0
+    property alias spacing: body.spacing
+    readonly property real contentWidth: width - 2 * padding
     default property alias content: body.data
 
-    implicitWidth: body.childrenRect.width + 2 * padding
-    implicitHeight: body.childrenRect.height + 2 * padding
+    implicitHeight: body.implicitHeight + 2 * (padding + verticalInset)
 
     Rectangle {
         anchors.fill: parent
         radius: root.cornerRadius
-        color: root.look.fill
+        color: root.theme.card.fill
     }
 
     Rectangle {
@@ -28,12 +30,13 @@ Item {
         radius: root.cornerRadius
         color: root.tint
         border.width: root.showsBorder ? 1 : 0
-        border.color: root.look.border
+        border.color: root.theme.card.border
     }
 
-    Item {
+    Column {
         id: body
-        anchors.fill: parent
-        anchors.margins: root.padding
+        x: root.padding
+        y: root.padding + root.verticalInset
+        width: root.contentWidth
     }
 }

@@ -20,7 +20,7 @@ AbstractButton {
     property bool shadesExistingLabel: false
     property color shapeColor: "transparent"
     property color symbolColor: look.foreground
-    readonly property popupChromeButtonLook look: PopupButtonStyles.chrome(theme.isDark)
+    readonly property popupChromeButtonLook look: theme.chromeButton
     readonly property alias state: buttonState
 
     focusPolicy: Qt.NoFocus

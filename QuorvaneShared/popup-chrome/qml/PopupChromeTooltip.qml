@@ -10,7 +10,7 @@ Popup {
     required property ViewTheme theme
     property string title
     property bool shown: false
-    readonly property popupChromeButtonLook look: PopupButtonStyles.chrome(theme.isDark)
+    readonly property popupChromeButtonLook look: theme.chromeButton
 
     visible: shown && title.length > 0
     closePolicy: Popup.NoAutoClose

@@ -9,7 +9,7 @@ AbstractButton {
     required property ViewTheme theme
     property bool isSelected: false
     property int fontSize: 12
-    readonly property popupSegmentedTabLook look: PopupButtonStyles.segmented(theme.isDark)
+    readonly property popupSegmentedTabLook look: theme.segmentedTab
 
     focusPolicy: Qt.NoFocus
     hoverEnabled: true

@@ -12,7 +12,7 @@ Rectangle {
     property string trailingSystemImage
     property int transitionDirection: 0
     readonly property string identity: PopupHeaderStyles.titleIdentity(systemImage, title, trailingSystemImage)
-    readonly property popupTitlePillLook look: PopupHeaderStyles.pill(theme.isDark)
+    readonly property popupTitlePillLook look: theme.titlePill
     readonly property popupTitleTransition transition: PopupHeaderStyles.titleTransition(transitionDirection,
         theme.reducesMotion)
 

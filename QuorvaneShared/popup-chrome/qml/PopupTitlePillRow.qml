@@ -9,7 +9,7 @@ Row {
     property string systemImage
     property string title
     property string trailingSystemImage
-    readonly property popupTitlePillLook look: PopupHeaderStyles.pill(theme.isDark)
+    readonly property popupTitlePillLook look: theme.titlePill
 
     spacing: PopupHeaderStyles.pillSpacing
 

@@ -61,7 +61,7 @@ Column {
         width: tabs.width + 6
         height: tabs.height + 6
         radius: height / 2
-        color: PopupButtonStyles.segmented(root.theme.isDark).track
+        color: root.theme.segmentedTab.track
 
         Rectangle {
             x: 3 + week.x
@@ -69,7 +69,7 @@ Column {
             width: week.width
             height: week.height
             radius: height / 2
-            color: PopupButtonStyles.segmented(root.theme.isDark).indicator
+            color: root.theme.segmentedTab.indicator
         }
 
         Row {

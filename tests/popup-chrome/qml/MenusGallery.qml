@@ -50,9 +50,9 @@ Item {
             items: root.scheduleItems
             background: Rectangle {
                 radius: 8
-                color: PopupButtonStyles.action(root.theme.isDark).secondaryFill
+                color: root.theme.actionButton.secondaryFill
                 border.width: 1
-                border.color: PopupButtonStyles.action(root.theme.isDark).secondaryOutline
+                border.color: root.theme.actionButton.secondaryOutline
             }
             contentItem: Text {
                 text: "Ends on a date"
@@ -74,9 +74,9 @@ Item {
             implicitHeight: 36
             background: Rectangle {
                 radius: height / 2
-                color: PopupButtonStyles.action(root.theme.isDark).secondaryFill
+                color: root.theme.actionButton.secondaryFill
                 border.width: 1
-                border.color: PopupButtonStyles.action(root.theme.isDark).secondaryOutline
+                border.color: root.theme.actionButton.secondaryOutline
             }
             contentItem: Row {
                 spacing: 6

@@ -50,9 +50,9 @@ Item {
                 width: parent ? parent.width : 0
                 height: 52
                 radius: 14
-                color: PopupButtonStyles.action(root.theme.isDark).secondaryFill
+                color: root.theme.actionButton.secondaryFill
                 border.width: 1
-                border.color: PopupButtonStyles.action(root.theme.isDark).secondaryOutline
+                border.color: root.theme.actionButton.secondaryOutline
 
                 Text {
                     x: 16

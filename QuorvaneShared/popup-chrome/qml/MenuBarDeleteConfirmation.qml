@@ -1,34 +1,37 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorvane.UiKit
-import Quorvane.Composer
 
-// Guards deleting the edited control behind a button held for three seconds.
-MenuBarControlComposerCard {
+// Guards deleting a control behind a button held for a few seconds, beside a button that backs out.
+PopupCard {
     id: root
 
-    required property ViewTheme theme
     required property ViewClock clock
+    required property string title
     required property string message
+    required property string deleteTitle
+    required property string holdTitle
+    required property string cancelTitle
+    required property real holdDuration
 
     signal deleteConfirmed
     signal cancelled
 
-    objectName: "composerDeleteConfirmation"
-    radius: 20
+    cornerRadius: 20
+    spacing: 12
     Accessible.role: Accessible.Dialog
-    Accessible.name: MenuBarControlComposerCopy.deleteTitle
+    Accessible.name: title
 
     Column {
         width: parent.width
         spacing: 4
 
         Text {
-            text: MenuBarControlComposerCopy.deleteTitle
+            text: root.title
             font.family: root.theme.fontFamily
             font.pixelSize: 16
             font.weight: Font.DemiBold
-            color: root.look.ink
+            color: root.theme.primary
         }
         Text {
             width: parent.width
@@ -37,7 +40,7 @@ MenuBarControlComposerCard {
             font.family: root.theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.Medium
-            color: root.look.secondaryInk
+            color: root.theme.secondary
             wrapMode: Text.WordWrap
         }
     }
@@ -47,21 +50,20 @@ MenuBarControlComposerCard {
         spacing: 10
 
         MenuBarHoldProgressAction {
-            id: hold
-            objectName: "composerDeleteHold"
+            objectName: "deleteHold"
             Layout.fillWidth: true
             theme: root.theme
             clock: root.clock
-            title: MenuBarControlComposerCopy.deleteControl
-            holdTitle: MenuBarControlComposerCopy.holdToDelete
-            holdDuration: MenuBarControlComposerCopy.deleteHoldDuration
+            title: root.deleteTitle
+            holdTitle: root.holdTitle
+            holdDuration: root.holdDuration
             buttonHeight: 40
             onActivated: root.deleteConfirmed()
         }
         PopupActionButton {
-            objectName: "composerDontDelete"
+            objectName: "dontDelete"
             theme: root.theme
-            text: MenuBarControlComposerCopy.dontDelete
+            text: root.cancelTitle
             onClicked: root.cancelled()
         }
     }

@@ -1,19 +1,21 @@
 import QtQuick
 import Quorvane.UiKit
-import Quorvane.Onboarding
 
-// "Used last time", pinned to the corner of the provider button used for the last sign-in.
+// "Used last time" on the corner of the sign-in provider used last: white on black on a primary button, the
+// scheme's primary ink on white elsewhere.
 Rectangle {
     id: root
 
     required property ViewTheme theme
-    required property macOnboardingPalette look
     required property bool isPrimary
+    /// The primary ink of the scheme the badge sits in, where that is not the theme's own.
+    property color primaryInk: theme.primary
 
     width: label.implicitWidth + 14
     height: label.implicitHeight + 6
     radius: height / 2
     color: isPrimary ? "black" : "white"
+    Accessible.ignored: true
 
     Text {
         id: label
@@ -22,6 +24,6 @@ Rectangle {
         font.family: root.theme.fontFamily
         font.pixelSize: 10
         font.weight: Font.DemiBold
-        color: root.isPrimary ? "white" : root.look.primaryText
+        color: root.isPrimary ? "white" : root.primaryInk
     }
 }

@@ -1,13 +1,11 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorvane.UiKit
-import Quorvane.Composer
 
 // A question with two buttons, shown in place of a form's actions.
-MenuBarControlComposerCard {
+PopupCard {
     id: root
 
-    required property ViewTheme theme
     required property string title
     required property string message
     required property string primaryTitle
@@ -16,7 +14,8 @@ MenuBarControlComposerCard {
     signal primaryAction
     signal secondaryAction
 
-    radius: 20
+    cornerRadius: 20
+    spacing: 12
     Accessible.role: Accessible.Dialog
     Accessible.name: title
 
@@ -29,7 +28,7 @@ MenuBarControlComposerCard {
             font.family: root.theme.fontFamily
             font.pixelSize: 16
             font.weight: Font.DemiBold
-            color: root.look.ink
+            color: root.theme.primary
         }
         Text {
             width: parent.width
@@ -37,7 +36,7 @@ MenuBarControlComposerCard {
             font.family: root.theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.Medium
-            color: root.look.secondaryInk
+            color: root.theme.secondary
             wrapMode: Text.WordWrap
         }
     }
