@@ -2,7 +2,8 @@ import QtQuick
 import Quorvane.UiKit
 
 // "Used last time" on the corner of the sign-in provider used last: white on black on a primary button, the
-// scheme's primary ink on white elsewhere.
+// scheme's primary ink on white elsewhere; on white the ink stays dark in a dark scheme, whose own primary ink would be
+// white on white.
 Rectangle {
     id: root
 
@@ -24,6 +25,6 @@ Rectangle {
         font.family: root.theme.fontFamily
         font.pixelSize: 10
         font.weight: Font.DemiBold
-        color: root.isPrimary ? "white" : root.primaryInk
+        color: root.isPrimary ? "white" : (root.theme.isDark ? "#212122" : root.primaryInk)
     }
 }
