@@ -130,7 +130,9 @@ TEST_F(SignInPageTest, anUnknownOrExpiredStateShowsThatTheSignInEnded)
     ASSERT_TRUE(expired);
     EXPECT_EQ(expired->status, 410);
     // An ending page with no state or a result the app does not know is no ending.
-    for (const std::string query : {"?result=success", "?state=" + m_state + "&result=granted", "?state=" + m_state}) {
+    const std::vector<std::string> notEndings {
+        "?result=success", "?state=" + m_state + "&result=granted", "?state=" + m_state};
+    for (const std::string &query : notEndings) {
         SCOPED_TRACE(query);
         const httplib::Result ending = client.Get("/auth/desktop/done" + query);
         ASSERT_TRUE(ending);
