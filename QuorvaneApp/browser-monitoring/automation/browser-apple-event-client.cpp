@@ -214,6 +214,22 @@ std::optional<QString> ParsedTabURLs::Window::identifier(qsizetype place, const 
     return remembered(m_identifiers, place, item, [](const AppleEventDescriptor &read) { return read.textValue(); });
 }
 
+const QList<BrowserTabRow> *ParsedTabURLs::Window::sameRows(qint64 position, const AppleEventDescriptor &urls,
+    const AppleEventDescriptor &titles, const std::optional<AppleEventDescriptor> &identifiers) const
+{
+    if (!m_listing || m_listing->position != position || m_listing->urls != urls || m_listing->titles != titles
+        || m_listing->identifiers != identifiers)
+        return nullptr;
+    return &m_listing->rows;
+}
+
+void ParsedTabURLs::Window::rememberRows(qint64 position, const AppleEventDescriptor &urls,
+    const AppleEventDescriptor &titles, const std::optional<AppleEventDescriptor> &identifiers,
+    QList<BrowserTabRow> rows)
+{
+    m_listing = Listing {position, urls, titles, identifiers, std::move(rows)};
+}
+
 ParsedTabURLs::Window &ParsedTabURLs::window(
     qint32 processIdentifier, const std::optional<QString> &windowID, qint64 position)
 {
@@ -511,6 +527,13 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
         rows.reserve(std::max(needed, 2 * rows.capacity()));
     ParsedTabURLs::Window *const memory
         = m_parsedTabURLs ? &m_parsedTabURLs->window(m_processIdentifier, windowID, window) : nullptr;
+    if (memory) {
+        if (const QList<BrowserTabRow> *same = memory->sameRows(window, urls, titles, identifiers)) {
+            rows.append(*same);
+            return;
+        }
+    }
+    const qsizetype first = rows.size();
     for (qsizetype tab = 1; tab <= count; ++tab) {
         const qsizetype place = tab - 1;
         std::optional<QString> tabID;
@@ -543,6 +566,9 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
         rows.append(
             BrowserTabRow {.address = std::move(address), .title = std::move(*title), .url = std::move(*parsed)});
     }
+    // Only a window read whole is remembered: one that failed part way is read afresh next time.
+    if (memory)
+        memory->rememberRows(window, urls, titles, identifiers, rows.sliced(first));
 }
 
 QCoro::Task<> BrowserAppleEventClient::redirect(
