@@ -153,13 +153,19 @@ QList<qint32> parseChildProcessIdentifiers(const QByteArray &bytes)
 
 bool environmentNamesDisplay(const QByteArray &bytes)
 {
-    return anyPart(bytes, '\0', [](QByteArrayView entry) {
-        for (const QByteArrayView prefix : {QByteArrayView("DISPLAY="), QByteArrayView("WAYLAND_DISPLAY=")}) {
-            if (entry.startsWith(prefix) && entry.size() > prefix.size())
+    // An environment holds many entries: each name is searched for in the whole at once, and counts where it starts
+    // an entry and is set to something.
+    const QByteArrayView environment(bytes);
+    for (const QByteArrayView prefix : {QByteArrayView("DISPLAY="), QByteArrayView("WAYLAND_DISPLAY=")}) {
+        for (qsizetype found = environment.indexOf(prefix); found >= 0;
+             found = environment.indexOf(prefix, found + 1)) {
+            const qsizetype value = found + prefix.size();
+            if ((found == 0 || environment.at(found - 1) == '\0') && value < environment.size()
+                && environment.at(value) != '\0')
                 return true;
         }
-        return false;
-    });
+    }
+    return false;
 }
 
 } // namespace quorvane
