@@ -24,6 +24,52 @@ bool isRewrittenTitle(const QStringList &arguments)
     return arguments.size() == 1 && arguments.front().startsWith(u'/') && arguments.front().contains(u" --"_s);
 }
 
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+/// The fields of the bytes between runs of white space, one at a time and without copies: these files are read for
+/// many processes, many times a minute.
+class Fields {
+public:
+    explicit Fields(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    /// The next field; none after the last.
+    [[nodiscard]] std::optional<QByteArrayView> next()
+    {
+        while (m_position < m_bytes.size() && isSpace(m_bytes.at(m_position)))
+            ++m_position;
+        if (m_position == m_bytes.size())
+            return std::nullopt;
+        const qsizetype start = m_position;
+        while (m_position < m_bytes.size() && !isSpace(m_bytes.at(m_position)))
+            ++m_position;
+        return m_bytes.sliced(start, m_position - start);
+    }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_position = 0;
+};
+
+/// Calls `visit` with each part of the bytes between `separator`s, the empty part after a last separator included,
+/// until it returns true; whether one did.
+template <class Visit> bool anyPart(QByteArrayView bytes, char separator, const Visit &visit)
+{
+    for (qsizetype start = 0;;) {
+        const qsizetype end = bytes.indexOf(separator, start);
+        if (visit(bytes.sliced(start, (end < 0 ? bytes.size() : end) - start)))
+            return true;
+        if (end < 0)
+            return false;
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 std::optional<QStringList> parseProcessArguments(const QByteArray &bytes)
@@ -50,30 +96,40 @@ std::optional<ProcessStatus> parseProcessStatus(const QByteArray &bytes)
     const qsizetype nameEnd = bytes.lastIndexOf(')');
     if (nameEnd < 0)
         return std::nullopt;
-    const QList<QByteArray> fields = bytes.mid(nameEnd + 1).simplified().split(' ');
-    // Counted from the state, which is the third field of the line; the start time is the 22nd.
-    constexpr qsizetype startTimeIndex = 22 - 3;
-    if (fields.size() <= startTimeIndex || fields.front().size() != 1)
+    Fields fields(QByteArrayView(bytes).sliced(nameEnd + 1));
+    const std::optional<QByteArrayView> state = fields.next();
+    if (!state || state->size() != 1)
         return std::nullopt;
+    // Counted from the state, which is the third field of the line; the start time is the 22nd.
+    constexpr int startTimeIndex = 22 - 3;
+    std::optional<QByteArrayView> startTimeField;
+    for (int index = 1; index <= startTimeIndex; ++index) {
+        startTimeField = fields.next();
+        if (!startTimeField)
+            return std::nullopt;
+    }
     bool isNumber = false;
-    const quint64 startTime = fields.at(startTimeIndex).toULongLong(&isNumber);
+    const quint64 startTime = startTimeField->toULongLong(&isNumber);
     if (!isNumber)
         return std::nullopt;
-    return ProcessStatus {.state = fields.front().front(), .startTime = startTime};
+    return ProcessStatus {.state = state->front(), .startTime = startTime};
 }
 
 std::optional<quint32> parseProcessRealUserID(const QByteArray &bytes)
 {
-    for (const QByteArray &line : bytes.split('\n')) {
+    std::optional<quint32> userID;
+    const bool hasUserLine = anyPart(bytes, '\n', [&userID](QByteArrayView line) {
         if (!line.startsWith("Uid:"))
-            continue;
+            return false;
         // Real, effective, saved and file-system ids follow, separated by tabs.
-        const QList<QByteArray> fields = line.mid(4).simplified().split(' ');
+        const std::optional<QByteArrayView> real = Fields(line.sliced(4)).next();
         bool isNumber = false;
-        const quint32 userID = fields.front().toUInt(&isNumber);
-        return isNumber ? std::optional(userID) : std::nullopt;
-    }
-    return std::nullopt;
+        const quint32 value = real ? real->toUInt(&isNumber) : 0;
+        if (isNumber)
+            userID = value;
+        return true;
+    });
+    return hasUserLine ? userID : std::nullopt;
 }
 
 bool isBrowserSubprocess(const QStringList &arguments)
@@ -85,9 +141,10 @@ bool isBrowserSubprocess(const QStringList &arguments)
 QList<qint32> parseChildProcessIdentifiers(const QByteArray &bytes)
 {
     QList<qint32> children;
-    for (const QByteArray &field : bytes.simplified().split(' ')) {
+    Fields fields(bytes);
+    while (const std::optional<QByteArrayView> field = fields.next()) {
         bool isNumber = false;
-        const qint32 processIdentifier = field.toInt(&isNumber);
+        const qint32 processIdentifier = field->toInt(&isNumber);
         if (isNumber && processIdentifier > 0)
             children.append(processIdentifier);
     }
@@ -96,9 +153,15 @@ QList<qint32> parseChildProcessIdentifiers(const QByteArray &bytes)
 
 bool environmentNamesDisplay(const QByteArray &bytes)
 {
-    for (const QByteArray &entry : bytes.split('\0')) {
-        for (const QByteArrayView prefix : {QByteArrayView("DISPLAY="), QByteArrayView("WAYLAND_DISPLAY=")}) {
-            if (entry.startsWith(prefix) && entry.size() > prefix.size())
+    // An environment holds many entries: each name is searched for in the whole at once, and counts where it starts
+    // an entry and is set to something.
+    const QByteArrayView environment(bytes);
+    for (const QByteArrayView prefix : {QByteArrayView("DISPLAY="), QByteArrayView("WAYLAND_DISPLAY=")}) {
+        for (qsizetype found = environment.indexOf(prefix); found >= 0;
+             found = environment.indexOf(prefix, found + 1)) {
+            const qsizetype value = found + prefix.size();
+            if ((found == 0 || environment.at(found - 1) == '\0') && value < environment.size()
+                && environment.at(value) != '\0')
                 return true;
         }
     }

@@ -113,6 +113,22 @@ TEST_F(BrowserAppleEventClientTest, rememberedListingsShowWhatChangedSince)
     };
     EXPECT_EQ(listed(), expected);
     EXPECT_EQ(listed(), expected);
+
+    // The same window with the same tabs, now second: its rows name where it is now.
+    browser.load(Json::parse(R"({
+        "family": "chromium",
+        "windows": [
+            {"id": "9", "tabs": []},
+            {"id": "7", "tabs": [
+                {"id": "12", "url": "https://news.example/", "title": "Inbox"},
+                {"id": "11", "url": "https://mail.example/sent", "title": "Sent"},
+                {"id": "13", "url": "https://news.example/", "title": "News"}]}
+        ]})"));
+    QList<BrowserTabRow> moved = expected;
+    for (BrowserTabRow &row : moved)
+        row.address.window = 2;
+    EXPECT_EQ(listed(), moved);
+    EXPECT_EQ(listed(), moved);
 }
 
 TEST_F(BrowserAppleEventClientTest, listsSafariTabsByPositionOnly)

@@ -231,8 +231,9 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, enforcementFollowsTabsThatChangeSites
         for (qsizetype index = 0; index < urls.size(); ++index) {
             SCOPED_TRACE(pass.tabs.at(index).toStdString());
             EXPECT_EQ(payloadOf(urls.at(index)).has_value(), pass.isBlocked.at(index));
-            if (!pass.isBlocked.at(index))
+            if (!pass.isBlocked.at(index)) {
                 EXPECT_EQ(urls.at(index), pass.tabs.at(index));
+            }
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string_view>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,9 +79,24 @@ TEST(ProcessArguments, tellBrowserSubprocessesAndChildren)
 
 TEST(ProcessEnvironment, displayMustBeSetAndNotEmpty)
 {
-    EXPECT_TRUE(environmentNamesDisplay(QByteArray("HOME=/h\0DISPLAY=:0\0", 19)));
-    EXPECT_TRUE(environmentNamesDisplay(QByteArray("WAYLAND_DISPLAY=wayland-0\0", 26)));
-    EXPECT_FALSE(environmentNamesDisplay(QByteArray("DISPLAY=\0XDISPLAY=:1\0", 21)));
+    constexpr struct {
+        const char *name;
+        std::string_view environment;
+        bool namesDisplay;
+    } cases[] = {
+        {"display after another entry", {"HOME=/h\0DISPLAY=:0\0", 19}, true},
+        {"wayland display only", {"WAYLAND_DISPLAY=wayland-0\0", 26}, true},
+        {"empty display, look-alike name", {"DISPLAY=\0XDISPLAY=:1\0", 21}, false},
+        {"empty wayland display, then a display", {"WAYLAND_DISPLAY=\0DISPLAY=:1\0", 28}, true},
+        {"display in another entry's value", {"NOTE=DISPLAY=:0\0", 16}, false},
+        {"empty display at the very end", {"HOME=/h\0DISPLAY=", 16}, false},
+        {"nothing at all", {"", 0}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            environmentNamesDisplay(QByteArray(c.environment.data(), qsizetype(c.environment.size()))), c.namesDisplay);
+    }
 }
 
 class ProcRunningApplicationsTest : public ::testing::Test {

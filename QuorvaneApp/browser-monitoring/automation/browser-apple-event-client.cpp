@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <span>
 
@@ -124,6 +125,34 @@ std::optional<QString> carriedIdentifier(const AppleEventDescriptor &reply)
     return text;
 }
 
+/// Whether two replies are equal. A listing's lists hold a text item per tab, compared here by their bytes in place:
+/// the generic comparison costs several calls per item, and every window is compared every second.
+bool isSameReply(const AppleEventDescriptor &a, const AppleEventDescriptor &b)
+{
+    using Storage = AppleEventDescriptor::Storage;
+    if (a.storage() != Storage::List || b.storage() != Storage::List)
+        return a == b;
+    if (a.descriptorType() != b.descriptorType() || a.data() != b.data() || a.keyedItems() != b.keyedItems()
+        || a.listItems().size() != b.listItems().size())
+        return false;
+    for (std::size_t index = 0; index < a.listItems().size(); ++index) {
+        const AppleEventDescriptor &itemA = a.listItems()[index];
+        const AppleEventDescriptor &itemB = b.listItems()[index];
+        if (itemA.storage() != Storage::Data || itemB.storage() != Storage::Data) {
+            if (itemA != itemB)
+                return false;
+            continue;
+        }
+        // Data items hold no items of their own: their type and bytes are all of them.
+        const QByteArray &bytesA = itemA.data();
+        const QByteArray &bytesB = itemB.data();
+        if (itemA.descriptorType() != itemB.descriptorType() || bytesA.size() != bytesB.size()
+            || std::memcmp(bytesA.constData(), bytesB.constData(), static_cast<std::size_t>(bytesA.size())) != 0)
+            return false;
+    }
+    return true;
+}
+
 /// One window's events of a tab listing, sent ahead of reading their replies.
 struct WindowReads {
     qint64 window = 0;
@@ -212,6 +241,23 @@ std::optional<QString> ParsedTabURLs::Window::title(qsizetype place, const Apple
 std::optional<QString> ParsedTabURLs::Window::identifier(qsizetype place, const AppleEventDescriptor &item)
 {
     return remembered(m_identifiers, place, item, [](const AppleEventDescriptor &read) { return read.textValue(); });
+}
+
+const QList<BrowserTabRow> *ParsedTabURLs::Window::sameRows(qint64 position, const AppleEventDescriptor &urls,
+    const AppleEventDescriptor &titles, const std::optional<AppleEventDescriptor> &identifiers) const
+{
+    if (!m_listing || m_listing->position != position || m_listing->identifiers.has_value() != identifiers.has_value()
+        || !isSameReply(m_listing->urls, urls) || !isSameReply(m_listing->titles, titles)
+        || (identifiers && !isSameReply(*m_listing->identifiers, *identifiers)))
+        return nullptr;
+    return &m_listing->rows;
+}
+
+void ParsedTabURLs::Window::rememberRows(qint64 position, const AppleEventDescriptor &urls,
+    const AppleEventDescriptor &titles, const std::optional<AppleEventDescriptor> &identifiers,
+    QList<BrowserTabRow> rows)
+{
+    m_listing = Listing {position, urls, titles, identifiers, std::move(rows)};
 }
 
 ParsedTabURLs::Window &ParsedTabURLs::window(
@@ -511,6 +557,13 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
         rows.reserve(std::max(needed, 2 * rows.capacity()));
     ParsedTabURLs::Window *const memory
         = m_parsedTabURLs ? &m_parsedTabURLs->window(m_processIdentifier, windowID, window) : nullptr;
+    if (memory) {
+        if (const QList<BrowserTabRow> *same = memory->sameRows(window, urls, titles, identifiers)) {
+            rows.append(*same);
+            return;
+        }
+    }
+    const qsizetype first = rows.size();
     for (qsizetype tab = 1; tab <= count; ++tab) {
         const qsizetype place = tab - 1;
         std::optional<QString> tabID;
@@ -543,6 +596,9 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
         rows.append(
             BrowserTabRow {.address = std::move(address), .title = std::move(*title), .url = std::move(*parsed)});
     }
+    // Only a window read whole is remembered: one that failed part way is read afresh next time.
+    if (memory)
+        memory->rememberRows(window, urls, titles, identifiers, rows.sliced(first));
 }
 
 QCoro::Task<> BrowserAppleEventClient::redirect(

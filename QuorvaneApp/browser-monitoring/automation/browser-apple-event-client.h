@@ -33,8 +33,23 @@ public:
         /// The title or identifier at `place`, as the item's `textValue()`.
         [[nodiscard]] std::optional<QString> title(qsizetype place, const AppleEventDescriptor &item);
         [[nodiscard]] std::optional<QString> identifier(qsizetype place, const AppleEventDescriptor &item);
+        /// The rows the window's last listing built, when it was at the same position and its lists were the same;
+        /// none otherwise. Valid until the window is remembered again.
+        [[nodiscard]] const QList<BrowserTabRow> *sameRows(qint64 position, const AppleEventDescriptor &urls,
+            const AppleEventDescriptor &titles, const std::optional<AppleEventDescriptor> &identifiers) const;
+        void rememberRows(qint64 position, const AppleEventDescriptor &urls, const AppleEventDescriptor &titles,
+            const std::optional<AppleEventDescriptor> &identifiers, QList<BrowserTabRow> rows);
 
     private:
+        /// A whole listing of the window, for the common case of a window that has not changed at all.
+        struct Listing {
+            qint64 position = 0;
+            AppleEventDescriptor urls;
+            AppleEventDescriptor titles;
+            std::optional<AppleEventDescriptor> identifiers;
+            QList<BrowserTabRow> rows;
+        };
+
         template <class Value> struct Remembered {
             /// A copy of the item's bytes: the item may share the memory of the whole reply.
             QByteArray bytes;
@@ -47,6 +62,7 @@ public:
         std::vector<Remembered<std::optional<QUrl>>> m_urls;
         std::vector<Remembered<std::optional<QString>>> m_titles;
         std::vector<Remembered<std::optional<QString>>> m_identifiers;
+        std::optional<Listing> m_listing;
     };
 
     /// The URL a tab's URL item names: none unless it is text naming a valid URL with a scheme. Text is known by its

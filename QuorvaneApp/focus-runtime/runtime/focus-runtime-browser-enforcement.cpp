@@ -90,16 +90,24 @@ bool FocusRuntimeBrowserEnforcement::mayNeedEnforcement(const QUrl &url)
 {
     refreshSiteDomainIndex();
     // The same tabs come back every second: their answers stand until the controls change, the blocked page's
-    // address being fixed for the life of the runtime.
-    if (const auto known = m_enforcementRelevance.constFind(url); known != m_enforcementRelevance.cend())
-        return *known;
+    // address being fixed for the life of the runtime. A tab's URL comes back as the very same shared data while its
+    // text is unchanged, so the data's address finds the answer without hashing and comparing every part of the URL.
+    // A URL changes only by detaching from data it shares, and the answer holds a copy, so the data at a remembered
+    // address is the URL that was answered.
+    QUrl held = url;
+    const void *const identity = held.data_ptr();
+    if (const auto known = m_enforcementRelevance.constFind(identity); known != m_enforcementRelevance.cend())
+        return known->mayNeed;
     const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
     const bool mayNeed = (host && isUnderAnySiteDomain(*host))
         || BlockedPageURLs::decodePayload(m_runtime.m_blockedPageURLSources, url).has_value();
+    // An empty URL has no data of its own to stand for it.
+    if (!identity)
+        return mayNeed;
     // Well above the tabs anyone keeps open; starting over bounds what a long day of browsing leaves behind.
     if (m_enforcementRelevance.size() >= rememberedEnforcementRelevance)
         m_enforcementRelevance.clear();
-    m_enforcementRelevance.insert(url, mayNeed);
+    m_enforcementRelevance.insert(identity, EnforcementRelevance {std::move(held), mayNeed});
     return mayNeed;
 }
 

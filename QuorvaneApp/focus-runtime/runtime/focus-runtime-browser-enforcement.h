@@ -234,8 +234,13 @@ private:
     /// Every site domain of `m_siteDomainIndexControls`, which is the control list it was built from.
     QSet<QString> m_siteDomainIndex;
     QList<Control> m_siteDomainIndexControls;
-    /// `mayNeedEnforcement` for the controls of the site domain index, by the URL asked about.
-    QHash<QUrl, bool> m_enforcementRelevance;
+    /// `mayNeedEnforcement` for the controls of the site domain index, by the shared data of the URL asked about.
+    /// Each answer holds its URL, so that the data stays alive and unchanged at its address while the answer stands.
+    struct EnforcementRelevance {
+        QUrl url;
+        bool mayNeed = false;
+    };
+    QHash<const void *, EnforcementRelevance> m_enforcementRelevance;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
     FocusRuntimeBrowserJobs m_browserJobs;
 };
