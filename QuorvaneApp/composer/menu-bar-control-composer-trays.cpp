@@ -48,6 +48,11 @@ QString MenuBarControlComposerTrays::reminderAcceptTitle()
     return u"Okay, use accountability partner"_s;
 }
 
+MenuBarSchedulePicker *MenuBarControlComposerTrays::schedulePicker() const
+{
+    return m_schedulePicker;
+}
+
 QString MenuBarControlComposerTrays::reminderKeepTitle() const
 {
     if (!m_reminderMethod)

@@ -84,7 +84,7 @@ public:
     [[nodiscard]] QString reminderKeepTitle() const;
     [[nodiscard]] int schedulePickerRoute() const { return m_schedulePickerRoute ? int(*m_schedulePickerRoute) : -1; }
     [[nodiscard]] ControlDraftModel *scheduleDraft() const { return m_scheduleDraft; }
-    [[nodiscard]] MenuBarSchedulePicker *schedulePicker() const { return m_schedulePicker; }
+    [[nodiscard]] MenuBarSchedulePicker *schedulePicker() const;
 
     /// The hardcore mode settings of `draft`.
     Q_INVOKABLE void openHardcoreSettings(quorvane::ControlDraftModel *draft);
