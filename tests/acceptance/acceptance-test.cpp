@@ -313,10 +313,10 @@ TEST_F(Acceptance, aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlocksAndKee
     // Wait for the Google form itself: the Apple form it replaces has the same fields, and what is typed into them
     // while the next page loads is lost.
     ASSERT_TRUE(m_page->waitFor(u"document.querySelector('%1')"_s.arg(selectors::signInPage::googleForm)));
-    m_page->click(selectors::signInPage::name);
-    m_page->type(u"Kiri Tamsen"_s);
-    m_page->click(selectors::signInPage::email);
-    m_page->type(u"kiri@example.com"_s);
+    // A click that reaches the new page before it can take input is lost, and what is typed after it goes nowhere:
+    // each field is clicked until it holds the focus, and holds the text typed into it.
+    m_page->fillIn(selectors::signInPage::name, u"Kiri Tamsen"_s);
+    m_page->fillIn(selectors::signInPage::email, u"kiri@example.com"_s);
     screenshot(u"04-sign-in-form"_s);
     m_page->click(selectors::signInPage::submit);
     ASSERT_TRUE(runUntil([this] { return app().accountModel().isSignedIn(); }, stepLimit))

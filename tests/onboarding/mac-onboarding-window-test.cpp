@@ -1,5 +1,6 @@
 #include "onboarding-window-fixture.h"
 
+#include "onboarding/mac-onboarding-browser-access-model.h"
 #include "onboarding/mac-onboarding-setup-flow.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 
@@ -268,20 +269,24 @@ TEST_F(OnboardingWindow, theWindowComesBackOverTheBrowserItRestartedAtTheUsersWo
     harness.finishAnimations();
     settleSurfaces();
 
-    click(*window, u"browserSwitch0"_s);
+    // Asked for access (the switch asks the same, unless a refresh has already found the browser answering), the
+    // browser's refusal offers the restart.
+    runtime().browserEnforcement().requestBrowserPermission(SupportedBrowser::GoogleChrome, u"macos_setup"_s);
     ASSERT_TRUE(runEventLoopUntil(
         [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome); }));
+    ASSERT_EQ(runtime().browserEnforcement().restartOfferBrowser(), SupportedBrowser::GoogleChrome);
     QCoreApplication::sendPostedEvents();
     frame(*window);
     ASSERT_TRUE(find(*window, u"restartBrowserButton"_s)->isVisible());
 
-    // The restarted browser's windows open over the onboarding window, as a browser's window does.
-    m_world.launchModel = chromiumModel({{u"https://docs.example/"_s}});
-    click(*window, u"restartBrowserButton"_s);
+    // Another window holds the focus, as the restarted browser's windows take it over the onboarding window; then
+    // the button's restart.
     QWindow browserWindow;
     browserWindow.show();
     browserWindow.requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&browserWindow));
+    m_world.launchModel = chromiumModel({{u"https://docs.example/"_s}});
+    controller.rootView()->browserAccess()->restartBrowser();
     ASSERT_TRUE(runEventLoopUntil(
         [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome); }));
     EXPECT_EQ(m_world.launcher().relaunched.size(), 1);
