@@ -25,6 +25,22 @@ namespace {
 using namespace appleEventCodes;
 
 constexpr qint32 errorNeedsConsent = -1744;
+
+/// A token cancelled as soon as either of two is: the caller's, or the transport's own lifetime.
+class EitherCancellation {
+public:
+    EitherCancellation(const CancellationToken &first, const CancellationToken &second)
+        : m_first(first.onCancel([token = m_token] { token.cancel(); }))
+        , m_second(second.onCancel([token = m_token] { token.cancel(); }))
+    {
+    }
+    [[nodiscard]] const CancellationToken &token() const { return m_token; }
+
+private:
+    CancellationToken m_token;
+    CancellationToken::Subscription m_first;
+    CancellationToken::Subscription m_second;
+};
 // The several events of one listing or redirect see one state of the browser.
 constexpr TimeInterval snapshotLifetime = 0.25;
 // A browser opens its endpoint a moment after it starts; until then, a young process is waited for.
@@ -94,7 +110,10 @@ ChromiumDevToolsTransport::ChromiumDevToolsTransport(Scheduler &scheduler, const
     m_network->setProxy(QNetworkProxy::NoProxy);
 }
 
-ChromiumDevToolsTransport::~ChromiumDevToolsTransport() = default;
+ChromiumDevToolsTransport::~ChromiumDevToolsTransport()
+{
+    m_lifetime.cancel();
+}
 
 QString ChromiumDevToolsTransport::needsAccessMessage()
 {
@@ -111,9 +130,11 @@ TimeInterval ChromiumDevToolsTransport::remaining(TimeInterval deadline) const
 }
 
 QCoro::Task<AppleEventDescriptor> ChromiumDevToolsTransport::send(
-    AppleEvent event, TimeInterval timeout, CancellationToken token)
+    AppleEvent event, TimeInterval timeout, CancellationToken callerToken)
 {
-    token.throwIfCancelled();
+    callerToken.throwIfCancelled();
+    const EitherCancellation cancellation(callerToken, m_lifetime);
+    const CancellationToken token = cancellation.token();
     const TimeInterval deadline = m_clock.monotonicNow() + timeout;
     (void)remaining(deadline);
     const std::shared_ptr<Link> found
@@ -140,9 +161,11 @@ QCoro::Task<AppleEventDescriptor> ChromiumDevToolsTransport::send(
 }
 
 QCoro::Task<qint32> ChromiumDevToolsTransport::determinePermissionToAutomate(
-    qint32 processIdentifier, TimeInterval timeout, CancellationToken token)
+    qint32 processIdentifier, TimeInterval timeout, CancellationToken callerToken)
 {
-    token.throwIfCancelled();
+    callerToken.throwIfCancelled();
+    const EitherCancellation cancellation(callerToken, m_lifetime);
+    const CancellationToken token = cancellation.token();
     const TimeInterval deadline = m_clock.monotonicNow() + timeout;
     std::shared_ptr<Link> found;
     try {

@@ -71,6 +71,8 @@ private:
 
     Scheduler &m_scheduler;
     const Clock &m_clock;
+    /// Cancelled when the transport goes, so that no call of its own still under way comes back into it.
+    CancellationToken m_lifetime;
     std::unique_ptr<QNetworkAccessManager> m_network;
     QHash<qint32, std::shared_ptr<Link>> m_links;
 };

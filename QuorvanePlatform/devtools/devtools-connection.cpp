@@ -7,6 +7,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QNetworkRequest>
 #include <QPointer>
 
@@ -177,14 +179,17 @@ QCoro::Task<Json> fetchDevToolsJson(
     token.throwIfCancelled();
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(network.get(request), [](QNetworkReply *r) {
-        r->disconnect();
-        r->abort();
-        r->deleteLater();
+    // The manager deletes its replies when it goes, which may be before this call ends.
+    QNetworkReply *raw = network.get(request);
+    const auto releaseReply = qScopeGuard([reply = QPointer<QNetworkReply>(raw)] {
+        if (!reply)
+            return;
+        reply->disconnect();
+        reply->abort();
+        reply->deleteLater();
     });
     auto exchange = std::make_shared<DevToolsExchange<QByteArray>>();
     exchange->arm(scheduler, timeout, token, timedOut(u"no listing in time"_s));
-    QNetworkReply *raw = reply.get();
     QObject::connect(raw, &QNetworkReply::finished, raw, [exchange, raw] {
         if (raw->error() != QNetworkReply::NoError) {
             const bool isRefused = raw->error() == QNetworkReply::ConnectionRefusedError;

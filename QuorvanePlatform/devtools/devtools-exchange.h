@@ -17,7 +17,8 @@ namespace quorvane {
 
 /// One awaited answer from a browser. A socket signal, the time-out and cancellation race to finish it; the first
 /// wins, and the waiting coroutine resumes on a later turn of the event loop, never inside the signal that finished
-/// it (which may be destroying the socket).
+/// it (which may be destroying the socket). A token cancelled before that turn wins over an answer that came first:
+/// whoever cancelled may be gone by then, and the waiting coroutine must not go on into it.
 template <class Value> class DevToolsExchange : public std::enable_shared_from_this<DevToolsExchange<Value>> {
 public:
     /// Starts the time-out and follows `token`; `onTimeout` gives the error to fail with.
@@ -25,6 +26,7 @@ public:
         std::function<std::exception_ptr()> onTimeout)
     {
         std::weak_ptr<DevToolsExchange> weak = this->weak_from_this();
+        m_token = token;
         m_cancellation = token.onCancel([weak] {
             if (auto self = weak.lock())
                 self->finish(std::make_exception_ptr(CancelledError {}));
@@ -59,6 +61,8 @@ public:
             void await_suspend(std::coroutine_handle<> handle) { exchange->m_waiter = handle; }
             Value await_resume()
             {
+                if (exchange->m_token.isCancelled())
+                    throw CancelledError {};
                 if (exchange->m_error)
                     std::rethrow_exception(exchange->m_error);
                 return std::move(*exchange->m_value);
@@ -90,6 +94,7 @@ private:
     std::optional<Value> m_value;
     std::exception_ptr m_error;
     ScheduledCall m_timeout;
+    CancellationToken m_token;
     CancellationToken::Subscription m_cancellation;
     bool m_isFinished = false;
 };

@@ -6,11 +6,13 @@
 #include "browser-monitoring/automation/browser-automation.h"
 #include "browser-monitoring/permission/executable-browser-launcher.h"
 #include "devtools/chromium-devtools-transport.h"
+#include "devtools/devtools-exchange.h"
 #include "foundation/manual-scheduler.h"
 #include "foundation/system-clock.h"
 #include "foundation/timer-scheduler.h"
 #include "running-applications/static-window-server.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <arpa/inet.h>
@@ -275,6 +277,56 @@ TEST_F(ChromiumDevToolsTransportTest, aStartingProcessHoldsUpNoScanWhileAPermiss
     EXPECT_GE(waited, 0.85);
     starting.kill();
     EXPECT_TRUE(starting.waitForFinished());
+}
+
+/// Waits on the exchange as a call of the transport does.
+QCoro::Task<int> awaitExchange(std::shared_ptr<DevToolsExchange<int>> exchange)
+{
+    co_return co_await exchange->wait();
+}
+
+TEST(DevToolsExchange, aCancellationBeforeTheWaiterRunsWinsOverAnAnswerThatCameFirst)
+{
+    TimerScheduler scheduler;
+    for (const bool cancelsAfterTheAnswer : {false, true}) {
+        SCOPED_TRACE(cancelsAfterTheAnswer ? "cancelled after the answer came" : "not cancelled");
+        const CancellationToken token;
+        auto exchange = std::make_shared<DevToolsExchange<int>>();
+        exchange->arm(scheduler, 10.0, token, [] { return std::make_exception_ptr(CancelledError {}); });
+        auto outcome = std::make_shared<detail::CapturedOutcome<int>>();
+        auto waiting = detail::capture(awaitExchange(exchange), outcome);
+        exchange->succeed(7);
+        if (cancelsAfterTheAnswer)
+            token.cancel();
+        ASSERT_TRUE(runEventLoopUntil([&] { return outcome->isDone; }));
+        if (cancelsAfterTheAnswer) {
+            ASSERT_TRUE(outcome->error);
+            EXPECT_THROW(std::rethrow_exception(outcome->error), CancelledError);
+        } else {
+            EXPECT_EQ(outcome->value, 7);
+        }
+    }
+}
+
+TEST(ChromiumDevToolsTransportLifetime, aTransportThatGoesWithACallUnderWayEndsTheCallCancelledWithoutComingBack)
+{
+    // The endpoint never answers, so the call is still waiting for it when its transport goes, as at quit.
+    const LoopbackListener silent(false);
+    TimerScheduler scheduler;
+    SystemClock clock;
+    auto transport = std::make_unique<ChromiumDevToolsTransport>(scheduler, clock);
+    auto outcome = std::make_shared<detail::CapturedOutcome<qint32>>();
+    auto check
+        = detail::capture(transport->determinePermissionToAutomate(silent.processIdentifier(), 30.0, {}), outcome);
+    QElapsedTimer sent;
+    sent.start();
+    while (sent.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(outcome->isDone);
+    transport.reset();
+    ASSERT_TRUE(runEventLoopUntil([&] { return outcome->isDone; }));
+    ASSERT_TRUE(outcome->error);
+    EXPECT_THROW(std::rethrow_exception(outcome->error), CancelledError);
 }
 
 } // namespace
