@@ -6,7 +6,7 @@
 #include "popup/menu-bar-popup-page.h"
 #include "popup/menu-bar-popup-route-request.h"
 
-#include "home/home-dashboard-snapshot.h"
+#include "focus-runtime/streak/home-dashboard-snapshot.h"
 
 #include "account/user-session-status.h"
 #include "foundation/clock.h"

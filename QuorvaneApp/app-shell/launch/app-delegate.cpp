@@ -18,7 +18,7 @@
 #include "challenges/control-challenge-import.h"
 #include "challenges/session-control-challenge-account.h"
 #include "controls/focus-runtime-control-protection.h"
-#include "home/home-dashboard-snapshot.h"
+#include "focus-runtime/streak/home-dashboard-snapshot.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 #include "popup/menu-bar-calendar-day-watcher.h"
