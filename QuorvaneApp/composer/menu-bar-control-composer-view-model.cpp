@@ -3,7 +3,7 @@
 #include "composer-logging.h"
 
 #include "challenges/menu-bar-partner-invite-step-model.h"
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "popup-chrome/view-theme.h"
 #include "previews/preview-sample-data.h"

@@ -7,7 +7,7 @@
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 
 #include "controls/controls-logging.h"
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 
 #include "foundation/error.h"
 #include "foundation/logging.h"

@@ -1,6 +1,6 @@
 #include "composer-test-support.h"
 
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 
 #include "control-model/quorvane-control-protection-grant.h"
 

@@ -17,7 +17,7 @@
 #include "app-shell/updates/release-feed-updater.h"
 #include "challenges/control-challenge-import.h"
 #include "challenges/session-control-challenge-account.h"
-#include "controls/focus-runtime-control-protection.h"
+#include "focus-runtime/protection/focus-runtime-control-protection.h"
 #include "focus-runtime/streak/home-dashboard-snapshot.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
