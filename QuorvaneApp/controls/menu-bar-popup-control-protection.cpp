@@ -1,6 +1,6 @@
 #include "controls/menu-bar-popup-control-protection.h"
 
-#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "focus-runtime/runtime/focus-runtime-pending-control-deletion.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 

@@ -1,4 +1,4 @@
-#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "focus-runtime/protection/mac-control-protection-error.h"
 
 #include "qt-printers.h"

@@ -5,8 +5,8 @@
 #include "settings/menu-bar-settings-view-model.h"
 
 #include "account/user-session-model.h"
-#include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "app-shell/updates/mac-app-updating.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "popup-chrome/popup-external-interactions.h"
 
 #include "login-item/xdg-autostart-login-item.h"
