@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app-shell/deep-links/control-challenge-importing.h"
+#include "challenges/control-challenge-importing.h"
 #include "control-model/draft/mac-control-challenge-import-failure.h"
 
 #include "foundation/cancellation-token.h"

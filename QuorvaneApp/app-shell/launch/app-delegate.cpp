@@ -1,7 +1,6 @@
 #include "app-shell/launch/app-delegate.h"
 
 #include "app-shell/app-shell-logging.h"
-#include "app-shell/deep-links/control-challenge-importing.h"
 #include "app-shell/launch/app-memory-watchdog.h"
 #include "app-shell/launch/menu-bar-popup-pages.h"
 #include "app-shell/launch/window-visibility-guard.h"
@@ -15,6 +14,7 @@
 #include "app-shell/updates/mac-app-updater.h"
 #include "app-shell/updates/release-feed-updater.h"
 #include "challenges/control-challenge-import.h"
+#include "challenges/control-challenge-importing.h"
 #include "challenges/session-control-challenge-account.h"
 #include "focus-runtime/protection/focus-runtime-control-protection.h"
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
