@@ -1,7 +1,7 @@
 #include "menu-bar-daily-recap-snapshot.h"
 
-#include "recap/daily-recap-latest-presented-id-key.h"
-#include "recap/recap-logging.h"
+#include "focus-runtime/recap/daily-recap-latest-presented-id-key.h"
+#include "focus-runtime/recap/recap-logging.h"
 
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "focus-runtime/streak/focus-streak-days.h"

@@ -3,10 +3,10 @@
 #include "account/user-session-model-support.h"
 #include "app-shell/launch/process-services.h"
 #include "app-shell/notifications/push-token-defaults.h"
+#include "focus-runtime/recap/daily-recap-latest-presented-id-key.h"
 #include "keychain/in-memory-keychain.h"
 #include "keychain/secret-service-keychain.h"
 #include "ledger/streak/quorvane-streak-sync-status-store.h"
-#include "recap/daily-recap-latest-presented-id-key.h"
 #include "web-api/hosts/quorvane-hosts.h"
 
 #include <QDir>
