@@ -2,8 +2,8 @@
 
 #include "account/account-logging.h"
 #include "account/keychain/quorvane-keychain-account-session-store.h"
+#include "account/push-token-defaults.h"
 #include "account/session/quorvane-in-memory-account-session-store.h"
-#include "app-shell/notifications/push-token-defaults.h"
 #include "defaults/user-defaults.h"
 #include "focus-runtime/recap/daily-recap-latest-presented-id-key.h"
 #include "foundation/logging.h"

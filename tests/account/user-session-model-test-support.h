@@ -2,8 +2,8 @@
 
 #include "account-test-support.h"
 #include "account/desktop-account-auth-service.h"
+#include "account/push-token-defaults.h"
 #include "account/user-session-model.h"
-#include "app-shell/notifications/push-token-defaults.h"
 #include "foundation/manual-scheduler.h"
 #include "telemetry/hub/quorvane-telemetry-recorder.h"
 #include "telemetry/hub/quorvane-telemetry.h"
