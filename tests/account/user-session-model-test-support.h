@@ -99,7 +99,6 @@ protected:
         dependencies.telemetry = &m_telemetry;
         dependencies.deletionEvents = &m_deletionEvents;
         dependencies.installation = InstallationIdentity {QStringLiteral("7"), QStringLiteral("/usr/bin/quorvane#ab")};
-        dependencies.launchArguments = QStringList {QStringLiteral("quorvane")};
         return std::make_unique<UserSessionModel>(std::move(status), std::move(accountService), m_defaults.defaults(),
             browser, false, std::move(dependencies));
     }

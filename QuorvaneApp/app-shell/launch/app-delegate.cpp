@@ -1,6 +1,7 @@
 #include "app-shell/launch/app-delegate.h"
 
 #include "app-shell/app-shell-logging.h"
+#include "app-shell/launch/account-launch-mode-decision.h"
 #include "app-shell/launch/app-memory-watchdog.h"
 #include "app-shell/launch/menu-bar-popup-pages.h"
 #include "app-shell/launch/window-visibility-guard.h"
@@ -116,6 +117,7 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     : QObject(parent)
     , m_arguments(std::move(arguments))
     , m_environment(std::move(environment))
+    , m_accountLaunchMode(decideAccountLaunchMode(m_arguments, m_environment))
     , m_services(std::move(services))
     , m_standardDefaults(UserDefaults::openStandard())
 {
@@ -275,13 +277,14 @@ void AppDelegate::makeFocusRuntime()
 QuorvaneAccountService AppDelegate::makeAccountService()
 {
     return makeSharedAccountService(m_standardDefaults, m_services.accountDeletionEvents.get(),
-        m_services.accountSessionStore(m_standardDefaults));
+        m_services.accountSessionStore(m_standardDefaults), m_accountLaunchMode);
 }
 
 void AppDelegate::makeUserSessionModel()
 {
-    const UserSessionModelDependencies services {
-        .telemetry = &m_services.telemetry.get(), .deletionEvents = &m_services.accountDeletionEvents.get()};
+    const UserSessionModelDependencies services {.telemetry = &m_services.telemetry.get(),
+        .deletionEvents = &m_services.accountDeletionEvents.get(),
+        .launchMode = m_accountLaunchMode};
     if (containsAny(m_arguments,
             {u"--preview-menu-bar-signed-in", u"--preview-menu-bar-settings", u"--preview-mac-onboarding-setup"})) {
         m_accountModel = UserSessionModel::previewInit(m_standardDefaults, services);
@@ -297,7 +300,7 @@ void AppDelegate::makeUserSessionModel()
         m_standardDefaults, desktopAuth, false,
         UserSessionModelDependencies {.telemetry = &m_services.telemetry.get(),
             .deletionEvents = &m_services.accountDeletionEvents.get(),
-            .launchArguments = m_arguments});
+            .launchMode = m_accountLaunchMode});
 }
 
 std::unique_ptr<MacAppUpdating> AppDelegate::makeAppUpdater()
