@@ -26,6 +26,7 @@
 #include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-signed-in-sync.h"
 #include "popup/menu-bar-popup-view-model.h"
+#include "previews/preview-composer-opening.h"
 #include "recap/menu-bar-daily-recap-flow-model.h"
 #include "settings/account-gate-model.h"
 #include "settings/menu-bar-settings-view-model.h"
@@ -242,7 +243,7 @@ QObject *MenuBarPopupPages::makeComposer(const MenuBarPopupRoute &route)
         return reloadedDashboard(social, clock.now(), std::move(token));
     };
     inputs.website = m_owners.websiteOrigin;
-    inputs.launchArguments = m_owners.launchArguments;
+    inputs.preview = previewComposerOpening(m_owners.launchArguments);
     inputs.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     auto *composer = new MenuBarControlComposerViewModel(m_owners.runtime, m_owners.telemetry, m_owners.clock,
         m_owners.scheduler, m_owners.views.theme(), std::move(inputs));
