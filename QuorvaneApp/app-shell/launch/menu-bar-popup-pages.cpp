@@ -27,6 +27,7 @@
 #include "popup/menu-bar-popup-signed-in-sync.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "previews/preview-composer-opening.h"
+#include "previews/preview-social-opening.h"
 #include "recap/menu-bar-daily-recap-flow-model.h"
 #include "settings/account-gate-model.h"
 #include "settings/menu-bar-settings-view-model.h"
@@ -292,7 +293,7 @@ void MenuBarPopupPages::reloadSocial()
 void MenuBarPopupPages::placeSocial()
 {
     m_socialModel = MenuBarSocialModel::followingSession(m_owners.accountModel, m_owners.websiteOrigin.url(),
-        m_owners.clock, m_owners.telemetry, Calendar::system(), m_owners.launchArguments);
+        m_owners.clock, m_owners.telemetry, Calendar::system(), previewSocialSeed(m_owners.launchArguments));
     m_socialPictures = new MenuBarSocialAvatarPictures(*m_network, this);
     m_owners.views.addImageProvider(u"social-avatars"_s,
         [pictures = QPointer(m_socialPictures)] { return pictures ? pictures->makeProvider() : nullptr; });
