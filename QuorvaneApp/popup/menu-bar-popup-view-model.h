@@ -12,8 +12,8 @@
 #include "foundation/clock.h"
 #include "foundation/scheduler.h"
 #include "popup-chrome/trays/menu-bar-popup-explainer.h"
-#include "popup-chrome/trays/menu-bar-social-link-state.h"
 #include "popup-chrome/trays/quorvane-explainer-topic.h"
+#include "social/menu-bar-social-link-state.h"
 #include "telemetry/vocabulary/quorvane-telemetry-surface.h"
 
 #include <QObject>

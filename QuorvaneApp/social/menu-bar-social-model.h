@@ -4,8 +4,8 @@
 #include "menu-bar-social-load-state.h"
 
 #include "account/service/quorvane-account-service.h"
-#include "popup-chrome/trays/menu-bar-social-link-state.h"
 #include "social/leaderboards/quorvane-social-leaderboard-pagination.h"
+#include "social/menu-bar-social-link-state.h"
 
 #include "foundation/calendar.h"
 #include "foundation/cancellation-token.h"
