@@ -77,11 +77,12 @@ public:
         MenuBarDailyRecapEntrySource entrySource, const Calendar &calendar, QuorvaneTelemetry &telemetry,
         Scheduler &scheduler, std::function<bool()> reducesMotion, QObject *parent = nullptr);
 
-    /// The recap of the runtime's latest finished day at `now`.
+    /// The recap of the runtime's latest finished day at `now`, or the `preview` snapshot a preview launch shows.
     [[nodiscard]] static MenuBarDailyRecapFlowModel *make(const FocusRuntime &runtime,
         const MenuBarDailyRecapDashboard &dashboard, Date now, MenuBarDailyRecapStep initialStep,
         MenuBarDailyRecapEntrySource entrySource, QuorvaneTelemetry &telemetry, Scheduler &scheduler,
-        std::function<bool()> reducesMotion, QObject *parent = nullptr);
+        std::function<bool()> reducesMotion, const std::optional<MenuBarDailyRecapSnapshot> &preview = std::nullopt,
+        QObject *parent = nullptr);
 
     [[nodiscard]] const MenuBarDailyRecapSnapshot &snapshot() const { return m_snapshot; }
     [[nodiscard]] MenuBarDailyRecapStep step() const { return m_step; }

@@ -459,8 +459,8 @@ MenuBarPopupOwners AppDelegate::popupOwners()
         .calendarDay = new MenuBarCalendarDayWatcher(
             m_clock, m_scheduler, [] { return Calendar::system(); }, true, this),
         .latestRecapRecordID = [this](const HomeDashboardSnapshot &home) {
-            return MenuBarDailyRecapSnapshot::makeLatest(
-                *m_model, MenuBarDailyRecapDashboard::fromHome(home), m_clock.now(), Calendar::system(), m_arguments)
+            return MenuBarDailyRecapSnapshot::makeLatest(*m_model, MenuBarDailyRecapDashboard::fromHome(home),
+                m_clock.now(), Calendar::system(), MenuBarDailyRecapSnapshot::preview(m_arguments))
                 .finalizedRecordID;
         }};
 }

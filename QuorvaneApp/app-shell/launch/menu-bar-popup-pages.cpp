@@ -373,10 +373,11 @@ void MenuBarPopupPages::placeRecap()
         const Date now = m_owners.clock.now();
         const HomeDashboardSnapshot home = m_owners.runtime.usage().homeDashboardSnapshot(now, Calendar::system());
         const ViewTheme &theme = m_owners.views.theme();
-        return MenuBarDailyRecapFlowModel::make(m_owners.runtime, MenuBarDailyRecapDashboard::fromHome(home), now,
+        return MenuBarDailyRecapFlowModel::make(
+            m_owners.runtime, MenuBarDailyRecapDashboard::fromHome(home), now,
             route.recapStep().value_or(MenuBarDailyRecapStep::Streak),
             recapEntrySource(m_popup.dailyRecapEntrySource()), m_owners.telemetry, m_owners.scheduler,
-            [&theme] { return theme.reducesMotion(); });
+            [&theme] { return theme.reducesMotion(); }, MenuBarDailyRecapSnapshot::preview(m_owners.launchArguments));
     });
 }
 
