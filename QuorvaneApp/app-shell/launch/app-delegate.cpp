@@ -247,7 +247,10 @@ void AppDelegate::makeFocusRuntime()
     } catch (const std::exception &) {
         // An origin override that does not parse was reported where it is read; the blocked page stays off.
     }
-    const BlockedPageURLSources blockedPageURLSources = BlockedPageURLSources::current(websiteOrigin);
+    // The blocked page's address follows the process's own arguments and environment.
+    const BlockedPageURLSources blockedPageURLSources {.arguments = QCoreApplication::arguments(),
+        .environment = QProcessEnvironment::systemEnvironment(),
+        .websiteOrigin = websiteOrigin};
     m_blockedPageServer = new BlockedPageLocalServer(
         environmentIndex, QProcessEnvironment::systemEnvironment(), m_scheduler,
         [blockedPageURLSources] { return BlockedPageURLs::websiteOrigin(blockedPageURLSources); }, this);
