@@ -17,8 +17,8 @@ CORE, VIEWS, SHELL = 0, 1, 2
 FLOOR_NAMES = ('core', 'views', 'shell')
 FOLDER_FLOORS = {
     'control-model': CORE, 'focus-runtime': CORE, 'browser-monitoring': CORE, 'account': CORE, 'telemetry': CORE,
-    'challenges': CORE, 'social': CORE,
-    'popup': VIEWS, 'composer': VIEWS, 'composer-steps': VIEWS, 'controls': VIEWS, 'home': VIEWS, 'recap': VIEWS,
+    'challenges': CORE,
+    'popup': VIEWS, 'social': VIEWS, 'composer': VIEWS, 'composer-steps': VIEWS, 'controls': VIEWS, 'home': VIEWS, 'recap': VIEWS,
     'social-screens': VIEWS, 'onboarding': VIEWS, 'settings': VIEWS,
     'app-shell': SHELL, 'previews': SHELL,
 }
