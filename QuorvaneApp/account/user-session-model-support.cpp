@@ -2,17 +2,13 @@
 
 #include "account/account-logging.h"
 #include "account/keychain/quorvane-keychain-account-session-store.h"
+#include "account/push-token-defaults.h"
 #include "account/session/quorvane-in-memory-account-session-store.h"
-#include "app-shell/notifications/push-token-defaults.h"
 #include "defaults/user-defaults.h"
+#include "focus-runtime/recap/daily-recap-latest-presented-id-key.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 #include "ledger/streak/quorvane-streak-sync-status-store.h"
-#include "previews/e2e-account-defaults.h"
-#include "previews/e2e-scenario.h"
-#include "previews/preview-launch-arguments.h"
-#include "previews/preview-refusing-api-transport.h"
-#include "recap/daily-recap-latest-presented-id-key.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 #include "web-api/client/quorvane-url-session-account-api-transport.h"
 #include "web-api/hosts/quorvane-hosts.h"
@@ -50,13 +46,11 @@ QNetworkAccessManager &sharedNetworkAccessManager()
 }
 
 QuorvaneAccountAPIClient makeAPIClient(const QuorvaneOrigin &apiOrigin,
-    std::shared_ptr<QuorvaneAccountSessionStore> sessionStore, QuorvaneAccountDeletionEventCenter deletionEvents = {})
+    std::shared_ptr<QuorvaneAccountSessionStore> sessionStore, const AccountLaunchMode &mode,
+    QuorvaneAccountDeletionEventCenter deletionEvents = {})
 {
-    // Sample data never goes out under the user's account: a preview's requests all fail without being sent.
-    std::shared_ptr<QuorvaneAccountAPITransport> transport;
-    if (PreviewLaunchArguments::isPreviewLaunch(QCoreApplication::arguments()))
-        transport = std::make_shared<PreviewRefusingAPITransport>();
-    else
+    std::shared_ptr<QuorvaneAccountAPITransport> transport = mode.transport;
+    if (!transport)
         transport = std::make_shared<QuorvaneURLSessionAccountAPITransport>(sharedNetworkAccessManager());
     return QuorvaneAccountAPIClient(QUrl(apiOrigin.absoluteString()), std::move(transport), std::move(sessionStore),
         &QuorvaneAnalyticsSharing::isEnabledInStandardDefaults, nullptr, std::move(deletionEvents));
@@ -83,44 +77,41 @@ template <class Removal> void removeKey(const QString &key, DeletedAccountCleanu
 
 } // namespace
 
-std::shared_ptr<QuorvaneCachedAccountSessionStore> makeProcessAccountSessionStore(
-    UserDefaults &standardDefaults, std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions)
+std::shared_ptr<QuorvaneCachedAccountSessionStore> makeProcessAccountSessionStore(UserDefaults &standardDefaults,
+    std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions, const AccountLaunchMode &mode,
+    const ProcessEnvironment &environment)
 {
     assertMainThread();
     return std::make_shared<QuorvaneCachedAccountSessionStore>(makeDefaultAccountSessionStore(
-        QCoreApplication::arguments(), currentProcessEnvironment(), apiOriginInForce(standardDefaults),
-        std::move(keychainSessions)));
+        mode, environment, apiOriginInForce(standardDefaults), std::move(keychainSessions)));
 }
 
 QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults,
-    QuorvaneAccountDeletionEventCenter deletionEvents, std::shared_ptr<QuorvaneCachedAccountSessionStore> sessionStore)
+    QuorvaneAccountDeletionEventCenter deletionEvents, std::shared_ptr<QuorvaneCachedAccountSessionStore> sessionStore,
+    const AccountLaunchMode &mode)
 {
     assertMainThread();
     return QuorvaneAccountService(
-        makeAPIClient(apiOriginInForce(standardDefaults), sessionStore, std::move(deletionEvents)), sessionStore,
+        makeAPIClient(apiOriginInForce(standardDefaults), sessionStore, mode, std::move(deletionEvents)), sessionStore,
         std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
 }
 
-std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(const QStringList &arguments,
+std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(const AccountLaunchMode &mode,
     const ProcessEnvironment &environment, const QuorvaneOrigin &apiOrigin,
     std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions)
 {
-    if (E2EScenario::current(arguments))
-        return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
-    if (isUnitTestHost(environment))
-        return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
-    if (PreviewLaunchArguments::isPreviewLaunch(arguments))
+    if (mode.keepsSessionInMemory)
         return std::make_shared<QuorvaneInMemoryAccountSessionStore>();
     return std::make_shared<QuorvaneKeychainAccountSessionStore>(
         QuorvaneKeychainAccountSessionStore::serviceName(dataHome(environment), defaultDataHome(environment)),
         std::nullopt, apiOrigin, std::move(keychainSessions));
 }
 
-QuorvaneAccountService makePreviewAccountService(UserDefaults &standardDefaults)
+QuorvaneAccountService makePreviewAccountService(UserDefaults &standardDefaults, const AccountLaunchMode &mode)
 {
     assertMainThread();
     auto store = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
-    return QuorvaneAccountService(makeAPIClient(apiOriginInForce(standardDefaults), store), store,
+    return QuorvaneAccountService(makeAPIClient(apiOriginInForce(standardDefaults), store, mode), store,
         std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
 }
 
@@ -139,7 +130,7 @@ DeletedAccountCleanup handOverDeletedAccount(const QString &accountID, DeletedAc
     removeKey(pushTokenDefaultsKey.toString(), cleanup,
         [&] { pushTokenDefaults(standardDefaults).remove(pushTokenDefaultsKey.toString()); });
     removeKey(pendingControlChallengeDefaultsKey.toString(), cleanup,
-        [&] { resolveE2EAccountDefaults(standardDefaults).remove(pendingControlChallengeDefaultsKey.toString()); });
+        [&] { standardDefaults.remove(pendingControlChallengeDefaultsKey.toString()); });
     if (cleanup.isComplete())
         logInfo(lcAccount(), "deleted_account_handed_over");
     else

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "account/account-launch-mode.h"
 #include "account/keychain/quorvane-keychain-account-session-coordinator.h"
 #include "account/service/quorvane-account-deletion-event-center.h"
 #include "account/service/quorvane-account-service.h"
 #include "account/session/quorvane-cached-account-session-store.h"
-#include "app-shell/launch/unit-test-host.h"
 #include "deleted-account-runtime.h"
 #include "web-api/hosts/quorvane-origin.h"
+
+#include "foundation/process-environment.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -20,26 +22,32 @@ class UserDefaults;
 /// Where a scripted scenario or the app shell keeps a challenge link opened before sign-in.
 inline constexpr QStringView pendingControlChallengeDefaultsKey = u"quorvane.macos.pending-control-challenge.v1";
 
-/// A session store for the process, over the store `makeDefaultAccountSessionStore` picks for this process's
-/// arguments, environment and API origin (resolved with `standardDefaults`). The process keeps the one it made
-/// first and hands it to every account service. Main thread only.
+/// A session store for the process, over the store `makeDefaultAccountSessionStore` picks for the launch's `mode`,
+/// `environment` and API origin (resolved with `standardDefaults`). The process keeps the one it made first and
+/// hands it to every account service. Main thread only.
 [[nodiscard]] std::shared_ptr<QuorvaneCachedAccountSessionStore> makeProcessAccountSessionStore(
-    UserDefaults &standardDefaults, std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions);
+    UserDefaults &standardDefaults, std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions,
+    const AccountLaunchMode &mode, const ProcessEnvironment &environment);
 
-/// The account service the app's models hold: the API origin in force, the shared network access manager, the
-/// process's `sessionStore`, consent read afresh from the standard defaults for every request, and no native token
-/// provider (sign-in goes through the browser). Reports deleted accounts to `deletionEvents`. Main thread only.
+/// The account service the app's models hold: the API origin in force, the shared network access manager (or the
+/// transport of the launch's `mode`), the process's `sessionStore`, consent read afresh from the standard defaults
+/// for every request, and no native token provider (sign-in goes through the browser). Reports deleted accounts to
+/// `deletionEvents`. Main thread only.
 [[nodiscard]] QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults,
-    QuorvaneAccountDeletionEventCenter deletionEvents, std::shared_ptr<QuorvaneCachedAccountSessionStore> sessionStore);
+    QuorvaneAccountDeletionEventCenter deletionEvents, std::shared_ptr<QuorvaneCachedAccountSessionStore> sessionStore,
+    const AccountLaunchMode &mode = {});
 
-/// The store a launch keeps its session in: in memory for scripted scenarios and test hosts, so they never touch the
-/// user's keyring; else the keyring item of `apiOrigin`.
-[[nodiscard]] std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(const QStringList &arguments,
+/// The store a launch keeps its session in: in memory when the launch's `mode` says so, so that scripted scenarios,
+/// test hosts and previews never touch the user's keyring; else the keyring item of `apiOrigin` for the data folder
+/// that `environment` names.
+[[nodiscard]] std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(const AccountLaunchMode &mode,
     const ProcessEnvironment &environment, const QuorvaneOrigin &apiOrigin,
     std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions);
 
-/// A service over its own empty in-memory session, for previews: it starts signed out and stays so.
-[[nodiscard]] QuorvaneAccountService makePreviewAccountService(UserDefaults &standardDefaults);
+/// A service over its own empty in-memory session, for previews: it starts signed out and stays so. Its requests go
+/// through the transport of the launch's `mode`, if it has one.
+[[nodiscard]] QuorvaneAccountService makePreviewAccountService(
+    UserDefaults &standardDefaults, const AccountLaunchMode &mode = {});
 
 /// What the clean-up of a deleted account could not do.
 struct DeletedAccountCleanup {

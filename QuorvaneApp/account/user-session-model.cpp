@@ -3,18 +3,15 @@
 #include "account/account-logging.h"
 #include "account/lifecycle/user-session-lifecycle.h"
 #include "account/presentation/quorvane-user-facing-error-copy.h"
+#include "account/push-token-defaults.h"
 #include "account/session/quorvane-in-memory-account-session-store.h"
-#include "app-shell/notifications/push-token-defaults.h"
 #include "defaults/user-defaults.h"
 #include "foundation/logging.h"
 #include "foundation/system-clock.h"
 #include "ledger/streak/quorvane-streak-sync-status-store.h"
-#include "previews/e2e-scenario.h"
 #include "telemetry/account-sign-in-telemetry.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 #include "user-session-model-support.h"
-
-#include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -109,7 +106,7 @@ UserSessionModel::UserSessionModel(UserSessionStatus status, QuorvaneAccountServ
     , m_telemetry(dependencies.telemetry ? dependencies.telemetry : m_ownTelemetry.get())
     , m_deletionEvents(dependencies.deletionEvents ? dependencies.deletionEvents : &m_ownDeletionEvents)
     , m_installation(dependencies.installation ? *dependencies.installation : InstallationIdentity::current())
-    , m_launchArguments(dependencies.launchArguments ? *dependencies.launchArguments : QCoreApplication::arguments())
+    , m_launchMode(std::move(dependencies.launchMode))
     , m_status(std::move(status))
 {
     assertMainThread();
@@ -128,15 +125,17 @@ UserSessionModel::~UserSessionModel()
 std::unique_ptr<UserSessionModel> UserSessionModel::previewInit(
     UserDefaults &defaults, UserSessionModelDependencies dependencies)
 {
-    return std::make_unique<UserSessionModel>(UserSessionStatus::signedIn(previewAccount()),
-        makePreviewAccountService(defaults), defaults, nullptr, true, std::move(dependencies));
+    QuorvaneAccountService service = makePreviewAccountService(defaults, dependencies.launchMode);
+    return std::make_unique<UserSessionModel>(UserSessionStatus::signedIn(previewAccount()), std::move(service),
+        defaults, nullptr, true, std::move(dependencies));
 }
 
 std::unique_ptr<UserSessionModel> UserSessionModel::signedOutPreviewInit(
     UserDefaults &defaults, UserSessionModelDependencies dependencies)
 {
-    return std::make_unique<UserSessionModel>(UserSessionStatus::signedOut(), makePreviewAccountService(defaults),
-        defaults, nullptr, true, std::move(dependencies));
+    QuorvaneAccountService service = makePreviewAccountService(defaults, dependencies.launchMode);
+    return std::make_unique<UserSessionModel>(
+        UserSessionStatus::signedOut(), std::move(service), defaults, nullptr, true, std::move(dependencies));
 }
 
 QuorvaneAccountMeData UserSessionModel::previewAccount()
@@ -1022,7 +1021,7 @@ QCoro::Task<> UserSessionModel::syncAccountIdentity(std::optional<QuorvaneAccoun
     assertMainThread();
     if (!user || currentUserID() != user->id)
         co_return;
-    if (E2EScenario::current(m_launchArguments))
+    if (m_launchMode.isScriptedScenario)
         co_return;
     std::vector<CancellationToken::Subscription> links;
     const CancellationToken operation = operationToken(token, links);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account-launch-mode.h"
 #include "account-xp-projection-sync-state.h"
 #include "account/presentation/quorvane-account-provider-preference-store.h"
 #include "account/service/quorvane-account-deletion-event-center.h"
@@ -40,8 +41,8 @@ struct UserSessionModelDependencies {
     QuorvaneTelemetry *telemetry = nullptr;
     QuorvaneAccountDeletionEventCenter *deletionEvents = nullptr;
     std::optional<InstallationIdentity> installation {};
-    /// Read for the scripted-scenario check.
-    std::optional<QStringList> launchArguments {};
+    /// What the shell decided about this launch: a scripted scenario's, a preview's transport.
+    AccountLaunchMode launchMode {};
 };
 
 /// The app's one owner of who is signed in. Every screen renders its `status`; sign-in, linking, sign-out, deletion,
@@ -325,7 +326,7 @@ private:
     QuorvaneTelemetry *m_telemetry;
     QuorvaneAccountDeletionEventCenter *m_deletionEvents;
     InstallationIdentity m_installation;
-    QStringList m_launchArguments;
+    AccountLaunchMode m_launchMode;
     /// Cancelled when the model ends, and with it every operation still running.
     CancellationToken m_lifetime;
 

@@ -1,8 +1,8 @@
 #include "challenges/control-challenge-import.h"
 
 #include "account/user-session-model-support.h"
-#include "app-shell/deep-links/control-challenge-deep-link.h"
 #include "challenges/challenges-logging.h"
+#include "challenges/control-challenge-deep-link.h"
 #include "web-api/client/quorvane-api-error.h"
 
 #include "defaults/user-defaults.h"

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app-shell/deep-links/control-challenge-importing.h"
+#include "challenges/control-challenge-importing.h"
 #include "control-model/draft/mac-control-challenge-import-failure.h"
 
 #include "foundation/cancellation-token.h"
 
 #include <QObject>
 #include <QString>
-#include <QtQmlIntegration>
 
 #include <qcoro/qcorotask.h>
 
@@ -23,8 +22,6 @@ class UserDefaults;
 /// join the user to a stranger unseen. One run at a time: a request while a run is under way is ignored.
 class ControlChallengeImport final : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("created by the app shell")
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged FINAL)
     Q_PROPERTY(bool hasInvitation READ hasInvitation NOTIFY invitationChanged FINAL)
 public:

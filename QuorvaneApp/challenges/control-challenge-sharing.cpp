@@ -3,7 +3,7 @@
 #include "challenges/challenges-logging.h"
 #include "challenges/quorvane-control-challenge-contract-error.h"
 #include "control-model/draft/control-challenge-conversions.h"
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 #include "foundation/logging.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app-shell/deep-links/control-challenge-importing.h"
 #include "challenges/control-challenge-creating.h"
+#include "challenges/control-challenge-importing.h"
 
 #include <QPointer>
 

@@ -3,10 +3,9 @@
 #include "composer-logging.h"
 
 #include "challenges/menu-bar-partner-invite-step-model.h"
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "popup-chrome/view-theme.h"
-#include "previews/preview-sample-data.h"
 #include "telemetry/control-telemetry.h"
 
 #include "control-model/protection/quorvane-partner-code-copy.h"
@@ -35,18 +34,6 @@ namespace {
 using Step = ControlComposerStep;
 using Key = QuorvaneTelemetryPropertyKey;
 using Value = QuorvaneTelemetryPropertyValue;
-
-const QString previewReview = u"--preview-menu-bar-pact-composer-review"_s;
-const QString previewReviewHardcore = u"--preview-menu-bar-pact-composer-review-hardcore"_s;
-const QString previewHardening = u"--preview-menu-bar-pact-composer-hardening"_s;
-const QString previewHardcoreInfo = u"--preview-menu-bar-pact-composer-hardcore-info"_s;
-const QString previewScope = u"--preview-menu-bar-pact-composer-scope"_s;
-const QString previewUnlock = u"--preview-menu-bar-pact-composer-unlock"_s;
-const QString previewOverrideInfo = u"--preview-menu-bar-pact-composer-override-info"_s;
-const QString previewFriction = u"--preview-menu-bar-pact-composer-friction"_s;
-const QString previewFrictionInfo = u"--preview-menu-bar-pact-composer-friction-info"_s;
-const QString previewFrictionSettings = u"--preview-menu-bar-pact-composer-friction-settings"_s;
-const QString previewPartnerInvite = u"--preview-menu-bar-pact-composer-partner-invite"_s;
 
 QuorvaneTelemetryControlComposerStep telemetryStep(Step step)
 {
@@ -121,24 +108,6 @@ ControlDraft startingDraft(const MenuBarControlComposerInputs &inputs, const Foc
     return draft;
 }
 
-std::optional<Step> previewStartingStep(const QStringList &arguments)
-{
-    const auto has = [&](const QString &argument) { return arguments.contains(argument); };
-    if (has(previewReview) || has(previewReviewHardcore))
-        return Step::Review;
-    if (has(previewHardening) || has(previewHardcoreInfo))
-        return Step::HardcoreMode;
-    if (has(previewScope))
-        return Step::Scope;
-    if (has(previewUnlock) || has(previewOverrideInfo))
-        return Step::Unlock;
-    if (has(previewFriction) || has(previewFrictionInfo) || has(previewFrictionSettings))
-        return Step::Friction;
-    if (has(previewPartnerInvite))
-        return Step::PartnerInvite;
-    return std::nullopt;
-}
-
 Step summaryEditTarget(Step step)
 {
     switch (step) {
@@ -190,13 +159,14 @@ MenuBarControlComposerViewModel::MenuBarControlComposerViewModel(FocusRuntime &r
 {
     assertMainThread();
     ControlDraft draft = startingDraft(m_inputs, runtime, clock.now());
-    applyPreviewArguments(draft);
+    if (m_inputs.preview && m_inputs.preview->sampleChoices)
+        m_inputs.preview->sampleChoices(draft);
     m_initialDraft = draft;
     m_draft = new ControlDraftModel(std::move(draft), this);
     m_state.cachedSocialDashboard = m_inputs.socialDashboard;
-    if (const std::optional<Step> step = previewStartingStep(m_inputs.launchArguments)) {
-        m_state.currentStep = *step;
-        if (*step == Step::HardcoreMode)
+    if (m_inputs.preview) {
+        m_state.currentStep = m_inputs.preview->startingStep;
+        if (m_state.currentStep == Step::HardcoreMode)
             m_state.summaryEditorReturnStep = Step::Access;
     } else {
         m_state.currentStep = m_draft->draft().composerSteps(false).constFirst();
@@ -243,27 +213,6 @@ MenuBarControlComposerViewModel::~MenuBarControlComposerViewModel()
 {
     // A partner check still waiting for the dashboard finds the composer gone and delivers nothing.
     m_partnerCheckToken.cancel();
-}
-
-void MenuBarControlComposerViewModel::applyPreviewArguments(ControlDraft &draft)
-{
-    const QStringList &arguments = m_inputs.launchArguments;
-    const PreviewSampleData::Sites &sites = PreviewSampleData::sites();
-    if (arguments.contains(previewReviewHardcore)) {
-        // Named after the one site it rules out.
-        draft.name = u"No "_s + sites.discussionForum.displayName;
-        draft.siteInput = sites.discussionForum.domain;
-        draft.hardcoreMode
-            = QuorvaneHardcoreMode {.hardenEditing = true, .hardenUninstall = false, .hardenQuitting = true};
-        draft.unlockMethod = QuorvaneOverrideMethod::NoWayOut;
-        draft.unlockSettings = QuorvaneOverrideSettings::noWayOut();
-    }
-    if (arguments.contains(previewScope))
-        draft.siteInput = sites.video.domain + u'\n' + sites.discussionForum.domain;
-    if (arguments.contains(previewUnlock) || arguments.contains(previewOverrideInfo)) {
-        draft.unlockMethod = QuorvaneOverrideMethod::LongWait;
-        draft.unlockSettings = QuorvaneOverrideSettings::timedSession(10);
-    }
 }
 
 // Derived values.

@@ -44,6 +44,13 @@ class ViewTheme;
 /// Reloads the signed-in user's social dashboard; none when it could not be loaded.
 using SocialDashboardReload = std::function<QCoro::Task<std::optional<QuorvaneSocialDashboard>>(CancellationToken)>;
 
+/// A preview's opening of the composer: the step shown first and the sample choices made on the starting draft.
+struct MenuBarControlComposerPreview {
+    ControlComposerStep startingStep = ControlComposerStep::Name;
+    /// Runs once on the starting draft, before the composer takes it as the unchanged one.
+    std::function<void(ControlDraft &)> sampleChoices;
+};
+
 /// How the popup opens a composer.
 struct MenuBarControlComposerInputs {
     /// The control being edited; none while a new control is created.
@@ -57,8 +64,8 @@ struct MenuBarControlComposerInputs {
     /// The website whose invite links the partner invite step draws and shares; without one the step shows no
     /// invite.
     std::optional<QuorvaneOrigin> website;
-    /// The process's arguments: preview arguments open the composer on a given step with sample choices.
-    QStringList launchArguments;
+    /// Set by a preview launch only: the composer then opens on the preview's step with its sample choices.
+    std::optional<MenuBarControlComposerPreview> preview;
     /// Points of popup chrome above the content.
     double topContentInset = 72;
     /// Hands an address to the browser (a friction's preview); none opens nothing.
@@ -260,7 +267,6 @@ private:
     [[nodiscard]] std::optional<QString> validationMessage(ControlComposerStep step) const;
     void trackComposerEvent(QuorvaneTelemetryEventName event, std::optional<ControlComposerStep> step,
         QuorvaneTelemetryProperties extra = {}, bool carriesCreationMode = true);
-    void applyPreviewArguments(ControlDraft &draft);
 
     FocusRuntime &m_runtime;
     QuorvaneTelemetry &m_telemetry;

@@ -1,11 +1,11 @@
 #include "controls/menu-bar-control-protection-tray-model.h"
 
-#include "controls/mac-quit-protection-presentation.h"
+#include "focus-runtime/protection/mac-quit-protection-presentation.h"
 
 #include "account/presentation/quorvane-error-operation.h"
-#include "foundation/time-of-day-text.h"
 #include "account/presentation/quorvane-user-facing-error-copy.h"
 #include "control-model/protection/quorvane-partner-code-copy.h"
+#include "foundation/time-of-day-text.h"
 
 #include "foundation/main-thread.h"
 

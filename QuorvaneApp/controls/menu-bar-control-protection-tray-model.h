@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/mac-control-protected-action.h"
 #include "controls/menu-bar-control-protection-countdown.h"
+#include "focus-runtime/protection/mac-control-protected-action.h"
 
 #include "control-model/quorvane-control-protection-requirement.h"
 #include "control-model/quorvane-control-protection-wait.h"

@@ -1,13 +1,13 @@
 #include "controls/menu-bar-popup-control-protection.h"
 
-#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "focus-runtime/runtime/focus-runtime-pending-control-deletion.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 
 #include "controls/controls-logging.h"
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 
 #include "foundation/error.h"
 #include "foundation/logging.h"

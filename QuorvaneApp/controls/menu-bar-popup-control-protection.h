@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controls/focus-runtime-control-protection.h"
-#include "controls/mac-control-protected-action.h"
 #include "controls/menu-bar-control-protection-tray-model.h"
+#include "focus-runtime/protection/focus-runtime-control-protection.h"
+#include "focus-runtime/protection/mac-control-protected-action.h"
 
 #include "popup/menu-bar-popup-route.h"
 

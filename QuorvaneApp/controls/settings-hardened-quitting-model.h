@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/mac-quit-protection-presentation.h"
+#include "focus-runtime/protection/mac-quit-protection-presentation.h"
 
 #include "foundation/calendar.h"
 #include "foundation/clock.h"

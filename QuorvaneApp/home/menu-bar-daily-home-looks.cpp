@@ -1,6 +1,6 @@
 #include "menu-bar-daily-home-looks.h"
 
-#include "home/home-streak-calendar.h"
+#include "focus-runtime/streak/home-streak-calendar.h"
 #include "home/menu-bar-daily-home-card-values.h"
 #include "home/menu-bar-daily-home-palette.h"
 #include "home/menu-bar-daily-home-usage-trend-card-model.h"

@@ -1,6 +1,6 @@
 #include "menu-bar-daily-home-month-snapshot.h"
 
-#include "home/home-streak-calendar.h"
+#include "focus-runtime/streak/home-streak-calendar.h"
 
 #include "focus-runtime/scores/daily-score-day-resolution.h"
 #include "focus-runtime/streak/focus-streak-days.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/home-streak-calendar.h"
+#include "focus-runtime/streak/home-streak-calendar.h"
 #include "home/menu-bar-daily-home-day-snapshot.h"
 
 #include <QList>

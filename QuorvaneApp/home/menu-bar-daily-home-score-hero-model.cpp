@@ -1,6 +1,6 @@
 #include "menu-bar-daily-home-score-hero-model.h"
 
-#include "home/menu-bar-daily-home-duration-text.h"
+#include "focus-runtime/model/menu-bar-daily-home-duration-text.h"
 
 #include "ledger/recap/quorvane-daily-score-factor.h"
 

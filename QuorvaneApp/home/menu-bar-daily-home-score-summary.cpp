@@ -1,6 +1,6 @@
 #include "menu-bar-daily-home-score-summary.h"
 
-#include "home/menu-bar-daily-home-duration-text.h"
+#include "focus-runtime/model/menu-bar-daily-home-duration-text.h"
 
 #include "focus-runtime/scores/daily-score-day-resolution.h"
 

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "home/menu-bar-daily-home-duration-text.h"
+#include "focus-runtime/model/menu-bar-daily-home-duration-text.h"
 
 #include "foundation/main-thread.h"
 

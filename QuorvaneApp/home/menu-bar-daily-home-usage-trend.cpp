@@ -1,6 +1,6 @@
 #include "menu-bar-daily-home-usage-trend.h"
 
-#include "home/menu-bar-daily-home-usage-rows.h"
+#include "focus-runtime/model/menu-bar-daily-home-usage-rows.h"
 
 #include "ledger/calendar/quorvane-day-key.h"
 

@@ -1,7 +1,7 @@
 #include "menu-bar-daily-home-view-model.h"
 
+#include "focus-runtime/model/menu-bar-daily-home-duration-text.h"
 #include "home/home-logging.h"
-#include "home/menu-bar-daily-home-duration-text.h"
 
 #include "focus-runtime/runtime/focus-runtime.h"
 
@@ -9,9 +9,9 @@
 #include "foundation/main-thread.h"
 
 #include <QDBusConnection>
-#include <QPointer>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "menu-bar-popup-controller.h"
 
-#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "popup/menu-bar-popup-interaction.h"
 
 #include "popup-chrome/menu-bar-popup-chrome-styles.h"

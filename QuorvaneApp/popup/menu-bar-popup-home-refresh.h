@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/home-dashboard-snapshot.h"
+#include "focus-runtime/streak/home-dashboard-snapshot.h"
 
 #include "foundation/cancellation-token.h"
 #include "foundation/clock.h"

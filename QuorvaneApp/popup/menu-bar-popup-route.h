@@ -1,6 +1,6 @@
 #pragma once
 
-#include "popup/menu-bar-daily-recap-step.h"
+#include "recap/menu-bar-daily-recap-step.h"
 
 #include <QHashFunctions>
 #include <QObject>

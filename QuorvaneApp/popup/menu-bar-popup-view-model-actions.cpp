@@ -7,10 +7,10 @@
 #include "popup/popup-logging.h"
 
 #include "account/user-session-model.h"
-#include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "control-model/draft/control-validation-error.h"
 #include "control-model/quorvane-control-lifetime-policy.h"
 #include "control-model/record/control.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "popup-chrome/trays/quorvane-explainer-topic.h"

@@ -17,8 +17,8 @@
 #include "settings/account-gate-model.h"
 
 #include "account/user-session-model.h"
-#include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "control-model/record/control.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "telemetry/hub/quorvane-telemetry.h"

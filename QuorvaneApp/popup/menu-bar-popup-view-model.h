@@ -6,14 +6,14 @@
 #include "popup/menu-bar-popup-page.h"
 #include "popup/menu-bar-popup-route-request.h"
 
-#include "home/home-dashboard-snapshot.h"
+#include "focus-runtime/streak/home-dashboard-snapshot.h"
 
 #include "account/user-session-status.h"
 #include "foundation/clock.h"
 #include "foundation/scheduler.h"
 #include "popup-chrome/trays/menu-bar-popup-explainer.h"
-#include "popup-chrome/trays/menu-bar-social-link-state.h"
 #include "popup-chrome/trays/quorvane-explainer-topic.h"
+#include "social/menu-bar-social-link-state.h"
 #include "telemetry/vocabulary/quorvane-telemetry-surface.h"
 
 #include <QObject>

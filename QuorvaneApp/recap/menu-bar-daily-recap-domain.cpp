@@ -1,6 +1,6 @@
 #include "menu-bar-daily-recap-domain.h"
 
-#include "home/home-dashboard-snapshot.h"
+#include "focus-runtime/streak/home-dashboard-snapshot.h"
 
 using namespace Qt::StringLiterals;
 

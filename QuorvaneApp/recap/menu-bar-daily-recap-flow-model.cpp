@@ -7,8 +7,6 @@
 
 #include "foundation/main-thread.h"
 
-#include <QCoreApplication>
-
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -53,12 +51,12 @@ MenuBarDailyRecapFlowModel::MenuBarDailyRecapFlowModel(const MenuBarDailyRecapSn
 MenuBarDailyRecapFlowModel *MenuBarDailyRecapFlowModel::make(const FocusRuntime &runtime,
     const MenuBarDailyRecapDashboard &dashboard, Date now, MenuBarDailyRecapStep initialStep,
     MenuBarDailyRecapEntrySource entrySource, QuorvaneTelemetry &telemetry, Scheduler &scheduler,
-    std::function<bool()> reducesMotion, QObject *parent)
+    std::function<bool()> reducesMotion, const std::optional<MenuBarDailyRecapSnapshot> &preview, QObject *parent)
 {
     const Calendar calendar = Calendar::system();
-    return new MenuBarDailyRecapFlowModel(MenuBarDailyRecapSnapshot::makeLatest(runtime, dashboard, now, calendar,
-                                              QCoreApplication::arguments()),
-        initialStep, entrySource, calendar, telemetry, scheduler, std::move(reducesMotion), parent);
+    return new MenuBarDailyRecapFlowModel(
+        MenuBarDailyRecapSnapshot::makeLatest(runtime, dashboard, now, calendar, preview), initialStep, entrySource,
+        calendar, telemetry, scheduler, std::move(reducesMotion), parent);
 }
 
 QString MenuBarDailyRecapFlowModel::stepName() const

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "recap/menu-bar-daily-recap-snapshot.h"
+#include "recap/menu-bar-daily-recap-step.h"
 #include "recap/menu-bar-daily-recap-streak-page-model.h"
 #include "recap/menu-bar-daily-recap-xp-page-model.h"
-
-#include "popup/menu-bar-daily-recap-step.h"
 
 #include "telemetry/vocabulary/quorvane-telemetry-event-name.h"
 #include "telemetry/vocabulary/quorvane-telemetry-properties.h"
@@ -78,11 +77,12 @@ public:
         MenuBarDailyRecapEntrySource entrySource, const Calendar &calendar, QuorvaneTelemetry &telemetry,
         Scheduler &scheduler, std::function<bool()> reducesMotion, QObject *parent = nullptr);
 
-    /// The recap of the runtime's latest finished day at `now`.
+    /// The recap of the runtime's latest finished day at `now`, or the `preview` snapshot a preview launch shows.
     [[nodiscard]] static MenuBarDailyRecapFlowModel *make(const FocusRuntime &runtime,
         const MenuBarDailyRecapDashboard &dashboard, Date now, MenuBarDailyRecapStep initialStep,
         MenuBarDailyRecapEntrySource entrySource, QuorvaneTelemetry &telemetry, Scheduler &scheduler,
-        std::function<bool()> reducesMotion, QObject *parent = nullptr);
+        std::function<bool()> reducesMotion, const std::optional<MenuBarDailyRecapSnapshot> &preview = std::nullopt,
+        QObject *parent = nullptr);
 
     [[nodiscard]] const MenuBarDailyRecapSnapshot &snapshot() const { return m_snapshot; }
     [[nodiscard]] MenuBarDailyRecapStep step() const { return m_step; }

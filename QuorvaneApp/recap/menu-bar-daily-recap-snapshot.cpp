@@ -1,7 +1,7 @@
 #include "menu-bar-daily-recap-snapshot.h"
 
-#include "recap/daily-recap-latest-presented-id-key.h"
-#include "recap/recap-logging.h"
+#include "focus-runtime/recap/daily-recap-latest-presented-id-key.h"
+#include "focus-runtime/recap/recap-logging.h"
 
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "focus-runtime/streak/focus-streak-days.h"
@@ -139,10 +139,11 @@ MenuBarDailyRecapSnapshot makePreview(MenuBarDailyRecapStreakOutcome outcome)
 } // namespace
 
 MenuBarDailyRecapSnapshot MenuBarDailyRecapSnapshot::makeLatest(const FocusRuntime &runtime,
-    const MenuBarDailyRecapDashboard &dashboard, Date now, const Calendar &calendar, const QStringList &arguments)
+    const MenuBarDailyRecapDashboard &dashboard, Date now, const Calendar &calendar,
+    const std::optional<MenuBarDailyRecapSnapshot> &preview)
 {
-    if (auto previewSnapshot = preview(arguments))
-        return *previewSnapshot;
+    if (preview)
+        return *preview;
     const FocusStreakHistory &history = runtime.activity().streakHistory;
     const QList<QuorvaneRuntimeDayRecord> streakDays = computeStreakDays(history.records, runtime.controls(),
         runtime.activity().dayRecords, history.tracking.baseline.lastFinalizedDayKey, now, calendar);

@@ -43,10 +43,11 @@ struct MenuBarDailyRecapSnapshot {
     /// Seven cells, oldest first, ending with the recap's day.
     QList<MenuBarDailyRecapWeekDay> weekDays {};
 
-    /// The snapshot of the runtime's records: the preview snapshot that `arguments` ask for in a signed-in preview
-    /// launch, else `make` over the runtime's score records and its streak days at `now`.
+    /// The snapshot of the runtime's records: the `preview` snapshot of a preview launch when there is one, else
+    /// `make` over the runtime's score records and its streak days at `now`.
     [[nodiscard]] static MenuBarDailyRecapSnapshot makeLatest(const FocusRuntime &runtime,
-        const MenuBarDailyRecapDashboard &dashboard, Date now, const Calendar &calendar, const QStringList &arguments);
+        const MenuBarDailyRecapDashboard &dashboard, Date now, const Calendar &calendar,
+        const std::optional<MenuBarDailyRecapSnapshot> &preview);
     /// The builder itself. `streakDays` are the days that count for the streak in day order, the latest last.
     [[nodiscard]] static MenuBarDailyRecapSnapshot make(const QList<QuorvaneDailyScoreRecord> &records,
         const QList<QuorvaneRuntimeDayRecord> &streakDays, const MenuBarDailyRecapDashboard &dashboard, Date now,

@@ -7,10 +7,10 @@
 #include "settings/settings-logging.h"
 
 #include "account/user-session-model.h"
-#include "app-shell/quit/mac-app-quit-coordinator.h"
-#include "app-shell/updates/mac-app-updating.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "ledger/backup/quorvane-cloud-documents-container.h"
+#include "settings/mac-app-updating.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 #include "web-api/hosts/quorvane-origin.h"
 

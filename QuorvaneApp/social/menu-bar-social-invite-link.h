@@ -1,6 +1,6 @@
 #pragma once
 
-#include "popup-chrome/trays/menu-bar-social-link-state.h"
+#include "social/menu-bar-social-link-state.h"
 #include "social/records/quorvane-social-link.h"
 
 #include <QUrl>

@@ -6,7 +6,6 @@
 #include "account/user-session-model.h"
 #include "ledger/calendar/quorvane-day-key.h"
 #include "ledger/calendar/quorvane-score-calendar.h"
-#include "previews/preview-social-sample-data.h"
 #include "social/api/quorvane-social-dashboard-data.h"
 #include "social/api/quorvane-social-dashboard-request.h"
 #include "social/leaderboards/quorvane-social-leaderboard-page-data.h"
@@ -69,7 +68,7 @@ QString relativeShortText(Date then, Date now)
 
 MenuBarSocialModel::MenuBarSocialModel(std::optional<QString> userID, QuorvaneAccountService service,
     QUrl websiteOrigin, const Clock &clock, QuorvaneTelemetry &telemetry, Calendar calendar,
-    const QStringList &launchArguments, QObject *parent)
+    std::optional<MenuBarSocialPreviewSeed> previewSeed, QObject *parent)
     : QObject(parent)
     , m_service(std::move(service))
     , m_websiteOrigin(std::move(websiteOrigin))
@@ -78,18 +77,20 @@ MenuBarSocialModel::MenuBarSocialModel(std::optional<QString> userID, QuorvaneAc
     , m_calendar(std::move(calendar))
     , m_userID(std::move(userID))
 {
-    applyPreviewArguments(launchArguments);
+    if (previewSeed)
+        seed(*previewSeed);
 }
 
 std::unique_ptr<MenuBarSocialModel> MenuBarSocialModel::followingSession(UserSessionModel &session, QUrl websiteOrigin,
-    const Clock &clock, QuorvaneTelemetry &telemetry, Calendar calendar, const QStringList &launchArguments)
+    const Clock &clock, QuorvaneTelemetry &telemetry, Calendar calendar,
+    std::optional<MenuBarSocialPreviewSeed> previewSeed)
 {
     const auto accountOf = [](const UserSessionModel &owner) -> std::optional<QString> {
         const std::optional<QuorvaneAccountUser> user = owner.currentUser();
         return user ? std::optional<QString>(user->id) : std::nullopt;
     };
     auto model = std::make_unique<MenuBarSocialModel>(accountOf(session), session.service(), std::move(websiteOrigin),
-        clock, telemetry, std::move(calendar), launchArguments);
+        clock, telemetry, std::move(calendar), std::move(previewSeed));
     MenuBarSocialModel *follower = model.get();
     connect(&session, &UserSessionModel::statusChanged, follower, [follower, owner = QPointer(&session), accountOf] {
         if (owner)
@@ -104,20 +105,12 @@ MenuBarSocialModel::~MenuBarSocialModel()
     m_accountToken.cancel();
 }
 
-void MenuBarSocialModel::applyPreviewArguments(const QStringList &arguments)
+void MenuBarSocialModel::seed(const MenuBarSocialPreviewSeed &previewSeed)
 {
-    const auto seed = [this](const QuorvaneSocialDashboard &dashboard) {
-        m_dashboardReceivedAt = m_clock.now();
-        m_state = MenuBarSocialLoadState::loaded(dashboard);
-    };
-    if (arguments.contains(u"--preview-menu-bar-social"_s)) {
-        seed(PreviewSampleData::sampleSocialDashboard());
-        m_scope = MenuBarSocialLeaderboardScope::Global;
-    } else if (arguments.contains(u"--preview-menu-bar-social-invite"_s)) {
-        seed(PreviewSampleData::sampleSocialDashboard());
-    } else if (arguments.contains(u"--preview-menu-bar-pact-composer"_s)) {
-        seed(PreviewSampleData::sampleFirstStepsSocialDashboard());
-    }
+    m_dashboardReceivedAt = m_clock.now();
+    m_state = MenuBarSocialLoadState::loaded(previewSeed.dashboard);
+    if (previewSeed.scope)
+        m_scope = *previewSeed.scope;
 }
 
 const QuorvaneSocialDashboard *MenuBarSocialModel::dashboard() const

@@ -4,8 +4,8 @@
 #include "menu-bar-social-load-state.h"
 
 #include "account/service/quorvane-account-service.h"
-#include "popup-chrome/trays/menu-bar-social-link-state.h"
 #include "social/leaderboards/quorvane-social-leaderboard-pagination.h"
+#include "social/menu-bar-social-link-state.h"
 
 #include "foundation/calendar.h"
 #include "foundation/cancellation-token.h"
@@ -26,6 +26,13 @@ namespace quorvane {
 class QuorvaneTelemetry;
 class UserSessionModel;
 
+/// What a preview shows on the Social tab from the start: a sample dashboard, loaded, and the leaderboard scope
+/// selected over it when the preview names one.
+struct MenuBarSocialPreviewSeed {
+    QuorvaneSocialDashboard dashboard;
+    std::optional<MenuBarSocialLeaderboardScope> scope;
+};
+
 /// The social state of the signed-in account behind the popup's Social tab: the loaded dashboard, the leaderboard
 /// selection and paging, and the partner and connection actions. Results of requests that an account change, a
 /// newer load or a reset of the paging has overtaken are dropped without a message. Write actions never patch the
@@ -42,18 +49,18 @@ public:
     static constexpr QStringView pageFailureMessage = u"More leaderboard entries couldn\u2019t load. Try again.";
     static constexpr QStringView linkFailureMessage = u"Social link couldn\u2019t load. Refresh Social and try again.";
 
-    /// `launchArguments` may seed a sample dashboard ("--preview-menu-bar-social" and its kin). `clock`,
-    /// `telemetry` and the service's client must outlive the model.
+    /// A preview's `previewSeed` is the loaded dashboard from the start. `clock`, `telemetry` and the service's
+    /// client must outlive the model.
     MenuBarSocialModel(std::optional<QString> userID, QuorvaneAccountService service, QUrl websiteOrigin,
-        const Clock &clock, QuorvaneTelemetry &telemetry, Calendar calendar, const QStringList &launchArguments = {},
-        QObject *parent = nullptr);
+        const Clock &clock, QuorvaneTelemetry &telemetry, Calendar calendar,
+        std::optional<MenuBarSocialPreviewSeed> previewSeed = std::nullopt, QObject *parent = nullptr);
     ~MenuBarSocialModel() override;
 
     /// The model of the session's account over the session's account service. It adopts every later account of
     /// the session (none while signing in, checking or signed out) and loads nothing by itself.
     [[nodiscard]] static std::unique_ptr<MenuBarSocialModel> followingSession(UserSessionModel &session,
         QUrl websiteOrigin, const Clock &clock, QuorvaneTelemetry &telemetry, Calendar calendar,
-        const QStringList &launchArguments = {});
+        std::optional<MenuBarSocialPreviewSeed> previewSeed = std::nullopt);
 
     [[nodiscard]] const MenuBarSocialLoadState &state() const { return m_state; }
     /// Null unless loaded.
@@ -137,7 +144,7 @@ Q_SIGNALS:
     void pendingPartnerMutationChanged();
 
 private:
-    void applyPreviewArguments(const QStringList &arguments);
+    void seed(const MenuBarSocialPreviewSeed &previewSeed);
     void setState(MenuBarSocialLoadState state);
     void resetPagination();
     void setActionErrorMessage(std::optional<QString> message);

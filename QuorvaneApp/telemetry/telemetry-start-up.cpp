@@ -10,8 +10,6 @@
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 
-#include <QCoreApplication>
-
 using namespace Qt::StringLiterals;
 
 #if !defined(QUORVANE_TELEMETRY_ENABLED) || !defined(QUORVANE_TELEMETRY_ENVIRONMENT)                                   \
@@ -73,10 +71,9 @@ std::unique_ptr<ConfiguredTelemetry> configureTelemetry(QuorvaneTelemetryPlatfor
     return std::make_unique<ConfiguredTelemetry>(*configuration, startsOptedOut, telemetry);
 }
 
-std::unique_ptr<ConfiguredTelemetry> configureAppTelemetry(QuorvaneTelemetry &telemetry)
+std::unique_ptr<ConfiguredTelemetry> configureAppTelemetry(QuorvaneTelemetry &telemetry, const QStringList &arguments)
 {
     const QuorvaneBundle bundle = withTelemetryInfo(QuorvaneBundle::main());
-    const QStringList arguments = QCoreApplication::arguments();
     if (!makeTelemetryConfiguration(
             QuorvaneTelemetryPlatform::Macos, QuorvaneTelemetrySource::MacosApp, bundle, arguments)) {
         telemetry.install(std::make_shared<QuorvaneNoOpTelemetryClient>());

@@ -39,9 +39,10 @@ private:
     QuorvaneTelemetrySource source, const QuorvaneBundle &bundle, const QStringList &arguments,
     QuorvaneTelemetry &telemetry, const UserDefaults &defaults);
 
-/// The application's call: this build's bundle with its telemetry keys, the process's arguments, the process's hub
-/// and the standard user defaults.
-[[nodiscard]] std::unique_ptr<ConfiguredTelemetry> configureAppTelemetry(QuorvaneTelemetry &telemetry);
+/// The application's call: this build's bundle with its telemetry keys, the launch `arguments` the shell hands in,
+/// the process's hub and the standard user defaults.
+[[nodiscard]] std::unique_ptr<ConfiguredTelemetry> configureAppTelemetry(
+    QuorvaneTelemetry &telemetry, const QStringList &arguments);
 
 /// This build's bundle with the telemetry keys fixed when it was built ("QuorvaneTelemetryEnabled",
 /// "QuorvaneTelemetryEnvironment", the project token and the analytics host); keys configured empty are left out.

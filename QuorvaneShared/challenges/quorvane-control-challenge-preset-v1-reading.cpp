@@ -1,7 +1,7 @@
 #include "quorvane-control-challenge-preset-v1.h"
 
 #include "challenges/quorvane-control-challenge-contract-error.h"
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "quorvane-control-challenge-preset-v1.h"
 
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 namespace quorvane {
 

@@ -4,7 +4,7 @@
 #include "challenges/quorvane-control-challenge-link.h"
 #include "challenges/quorvane-control-challenge-preset-v1.h"
 #include "challenges/quorvane-control-challenge-summary.h"
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 namespace quorvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "challenges/quorvane-control-challenge-preset-v1.h"
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 namespace quorvane {
 

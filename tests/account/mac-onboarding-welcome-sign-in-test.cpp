@@ -32,7 +32,6 @@ protected:
         dependencies.telemetry = &m_telemetry;
         dependencies.deletionEvents = &m_deletionEvents;
         dependencies.installation = InstallationIdentity {u"7"_s, u"/usr/bin/quorvane#ab"_s};
-        dependencies.launchArguments = QStringList {u"quorvane"_s};
         return std::make_unique<UserSessionModel>(
             UserSessionStatus::signedOut(), service(), m_defaults.defaults(), auth, false, std::move(dependencies));
     }

@@ -1,12 +1,13 @@
 #include "account-test-support.h"
 #include "account/keychain/quorvane-keychain-account-session-store.h"
+#include "account/push-token-defaults.h"
 #include "account/user-session-model-support.h"
+#include "app-shell/launch/account-launch-mode-decision.h"
 #include "app-shell/launch/process-services.h"
-#include "app-shell/notifications/push-token-defaults.h"
+#include "focus-runtime/recap/daily-recap-latest-presented-id-key.h"
 #include "keychain/in-memory-keychain.h"
 #include "keychain/secret-service-keychain.h"
 #include "ledger/streak/quorvane-streak-sync-status-store.h"
-#include "recap/daily-recap-latest-presented-id-key.h"
 #include "web-api/hosts/quorvane-hosts.h"
 
 #include <QDir>
@@ -55,8 +56,8 @@ TEST(AccountWiring, testHostsKeepTheSessionInMemory)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto store = makeDefaultAccountSessionStore(
-            c.arguments, c.environment, productionOrigin(), inMemoryKeychainSessions());
+        const auto store = makeDefaultAccountSessionStore(decideAccountLaunchMode(c.arguments, c.environment),
+            c.environment, productionOrigin(), inMemoryKeychainSessions());
         EXPECT_EQ(dynamic_cast<QuorvaneInMemoryAccountSessionStore *>(store.get()) != nullptr, c.isInMemory);
         if (const auto *keychain = dynamic_cast<QuorvaneKeychainAccountSessionStore *>(store.get())) {
             EXPECT_EQ(keychain->service(), c.service);
@@ -76,8 +77,8 @@ TEST(AccountWiring, appsWithTheirOwnDataFoldersKeepTheirOwnSessionsInOneKeyring)
     const auto keyring
         = std::make_shared<QuorvaneKeychainAccountSessionCoordinator>(std::make_shared<SecretServiceKeychain>());
     const auto storeFor = [&](const QString &dataHome) {
-        return makeDefaultAccountSessionStore({u"/usr/bin/quorvane"_s},
-            {{u"HOME"_s, QDir::homePath()}, {u"XDG_DATA_HOME"_s, dataHome}}, productionOrigin(), keyring);
+        return makeDefaultAccountSessionStore(
+            {}, {{u"HOME"_s, QDir::homePath()}, {u"XDG_DATA_HOME"_s, dataHome}}, productionOrigin(), keyring);
     };
     const auto firstStore = storeFor(first.path());
     const auto secondStore = storeFor(second.path());

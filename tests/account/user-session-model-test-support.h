@@ -2,8 +2,8 @@
 
 #include "account-test-support.h"
 #include "account/desktop-account-auth-service.h"
+#include "account/push-token-defaults.h"
 #include "account/user-session-model.h"
-#include "app-shell/notifications/push-token-defaults.h"
 #include "foundation/manual-scheduler.h"
 #include "telemetry/hub/quorvane-telemetry-recorder.h"
 #include "telemetry/hub/quorvane-telemetry.h"
@@ -99,7 +99,6 @@ protected:
         dependencies.telemetry = &m_telemetry;
         dependencies.deletionEvents = &m_deletionEvents;
         dependencies.installation = InstallationIdentity {QStringLiteral("7"), QStringLiteral("/usr/bin/quorvane#ab")};
-        dependencies.launchArguments = QStringList {QStringLiteral("quorvane")};
         return std::make_unique<UserSessionModel>(std::move(status), std::move(accountService), m_defaults.defaults(),
             browser, false, std::move(dependencies));
     }

@@ -1,6 +1,6 @@
 #include "../account/account-test-support.h"
-#include "signed-in-launch-state.h"
 #include "../focus-runtime/focus-runtime-test-support.h"
+#include "signed-in-launch-state.h"
 
 #include "app-shell/launch/app-delegate.h"
 #include "app-shell/launch/process-services.h"
@@ -8,9 +8,9 @@
 #include "app-shell/status-item/menu-bar-controller.h"
 
 #include "account/user-session-model.h"
-#include "controls/mac-control-protected-action.h"
 #include "controls/menu-bar-control-protection-tray-model.h"
 #include "controls/menu-bar-popup-control-protection.h"
+#include "focus-runtime/protection/mac-control-protected-action.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-view-model.h"

@@ -1,5 +1,5 @@
 #include "app-shell/quit/app-termination-decision.h"
-#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 
 #include <gtest/gtest.h>
 

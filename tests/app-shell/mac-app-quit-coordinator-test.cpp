@@ -1,5 +1,5 @@
-#include "app-shell/quit/mac-app-quit-coordinator.h"
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 
 #include "qt-printers.h"
 

@@ -1,9 +1,9 @@
-#include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "app-shell/status-item/floating-status-item-window.h"
 #include "app-shell/status-item/menu-bar-controller.h"
-#include "app-shell/updates/mac-app-updating.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-interaction.h"
+#include "settings/mac-app-updating.h"
 
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "popup-chrome/view-engine.h"

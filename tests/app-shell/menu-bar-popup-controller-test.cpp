@@ -1,4 +1,4 @@
-#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-interaction.h"
 

@@ -1,5 +1,5 @@
+#include "account/push-token-defaults.h"
 #include "app-shell/notifications/push-notification-registration.h"
-#include "app-shell/notifications/push-token-defaults.h"
 
 #include "defaults/user-defaults.h"
 

@@ -4,7 +4,7 @@
 
 #include "challenges/quorvane-control-challenge-preview.h"
 #include "control-model/record/control.h"
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "challenges/quorvane-control-challenge-contract-error.h"
 #include "challenges/quorvane-control-challenge-preset-v1.h"
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "composer-steps/menu-bar-schedule-picker.h"
 #include "composer-steps/signature-drawing-view.h"
 #include "popup-chrome/menu-bar-share-picker-presenter.h"
+#include "previews/preview-composer-opening.h"
 #include "view-render-harness.h"
 
 #include "popup-chrome/view-theme.h"
@@ -71,7 +72,7 @@ protected:
     MenuBarControlComposerViewModel &compose(QStringList arguments = {})
     {
         MenuBarControlComposerInputs inputs;
-        inputs.launchArguments = std::move(arguments);
+        inputs.preview = previewComposerOpening(arguments);
         m_composer = std::make_unique<MenuBarControlComposerViewModel>(runtime(), m_telemetry,
             harness.clock().clock(), harness.clock().scheduler(), harness.theme(), std::move(inputs));
         m_composer->stepEditors()->setInteraction(&m_interaction);

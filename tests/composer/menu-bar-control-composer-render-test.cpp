@@ -7,6 +7,7 @@
 #include "challenges/menu-bar-partner-invite-step-model.h"
 #include "popup-chrome/menu-bar-share-picker-presenter.h"
 #include "popup-chrome/popup-external-interactions.h"
+#include "previews/preview-composer-opening.h"
 #include "view-render-harness.h"
 
 #include <QQmlProperty>
@@ -180,7 +181,7 @@ TEST_P(ComposerRender, everyStepOfANewControl)
 TEST_P(ComposerRender, hardcoreModeRowAndStep)
 {
     MenuBarControlComposerInputs inputs;
-    inputs.launchArguments = {u"--preview-menu-bar-pact-composer-hardening"_s};
+    inputs.preview = previewComposerOpening({u"--preview-menu-bar-pact-composer-hardening"_s});
     compose(inputs);
     show();
     ASSERT_EQ(m_composer->currentStep(), Step::HardcoreMode);

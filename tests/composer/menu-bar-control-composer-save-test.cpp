@@ -1,6 +1,7 @@
 #include "composer-test-support.h"
 
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
+#include "previews/preview-composer-opening.h"
 
 #include "control-model/quorvane-control-protection-grant.h"
 
@@ -24,7 +25,7 @@ protected:
     std::unique_ptr<MenuBarControlComposerViewModel> reviewComposer(
         MenuBarControlComposerInputs inputs, const std::function<void(ControlDraft &)> &change)
     {
-        inputs.launchArguments = {reviewArgument};
+        inputs.preview = previewComposerOpening({reviewArgument});
         inputs.socialDashboard = dashboard(true);
         auto composer = makeComposer(std::move(inputs));
         composer->appear();
@@ -169,7 +170,7 @@ TEST_F(ComposerSave, aHardenedControlIsEditedOnlyUnderALiveGrant)
 TEST_F(ComposerSave, aMissingPartnerSendsTheUserToTheInviteInsteadOfSaving)
 {
     MenuBarControlComposerInputs inputs;
-    inputs.launchArguments = {reviewArgument};
+    inputs.preview = previewComposerOpening({reviewArgument});
     auto composer = makeComposer(inputs);
     composer->appear();
     ControlDraft draft = composer->draft();

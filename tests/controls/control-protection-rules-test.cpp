@@ -1,7 +1,7 @@
 #include "control-protection-fixture.h"
 
-#include "app-shell/quit/mac-app-quit-coordinator.h"
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-error.h"
 
 #include <QSignalSpy>

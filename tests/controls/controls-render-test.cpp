@@ -8,7 +8,7 @@
 #include "controls/menu-bar-popup-control-protection.h"
 #include "controls/settings-hardened-quitting-model.h"
 
-#include "app-shell/quit/mac-app-quit-coordinator.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "popup-chrome/popup-external-interactions.h"
 

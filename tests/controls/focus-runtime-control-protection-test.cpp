@@ -1,6 +1,6 @@
 #include "control-protection-fixture.h"
 
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-error.h"
 
 #include <QSignalSpy>

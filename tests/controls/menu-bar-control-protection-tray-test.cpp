@@ -1,7 +1,7 @@
 #include "control-protection-fixture.h"
 
-#include "controls/mac-control-protection-error.h"
 #include "controls/menu-bar-control-protection-tray-model.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 
 #include <QSignalSpy>
 

@@ -2,7 +2,7 @@
 
 #include "focus-runtime/runtime/focus-runtime-snapshot-encoder.h"
 
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 using namespace Qt::StringLiterals;
 

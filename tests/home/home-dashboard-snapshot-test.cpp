@@ -1,6 +1,6 @@
 #include "home-test-support.h"
 
-#include "home/home-dashboard-snapshot.h"
+#include "focus-runtime/streak/home-dashboard-snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "home-test-support.h"
 
-#include "home/home-streak-calendar.h"
+#include "focus-runtime/streak/home-streak-calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "home-test-support.h"
 
+#include "focus-runtime/model/menu-bar-daily-home-duration-text.h"
 #include "home/menu-bar-daily-home-card-values.h"
-#include "home/menu-bar-daily-home-duration-text.h"
 #include "home/menu-bar-daily-home-usage-trend-card-model.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "popup-chrome/trays/menu-bar-popup-tray-shadow.h"
 #include "popup-chrome/trays/menu-bar-popup-tray-styles.h"
-#include "popup-chrome/trays/menu-bar-social-link-state.h"
+#include "social/menu-bar-social-link-state.h"
 
 #include "popup-chrome/popup-palette.h"
 

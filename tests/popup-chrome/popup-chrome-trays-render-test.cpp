@@ -7,7 +7,7 @@
 #include "popup-chrome/menu-bar-share-picker-presenter.h"
 #include "popup-chrome/popup-external-interactions.h"
 #include "popup-chrome/trays/menu-bar-popup-tray-styles.h"
-#include "popup-chrome/trays/menu-bar-social-link-state.h"
+#include "social/menu-bar-social-link-state.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 #include "popup-test-support.h"
 #include "user-session-model-test-support.h"
 
+#include "focus-runtime/recap/daily-recap-latest-presented-id-key.h"
 #include "popup/menu-bar-popup-home-refresh.h"
-#include "recap/daily-recap-latest-presented-id-key.h"
 
 #include "defaults/user-defaults.h"
 

@@ -3,10 +3,10 @@
 #include "view-render-harness.h"
 
 #include "app-shell/launch/menu-bar-popup-pages.h"
-#include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "app-shell/status-item/focus-runtime-menu-bar-status.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "app-shell/updates/disabled-mac-app-updater.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "home/menu-bar-daily-home-view-model.h"
 #include "popup/menu-bar-live-state-view-model.h"
 #include "popup/menu-bar-popup-controller.h"
@@ -15,7 +15,7 @@
 #include "account/user-session-model.h"
 #include "challenges/control-challenge-import.h"
 #include "challenges/session-control-challenge-account.h"
-#include "controls/focus-runtime-control-protection.h"
+#include "focus-runtime/protection/focus-runtime-control-protection.h"
 #include "web-api/hosts/quorvane-origin.h"
 
 #include "popup-chrome/menu-bar-hold-progress.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app-shell/quit/mac-app-quit-coordinator.h"
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 #include "popup/menu-bar-popup-interaction.h"
 #include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-view-model.h"

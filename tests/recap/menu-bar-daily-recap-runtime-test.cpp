@@ -3,7 +3,7 @@
 #include "recap/menu-bar-daily-recap-flow-model.h"
 #include "recap/menu-bar-daily-recap-streak-page-model.h"
 
-#include "home/home-dashboard-snapshot.h"
+#include "focus-runtime/streak/home-dashboard-snapshot.h"
 #include "ledger/calendar/quorvane-day-key.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "recap/daily-recap-latest-presented-id-key.h"
+#include "focus-runtime/recap/daily-recap-latest-presented-id-key.h"
 #include "recap/menu-bar-daily-recap-snapshot.h"
 
 #include "ledger/calendar/quorvane-day-key.h"

@@ -392,7 +392,6 @@ TEST_F(AccountScreens, signingInFromTheSettingsRowCompletesThroughTheAppURLHandO
     dependencies.telemetry = &m_telemetry;
     dependencies.deletionEvents = &m_deletionEvents;
     dependencies.installation = InstallationIdentity {u"7"_s, u"/usr/bin/quorvane#ab"_s};
-    dependencies.launchArguments = QStringList {u"quorvane"_s};
     UserSessionModel model(
         UserSessionStatus::signedOut(), service(), m_defaults.defaults(), auth, false, std::move(dependencies));
     AccountSettingsSectionModel section(model, nullptr, [](const QUrl &) {});

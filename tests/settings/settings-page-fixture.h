@@ -5,9 +5,9 @@
 #include "settings/menu-bar-settings-view-model.h"
 
 #include "account/user-session-model.h"
-#include "app-shell/quit/mac-app-quit-coordinator.h"
-#include "app-shell/updates/mac-app-updating.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "popup-chrome/popup-external-interactions.h"
+#include "settings/mac-app-updating.h"
 
 #include "login-item/xdg-autostart-login-item.h"
 #include "runtime-seeding.h"

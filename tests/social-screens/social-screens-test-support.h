@@ -2,6 +2,7 @@
 
 #include "../account/account-test-support.h"
 
+#include "previews/preview-social-opening.h"
 #include "social/menu-bar-social-model.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 
@@ -77,7 +78,7 @@ protected:
     {
         return std::make_unique<MenuBarSocialModel>(QStringLiteral("account-1"), service(),
             QUrl(QStringLiteral("https://quorvane.app")), clock, m_telemetry, Calendar(QTimeZone::utc()),
-            launchArguments);
+            previewSocialSeed(launchArguments));
     }
 
     QuorvaneTelemetry m_telemetry {[] { return false; }};

@@ -1,8 +1,8 @@
 #include "app-shell/launch/app-delegate.h"
 
 #include "app-shell/app-shell-logging.h"
-#include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "app-shell/status-item/menu-bar-controller.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 #include "popup/menu-bar-popup-controller.h"

@@ -1,8 +1,8 @@
 #include "app-shell/launch/app-delegate.h"
 
 #include "app-shell/app-shell-logging.h"
-#include "app-shell/deep-links/control-challenge-deep-link.h"
 #include "app-shell/status-item/menu-bar-controller.h"
+#include "challenges/control-challenge-deep-link.h"
 
 #include "account/desktop-account-auth-service.h"
 #include "account/user-session-model-support.h"

@@ -1,13 +1,12 @@
 #include "app-shell/launch/app-delegate.h"
 
 #include "app-shell/app-shell-logging.h"
-#include "app-shell/deep-links/control-challenge-importing.h"
+#include "app-shell/launch/account-launch-mode-decision.h"
 #include "app-shell/launch/app-memory-watchdog.h"
 #include "app-shell/launch/menu-bar-popup-pages.h"
 #include "app-shell/launch/window-visibility-guard.h"
 #include "app-shell/notifications/desktop-notification-center.h"
 #include "app-shell/notifications/push-notification-registration.h"
-#include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "app-shell/status-item/focus-runtime-menu-bar-status.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "app-shell/status-item/menu-bar-status-item-look.h"
@@ -16,9 +15,11 @@
 #include "app-shell/updates/mac-app-updater.h"
 #include "app-shell/updates/release-feed-updater.h"
 #include "challenges/control-challenge-import.h"
+#include "challenges/control-challenge-importing.h"
 #include "challenges/session-control-challenge-account.h"
-#include "controls/focus-runtime-control-protection.h"
-#include "home/home-dashboard-snapshot.h"
+#include "focus-runtime/protection/focus-runtime-control-protection.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
+#include "focus-runtime/streak/home-dashboard-snapshot.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 #include "popup/menu-bar-calendar-day-watcher.h"
@@ -116,6 +117,7 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     : QObject(parent)
     , m_arguments(std::move(arguments))
     , m_environment(std::move(environment))
+    , m_accountLaunchMode(decideAccountLaunchMode(m_arguments, m_environment))
     , m_services(std::move(services))
     , m_standardDefaults(UserDefaults::openStandard())
 {
@@ -245,7 +247,10 @@ void AppDelegate::makeFocusRuntime()
     } catch (const std::exception &) {
         // An origin override that does not parse was reported where it is read; the blocked page stays off.
     }
-    const BlockedPageURLSources blockedPageURLSources = BlockedPageURLSources::current(websiteOrigin);
+    // The blocked page's address follows the process's own arguments and environment.
+    const BlockedPageURLSources blockedPageURLSources {.arguments = QCoreApplication::arguments(),
+        .environment = QProcessEnvironment::systemEnvironment(),
+        .websiteOrigin = websiteOrigin};
     m_blockedPageServer = new BlockedPageLocalServer(
         environmentIndex, QProcessEnvironment::systemEnvironment(), m_scheduler,
         [blockedPageURLSources] { return BlockedPageURLs::websiteOrigin(blockedPageURLSources); }, this);
@@ -275,13 +280,14 @@ void AppDelegate::makeFocusRuntime()
 QuorvaneAccountService AppDelegate::makeAccountService()
 {
     return makeSharedAccountService(m_standardDefaults, m_services.accountDeletionEvents.get(),
-        m_services.accountSessionStore(m_standardDefaults));
+        m_services.accountSessionStore(m_standardDefaults), m_accountLaunchMode);
 }
 
 void AppDelegate::makeUserSessionModel()
 {
-    const UserSessionModelDependencies services {
-        .telemetry = &m_services.telemetry.get(), .deletionEvents = &m_services.accountDeletionEvents.get()};
+    const UserSessionModelDependencies services {.telemetry = &m_services.telemetry.get(),
+        .deletionEvents = &m_services.accountDeletionEvents.get(),
+        .launchMode = m_accountLaunchMode};
     if (containsAny(m_arguments,
             {u"--preview-menu-bar-signed-in", u"--preview-menu-bar-settings", u"--preview-mac-onboarding-setup"})) {
         m_accountModel = UserSessionModel::previewInit(m_standardDefaults, services);
@@ -297,7 +303,7 @@ void AppDelegate::makeUserSessionModel()
         m_standardDefaults, desktopAuth, false,
         UserSessionModelDependencies {.telemetry = &m_services.telemetry.get(),
             .deletionEvents = &m_services.accountDeletionEvents.get(),
-            .launchArguments = m_arguments});
+            .launchMode = m_accountLaunchMode});
 }
 
 std::unique_ptr<MacAppUpdating> AppDelegate::makeAppUpdater()
@@ -456,8 +462,8 @@ MenuBarPopupOwners AppDelegate::popupOwners()
         .calendarDay = new MenuBarCalendarDayWatcher(
             m_clock, m_scheduler, [] { return Calendar::system(); }, true, this),
         .latestRecapRecordID = [this](const HomeDashboardSnapshot &home) {
-            return MenuBarDailyRecapSnapshot::makeLatest(
-                *m_model, MenuBarDailyRecapDashboard::fromHome(home), m_clock.now(), Calendar::system(), m_arguments)
+            return MenuBarDailyRecapSnapshot::makeLatest(*m_model, MenuBarDailyRecapDashboard::fromHome(home),
+                m_clock.now(), Calendar::system(), MenuBarDailyRecapSnapshot::preview(m_arguments))
                 .finalizedRecordID;
         }};
 }

@@ -5,6 +5,7 @@
 #include "app-shell/quit/app-termination-decision.h"
 #include "onboarding/mac-onboarding-store.h"
 
+#include "account/account-launch-mode.h"
 #include "account/user-session-status.h"
 #include "defaults/user-defaults.h"
 #include "foundation/calendar.h"
@@ -207,6 +208,8 @@ private:
 
     QStringList m_arguments;
     ProcessEnvironment m_environment;
+    /// Decided once from the arguments and the environment.
+    AccountLaunchMode m_accountLaunchMode;
     AppServices m_services;
     SystemClock m_clock;
     TimerScheduler m_scheduler;

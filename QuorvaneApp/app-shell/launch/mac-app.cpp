@@ -36,7 +36,7 @@ MacApp::MacApp(QStringList arguments, ProcessEnvironment environment, AppService
     , m_environment(std::move(environment))
     , m_services(std::move(services))
     // Before anything else, so that every later event has a client to go to.
-    , m_telemetry(configureAppTelemetry(m_services.telemetry))
+    , m_telemetry(configureAppTelemetry(m_services.telemetry, m_arguments))
     , m_terminationSignals(terminationSignals)
 {
 }

@@ -13,11 +13,11 @@
 #include "composer/favicons/site-favicon-service.h"
 #include "composer/menu-bar-control-composer-trays.h"
 #include "composer/menu-bar-control-composer-view-model.h"
-#include "controls/focus-runtime-control-protection.h"
 #include "controls/menu-bar-control-details-view-model.h"
 #include "controls/menu-bar-controls-list-view-model.h"
 #include "controls/menu-bar-popup-control-protection.h"
 #include "controls/settings-hardened-quitting-model.h"
+#include "focus-runtime/protection/focus-runtime-control-protection.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "home/menu-bar-daily-home-view-model.h"
 #include "popup/menu-bar-popup-controller.h"
@@ -26,6 +26,8 @@
 #include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-signed-in-sync.h"
 #include "popup/menu-bar-popup-view-model.h"
+#include "previews/preview-composer-opening.h"
+#include "previews/preview-social-opening.h"
 #include "recap/menu-bar-daily-recap-flow-model.h"
 #include "settings/account-gate-model.h"
 #include "settings/menu-bar-settings-view-model.h"
@@ -242,7 +244,7 @@ QObject *MenuBarPopupPages::makeComposer(const MenuBarPopupRoute &route)
         return reloadedDashboard(social, clock.now(), std::move(token));
     };
     inputs.website = m_owners.websiteOrigin;
-    inputs.launchArguments = m_owners.launchArguments;
+    inputs.preview = previewComposerOpening(m_owners.launchArguments);
     inputs.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     auto *composer = new MenuBarControlComposerViewModel(m_owners.runtime, m_owners.telemetry, m_owners.clock,
         m_owners.scheduler, m_owners.views.theme(), std::move(inputs));
@@ -291,7 +293,7 @@ void MenuBarPopupPages::reloadSocial()
 void MenuBarPopupPages::placeSocial()
 {
     m_socialModel = MenuBarSocialModel::followingSession(m_owners.accountModel, m_owners.websiteOrigin.url(),
-        m_owners.clock, m_owners.telemetry, Calendar::system(), m_owners.launchArguments);
+        m_owners.clock, m_owners.telemetry, Calendar::system(), previewSocialSeed(m_owners.launchArguments));
     m_socialPictures = new MenuBarSocialAvatarPictures(*m_network, this);
     m_owners.views.addImageProvider(u"social-avatars"_s,
         [pictures = QPointer(m_socialPictures)] { return pictures ? pictures->makeProvider() : nullptr; });
@@ -371,10 +373,11 @@ void MenuBarPopupPages::placeRecap()
         const Date now = m_owners.clock.now();
         const HomeDashboardSnapshot home = m_owners.runtime.usage().homeDashboardSnapshot(now, Calendar::system());
         const ViewTheme &theme = m_owners.views.theme();
-        return MenuBarDailyRecapFlowModel::make(m_owners.runtime, MenuBarDailyRecapDashboard::fromHome(home), now,
+        return MenuBarDailyRecapFlowModel::make(
+            m_owners.runtime, MenuBarDailyRecapDashboard::fromHome(home), now,
             route.recapStep().value_or(MenuBarDailyRecapStep::Streak),
             recapEntrySource(m_popup.dailyRecapEntrySource()), m_owners.telemetry, m_owners.scheduler,
-            [&theme] { return theme.reducesMotion(); });
+            [&theme] { return theme.reducesMotion(); }, MenuBarDailyRecapSnapshot::preview(m_owners.launchArguments));
     });
 }
 

@@ -1,5 +1,8 @@
 #include "app-shell/launch/process-services.h"
 
+#include "app-shell/launch/account-launch-mode-decision.h"
+#include "app-shell/launch/unit-test-host.h"
+
 #include "focus-runtime/runtime/focus-runtime-store.h"
 
 #include "account/keychain/quorvane-keychain-account-session-coordinator.h"
@@ -9,6 +12,8 @@
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 
 #include "keychain/secret-service-keychain.h"
+
+#include <QCoreApplication>
 
 namespace quorvane {
 
@@ -43,8 +48,12 @@ std::shared_ptr<FocusRuntimeStore> ProcessServices::runtimeStore()
 
 std::shared_ptr<QuorvaneCachedAccountSessionStore> ProcessServices::accountSessionStore(UserDefaults &standardDefaults)
 {
-    if (!m_accountSessionStore)
-        m_accountSessionStore = makeProcessAccountSessionStore(standardDefaults, m_keychainSessions);
+    if (!m_accountSessionStore) {
+        const QStringList arguments = QCoreApplication::arguments();
+        const ProcessEnvironment environment = currentProcessEnvironment();
+        m_accountSessionStore = makeProcessAccountSessionStore(
+            standardDefaults, m_keychainSessions, decideAccountLaunchMode(arguments, environment), environment);
+    }
     return m_accountSessionStore;
 }
 

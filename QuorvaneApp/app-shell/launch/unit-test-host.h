@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QMap>
-#include <QString>
-#include <QStringList>
+#include "foundation/process-environment.h"
 
 namespace quorvane {
-
-using ProcessEnvironment = QMap<QString, QString>;
 
 // True when the process is a test host rather than the app a person launched ("QUORVANE_UNIT_TEST_HOST" is "1"):
 // such a launch keeps its hands off the keychain and the status bar.

@@ -1,7 +1,7 @@
 #include "push-notification-registration.h"
 
+#include "account/push-token-defaults.h"
 #include "app-shell/app-shell-logging.h"
-#include "app-shell/notifications/push-token-defaults.h"
 
 #include "defaults/user-defaults.h"
 #include "foundation/logging.h"

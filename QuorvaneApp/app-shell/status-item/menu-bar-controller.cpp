@@ -1,10 +1,9 @@
 #include "menu-bar-controller.h"
 
 #include "app-shell/app-shell-logging.h"
-#include "app-shell/quit/mac-app-quit-coordinator.h"
 #include "app-shell/status-item/floating-status-item-window.h"
 #include "app-shell/status-item/tray-status-item.h"
-#include "app-shell/updates/mac-app-updating.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "popup-chrome/view-theme.h"
 #include "popup/menu-bar-calendar-day-watcher.h"
 #include "popup/menu-bar-popup-controller.h"
@@ -14,6 +13,7 @@
 #include "popup/menu-bar-popup-view-model.h"
 #include "popup/menu-bar-toast-preview-launch.h"
 #include "running-applications/x11-compositing.h"
+#include "settings/mac-app-updating.h"
 
 #include "account/user-session-model.h"
 #include "focus-runtime/runtime/focus-runtime.h"

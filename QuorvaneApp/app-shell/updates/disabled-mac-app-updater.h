@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app-shell/updates/mac-app-updating.h"
+#include "settings/mac-app-updating.h"
 
 namespace quorvane {
 

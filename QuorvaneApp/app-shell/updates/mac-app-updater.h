@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app-shell/updates/mac-app-updating.h"
 #include "app-shell/updates/software-updating.h"
+#include "settings/mac-app-updating.h"
 
 #include "foundation/clock.h"
 

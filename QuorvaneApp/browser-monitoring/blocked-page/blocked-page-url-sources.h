@@ -13,9 +13,6 @@ struct BlockedPageURLSources {
     QProcessEnvironment environment {};
     /// The website origin's text, resolved once for the life of the process.
     QString websiteOrigin {};
-
-    /// This process's arguments and environment with the given origin.
-    [[nodiscard]] static BlockedPageURLSources current(QString websiteOrigin);
 };
 
 } // namespace quorvane

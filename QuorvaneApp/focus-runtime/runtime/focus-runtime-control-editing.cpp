@@ -4,8 +4,8 @@
 #include "focus-runtime.h"
 
 #include "control-model/draft/control-from-draft.h"
-#include "controls/focus-runtime-control-protection.h"
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/focus-runtime-control-protection.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 #include "focus-runtime/quick-add/website-quick-add.h"
 
 #include "control-model/configuration/quorvane-control-configuration-draft.h"

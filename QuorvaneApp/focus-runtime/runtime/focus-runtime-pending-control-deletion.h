@@ -3,7 +3,7 @@
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "focus-runtime/runtime/mac-control-deletion-undo.h"
 
-#include "popup-chrome/banner/menu-bar-pending-control-deletion.h"
+#include "control-model/menu-bar-pending-control-deletion.h"
 
 #include <QPointer>
 #include <QUuid>

@@ -1,6 +1,6 @@
 #include "focus-runtime-snapshot-encoder.h"
 
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 #include <algorithm>
 #include <bit>

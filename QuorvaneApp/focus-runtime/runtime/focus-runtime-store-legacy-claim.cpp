@@ -8,8 +8,8 @@
 
 #include "account/archives/quorvane-account-deletion-tombstone-store.h"
 #include "account/archives/quorvane-account-scoped-store.h"
+#include "foundation/quorvane-json-date-coding.h"
 #include "ledger/backup/quorvane-account-scoped-archive.h"
-#include "web-api/client/quorvane-json-date-coding.h"
 
 #include "foundation/logging.h"
 

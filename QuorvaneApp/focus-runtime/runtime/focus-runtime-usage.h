@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/home-dashboard-snapshot.h"
+#include "focus-runtime/streak/home-dashboard-snapshot.h"
 
 #include "ledger/xp/quorvane-xp-projection.h"
 #include "telemetry/control-report/quorvane-telemetry-control-snapshot.h"

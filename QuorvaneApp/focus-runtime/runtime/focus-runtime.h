@@ -24,8 +24,8 @@
 #include "focus-runtime/runtime/focus-runtime-control-editing.h"
 #include "focus-runtime/runtime/focus-runtime-unlock-requests.h"
 #include "focus-runtime/runtime/focus-runtime-usage.h"
+#include "focus-runtime/streak/home-dashboard-snapshot.h"
 #include "focus-runtime/unlock/pending-unlock-resolution.h"
-#include "home/home-dashboard-snapshot.h"
 
 #include "account/service/quorvane-account-service.h"
 #include "control-model/draft/control-draft.h"

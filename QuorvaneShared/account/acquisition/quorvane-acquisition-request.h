@@ -1,7 +1,7 @@
 #pragma once
 
 #include "control-model/quorvane-platform-availability.h"
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 #include <optional>
 

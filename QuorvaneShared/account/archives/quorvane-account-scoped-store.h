@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/archives/quorvane-account-scoped-store-error.h"
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "popup-chrome/banner/menu-bar-pending-control-deletion.h"
+#include "control-model/menu-bar-pending-control-deletion.h"
 #include "popup-chrome/banner/menu-bar-status-banner.h"
 #include "popup-chrome/view-clock.h"
 #include "popup-chrome/view-theme.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/quorvane-json-date-coding.h"
 #include "social/records/quorvane-social-connection-status.h"
-#include "web-api/client/quorvane-json-date-coding.h"
 
 #include <QString>
 

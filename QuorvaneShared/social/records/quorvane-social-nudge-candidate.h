@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser-monitoring/interruption/quorvane-social-profile.h"
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 
 namespace quorvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/quorvane-json-date-coding.h"
 #include "web-api/client/quorvane-api-error.h"
-#include "web-api/client/quorvane-json-date-coding.h"
 
 namespace quorvane {
 

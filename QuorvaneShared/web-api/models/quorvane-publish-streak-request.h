@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web-api/client/quorvane-json-date-coding.h"
+#include "foundation/quorvane-json-date-coding.h"
 #include "web-api/models/quorvane-account-api-platform.h"
 #include "web-api/models/quorvane-streak-phase.h"
 

@@ -1,4 +1,4 @@
-#include "controls/mac-control-protected-action.h"
+#include "focus-runtime/protection/mac-control-protected-action.h"
 
 using namespace Qt::StringLiterals;
 

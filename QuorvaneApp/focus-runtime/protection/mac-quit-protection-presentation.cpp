@@ -1,4 +1,4 @@
-#include "controls/mac-quit-protection-presentation.h"
+#include "focus-runtime/protection/mac-quit-protection-presentation.h"
 
 #include "control-model/protection/quorvane-control-protection-copy.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/mac-control-protection-model.h"
+#include "focus-runtime/protection/mac-control-protection-model.h"
 
 #include "foundation/date.h"
 

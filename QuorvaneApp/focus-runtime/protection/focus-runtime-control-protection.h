@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/mac-control-protection-model.h"
-#include "controls/mac-quit-protection-presentation.h"
+#include "focus-runtime/protection/mac-control-protection-model.h"
+#include "focus-runtime/protection/mac-quit-protection-presentation.h"
 
 #include "account/service/quorvane-account-service.h"
 #include "control-model/quorvane-control-protection-wait.h"

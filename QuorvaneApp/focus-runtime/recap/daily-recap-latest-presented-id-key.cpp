@@ -1,6 +1,6 @@
 #include "daily-recap-latest-presented-id-key.h"
 
-#include "recap/recap-logging.h"
+#include "focus-runtime/recap/recap-logging.h"
 
 #include "foundation/logging.h"
 

@@ -1,7 +1,7 @@
 #include "home-dashboard-snapshot.h"
 
-#include "home/menu-bar-daily-home-duration-text.h"
-#include "home/menu-bar-daily-home-usage-rows.h"
+#include "focus-runtime/model/menu-bar-daily-home-duration-text.h"
+#include "focus-runtime/model/menu-bar-daily-home-usage-rows.h"
 
 #include "focus-runtime/streak/focus-streak-days.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/home-streak-calendar.h"
+#include "focus-runtime/streak/home-streak-calendar.h"
 
 #include "focus-runtime/model/day-record.h"
 #include "focus-runtime/model/usage-snapshot.h"

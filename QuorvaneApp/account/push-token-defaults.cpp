@@ -1,4 +1,4 @@
-#include "app-shell/notifications/push-token-defaults.h"
+#include "account/push-token-defaults.h"
 
 namespace quorvane {
 

@@ -1,4 +1,4 @@
-#include "app-shell/deep-links/control-challenge-deep-link.h"
+#include "challenges/control-challenge-deep-link.h"
 
 #include <algorithm>
 

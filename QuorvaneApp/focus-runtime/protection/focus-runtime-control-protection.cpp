@@ -1,6 +1,6 @@
-#include "controls/focus-runtime-control-protection.h"
+#include "focus-runtime/protection/focus-runtime-control-protection.h"
 
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "foundation/main-thread.h"

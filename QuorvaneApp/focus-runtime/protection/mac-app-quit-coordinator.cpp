@@ -1,6 +1,6 @@
 #include "mac-app-quit-coordinator.h"
 
-#include "controls/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-control-protection-error.h"
 
 #include "foundation/main-thread.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/mac-control-protection-checklist-item.h"
+#include "focus-runtime/protection/mac-control-protection-checklist-item.h"
 
 #include "foundation/date.h"
 
