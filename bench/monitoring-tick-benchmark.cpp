@@ -6,7 +6,6 @@
 #include "apple-events/apple-event-send-error.h"
 
 #include "focus-runtime/plan/runtime-plan.h"
-#include "focus-runtime/runtime/focus-runtime-seeding.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "account/service/quorvane-account-provider-token-service.h"
@@ -278,9 +277,8 @@ public:
             = QuorvaneControlOpeningRule::allowSomeTime(QuorvaneControlTimeLimitedAllowance::make(
                 QuorvaneControlFrictionPreset::ShortWait, 15, std::nullopt, std::nullopt, 1, 60, 24 * 60));
         runtime->applyControlMutation(controls, controls.first().id, std::nullopt, std::nullopt, scheduler.now());
-        FocusRuntimeSnapshot state = FocusRuntimeSeeding::liveState(*runtime);
-        state.dayRecords = bench::dayRecordHistory(controls, options.days, scheduler.now(), calendar);
-        FocusRuntimeSeeding::publish(*runtime, state);
+        runtime->dayActivity().setDayRecords(
+            bench::dayRecordHistory(controls, options.days, scheduler.now(), calendar));
         for (const SupportedBrowser browser : browsers)
             runtime->browserEnforcement().setBrowserIncluded(browser, true, scheduler.now());
         runtime->browserEnforcement().refreshBrowserSurfaces();
@@ -324,9 +322,7 @@ private:
         request.createdAt = scheduler.now();
         request.matchedDomain = u"blocked0.example"_s;
         request.browserBundleIdentifier = automation->frontmostBundleIdentifier().value_or(QString());
-        FocusRuntimeSnapshot state = FocusRuntimeSeeding::liveState(*runtime);
-        state.pendingUnlockRequests = {request};
-        FocusRuntimeSeeding::publish(*runtime, state);
+        runtime->unlockState().setPendingUnlockRequests({request});
         return runtime->unlockRequests().grantAllowedSession(request, {u"blocked0.example"_s}, scheduler.now());
     }
 

@@ -4,7 +4,7 @@
 
 #include "browser-monitoring/automation/browser-automation.h"
 #include "browser-monitoring/browsers/supported-browser.h"
-#include "focus-runtime/runtime/focus-runtime-seeding.h"
+#include "focus-runtime/runtime/focus-runtime-account-activity-scope.h"
 #include "focus-runtime/streak/focus-streak-days.h"
 
 #include "apple-events/apple-event-send-error.h"
@@ -448,13 +448,22 @@ std::unique_ptr<FocusRuntime> makePreviewFocusRuntime(PreviewRuntimeKind kind, c
     environment.browserCheckAnswers = [kind, arguments] { return previewCheckedBrowserSurfaces(kind, arguments); };
     auto runtime = std::make_unique<FocusRuntime>(
         store, std::move(accountService), makeNoBrowserAutomation(clock), std::move(environment));
-    // Published as a loaded account's data, so that every observer sees it as it would see a real account's.
-    FocusRuntimeSeeding::publishAccountData(*runtime, snapshot);
-    FocusRuntimeSeeding::publishBrowserSurfaces(*runtime, previewCheckedBrowserSurfaces(kind, arguments));
-    FocusRuntimeSeeding::publishMonitorStatusLine(*runtime, previewMonitorStatusLine(kind));
+    // Published as a loaded account's data, so that every observer sees it as it would see a real account's, and
+    // nothing is saved for it.
+    {
+        const FocusRuntime::AccountActivityScope scope(*runtime);
+        runtime->controlList().setControls(snapshot.controls);
+        runtime->controlList().setActiveControlID(snapshot.activeControlID);
+        runtime->dayActivity().setDayRecords(snapshot.dayRecords);
+        runtime->dayActivity().setStreakHistory(snapshot.streakHistory);
+        runtime->dayActivity().setDailyScoreRecords(snapshot.dailyScoreRecords);
+        runtime->dayActivity().setJourneyEvents(snapshot.journeyEvents);
+    }
+    runtime->browsers().setSurfaces(previewCheckedBrowserSurfaces(kind, arguments));
+    runtime->dayActivity().setMonitorStatusLine(previewMonitorStatusLine(kind));
     runtime->usage().refreshUsageSnapshot();
     if (has(arguments, u"--preview-mac-onboarding-setup") && has(arguments, u"--preview-mac-onboarding-error"))
-        FocusRuntimeSeeding::publishErrorMessage(*runtime,
+        runtime->setLastErrorMessage(
             u"The Opera automation prompt is taking longer than expected. If the browser showed a "
             u"question, respond there, then press Refresh."_s);
     return runtime;

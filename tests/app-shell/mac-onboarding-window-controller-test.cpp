@@ -210,11 +210,10 @@ TEST_F(OnboardingWindowController, hostedViewActionsReachTheCallbacksOnlyWhileTh
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_FALSE(runtime().browserEnforcement().isRefreshingBrowserSurfaces());
     runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, now());
-    quorvane::FocusRuntimeSeeding::publishBrowserSurfaces(runtime(),
-        {{.browser = SupportedBrowser::GoogleChrome,
-            .status = BrowserAutomationStatus::Authorized,
-            .isInstalled = true,
-            .isIncludedInBlocking = true}});
+    runtime().browsers().setSurfaces({{.browser = SupportedBrowser::GoogleChrome,
+        .status = BrowserAutomationStatus::Authorized,
+        .isInstalled = true,
+        .isIncludedInBlocking = true}});
     runtime().setLaunchesAtLogin(true);
     QPointer<MacOnboardingWindowView> view = recorded->controller.rootView();
     view->finish()->complete();

@@ -162,7 +162,7 @@ TEST_F(BrowserMonitoringLoop, aFailingBrowserShowsItsErrorUntilItAnswersAgain)
     EXPECT_FALSE(runtime().lastErrorMessage());
 
     // Another failure's text is not the browser's to clear.
-    quorvane::FocusRuntimeSeeding::publishErrorMessage(runtime(), u"Controls couldn’t be saved. Try again."_s);
+    runtime().setLastErrorMessage(u"Controls couldn’t be saved. Try again."_s);
     tick(chromeID);
     EXPECT_EQ(runtime().lastErrorMessage(), u"Controls couldn’t be saved. Try again."_s);
 }

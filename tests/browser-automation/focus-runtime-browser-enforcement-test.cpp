@@ -153,7 +153,7 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, storedDataNeedingRecoveryKeepsTheBrow
     const QSet<QString> before = m_runtime->includedBrowserIds();
     for (const bool include : {true, false}) {
         SCOPED_TRACE(include);
-        quorvane::FocusRuntimeSeeding::publishErrorMessage(*m_runtime, std::nullopt);
+        m_runtime->setLastErrorMessage(std::nullopt);
         m_runtime->browserEnforcement().setBrowserIncluded(SupportedBrowser::Brave, include, m_scheduler.now());
         EXPECT_EQ(m_runtime->includedBrowserIds(), before);
         EXPECT_EQ(m_runtime->lastErrorMessage(), u"Saved controls couldn’t be read."_s);

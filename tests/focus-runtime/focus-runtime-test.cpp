@@ -1,9 +1,12 @@
 #include "focus-runtime-fixture.h"
 #include "runtime-seeding.h"
 
+#include "focus-runtime/runtime/focus-runtime-account-activity-scope.h"
 #include "focus-runtime/runtime/focus-runtime-clock.h"
 
 #include <QSignalSpy>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -120,7 +123,7 @@ TEST_F(FocusRuntimeState, sessionOfAnotherIdClearsItsUsageCursorAndEqualValuesEm
     quorvane::testing::seedRuntime(
         live, [&](auto &state) { state.activeSession = sessionEndingAt(now().addingSeconds(60), secondID); });
     EXPECT_EQ(sessionChanged.count(), 2);
-    EXPECT_FALSE(live.activity().lastActiveSessionUsageDate);
+    EXPECT_FALSE(live.unlockState().lastActiveSessionUsageDate());
 }
 
 using SnapshotPersistence = FocusRuntimeFixture;
@@ -144,6 +147,51 @@ TEST_F(SnapshotPersistence, burstOfChangesEndsInOneSaveOfTheLastState)
         (RuntimeSettings {.isMonitoringEnabled = true, .includedBrowserIDs = {u"com.google.Chrome"_s}}));
     m_scheduler.advance(5);
     EXPECT_EQ(m_store->writeCount, 1);
+}
+
+TEST_F(SnapshotPersistence, ownerChangesReachTheRuntimeAndOneSaveButNoneAsAccountActivity)
+{
+    FocusRuntime &live = runtime();
+    const struct {
+        const char *name;
+        void (FocusRuntime::*signal)();
+        std::function<void()> change;
+        std::function<void()> undo;
+    } cases[] = {
+        {"controls", &FocusRuntime::controlsChanged,
+            [&] { live.controlList().setControls({makeControl(firstID)}); },
+            [&] { live.controlList().setControls({}); }},
+        {"session", &FocusRuntime::activeSessionChanged,
+            [&] { live.unlockState().setActiveSession(sessionEndingAt(now().addingSeconds(60))); },
+            [&] { live.unlockState().setActiveSession(std::nullopt); }},
+        {"day_activity", &FocusRuntime::dailyScoreIneligibleDayKeysChanged,
+            [&] { live.dayActivity().setDailyScoreIneligibleDayKeys({u"2025-03-30"_s}); },
+            [&] { live.dayActivity().setDailyScoreIneligibleDayKeys({}); }},
+        {"browsers", &FocusRuntime::isMonitoringEnabledChanged,
+            [&] { live.browsers().setMonitoringEnabled(false); },
+            [&] { live.browsers().setMonitoringEnabled(true); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy changed(&live, c.signal);
+        const int writes = m_store->writeCount;
+        c.change();
+        EXPECT_EQ(changed.count(), 1);
+        m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
+        m_store->waitForSaves();
+        EXPECT_EQ(m_store->writeCount, writes + 1);
+        ASSERT_TRUE(storedSnapshot());
+        EXPECT_EQ(storedSnapshot(), live.makeSnapshot());
+
+        {
+            const FocusRuntime::AccountActivityScope scope(live);
+            c.undo();
+        }
+        EXPECT_EQ(changed.count(), 2);
+        m_scheduler.advance(1);
+        m_store->waitForSaves();
+        EXPECT_EQ(m_store->writeCount, writes + 1);
+    }
 }
 
 TEST_F(SnapshotPersistence, savesTheStateAsItWasWhenTheChangeWasMade)

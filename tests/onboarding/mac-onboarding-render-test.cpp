@@ -112,8 +112,7 @@ TEST_P(OnboardingRender, browserAccess)
     auto *view = makeView(MacOnboardingStep::Setup);
     ASSERT_NE(show(*view), nullptr);
     setSampleSurfaces();
-    quorvane::FocusRuntimeSeeding::publishErrorMessage(
-        runtime(), u"Another browser permission check is already in progress."_s);
+    runtime().setLastErrorMessage(u"Another browser permission check is already in progress."_s);
     harness.finishAnimations();
     const QImage image = harness.grab(u"browser-access"_s, u"mixed"_s);
     EXPECT_EQ(item(u"messageText"_s)->property("text").toString(),
@@ -133,7 +132,7 @@ TEST_P(OnboardingRender, browserAccess)
 
     // No browser ready: "Continue" looks and is disabled.
     runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, false, m_scheduler.now());
-    quorvane::FocusRuntimeSeeding::publishErrorMessage(runtime(), std::nullopt);
+    runtime().setLastErrorMessage(std::nullopt);
     harness.finishAnimations();
     harness.grab(u"browser-access"_s, u"none-ready"_s);
     EXPECT_FALSE(item(u"continueButton"_s)->isEnabled());

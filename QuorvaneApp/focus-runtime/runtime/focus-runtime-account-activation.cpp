@@ -13,57 +13,63 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-FocusRuntimeAccountActivation::FocusRuntimeAccountActivation(FocusRuntime &runtime)
+FocusRuntimeAccountActivation::FocusRuntimeAccountActivation(FocusRuntime &runtime, FocusRuntimeHost &host,
+    FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity,
+    FocusRuntimeBrowsers &browsers)
     : m_runtime(runtime)
+    , m_host(host)
+    , m_controlList(controlList)
+    , m_unlockState(unlockState)
+    , m_dayActivity(dayActivity)
+    , m_browsers(browsers)
 {
 }
 
 bool FocusRuntimeAccountActivation::activateAccountData(const QString &userIDText)
 {
     assertMainThread();
-    if (!m_runtime.m_persistenceState.isReady())
+    if (!m_runtime.persistenceState().isReady())
         return false;
     const QString userID = userIDText.trimmed();
     // What is live belongs to the account that was live; it is saved before the store switches owners.
-    if (m_runtime.m_activeActivityUserID)
+    if (m_runtime.activeActivityUserID())
         m_runtime.persistSnapshotImmediately();
     FocusRuntimeAccountData data;
     try {
-        data = m_runtime.m_store->loadAccountData(userID);
+        data = m_host.writableStore().loadAccountData(userID);
     } catch (const std::exception &error) {
         logWarning(lcFocusRuntime(), "account_data_not_activated", {{"code", errorCode(error)}});
-        m_runtime.m_isApplyingAccountActivity = false;
-        m_runtime.setLastErrorMessage(errorMessage(error));
+        m_host.finishApplyingAccountActivity();
+        m_host.setLastErrorMessage(errorMessage(error));
         return false;
     }
     const std::optional<FocusAllowedSession> carriedSession
-        = restorableActiveSession(m_runtime.m_store->load(), userID, m_runtime.now(), m_runtime.m_calendar);
+        = restorableActiveSession(m_host.writableStore().load(), userID, m_host.now(), m_runtime.calendar());
 
-    m_runtime.m_controlMutations.clearPending();
-    m_runtime.setControlReconciliationRequired(false);
+    m_host.clearControlReconciliation();
     {
         const FocusRuntime::AccountActivityScope scope(m_runtime);
-        m_runtime.setActiveSession(carriedSession);
-        m_runtime.setPendingUnlockRequests({});
-        m_runtime.setControls(data.controls);
-        m_runtime.setActiveControlID(data.activeControlID);
-        m_runtime.setDayRecords(data.dayRecords);
-        m_runtime.setStreakHistory(data.streakHistory);
-        m_runtime.setDailyScoreRecords(data.dailyScoreRecords);
-        m_runtime.setJourneyEvents(data.journeyEvents);
-        m_runtime.setAllowedSessionEvidence(data.allowedSessionEvidence);
-        m_runtime.setDailyScoreObservationStartedDayKey(data.dailyScoreObservationStartedDayKey);
-        m_runtime.setDailyScoreIneligibleDayKeys(data.dailyScoreIneligibleDayKeys);
-        m_runtime.setFrictionPreference(data.frictionPreference);
-        m_runtime.m_usage.refreshUsageSnapshot();
+        m_unlockState.setActiveSession(carriedSession);
+        m_unlockState.setPendingUnlockRequests({});
+        m_controlList.setControls(data.controls);
+        m_controlList.setActiveControlID(data.activeControlID);
+        m_dayActivity.setDayRecords(data.dayRecords);
+        m_dayActivity.setStreakHistory(data.streakHistory);
+        m_dayActivity.setDailyScoreRecords(data.dailyScoreRecords);
+        m_dayActivity.setJourneyEvents(data.journeyEvents);
+        m_dayActivity.setAllowedSessionEvidence(data.allowedSessionEvidence);
+        m_dayActivity.setDailyScoreObservationStartedDayKey(data.dailyScoreObservationStartedDayKey);
+        m_dayActivity.setDailyScoreIneligibleDayKeys(data.dailyScoreIneligibleDayKeys);
+        m_controlList.setFrictionPreference(data.frictionPreference);
+        m_runtime.usage().refreshUsageSnapshot();
     }
-    m_runtime.m_isApplyingAccountActivity = false;
-    m_runtime.setActiveActivityUserID(userID);
-    const Date moment = m_runtime.now();
-    m_runtime.m_usage.publishTelemetryReports(moment);
+    m_host.finishApplyingAccountActivity();
+    m_host.setActiveActivityUserID(userID);
+    const Date moment = m_host.now();
+    m_runtime.usage().publishTelemetryReports(moment);
     m_runtime.resumeLaunchActivities();
     logInfo(lcFocusRuntime(), "account_data_activated",
-        {{"controls", m_runtime.m_controls.size()}, {"session_carried_over", carriedSession.has_value()}});
+        {{"controls", m_controlList.controls().size()}, {"session_carried_over", carriedSession.has_value()}});
     return true;
 }
 
@@ -72,33 +78,32 @@ void FocusRuntimeAccountActivation::clearAccountScopedState()
     assertMainThread();
     // The account's last changes are saved as its own before the store stops taking saves for it: a setting or a
     // control changed while signed out must never land in the signed-out account's data.
-    if (m_runtime.m_activeActivityUserID)
+    if (m_runtime.activeActivityUserID())
         m_runtime.persistSnapshotImmediately();
     try {
-        m_runtime.m_store->releaseActiveAccount();
+        m_host.writableStore().releaseActiveAccount();
     } catch (const std::exception &error) {
         logWarning(lcFocusRuntime(), "active_account_not_released", {{"code", errorCode(error)}});
     }
-    m_runtime.m_controlMutations.clearPending();
-    m_runtime.setControlReconciliationRequired(false);
+    m_host.clearControlReconciliation();
     {
         const FocusRuntime::AccountActivityScope scope(m_runtime);
-        m_runtime.m_browserEnforcement.suspendMonitoringSignedOut();
-        m_runtime.setControls({});
-        m_runtime.setActiveControlID(std::nullopt);
-        m_runtime.setDayRecords({});
-        m_runtime.setStreakHistory(FocusStreakHistory::empty());
-        m_runtime.setDailyScoreRecords({});
-        m_runtime.setJourneyEvents({});
-        m_runtime.setAllowedSessionEvidence({});
-        m_runtime.setDailyScoreObservationStartedDayKey(std::nullopt);
-        m_runtime.setDailyScoreIneligibleDayKeys({});
-        m_runtime.setFrictionPreference(std::nullopt);
+        m_runtime.browserEnforcement().suspendMonitoringSignedOut();
+        m_controlList.setControls({});
+        m_controlList.setActiveControlID(std::nullopt);
+        m_dayActivity.setDayRecords({});
+        m_dayActivity.setStreakHistory(FocusStreakHistory::empty());
+        m_dayActivity.setDailyScoreRecords({});
+        m_dayActivity.setJourneyEvents({});
+        m_dayActivity.setAllowedSessionEvidence({});
+        m_dayActivity.setDailyScoreObservationStartedDayKey(std::nullopt);
+        m_dayActivity.setDailyScoreIneligibleDayKeys({});
+        m_controlList.setFrictionPreference(std::nullopt);
     }
-    m_runtime.m_isApplyingAccountActivity = false;
+    m_host.finishApplyingAccountActivity();
     resetActivityIdentity();
-    m_runtime.m_hasResumedLaunchActivities = false;
-    m_runtime.m_usage.refreshUsageSnapshot();
+    m_host.forgetResumedLaunchActivities();
+    m_runtime.usage().refreshUsageSnapshot();
     logInfo(lcFocusRuntime(), "account_data_cleared");
 }
 
@@ -106,42 +111,43 @@ void FocusRuntimeAccountActivation::reloadAccountData(const QString &userIDText)
 {
     assertMainThread();
     // The deletion rewrote the stored data; whatever needed recovery before is gone with it.
-    m_runtime.setPersistenceState(FocusRuntimePersistenceState::ready());
+    m_host.markPersistenceReady();
     const QString userID = userIDText.trimmed();
-    const bool wasLive = m_runtime.m_activeActivityUserID == userID;
-    const FocusRuntimeSnapshot snapshot = m_runtime.m_store->purgeAccountData(userID);
+    const bool wasLive = m_runtime.activeActivityUserID() == userID;
+    const FocusRuntimeSnapshot snapshot = m_host.writableStore().purgeAccountData(userID);
     // Another account's snapshot stays on the device, but its data is not what is live here.
     if (snapshot.ownerUserID && !wasLive)
         return;
 
     // Not raised into an account activity: every changed value is saved as usual.
-    m_runtime.setControls(snapshot.controls);
-    m_runtime.setActiveControlID(snapshot.activeControlID);
-    m_runtime.setActiveSession(std::nullopt);
-    m_runtime.setPendingUnlockRequests({});
-    m_runtime.setMonitoringEnabled(snapshot.settings.isMonitoringEnabled);
-    m_runtime.setIncludedBrowserIds(m_runtime.supportedIncludedBrowserIds(snapshot.settings.includedBrowserIDs));
-    m_runtime.setDayRecords(snapshot.dayRecords);
-    m_runtime.setStreakHistory(snapshot.streakHistory);
-    m_runtime.setDailyScoreRecords(snapshot.dailyScoreRecords);
-    m_runtime.setJourneyEvents(snapshot.journeyEvents);
-    m_runtime.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
-    m_runtime.setDailyScoreObservationStartedDayKey(snapshot.dailyScoreObservationStartedDayKey);
-    m_runtime.setDailyScoreIneligibleDayKeys(snapshot.dailyScoreIneligibleDayKeys);
-    m_runtime.setFrictionPreference(snapshot.frictionPreference);
+    m_controlList.setControls(snapshot.controls);
+    m_controlList.setActiveControlID(snapshot.activeControlID);
+    m_unlockState.setActiveSession(std::nullopt);
+    m_unlockState.setPendingUnlockRequests({});
+    m_browsers.setMonitoringEnabled(snapshot.settings.isMonitoringEnabled);
+    m_browsers.setIncludedBrowserIds(
+        FocusRuntimeBrowsers::supportedIncludedBrowserIds(snapshot.settings.includedBrowserIDs));
+    m_dayActivity.setDayRecords(snapshot.dayRecords);
+    m_dayActivity.setStreakHistory(snapshot.streakHistory);
+    m_dayActivity.setDailyScoreRecords(snapshot.dailyScoreRecords);
+    m_dayActivity.setJourneyEvents(snapshot.journeyEvents);
+    m_dayActivity.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
+    m_dayActivity.setDailyScoreObservationStartedDayKey(snapshot.dailyScoreObservationStartedDayKey);
+    m_dayActivity.setDailyScoreIneligibleDayKeys(snapshot.dailyScoreIneligibleDayKeys);
+    m_controlList.setFrictionPreference(snapshot.frictionPreference);
     if (wasLive)
         resetActivityIdentity();
-    m_runtime.setLastErrorMessage(std::nullopt);
-    m_runtime.m_usage.refreshUsageSnapshot();
-    logInfo(
-        lcFocusRuntime(), "account_data_reloaded", {{"was_live", wasLive}, {"controls", m_runtime.m_controls.size()}});
+    m_host.setLastErrorMessage(std::nullopt);
+    m_runtime.usage().refreshUsageSnapshot();
+    logInfo(lcFocusRuntime(), "account_data_reloaded",
+        {{"was_live", wasLive}, {"controls", m_controlList.controls().size()}});
 }
 
 void FocusRuntimeAccountActivation::resetActivityIdentity()
 {
     assertMainThread();
-    m_runtime.setActiveActivityUserID(std::nullopt);
-    m_runtime.m_usage.forgetPublishedReports();
+    m_host.setActiveActivityUserID(std::nullopt);
+    m_runtime.usage().forgetPublishedReports();
 }
 
 } // namespace quorvane

@@ -5,13 +5,19 @@
 namespace quorvane {
 
 class FocusRuntime;
+class FocusRuntimeHost;
+class FocusRuntimeBrowsers;
+class FocusRuntimeControlList;
+class FocusRuntimeDayActivity;
+class FocusRuntimeUnlockState;
 
 /// Which account's data the runtime shows: switching to a signed-in account's stored data, clearing it for a
 /// signed-out user, and reloading after an account was deleted. Whatever was live is saved as its owner's before the
 /// store switches owners. Created by the runtime, which it must not outlive; confined to the main thread.
 class FocusRuntimeAccountActivation final {
 public:
-    explicit FocusRuntimeAccountActivation(FocusRuntime &runtime);
+    FocusRuntimeAccountActivation(FocusRuntime &runtime, FocusRuntimeHost &host, FocusRuntimeControlList &controlList,
+        FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers);
     FocusRuntimeAccountActivation(const FocusRuntimeAccountActivation &) = delete;
     FocusRuntimeAccountActivation &operator=(const FocusRuntimeAccountActivation &) = delete;
 
@@ -29,6 +35,11 @@ private:
     void resetActivityIdentity();
 
     FocusRuntime &m_runtime;
+    FocusRuntimeHost &m_host;
+    FocusRuntimeControlList &m_controlList;
+    FocusRuntimeUnlockState &m_unlockState;
+    FocusRuntimeDayActivity &m_dayActivity;
+    FocusRuntimeBrowsers &m_browsers;
 };
 
 } // namespace quorvane

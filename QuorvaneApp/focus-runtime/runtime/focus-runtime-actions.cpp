@@ -52,7 +52,7 @@ void FocusRuntime::scheduleSnapshotPersistence()
     FocusRuntimeSnapshot snapshot = makeSnapshot();
     snapshot.dayRecords = {};
     m_snapshotPersistenceTask = m_scheduler.runAfter(
-        snapshotSaveDelay, [this, snapshot = std::move(snapshot), dayRecords = m_dayRecordPages] {
+        snapshotSaveDelay, [this, snapshot = std::move(snapshot), dayRecords = m_dayActivity.dayRecordPages()] {
             m_store->saveInBackground(snapshot, dayRecords, [this](const FocusRuntimeBackgroundSaveOutcome &outcome) {
                 if (!outcome.failure && !outcome.report.accountDataFailure)
                     return;
@@ -75,8 +75,7 @@ void FocusRuntime::persistSnapshotImmediately()
     if (!m_persistenceState.isReady())
         return;
     cancelScheduledSnapshotPersistence();
-    m_activity.pendingUsagePersistence = false;
-    m_activity.lastUsagePersistenceDate = now();
+    m_dayActivity.markUsageHandedToSave(now());
     try {
         saveSnapshot(makeSnapshot());
     } catch (const std::exception &error) {
@@ -91,7 +90,7 @@ void FocusRuntime::scheduleClock()
     m_clockTask.reset();
     ++m_clockGeneration;
     const std::optional<TimeInterval> interval
-        = nextRuntimeClockInterval(m_activeSession, m_pendingUnlockRequests, now());
+        = nextRuntimeClockInterval(m_unlockState.activeSession(), m_unlockState.pendingUnlockRequests(), now());
     if (!interval)
         return;
     m_clockTask = m_scheduler.runAfter(std::max(runtimeClockMargin, *interval), [this] { handleClockTick(); });
@@ -110,23 +109,24 @@ void FocusRuntime::handleClockTick()
 
 FocusRuntimeSnapshot FocusRuntime::makeSnapshot() const
 {
-    QList<QString> includedBrowserIDs(m_includedBrowserIds.cbegin(), m_includedBrowserIds.cend());
+    const QSet<QString> &includedBrowserIds = m_browsers.includedBrowserIds();
+    QList<QString> includedBrowserIDs(includedBrowserIds.cbegin(), includedBrowserIds.cend());
     std::sort(includedBrowserIDs.begin(), includedBrowserIDs.end());
-    return FocusRuntimeSnapshot {.controls = m_controls,
-        .activeControlID = m_activeControlID,
-        .settings = RuntimeSettings {.isMonitoringEnabled = m_isMonitoringEnabled,
+    return FocusRuntimeSnapshot {.controls = m_controlList.controls(),
+        .activeControlID = m_controlList.activeControlID(),
+        .settings = RuntimeSettings {.isMonitoringEnabled = m_browsers.isMonitoringEnabled(),
             .includedBrowserIDs = std::move(includedBrowserIDs)},
-        .dayRecords = m_activity.dayRecords,
-        .streakHistory = m_activity.streakHistory,
-        .dailyScoreRecords = m_dailyScoreRecords,
-        .journeyEvents = m_journeyEvents,
-        .allowedSessionEvidence = m_allowedSessionEvidence,
-        .dailyScoreObservationStartedDayKey = m_dailyScoreObservationStartedDayKey,
-        .dailyScoreIneligibleDayKeys = m_dailyScoreIneligibleDayKeys,
+        .dayRecords = m_dayActivity.dayRecords(),
+        .streakHistory = m_dayActivity.streakHistory(),
+        .dailyScoreRecords = m_dayActivity.dailyScoreRecords(),
+        .journeyEvents = m_dayActivity.journeyEvents(),
+        .allowedSessionEvidence = m_dayActivity.allowedSessionEvidence(),
+        .dailyScoreObservationStartedDayKey = m_dayActivity.dailyScoreObservationStartedDayKey(),
+        .dailyScoreIneligibleDayKeys = m_dayActivity.dailyScoreIneligibleDayKeys(),
         .ownerUserID = std::nullopt,
-        .activeSession = m_activeSession,
-        .pendingUnlockRequests = m_pendingUnlockRequests,
-        .frictionPreference = m_frictionPreference};
+        .activeSession = m_unlockState.activeSession(),
+        .pendingUnlockRequests = m_unlockState.pendingUnlockRequests(),
+        .frictionPreference = m_controlList.frictionPreference()};
 }
 
 } // namespace quorvane

@@ -23,8 +23,6 @@ struct FocusRuntimeActivity {
     /// Today's usage summary.
     UsageSnapshot usageSnapshot {};
     QString monitorStatusLine {};
-    /// When the running session's usage was last counted; none after a session of another id.
-    std::optional<Date> lastActiveSessionUsageDate {};
     /// Usage was counted that the debounced save has not been handed yet.
     bool pendingUsagePersistence = false;
     Date lastUsagePersistenceDate = Date::distantPast();

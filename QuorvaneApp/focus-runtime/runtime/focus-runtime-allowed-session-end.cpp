@@ -34,30 +34,30 @@ QList<QuorvaneAllowedSessionEvidence> markingEndedEarly(
 void FocusRuntimeUnlockRequests::stopAllowedSession()
 {
     assertMainThread();
-    if (!m_runtime.m_persistenceState.isReady() || !m_runtime.m_activeSession)
+    if (!m_runtime.persistenceState().isReady() || !m_unlockState.activeSession())
         return;
-    const FocusAllowedSession session = *m_runtime.m_activeSession;
+    const FocusAllowedSession session = *m_unlockState.activeSession();
     const Date moment = now();
-    FocusRuntimeSnapshot snapshot = m_runtime.makeSnapshot();
+    FocusRuntimeSnapshot snapshot = m_host.makeSnapshot();
     snapshot.activeSession.reset();
     snapshot.allowedSessionEvidence = markingEndedEarly(snapshot.allowedSessionEvidence, session, moment);
 
     FocusRuntimeSaveReport report;
     try {
-        report = m_runtime.m_store->save(snapshot);
+        report = m_host.writableStore().save(snapshot);
     } catch (const std::exception &error) {
         logWarning(lcFocusRuntime(), "allowed_session_not_stopped", {{"code", errorCode(error)}});
-        m_runtime.setLastErrorMessage(stopFailedText.toString());
+        m_host.setLastErrorMessage(stopFailedText.toString());
         return;
     }
-    m_runtime.cancelScheduledSnapshotPersistence();
+    m_host.cancelScheduledSnapshotPersistence();
     {
         const FocusRuntime::AccountActivityScope scope(m_runtime);
-        m_runtime.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
-        m_runtime.setActiveSession(std::nullopt);
+        m_dayActivity.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
+        m_unlockState.setActiveSession(std::nullopt);
     }
-    m_runtime.reportSaveShortfall(report);
-    m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::AllowedSessionEnded,
+    m_host.reportSaveShortfall(report);
+    m_host.telemetry().capture(QuorvaneTelemetryEventName::AllowedSessionEnded,
         QuorvaneTelemetrySurface::AllowedSession,
         {{QuorvaneTelemetryPropertyKey::EndReason, QuorvaneTelemetryPropertyValue::token(u"user_ended"_s)}});
     logInfo(lcFocusRuntime(), "allowed_session_ended", {{"reason", "user_ended"}});
@@ -67,11 +67,11 @@ void FocusRuntimeUnlockRequests::expireActiveSessionIfNeeded()
 {
     assertMainThread();
     const Date moment = now();
-    if (!m_runtime.m_activeSession || moment < m_runtime.m_activeSession->endsAt)
+    if (!m_unlockState.activeSession() || moment < m_unlockState.activeSession()->endsAt)
         return;
-    m_runtime.m_usage.accountUsage(m_runtime.m_lastActiveSessionUsageURL, moment);
-    m_runtime.setActiveSession(std::nullopt);
-    m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::AllowedSessionEnded,
+    m_runtime.usage().accountUsage(m_unlockState.lastActiveSessionUsageURL(), moment);
+    m_unlockState.setActiveSession(std::nullopt);
+    m_host.telemetry().capture(QuorvaneTelemetryEventName::AllowedSessionEnded,
         QuorvaneTelemetrySurface::AllowedSession,
         {{QuorvaneTelemetryPropertyKey::EndReason, QuorvaneTelemetryPropertyValue::token(u"expired"_s)}});
     logInfo(lcFocusRuntime(), "allowed_session_ended", {{"reason", "expired"}});
@@ -81,11 +81,11 @@ void FocusRuntimeUnlockRequests::expireStalePendingRequests()
 {
     assertMainThread();
     const Date moment = now();
-    const QList<FocusAllowedSessionRequest> requests = m_runtime.m_pendingUnlockRequests;
+    const QList<FocusAllowedSessionRequest> requests = m_unlockState.pendingUnlockRequests();
     for (const FocusAllowedSessionRequest &request : requests) {
         if (request.readyAt.secondsSince(moment) > -staleUnlockRequestAge)
             continue;
-        m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Expired, request, moment);
+        m_host.recordJourneyEvent(QuorvaneJourneyStage::Expired, request, moment);
         removePendingUnlockRequest(request.id);
     }
 }

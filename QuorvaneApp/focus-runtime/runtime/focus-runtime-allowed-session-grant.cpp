@@ -38,37 +38,37 @@ bool FocusRuntimeUnlockRequests::grantAllowedSession(
     const FocusAllowedSessionRequest &request, const QList<QString> &allowedDomains, Date now)
 {
     assertMainThread();
-    m_runtime.ensureReadyForChange();
-    if (std::none_of(m_runtime.m_pendingUnlockRequests.cbegin(), m_runtime.m_pendingUnlockRequests.cend(),
+    m_host.ensureReadyForChange();
+    if (std::none_of(m_unlockState.pendingUnlockRequests().cbegin(), m_unlockState.pendingUnlockRequests().cend(),
             [&](const FocusAllowedSessionRequest &pending) { return pending.id == request.id; }))
         throwStale();
     if (!request.isReady(now) || request.isNoWayOut() || request.sourceControlIDs.isEmpty() || allowedDomains.isEmpty())
         throwStale();
     for (const QUuid &controlID : request.sourceControlIDs) {
-        const auto control = std::find_if(m_runtime.m_controls.cbegin(), m_runtime.m_controls.cend(),
+        const auto control = std::find_if(m_controlList.controls().cbegin(), m_controlList.controls().cend(),
             [&](const Control &candidate) { return candidate.id == controlID; });
-        if (control == m_runtime.m_controls.cend() || !control->isActive(now, m_runtime.m_calendar))
+        if (control == m_controlList.controls().cend() || !control->isActive(now, m_runtime.calendar()))
             throwStale();
     }
-    if (m_runtime.m_activeSession && m_runtime.m_activeSession->id == request.id) {
-        if (now < m_runtime.m_activeSession->endsAt)
+    if (m_unlockState.activeSession() && m_unlockState.activeSession()->id == request.id) {
+        if (now < m_unlockState.activeSession()->endsAt)
             return false;
         throw FocusAllowedSessionGrantError(FocusAllowedSessionGrantError::Case::AlreadyEnded);
     }
-    const std::optional<RuntimePlan> plan = RuntimePlan::evaluate(m_runtime.m_controls, m_runtime.m_activity.dayRecords,
-        m_runtime.m_activeSession, request.returnURL, now, m_runtime.m_calendar);
+    const std::optional<RuntimePlan> plan = RuntimePlan::evaluate(m_controlList.controls(), m_dayActivity.dayRecords(),
+        m_unlockState.activeSession(), request.returnURL, now, m_runtime.calendar());
     if (!plan || !canReusePendingUnlockRequest(request, *plan))
         throwStale();
 
-    FocusRuntimeSnapshot snapshot = m_runtime.makeSnapshot();
+    FocusRuntimeSnapshot snapshot = m_host.makeSnapshot();
     if (std::any_of(snapshot.allowedSessionEvidence.cbegin(), snapshot.allowedSessionEvidence.cend(),
             [&](const QuorvaneAllowedSessionEvidence &evidence) { return evidence.id == request.id; }))
         throw FocusAllowedSessionGrantError(FocusAllowedSessionGrantError::Case::AlreadyEnded);
 
     // The session this grant replaces stops here; its evidence must not claim the rest of its granted time.
-    if (m_runtime.m_activeSession) {
+    if (m_unlockState.activeSession()) {
         for (QuorvaneAllowedSessionEvidence &evidence : snapshot.allowedSessionEvidence) {
-            if (evidence.id == m_runtime.m_activeSession->id)
+            if (evidence.id == m_unlockState.activeSession()->id)
                 evidence = evidence.endingEarly(now);
         }
     }
@@ -84,9 +84,9 @@ bool FocusRuntimeUnlockRequests::grantAllowedSession(
     const bool isOverLimit = request.kind == QuorvaneInterruptionFlowKind::OverLimit;
     if (isOverLimit)
         snapshot.dayRecords = DayRecord::incrementOverLimitUnlocks(
-            request.sourceControlIDs, snapshot.dayRecords, now, m_runtime.m_calendar);
+            request.sourceControlIDs, snapshot.dayRecords, now, m_runtime.calendar());
     snapshot.dayRecords
-        = DayRecord::incrementGrantedSessions(request.sourceControlIDs, snapshot.dayRecords, now, m_runtime.m_calendar);
+        = DayRecord::incrementGrantedSessions(request.sourceControlIDs, snapshot.dayRecords, now, m_runtime.calendar());
 
     const QuorvaneJourneyPath path = isOverLimit ? QuorvaneJourneyPath::Breaker : QuorvaneJourneyPath::Friction;
     QList<QUuid> distinctControlIDs;
@@ -115,17 +115,17 @@ bool FocusRuntimeUnlockRequests::grantAllowedSession(
     snapshot.pendingUnlockRequests.removeIf(
         [&](const FocusAllowedSessionRequest &pending) { return isGrantedRequestOrTimedWaitTwin(pending, request); });
 
-    m_runtime.cancelScheduledSnapshotPersistence();
-    const FocusRuntimeSaveReport report = m_runtime.m_store->save(snapshot);
+    m_host.cancelScheduledSnapshotPersistence();
+    const FocusRuntimeSaveReport report = m_host.writableStore().save(snapshot);
     {
         const FocusRuntime::AccountActivityScope scope(m_runtime);
-        m_runtime.setDayRecords(snapshot.dayRecords);
-        m_runtime.setJourneyEvents(snapshot.journeyEvents);
-        m_runtime.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
-        m_runtime.setActiveSession(snapshot.activeSession);
-        m_runtime.setPendingUnlockRequests(snapshot.pendingUnlockRequests);
+        m_dayActivity.setDayRecords(snapshot.dayRecords);
+        m_dayActivity.setJourneyEvents(snapshot.journeyEvents);
+        m_dayActivity.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
+        m_unlockState.setActiveSession(snapshot.activeSession);
+        m_unlockState.setPendingUnlockRequests(snapshot.pendingUnlockRequests);
     }
-    m_runtime.reportSaveShortfall(report);
+    m_host.reportSaveShortfall(report);
     logInfo(lcFocusRuntime(), "allowed_session_granted",
         {{"request", uuidString(request.id)}, {"minutes", request.sessionMinutes}});
     return true;

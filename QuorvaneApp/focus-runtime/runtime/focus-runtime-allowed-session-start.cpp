@@ -28,7 +28,7 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::startAllowedSessi
     assertMainThread();
     // Another tab's session already lets the site through: there is nothing to grant, only a tab to send back.
     if (discardPendingUnlockIfSessionActive(request, now)) {
-        m_runtime.m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
+        m_runtime.browserEnforcement().scheduleBrowserHandoff(request, request.returnURL);
         return Response::succeeded();
     }
     // The request may be a copy taken before a partner-code check; its own ready moment is the one that counts.
@@ -36,7 +36,7 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::startAllowedSessi
         return Response::refused(Reason::SessionNotReady);
 
     QList<QString> allowedDomains;
-    for (const Control &control : std::as_const(m_runtime.m_controls)) {
+    for (const Control &control : std::as_const(m_controlList.controls())) {
         if (!request.sourceControlIDs.contains(control.id))
             continue;
         for (const WebsiteTarget &site : control.sites)
@@ -44,8 +44,8 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::startAllowedSessi
     }
     if (allowedDomains.isEmpty()) {
         recordUnlockFailedTelemetry(request, u"control_unavailable"_s);
-        m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Failed, request, now);
-        m_runtime.setLastErrorMessage(controlUnavailableText.toString());
+        m_host.recordJourneyEvent(QuorvaneJourneyStage::Failed, request, now);
+        m_host.setLastErrorMessage(controlUnavailableText.toString());
         removePendingUnlockRequest(request.id);
         logWarning(lcBrowserMonitoring(), "allowed_session_not_started",
             {{"request", uuidString(request.id)}, {"code", "control_unavailable"}});
@@ -57,9 +57,9 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::startAllowedSessi
         isNewSession = grantAllowedSession(request, allowedDomains, now);
     } catch (const std::exception &error) {
         const Response refused = Response::refused(Reason::SessionStartFailed);
-        m_runtime.setLastErrorMessage(refused.errorMessage);
+        m_host.setLastErrorMessage(refused.errorMessage);
         recordUnlockFailedTelemetry(request, u"session_start_failed"_s);
-        m_runtime.m_telemetry.captureException(
+        m_host.telemetry().captureException(
             error, u"session_start_failed"_s, u"start_allowed_session"_s, QuorvaneTelemetrySurface::AllowedSession);
         logWarning(lcBrowserMonitoring(), "allowed_session_not_started",
             {{"request", uuidString(request.id)}, {"code", errorCode(error)}});
@@ -71,8 +71,8 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::startAllowedSessi
     }
     logInfo(lcBrowserMonitoring(), "allowed_session_started",
         {{"request", uuidString(request.id)}, {"browser", request.browserBundleIdentifier}});
-    m_runtime.m_usage.refreshUsageSnapshot();
-    m_runtime.m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
+    m_runtime.usage().refreshUsageSnapshot();
+    m_runtime.browserEnforcement().scheduleBrowserHandoff(request, request.returnURL);
     return Response::succeeded();
 }
 

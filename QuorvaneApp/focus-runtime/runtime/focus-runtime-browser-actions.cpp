@@ -32,9 +32,9 @@ bool FocusRuntimeUnlockRequests::canReusePendingUnlockRequest(
     const bool isOverLimit = request.kind == QuorvaneInterruptionFlowKind::OverLimit;
     if (isOverLimit != plan.requiresControlDetailsUnlock)
         return false;
-    const auto control = std::find_if(m_runtime.m_controls.cbegin(), m_runtime.m_controls.cend(),
+    const auto control = std::find_if(m_controlList.controls().cbegin(), m_controlList.controls().cend(),
         [&](const Control &candidate) { return candidate.id == *plan.strictestControlID; });
-    if (control == m_runtime.m_controls.cend())
+    if (control == m_controlList.controls().cend())
         return false;
     if (isOverLimit) {
         const qint64 expectedWait

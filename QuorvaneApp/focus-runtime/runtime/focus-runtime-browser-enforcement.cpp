@@ -8,6 +8,7 @@
 #include "focus-runtime/model/control-site-match.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
+#include "ledger/calendar/quorvane-day-key.h"
 
 #include <QPointer>
 
@@ -24,11 +25,11 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceIncludedBrowsers()
     assertMainThread();
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
     // The pass walks the surfaces as they were when it began, even if a refresh replaces them meanwhile.
-    const QList<BrowserInstrumentSurface> surfaces = m_runtime.m_browserSurfaces;
+    const QList<BrowserInstrumentSurface> surfaces = m_browsers.surfaces();
     for (const BrowserInstrumentSurface &surface : surfaces) {
         if (!self)
             co_return;
-        if (!self->m_runtime.m_includedBrowserIds.contains(bundleIdentifier(surface.browser)))
+        if (!self->m_browsers.includedBrowserIds().contains(bundleIdentifier(surface.browser)))
             continue;
         if (!self->m_isRefreshingBrowserSurfaces
             && (surface.status == BrowserAutomationStatus::Unknown
@@ -100,7 +101,7 @@ bool FocusRuntimeBrowserEnforcement::mayNeedEnforcement(const QUrl &url)
         return known->mayNeed;
     const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
     const bool mayNeed = (host && isUnderAnySiteDomain(*host))
-        || BlockedPageURLs::decodePayload(m_runtime.m_blockedPageURLSources, url).has_value();
+        || BlockedPageURLs::decodePayload(m_runtime.blockedPageURLSources(), url).has_value();
     // An empty URL has no data of its own to stand for it.
     if (!identity)
         return mayNeed;
@@ -114,13 +115,13 @@ bool FocusRuntimeBrowserEnforcement::mayNeedEnforcement(const QUrl &url)
 void FocusRuntimeBrowserEnforcement::refreshSiteDomainIndex()
 {
     // Holding the list the index was built from keeps its storage alive, so the same storage means the same list.
-    if (m_siteDomainIndexControls.constData() == m_runtime.m_controls.constData()
-        && m_siteDomainIndexControls.size() == m_runtime.m_controls.size())
+    if (m_siteDomainIndexControls.constData() == m_controlList.controls().constData()
+        && m_siteDomainIndexControls.size() == m_controlList.controls().size())
         return;
-    m_siteDomainIndexControls = m_runtime.m_controls;
+    m_siteDomainIndexControls = m_controlList.controls();
     m_siteDomainIndex.clear();
     m_enforcementRelevance.clear();
-    for (const Control &control : std::as_const(m_runtime.m_controls)) {
+    for (const Control &control : std::as_const(m_controlList.controls())) {
         for (const WebsiteTarget &site : control.sites)
             m_siteDomainIndex.insert(site.domain);
     }
@@ -146,7 +147,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, Supp
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     const CancellationToken token = m_browserJobs.lifetime();
     const std::optional<QuorvaneInterruptionPayload> payload
-        = BlockedPageURLs::decodePayload(m_runtime.m_blockedPageURLSources, tab.url);
+        = BlockedPageURLs::decodePayload(m_runtime.blockedPageURLSources(), tab.url);
     if (payload && payload->browserBundleIdentifier != bundleIdentifier(browser))
         co_return;
     const QUrl url = payload ? payload->returnURL : tab.url;
@@ -156,8 +157,9 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, Supp
     const bool isOnASite = host && isUnderAnySiteDomain(*host);
     const Date moment = now();
     const std::optional<RuntimePlan> plan = isOnASite
-        ? RuntimePlan::evaluate(m_runtime.m_controls, m_runtime.dayRecordsOfDay(moment), m_runtime.m_activeSession, url,
-            moment, m_runtime.m_calendar)
+        ? RuntimePlan::evaluate(m_controlList.controls(),
+            m_dayActivity.dayRecordsOfDay(QuorvaneDayKey::string(moment, m_runtime.calendar())),
+            m_unlockState.activeSession(), url, moment, m_runtime.calendar())
         : std::nullopt;
 
     if (!plan) {
@@ -170,17 +172,17 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, Supp
             co_return;
         (void)co_await automation->redirect(tab, url, browser, false, token);
         if (self)
-            self->m_runtime.m_unlockRequests.removePendingUnlockRequest(payload->requestID);
+            self->m_runtime.unlockRequests().removePendingUnlockRequest(payload->requestID);
         co_return;
     }
     if (payload) {
         const auto request
-            = std::find_if(m_runtime.m_pendingUnlockRequests.cbegin(), m_runtime.m_pendingUnlockRequests.cend(),
+            = std::find_if(m_unlockState.pendingUnlockRequests().cbegin(), m_unlockState.pendingUnlockRequests().cend(),
                 [&](const FocusAllowedSessionRequest &candidate) { return candidate.id == payload->requestID; });
-        if (request != m_runtime.m_pendingUnlockRequests.cend()) {
-            if (m_runtime.m_unlockRequests.canReusePendingUnlockRequest(*request, *plan))
+        if (request != m_unlockState.pendingUnlockRequests().cend()) {
+            if (m_runtime.unlockRequests().canReusePendingUnlockRequest(*request, *plan))
                 co_return;
-            m_runtime.m_unlockRequests.removePendingUnlockRequest(payload->requestID);
+            m_runtime.unlockRequests().removePendingUnlockRequest(payload->requestID);
         }
     }
     const std::optional<BrowserBlockMatch> match = blockMatch(url, *plan);
@@ -193,7 +195,7 @@ std::optional<BrowserBlockMatch> FocusRuntimeBrowserEnforcement::blockMatch(
     const QUrl &url, const RuntimePlan &plan) const
 {
     assertMainThread();
-    return quorvane::blockMatch(m_runtime.m_controls, plan, url);
+    return quorvane::blockMatch(m_controlList.controls(), plan, url);
 }
 
 } // namespace quorvane

@@ -27,20 +27,27 @@
 namespace quorvane {
 
 class FocusRuntime;
+class FocusRuntimeHost;
+class FocusRuntimeBrowsers;
+class FocusRuntimeControlList;
+class FocusRuntimeDayActivity;
+class FocusRuntimeUnlockState;
 
 /// The runtime's browser work: the one-second monitoring loop and its enforcement pass over every tab of the
 /// included, authorised browsers, the redirects to the blocked page, the hand-off of a blocked tab back to its
-/// page, the surface refresh and the browser permission request. It reads the runtime's controls, session and
-/// requests, and publishes through the runtime's surfaces, included browsers and error text. Created by the runtime,
-/// which it must not outlive; confined to the main thread.
+/// page, the surface refresh and the browser permission request. It reads the controls, the session and the
+/// requests, and publishes through the browsers' owner and the runtime's error text. Created by the runtime, which
+/// it must not outlive; confined to the main thread.
 class FocusRuntimeBrowserEnforcement final : public QObject {
     Q_OBJECT
 
 public:
     /// `browserCheckAnswers`, when given, answers every surface refresh instead of the browsers.
-    FocusRuntimeBrowserEnforcement(FocusRuntime &runtime, std::shared_ptr<BrowserAutomation> browserAutomation,
-        Scheduler &scheduler, std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers = {},
-        QObject *parent = nullptr);
+    FocusRuntimeBrowserEnforcement(FocusRuntime &runtime, FocusRuntimeHost &host,
+        const FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState,
+        FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers,
+        std::shared_ptr<BrowserAutomation> browserAutomation, Scheduler &scheduler,
+        std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers = {}, QObject *parent = nullptr);
     ~FocusRuntimeBrowserEnforcement() override;
 
     [[nodiscard]] const std::shared_ptr<BrowserAutomation> &browserAutomation() const { return m_browserAutomation; }
@@ -53,8 +60,6 @@ public:
     /// From the start of a refresh until that same refresh has finished; announced by
     /// `isRefreshingBrowserSurfacesChanged`.
     [[nodiscard]] bool isRefreshingBrowserSurfaces() const { return m_isRefreshingBrowserSurfaces; }
-    /// Rewrites each surface's inclusion from the included browsers.
-    void syncSurfaceInclusion();
     /// The frontmost browser's surface becomes frontmost and running, every other one not frontmost.
     void markFrontmostBrowserSurface(const std::optional<QString> &bundleIdentifier);
     /// Asks the browser for automation access, launching it first when it does not run. Returns at once.
@@ -217,6 +222,11 @@ private:
         SupportedBrowser browser, FocusAllowedSessionRequest request, QUrl destination);
 
     FocusRuntime &m_runtime;
+    FocusRuntimeHost &m_host;
+    const FocusRuntimeControlList &m_controlList;
+    FocusRuntimeUnlockState &m_unlockState;
+    FocusRuntimeDayActivity &m_dayActivity;
+    FocusRuntimeBrowsers &m_browsers;
     std::shared_ptr<BrowserAutomation> m_browserAutomation;
     Scheduler &m_scheduler;
     std::function<QList<BrowserInstrumentSurface>()> m_browserCheckAnswers;

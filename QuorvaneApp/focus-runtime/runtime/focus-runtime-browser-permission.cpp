@@ -63,10 +63,10 @@ void FocusRuntimeBrowserEnforcement::startBrowserPermissionRequest(
     SupportedBrowser browser, std::optional<QString> source, bool restartsBrowser)
 {
     assertMainThread();
-    if (m_runtime.m_lastErrorMessage)
-        m_runtime.setLastErrorMessage(std::nullopt);
+    if (m_runtime.lastErrorMessage())
+        m_host.setLastErrorMessage(std::nullopt);
     if (m_activePermissionRequestBrowserID) {
-        m_runtime.setLastErrorMessage(u"Another browser permission check is already in progress."_s);
+        m_host.setLastErrorMessage(u"Another browser permission check is already in progress."_s);
         return;
     }
     const QUuid id = QUuid::createUuid();
@@ -75,7 +75,7 @@ void FocusRuntimeBrowserEnforcement::startBrowserPermissionRequest(
     setRestartOffer(std::nullopt);
     Q_EMIT permissionRequestChanged();
     if (source) {
-        m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::OnboardingPermissionRequested,
+        m_host.telemetry().capture(QuorvaneTelemetryEventName::OnboardingPermissionRequested,
             QuorvaneTelemetrySurface::Onboarding,
             {{QuorvaneTelemetryPropertyKey::Flow, QuorvaneTelemetryPropertyValue::token(*source)},
                 {QuorvaneTelemetryPropertyKey::Permission,
@@ -207,7 +207,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::launchBrowserForPermission(
             co_return;
         }
     }
-    if (!m_runtime.m_isApplicationInstalled || !m_runtime.m_isApplicationInstalled(bundleIdentifier(browser)))
+    if (!m_host.isApplicationInstalled(bundleIdentifier(browser)))
         co_return;
     const std::optional<qint32> launched = automation->launcher().launch(browser);
     const std::optional<RunningApplication> ready = co_await waitForLaunchedBrowser(browser, launched, token);
@@ -343,17 +343,17 @@ void FocusRuntimeBrowserEnforcement::completeBrowserPermissionRequest(const QUui
         recordBrowserPermissionResolved(*source, permissionOutcome(result.status));
     if (result.status == BrowserAutomationStatus::Authorized) {
         setBrowserIncluded(browser, true, now());
-        if (m_runtime.m_lastErrorMessage)
-            m_runtime.setLastErrorMessage(std::nullopt);
+        if (m_runtime.lastErrorMessage())
+            m_host.setLastErrorMessage(std::nullopt);
         setRestartOffer(std::nullopt);
     } else if (std::optional<BrowserRestartOffer> offer = restartOfferFor(browser, result)) {
         // Open without remote debugging, it cannot grant access until it restarts: say so, and offer to do it.
-        m_runtime.setLastErrorMessage(offer->browserName
+        m_host.setLastErrorMessage(offer->browserName
             + u" is open without browser access, so it must restart "
               u"once with access. Quorvane can restart it for you; it reopens with your profile and windows."_s);
         setRestartOffer(std::move(offer));
     } else {
-        m_runtime.setLastErrorMessage(result.message);
+        m_host.setLastErrorMessage(result.message);
         setRestartOffer(std::nullopt);
     }
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
@@ -375,7 +375,7 @@ void FocusRuntimeBrowserEnforcement::handleBrowserPermissionTimeout(
     clearBrowserPermissionRequest();
     if (source)
         recordBrowserPermissionResolved(*source, u"unavailable"_s);
-    m_runtime.setLastErrorMessage(u"The "_s + shortName(browser)
+    m_host.setLastErrorMessage(u"The "_s + shortName(browser)
         + u" automation prompt is taking longer than expected. If the browser showed a question, respond there, then "
           u"press Refresh."_s);
 }
@@ -393,7 +393,7 @@ void FocusRuntimeBrowserEnforcement::clearBrowserPermissionRequest()
 void FocusRuntimeBrowserEnforcement::applyBrowserPermissionResult(
     SupportedBrowser browser, const BrowserPermissionProbeResult &result)
 {
-    QList<BrowserInstrumentSurface> surfaces = m_runtime.m_browserSurfaces;
+    QList<BrowserInstrumentSurface> surfaces = m_browsers.surfaces();
     for (BrowserInstrumentSurface &surface : surfaces) {
         if (surface.browser != browser)
             continue;
@@ -405,12 +405,12 @@ void FocusRuntimeBrowserEnforcement::applyBrowserPermissionResult(
         if (result.status != BrowserAutomationStatus::Authorized)
             surface.tabs.clear();
     }
-    m_runtime.setBrowserSurfaces(std::move(surfaces));
+    m_browsers.setSurfaces(std::move(surfaces));
 }
 
 void FocusRuntimeBrowserEnforcement::recordBrowserPermissionResolved(const QString &source, const QString &outcome)
 {
-    m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::OnboardingPermissionResolved,
+    m_host.telemetry().capture(QuorvaneTelemetryEventName::OnboardingPermissionResolved,
         QuorvaneTelemetrySurface::Onboarding,
         {{QuorvaneTelemetryPropertyKey::Flow, QuorvaneTelemetryPropertyValue::token(source)},
             {QuorvaneTelemetryPropertyKey::Permission, QuorvaneTelemetryPropertyValue::token(u"browser_automation"_s)},
@@ -420,15 +420,15 @@ void FocusRuntimeBrowserEnforcement::recordBrowserPermissionResolved(const QStri
 void FocusRuntimeBrowserEnforcement::setBrowserIncluded(SupportedBrowser browser, bool included, Date date)
 {
     assertMainThread();
-    if (!m_runtime.m_persistenceState.isReady()) {
+    if (!m_runtime.persistenceState().isReady()) {
         // The switch would not move and nothing would say why.
         logWarning(lcBrowserMonitoring(), "browser_inclusion_refused",
             {{"browser", bundleIdentifier(browser)}, {"reason", u"recovery_required"_s}});
-        m_runtime.setLastErrorMessage(
+        m_host.setLastErrorMessage(
             FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message());
         return;
     }
-    QSet<QString> browsers = m_runtime.m_includedBrowserIds;
+    QSet<QString> browsers = m_browsers.includedBrowserIds();
     if (included) {
         browsers.insert(bundleIdentifier(browser));
     } else {
@@ -436,7 +436,7 @@ void FocusRuntimeBrowserEnforcement::setBrowserIncluded(SupportedBrowser browser
             return;
         browsers.remove(bundleIdentifier(browser));
     }
-    m_runtime.setIncludedBrowserIds(std::move(browsers));
+    m_browsers.setIncludedBrowserIds(std::move(browsers));
 }
 
 } // namespace quorvane

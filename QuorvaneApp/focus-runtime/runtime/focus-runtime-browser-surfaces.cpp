@@ -21,7 +21,7 @@ void FocusRuntimeBrowserEnforcement::refreshBrowserSurfaces()
         return;
     }
     const CancellationToken token = m_browserJobs.surfaceRefresh.restart();
-    const QSet<QString> included = m_runtime.m_includedBrowserIds;
+    const QSet<QString> included = m_browsers.includedBrowserIds();
     const QUuid id = QUuid::createUuid();
     logInfo(lcBrowserMonitoring(), "surface_refresh_start",
         {{"id", uuidString(id)}, {"includedBrowsers", sortedIncludedBrowserIdsText()}});
@@ -52,7 +52,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runSurfaceRefresh(
     } else {
         logInfo(lcBrowserMonitoring(), "surface_refresh_apply",
             {{"id", uuidString(id)}, {"results", surfaceRefreshResultsLogText(results)}});
-        self->m_runtime.setBrowserSurfaces(self->surfacesFromRefreshResults(results));
+        self->m_browsers.setSurfaces(self->surfacesFromRefreshResults(results));
     }
     self->finishSurfaceRefresh(id);
 }
@@ -107,7 +107,7 @@ BrowserInstrumentSurface FocusRuntimeBrowserEnforcement::makeProbedBrowserSurfac
         .isInstalled = result.isInstalled,
         .isRunning = result.isRunning,
         .isFrontmost = result.isFrontmost,
-        .isIncludedInBlocking = m_runtime.m_includedBrowserIds.contains(bundleIdentifier(browser)),
+        .isIncludedInBlocking = m_browsers.includedBrowserIds().contains(bundleIdentifier(browser)),
         .tabs = rows != tabRows.end() ? rows->second : QList<BrowserTabRow> {}};
 }
 
@@ -127,9 +127,9 @@ void FocusRuntimeBrowserEnforcement::publishBrowserCheckAnswers()
     // The answers stand for the browsers only: which of them blocking includes stays the user's choice.
     QList<BrowserInstrumentSurface> surfaces = m_browserCheckAnswers();
     for (BrowserInstrumentSurface &surface : surfaces)
-        surface.isIncludedInBlocking = m_runtime.m_includedBrowserIds.contains(bundleIdentifier(surface.browser));
+        surface.isIncludedInBlocking = m_browsers.includedBrowserIds().contains(bundleIdentifier(surface.browser));
     logInfo(lcBrowserMonitoring(), "surface_refresh_answered", {{"count", surfaces.size()}});
-    m_runtime.setBrowserSurfaces(std::move(surfaces));
+    m_browsers.setSurfaces(std::move(surfaces));
 }
 
 QString FocusRuntimeBrowserEnforcement::surfaceRefreshResultsLogText(const SurfaceRefreshResults &results)
@@ -146,19 +146,10 @@ QString FocusRuntimeBrowserEnforcement::surfaceRefreshResultsLogText(const Surfa
     return parts.join(u'|');
 }
 
-void FocusRuntimeBrowserEnforcement::syncSurfaceInclusion()
-{
-    assertMainThread();
-    QList<BrowserInstrumentSurface> surfaces = m_runtime.m_browserSurfaces;
-    for (BrowserInstrumentSurface &surface : surfaces)
-        surface.isIncludedInBlocking = m_runtime.m_includedBrowserIds.contains(bundleIdentifier(surface.browser));
-    m_runtime.setBrowserSurfaces(std::move(surfaces));
-}
-
 void FocusRuntimeBrowserEnforcement::markFrontmostBrowserSurface(const std::optional<QString> &bundleIdentifierText)
 {
     assertMainThread();
-    QList<BrowserInstrumentSurface> surfaces = m_runtime.m_browserSurfaces;
+    QList<BrowserInstrumentSurface> surfaces = m_browsers.surfaces();
     for (BrowserInstrumentSurface &surface : surfaces) {
         if (bundleIdentifierText && *bundleIdentifierText == bundleIdentifier(surface.browser)) {
             surface.isFrontmost = true;
@@ -167,13 +158,13 @@ void FocusRuntimeBrowserEnforcement::markFrontmostBrowserSurface(const std::opti
             surface.isFrontmost = false;
         }
     }
-    m_runtime.setBrowserSurfaces(std::move(surfaces));
+    m_browsers.setSurfaces(std::move(surfaces));
 }
 
 bool FocusRuntimeBrowserEnforcement::shouldRefreshSurfaceForFrontmostBrowser(
     const BrowserInstrumentSurface &surface) const
 {
-    return m_runtime.m_includedBrowserIds.contains(bundleIdentifier(surface.browser)) && surface.isRunning
+    return m_browsers.includedBrowserIds().contains(bundleIdentifier(surface.browser)) && surface.isRunning
         && surface.isFrontmost && !m_isRefreshingBrowserSurfaces
         && (surface.status == BrowserAutomationStatus::Unknown
             || surface.status == BrowserAutomationStatus::BrowserNotRunning

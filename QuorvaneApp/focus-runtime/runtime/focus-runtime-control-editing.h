@@ -15,6 +15,8 @@
 namespace quorvane {
 
 class FocusRuntime;
+class FocusRuntimeHost;
+class FocusRuntimeControlList;
 
 /// The user's edits of the control list: a control saved from the composer, a completed timed goal restarted, sites
 /// added to a control, a control deleted and put back. Each goes through the runtime's one path of control-list
@@ -22,7 +24,8 @@ class FocusRuntime;
 /// thread.
 class FocusRuntimeControlEditing final {
 public:
-    explicit FocusRuntimeControlEditing(FocusRuntime &runtime);
+    FocusRuntimeControlEditing(
+        FocusRuntime &runtime, FocusRuntimeHost &host, const FocusRuntimeControlList &controlList);
     FocusRuntimeControlEditing(const FocusRuntimeControlEditing &) = delete;
     FocusRuntimeControlEditing &operator=(const FocusRuntimeControlEditing &) = delete;
 
@@ -46,6 +49,8 @@ public:
 
 private:
     FocusRuntime &m_runtime;
+    FocusRuntimeHost &m_host;
+    const FocusRuntimeControlList &m_controlList;
 };
 
 } // namespace quorvane

@@ -18,7 +18,7 @@ void FocusRuntime::applyControlMutation(QList<Control> controls, std::optional<Q
 {
     assertMainThread();
     ensureReadyForChange();
-    refreshStreakHistory(committedAt, m_calendar);
+    m_dayActivity.refreshStreakHistory(m_controlList.controls(), committedAt, m_calendar);
 
     FocusRuntimeSnapshot snapshot = makeSnapshot();
     snapshot.controls = std::move(controls);
@@ -41,10 +41,10 @@ void FocusRuntime::applyControlMutation(QList<Control> controls, std::optional<Q
         [this, &report](const FocusRuntimeSnapshot &saved) { report = m_store->save(saved); },
         [this](const FocusRuntimeSnapshot &saved) {
             const AccountActivityScope scope(*this);
-            setControls(saved.controls);
-            setActiveControlID(saved.activeControlID);
-            setFrictionPreference(saved.frictionPreference);
-            setPendingUnlockRequests(saved.pendingUnlockRequests);
+            m_controlList.setControls(saved.controls);
+            m_controlList.setActiveControlID(saved.activeControlID);
+            m_controlList.setFrictionPreference(saved.frictionPreference);
+            m_unlockState.setPendingUnlockRequests(saved.pendingUnlockRequests);
         },
         [this](const FocusRuntimeSnapshot &, Date) { m_usage.refreshUsageSnapshot(); });
     reportSaveShortfall(report);

@@ -18,24 +18,24 @@ QuorvaneXPProjection FocusRuntimeUsage::resolvePendingDailyScores(Date now, cons
     assertMainThread();
     // Scores written while the data awaits recovery, or while nobody's data is live, would land in the wrong
     // account or be lost with the recovery.
-    if (m_runtime.m_persistenceState.isReady() && m_runtime.m_activeActivityUserID) {
-        const DailyScoreProgress before {.records = m_runtime.m_dailyScoreRecords,
-            .journeyEvents = m_runtime.m_journeyEvents,
-            .allowedSessionEvidence = m_runtime.m_allowedSessionEvidence,
-            .observationStartedDayKey = m_runtime.m_dailyScoreObservationStartedDayKey,
-            .ineligibleDayKeys = m_runtime.m_dailyScoreIneligibleDayKeys};
+    if (m_runtime.persistenceState().isReady() && m_runtime.activeActivityUserID()) {
+        const DailyScoreProgress before {.records = m_dayActivity.dailyScoreRecords(),
+            .journeyEvents = m_dayActivity.journeyEvents(),
+            .allowedSessionEvidence = m_dayActivity.allowedSessionEvidence(),
+            .observationStartedDayKey = m_dayActivity.dailyScoreObservationStartedDayKey(),
+            .ineligibleDayKeys = m_dayActivity.dailyScoreIneligibleDayKeys()};
         const DailyScoreProgress after
-            = before.resolvingPendingDays(m_runtime.m_controls, m_runtime.m_activity.dayRecords, now, calendar);
+            = before.resolvingPendingDays(m_controlList.controls(), m_dayActivity.dayRecords(), now, calendar);
         if (after.records.size() != before.records.size())
             logInfo(lcFocusRuntime(), "daily_scores_resolved",
                 {{"days", QString::number(after.records.size() - before.records.size())}});
-        m_runtime.setDailyScoreRecords(after.records);
-        m_runtime.setJourneyEvents(after.journeyEvents);
-        m_runtime.setAllowedSessionEvidence(after.allowedSessionEvidence);
-        m_runtime.setDailyScoreObservationStartedDayKey(after.observationStartedDayKey);
-        m_runtime.setDailyScoreIneligibleDayKeys(after.ineligibleDayKeys);
+        m_dayActivity.setDailyScoreRecords(after.records);
+        m_dayActivity.setJourneyEvents(after.journeyEvents);
+        m_dayActivity.setAllowedSessionEvidence(after.allowedSessionEvidence);
+        m_dayActivity.setDailyScoreObservationStartedDayKey(after.observationStartedDayKey);
+        m_dayActivity.setDailyScoreIneligibleDayKeys(after.ineligibleDayKeys);
     }
-    return QuorvaneXPProjectionBuilder::build(m_runtime.m_dailyScoreRecords, QuorvanePlatform::Macos,
+    return QuorvaneXPProjectionBuilder::build(m_dayActivity.dailyScoreRecords(), QuorvanePlatform::Macos,
         QuorvaneScoreCalendar::weekKey(now, calendar), now, calendar);
 }
 

@@ -49,8 +49,8 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runBrowserHandoff(
         logWarning(lcBrowserMonitoring(), "handoff_failed",
             {{"request", requestText}, {"browser", browserText}, {"error", message}});
         if (self) {
-            self->m_runtime.setLastErrorMessage(message);
-            self->m_runtime.m_unlockRequests.recordHandoffFailureTelemetry(error, browser, handoffAttempts);
+            self->m_host.setLastErrorMessage(message);
+            self->m_runtime.unlockRequests().recordHandoffFailureTelemetry(error, browser, handoffAttempts);
         }
     }
 }
@@ -61,7 +61,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::performBrowserHandoff(
     assertMainThread();
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
-    const BlockedPageURLSources sources = m_runtime.m_blockedPageURLSources;
+    const BlockedPageURLSources sources = m_runtime.blockedPageURLSources();
     Scheduler &scheduler = m_scheduler;
     const CancellationToken token = m_browserJobs.lifetime();
     const QString requestText = uuidString(request.id);
@@ -129,7 +129,7 @@ QString FocusRuntimeBrowserEnforcement::handoffCandidatesDescription(
 QString FocusRuntimeBrowserEnforcement::handoffCandidateDescription(
     const BrowserTabRow &tab, const FocusAllowedSessionRequest &request) const
 {
-    const std::optional<QUuid> carried = BlockedPageURLs::requestID(m_runtime.m_blockedPageURLSources, tab.url);
+    const std::optional<QUuid> carried = BlockedPageURLs::requestID(m_runtime.blockedPageURLSources(), tab.url);
     const QString scheme = tab.url.scheme().isEmpty() ? u"none"_s : tab.url.scheme();
     const QString carriedText = !carried ? u"missing"_s : *carried == request.id ? u"current"_s : u"other"_s;
     return tab.address.identifierText() + u":scheme="_s + scheme + u",requestID="_s + carriedText;

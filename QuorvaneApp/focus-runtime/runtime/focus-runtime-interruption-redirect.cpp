@@ -21,32 +21,32 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     const std::optional<PendingUnlockResolution> resolution
-        = m_runtime.m_unlockRequests.resolvePendingUnlockRequest(match, plan, bundleIdentifier(browser), tab.address);
+        = m_runtime.unlockRequests().resolvePendingUnlockRequest(match, plan, bundleIdentifier(browser), tab.address);
     if (!resolution)
         co_return;
     const FocusAllowedSessionRequest &request = resolution->request;
     const bool isOverLimit = request.kind == QuorvaneInterruptionFlowKind::OverLimit;
 
     BlockedPagePresentation presentation;
-    if (const qint64 streak = m_runtime.m_usage.homeDashboardSnapshot(now(), m_runtime.m_calendar).currentStreak;
+    if (const qint64 streak = m_runtime.usage().homeDashboardSnapshot(now(), m_runtime.calendar()).currentStreak;
         streak >= 1)
         presentation.currentStreakDays = streak;
     if (isOverLimit && request.unlockMethod == QuorvaneOverrideMethod::PartnerCode)
-        presentation.partnerName = m_runtime.m_accountabilityPartnerDisplayName;
+        presentation.partnerName = m_runtime.socialCircle().partnerDisplayName;
     if (isOverLimit)
         presentation.overrideReason = plan.isBlockedUnlessUnlocked ? QuorvaneInterruptionOverrideReason::FullBlock
                                                                    : QuorvaneInterruptionOverrideReason::DailyLimit;
-    presentation.sharesAnalytics = m_runtime.m_isAnalyticsSharingEnabled && m_runtime.m_isAnalyticsSharingEnabled();
-    presentation.telemetryUserID = m_runtime.m_activeActivityUserID;
-    const std::optional<QUrl> pageURL = m_runtime.m_blockedPageServer
+    presentation.sharesAnalytics = m_host.isAnalyticsSharingEnabled();
+    presentation.telemetryUserID = m_runtime.activeActivityUserID();
+    const std::optional<QUrl> pageURL = m_host.blockedPageServer()
         ? BlockedPageURLs::pageURL(
-            m_runtime.m_blockedPageURLSources, *m_runtime.m_blockedPageServer, m_runtime.m_clock, request, presentation)
+            m_runtime.blockedPageURLSources(), *m_host.blockedPageServer(), m_host.clock(), request, presentation)
         : std::nullopt;
     if (!pageURL) {
-        m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Failed, request, now());
-        m_runtime.setLastErrorMessage(u"The interruption page URL could not be resolved."_s);
+        m_host.recordJourneyEvent(QuorvaneJourneyStage::Failed, request, now());
+        m_host.setLastErrorMessage(u"The interruption page URL could not be resolved."_s);
         if (resolution->createdRequest)
-            m_runtime.m_unlockRequests.removePendingUnlockRequest(request.id);
+            m_runtime.unlockRequests().removePendingUnlockRequest(request.id);
         co_return;
     }
 
@@ -63,8 +63,8 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
     // A request made for this tab alone must not wait for a page the tab never showed; a reused one still serves
     // the tab that shows it.
     if (createdRequest) {
-        self->m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Failed, redirected, self->now());
-        self->m_runtime.m_unlockRequests.removePendingUnlockRequest(redirected.id);
+        self->m_host.recordJourneyEvent(QuorvaneJourneyStage::Failed, redirected, self->now());
+        self->m_runtime.unlockRequests().removePendingUnlockRequest(redirected.id);
     }
     throw *failure;
 }

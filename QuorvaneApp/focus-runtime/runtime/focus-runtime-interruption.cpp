@@ -41,10 +41,10 @@ bool isOverLimitWith(const FocusAllowedSessionRequest &request, QuorvaneOverride
 
 void FocusRuntimeUnlockRequests::connectBlockedPageServer()
 {
-    if (!m_runtime.m_blockedPageServer)
+    if (!m_host.blockedPageServer())
         return;
-    m_runtime.m_blockedPageServer->setActionHandler(weakActionHandler(*this));
-    connect(m_runtime.m_blockedPageServer, &BlockedPageLocalServer::startupErrorChanged, this,
+    m_host.blockedPageServer()->setActionHandler(weakActionHandler(*this));
+    connect(m_host.blockedPageServer(), &BlockedPageLocalServer::startupErrorChanged, this,
         &FocusRuntimeUnlockRequests::showBlockedPageServerStartupError);
     showBlockedPageServerStartupError();
 }
@@ -52,17 +52,17 @@ void FocusRuntimeUnlockRequests::connectBlockedPageServer()
 void FocusRuntimeUnlockRequests::showBlockedPageServerStartupError()
 {
     assertMainThread();
-    if (!m_runtime.m_blockedPageServer)
+    if (!m_host.blockedPageServer())
         return;
-    const std::optional<BlockedPageLocalServerError> &error = m_runtime.m_blockedPageServer->startupError();
+    const std::optional<BlockedPageLocalServerError> &error = m_host.blockedPageServer()->startupError();
     if (error) {
         m_shownBlockedPageServerError = error->message();
-        m_runtime.setLastErrorMessage(m_shownBlockedPageServerError);
+        m_host.setLastErrorMessage(m_shownBlockedPageServerError);
         return;
     }
     // Listening again: the failure no longer holds, unless something else has been shown since.
-    if (m_shownBlockedPageServerError && m_runtime.m_lastErrorMessage == m_shownBlockedPageServerError)
-        m_runtime.setLastErrorMessage(std::nullopt);
+    if (m_shownBlockedPageServerError && m_runtime.lastErrorMessage() == m_shownBlockedPageServerError)
+        m_host.setLastErrorMessage(std::nullopt);
     m_shownBlockedPageServerError.reset();
 }
 
@@ -86,7 +86,7 @@ QCoro::Task<> FocusRuntimeUnlockRequests::runInterruptionActionFromAppURL(
         co_return;
     // The page never hears back on this channel, so the app is where the user learns of a refusal.
     if (!response.ok)
-        m_runtime.setLastErrorMessage(response.errorMessage.value_or(actionFailedText.toString()));
+        m_host.setLastErrorMessage(response.errorMessage.value_or(actionFailedText.toString()));
 }
 
 QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntimeUnlockRequests::handleInterruptionAction(
@@ -99,13 +99,13 @@ QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntimeUnlockRequests::perf
     QuorvaneInterruptionActionRequest action, bool fromAppURL, CancellationToken token)
 {
     assertMainThread();
-    if (!m_runtime.m_persistenceState.isReady())
+    if (!m_runtime.persistenceState().isReady())
         co_return Response::failed(
             FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message());
     const auto found
-        = std::find_if(m_runtime.m_pendingUnlockRequests.cbegin(), m_runtime.m_pendingUnlockRequests.cend(),
+        = std::find_if(m_unlockState.pendingUnlockRequests().cbegin(), m_unlockState.pendingUnlockRequests().cend(),
             [&](const FocusAllowedSessionRequest &pending) { return pending.id == action.requestID; });
-    if (found == m_runtime.m_pendingUnlockRequests.cend())
+    if (found == m_unlockState.pendingUnlockRequests().cend())
         co_return Response::refused(Reason::PendingMissing);
     // A copy: the partner-code check below suspends, and the list may change meanwhile.
     const FocusAllowedSessionRequest request = *found;
@@ -129,7 +129,7 @@ QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntimeUnlockRequests::perf
         co_return Response::failed(incompletePartnerCodeText.toString());
 
     QPointer self {this};
-    const QuorvaneAccountService service = m_runtime.m_accountService;
+    const QuorvaneAccountService service = m_host.accountService();
     std::optional<Response> refused;
     try {
         co_await service.validatePartnerCode(code, token);
@@ -161,27 +161,27 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::beginTimedWaitAct
         return response;
     // The tab still shows the page from before the wait began; only a fresh page shows the countdown.
     const auto updated
-        = std::find_if(m_runtime.m_pendingUnlockRequests.cbegin(), m_runtime.m_pendingUnlockRequests.cend(),
+        = std::find_if(m_unlockState.pendingUnlockRequests().cbegin(), m_unlockState.pendingUnlockRequests().cend(),
             [&](const FocusAllowedSessionRequest &pending) { return pending.id == request.id; });
     const std::optional<QUrl> pageURL
-        = updated != m_runtime.m_pendingUnlockRequests.cend() ? interruptionPageURL(*updated) : std::nullopt;
+        = updated != m_unlockState.pendingUnlockRequests().cend() ? interruptionPageURL(*updated) : std::nullopt;
     if (!pageURL)
         return Response::failed(pageURLUnresolvedText.toString());
-    m_runtime.m_browserEnforcement.scheduleBrowserHandoff(*updated, *pageURL);
+    m_runtime.browserEnforcement().scheduleBrowserHandoff(*updated, *pageURL);
     return response;
 }
 
 QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::cancelUnlockAction(
     const FocusAllowedSessionRequest &request, bool fromAppURL)
 {
-    m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Cancelled, request, now());
+    m_host.recordJourneyEvent(QuorvaneJourneyStage::Cancelled, request, now());
     cancelPendingUnlock(request);
     logInfo(lcBrowserMonitoring(), "unlock_cancelled", {{"request", uuidString(request.id)}});
     if (fromAppURL) {
-        const bool sharesAnalytics = m_runtime.m_isAnalyticsSharingEnabled && m_runtime.m_isAnalyticsSharingEnabled();
+        const bool sharesAnalytics = m_host.isAnalyticsSharingEnabled();
         if (const std::optional<QUrl> successURL
-            = BlockedPageURLs::successURL(m_runtime.m_blockedPageURLSources, sharesAnalytics))
-            m_runtime.m_browserEnforcement.scheduleBrowserHandoff(request, *successURL);
+            = BlockedPageURLs::successURL(m_runtime.blockedPageURLSources(), sharesAnalytics))
+            m_runtime.browserEnforcement().scheduleBrowserHandoff(request, *successURL);
     }
     return Response::succeeded();
 }

@@ -43,11 +43,18 @@ QString joined(const QList<SupportedBrowser> &browsers)
 
 } // namespace
 
-FocusRuntimeBrowserEnforcement::FocusRuntimeBrowserEnforcement(FocusRuntime &runtime,
+FocusRuntimeBrowserEnforcement::FocusRuntimeBrowserEnforcement(FocusRuntime &runtime, FocusRuntimeHost &host,
+    const FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState,
+    FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers,
     std::shared_ptr<BrowserAutomation> browserAutomation, Scheduler &scheduler,
     std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers, QObject *parent)
     : QObject(parent)
     , m_runtime(runtime)
+    , m_host(host)
+    , m_controlList(controlList)
+    , m_unlockState(unlockState)
+    , m_dayActivity(dayActivity)
+    , m_browsers(browsers)
     , m_browserAutomation(std::move(browserAutomation))
     , m_scheduler(scheduler)
     , m_browserCheckAnswers(std::move(browserCheckAnswers))
@@ -59,12 +66,12 @@ FocusRuntimeBrowserEnforcement::~FocusRuntimeBrowserEnforcement() = default;
 
 Date FocusRuntimeBrowserEnforcement::now() const
 {
-    return m_runtime.now();
+    return m_host.now();
 }
 
 QString FocusRuntimeBrowserEnforcement::sortedIncludedBrowserIdsText() const
 {
-    QStringList identifiers(m_runtime.m_includedBrowserIds.cbegin(), m_runtime.m_includedBrowserIds.cend());
+    QStringList identifiers(m_browsers.includedBrowserIds().cbegin(), m_browsers.includedBrowserIds().cend());
     identifiers.sort();
     return identifiers.join(u',');
 }
@@ -72,11 +79,11 @@ QString FocusRuntimeBrowserEnforcement::sortedIncludedBrowserIdsText() const
 void FocusRuntimeBrowserEnforcement::startMonitoring()
 {
     assertMainThread();
-    if (!m_runtime.m_persistenceState.isReady() || m_isMonitoringRunning)
+    if (!m_runtime.persistenceState().isReady() || m_isMonitoringRunning)
         return;
     logInfo(lcBrowserMonitoring(), "monitor_start", {{"includedBrowsers", sortedIncludedBrowserIdsText()}});
-    if (!m_runtime.m_isMonitoringEnabled)
-        m_runtime.setMonitoringEnabled(true);
+    if (!m_browsers.isMonitoringEnabled())
+        m_browsers.setMonitoringEnabled(true);
     m_isMonitoringRunning = true;
     runMonitorCycle(m_browserJobs.monitor.restart());
 }
@@ -84,15 +91,15 @@ void FocusRuntimeBrowserEnforcement::startMonitoring()
 void FocusRuntimeBrowserEnforcement::stopMonitoring(Date date)
 {
     assertMainThread();
-    if (!m_runtime.m_persistenceState.isReady() || !hardenedQuittingAllowsBrowserChange(date))
+    if (!m_runtime.persistenceState().isReady() || !hardenedQuittingAllowsBrowserChange(date))
         return;
     logInfo(lcBrowserMonitoring(), "monitor_stop");
-    if (m_runtime.m_isMonitoringEnabled)
-        m_runtime.setMonitoringEnabled(false);
+    if (m_browsers.isMonitoringEnabled())
+        m_browsers.setMonitoringEnabled(false);
     m_browserJobs.monitor.cancel();
     m_browserJobs.monitorWait.reset();
     m_isMonitoringRunning = false;
-    m_runtime.m_usage.flushPendingUsagePersistence(now());
+    m_runtime.usage().flushPendingUsagePersistence(now());
 }
 
 void FocusRuntimeBrowserEnforcement::suspendMonitoringSignedOut()
@@ -101,12 +108,12 @@ void FocusRuntimeBrowserEnforcement::suspendMonitoringSignedOut()
     m_browserJobs.monitor.cancel();
     m_browserJobs.monitorWait.reset();
     m_isMonitoringRunning = false;
-    m_runtime.m_usage.flushPendingUsagePersistence(now());
-    m_runtime.setActiveSession(std::nullopt);
-    m_runtime.setPendingUnlockRequests({});
+    m_runtime.usage().flushPendingUsagePersistence(now());
+    m_unlockState.setActiveSession(std::nullopt);
+    m_unlockState.setPendingUnlockRequests({});
     const QString idle = u"Monitoring is idle. Sign in to resume blocking."_s;
-    if (m_runtime.m_activity.monitorStatusLine != idle)
-        m_runtime.m_activity.monitorStatusLine = idle;
+    if (m_dayActivity.activity().monitorStatusLine != idle)
+        m_dayActivity.setMonitorStatusLine(idle);
 }
 
 void FocusRuntimeBrowserEnforcement::runMonitorCycle(CancellationToken token)
@@ -141,15 +148,15 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
     const CancellationToken token = m_browserJobs.lifetime();
     const Date moment = now();
 
-    if (m_runtime.m_isMenuBarPopupPresented) {
-        m_runtime.m_usage.accountUsage(std::nullopt, moment);
+    if (m_runtime.isMenuBarPopupPresented()) {
+        m_runtime.usage().accountUsage(std::nullopt, moment);
         m_runtime.unlockRequests().expireActiveSessionIfNeeded();
         co_return;
     }
     m_runtime.unlockRequests().expireStalePendingRequests();
     markFrontmostBrowserSurface(frontmostBundleIdentifier);
-    if (!m_runtime.m_isMonitoringEnabled) {
-        m_runtime.m_usage.accountUsage(std::nullopt, moment);
+    if (!m_browsers.isMonitoringEnabled()) {
+        m_runtime.usage().accountUsage(std::nullopt, moment);
         m_runtime.unlockRequests().expireActiveSessionIfNeeded();
         co_return;
     }
@@ -157,9 +164,9 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
     const std::optional<SupportedBrowser> browser = activityBrowser(frontmostBundleIdentifier);
     std::optional<BrowserInstrumentSurface> surface;
     if (browser) {
-        const auto found = std::find_if(m_runtime.m_browserSurfaces.cbegin(), m_runtime.m_browserSurfaces.cend(),
+        const auto found = std::find_if(m_browsers.surfaces().cbegin(), m_browsers.surfaces().cend(),
             [&](const BrowserInstrumentSurface &candidate) { return candidate.browser == *browser; });
-        if (found != m_runtime.m_browserSurfaces.cend())
+        if (found != m_browsers.surfaces().cend())
             surface = *found;
     }
 
@@ -170,23 +177,23 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
             {{"reason", "noActivityBrowser"}, {"visible", joined(m_visibleBrowserWindowBrowsers)},
                 {"centerVisible", joined(m_centerVisibleBrowserWindowBrowsers)},
                 {"frontmost", automation->frontmostBundleIdentifier().value_or(u"nil"_s)}});
-        m_runtime.m_usage.accountUsage(std::nullopt, moment);
-    } else if (!m_runtime.m_includedBrowserIds.contains(bundleIdentifier(*browser))) {
+        m_runtime.usage().accountUsage(std::nullopt, moment);
+    } else if (!m_browsers.includedBrowserIds().contains(bundleIdentifier(*browser))) {
         logInfo(lcBrowserMonitoring(), "monitor_skipped",
             {{"reason", "browserNotIncluded"}, {"browser", bundleIdentifier(*browser)},
                 {"includedBrowsers", sortedIncludedBrowserIdsText()}});
-        m_runtime.m_usage.accountUsage(std::nullopt, moment);
+        m_runtime.usage().accountUsage(std::nullopt, moment);
     } else if (surface && shouldRefreshSurfaceForFrontmostBrowser(*surface)) {
         logInfo(lcBrowserMonitoring(), "monitor_refresh",
             {{"browser", bundleIdentifier(*browser)}, {"status", rawValue(surface->status)},
                 {"running", surface->isRunning}, {"frontmost", surface->isFrontmost}});
-        m_runtime.m_usage.accountUsage(std::nullopt, moment);
+        m_runtime.usage().accountUsage(std::nullopt, moment);
         refreshesSurfaces = true;
     } else if (!surface || surface->status != BrowserAutomationStatus::Authorized) {
         logInfo(lcBrowserMonitoring(), "monitor_skipped",
             {{"reason", "browserNotAuthorized"}, {"browser", bundleIdentifier(*browser)},
                 {"status", surface ? rawValue(surface->status) : u"missing"_s}});
-        m_runtime.m_usage.accountUsage(std::nullopt, moment);
+        m_runtime.usage().accountUsage(std::nullopt, moment);
     } else {
         std::optional<QUrl> url;
         bool isRead = false;
@@ -205,19 +212,19 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
                 = self->activityBrowser(automation->frontmostBundleIdentifier());
             logWarning(lcBrowserMonitoring(), "monitor_failed",
                 {{"browser", current ? bundleIdentifier(*current) : u"nil"_s}, {"error", *failure}});
-            self->m_runtime.m_usage.accountUsage(std::nullopt, moment);
+            self->m_runtime.usage().accountUsage(std::nullopt, moment);
         } else {
             self->clearBrowserFailure(*browser, BrowserFailureSource::FrontTabRead);
             switch (observation(url)) {
             case BrowserFrontmostTabObservation::Web:
-                if (!self->m_runtime.m_activeSession)
-                    self->m_runtime.m_usage.recordObservedSecond(*url, moment);
+                if (!self->m_unlockState.activeSession())
+                    self->m_runtime.usage().recordObservedSecond(*url, moment);
                 else
-                    self->m_runtime.m_usage.accountUsage(url, moment);
+                    self->m_runtime.usage().accountUsage(url, moment);
                 break;
             case BrowserFrontmostTabObservation::NonWeb:
             case BrowserFrontmostTabObservation::Missing:
-                self->m_runtime.m_usage.accountUsage(std::nullopt, moment);
+                self->m_runtime.usage().accountUsage(std::nullopt, moment);
                 break;
             }
         }
@@ -247,7 +254,7 @@ std::optional<SupportedBrowser> FocusRuntimeBrowserEnforcement::activityBrowser(
     if (m_centerVisibleBrowserWindowBrowsers != windows.centerBrowsers)
         m_centerVisibleBrowserWindowBrowsers = windows.centerBrowsers;
     for (const SupportedBrowser browser : windows.centerBrowsers) {
-        if (m_runtime.m_includedBrowserIds.contains(bundleIdentifier(browser)))
+        if (m_browsers.includedBrowserIds().contains(bundleIdentifier(browser)))
             return browser;
     }
     if (!windows.centerBrowsers.isEmpty())
@@ -259,7 +266,7 @@ void FocusRuntimeBrowserEnforcement::showBrowserFailure(
     SupportedBrowser browser, BrowserFailureSource source, const QString &message)
 {
     m_browserFailureMessages[{browser, source}] = message;
-    m_runtime.setLastErrorMessage(message);
+    m_host.setLastErrorMessage(message);
 }
 
 void FocusRuntimeBrowserEnforcement::clearBrowserFailure(SupportedBrowser browser, BrowserFailureSource source)
@@ -268,8 +275,8 @@ void FocusRuntimeBrowserEnforcement::clearBrowserFailure(SupportedBrowser browse
     if (failure == m_browserFailureMessages.end())
         return;
     // Only the browser's own text goes: a newer failure of something else stays visible.
-    if (m_runtime.m_lastErrorMessage == failure->second)
-        m_runtime.setLastErrorMessage(std::nullopt);
+    if (m_runtime.lastErrorMessage() == failure->second)
+        m_host.setLastErrorMessage(std::nullopt);
     m_browserFailureMessages.erase(failure);
 }
 
@@ -278,7 +285,7 @@ bool FocusRuntimeBrowserEnforcement::hardenedQuittingAllowsBrowserChange(Date da
     assertMainThread();
     if (!m_hardenedQuittingGuard || !m_hardenedQuittingGuard(date))
         return true;
-    m_runtime.setLastErrorMessage(
+    m_host.setLastErrorMessage(
         u"Harden quitting requires authorization before turning off browser blocking or pausing monitoring."_s);
     return false;
 }
@@ -297,19 +304,19 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::refreshUsageFromFrontmostBrowser(D
     markFrontmostBrowserSurface(automation->frontmostBundleIdentifier());
 
     std::optional<SupportedBrowser> browser;
-    if (m_runtime.m_isMonitoringEnabled) {
+    if (m_browsers.isMonitoringEnabled()) {
         const std::optional<SupportedBrowser> frontmost
             = matchingSupportedBrowser(automation->frontmostBundleIdentifier());
-        if (frontmost && m_runtime.m_includedBrowserIds.contains(bundleIdentifier(*frontmost))) {
-            const auto surface = std::find_if(m_runtime.m_browserSurfaces.cbegin(), m_runtime.m_browserSurfaces.cend(),
+        if (frontmost && m_browsers.includedBrowserIds().contains(bundleIdentifier(*frontmost))) {
+            const auto surface = std::find_if(m_browsers.surfaces().cbegin(), m_browsers.surfaces().cend(),
                 [&](const BrowserInstrumentSurface &candidate) { return candidate.browser == *frontmost; });
-            if (surface != m_runtime.m_browserSurfaces.cend() && surface->status == BrowserAutomationStatus::Authorized)
+            if (surface != m_browsers.surfaces().cend() && surface->status == BrowserAutomationStatus::Authorized)
                 browser = frontmost;
         }
     }
 
     if (!browser) {
-        m_runtime.m_usage.accountUsage(std::nullopt, date);
+        m_runtime.usage().accountUsage(std::nullopt, date);
     } else {
         std::optional<QUrl> url;
         std::optional<QString> failure;
@@ -323,24 +330,24 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::refreshUsageFromFrontmostBrowser(D
         if (!self)
             co_return;
         if (failure) {
-            self->m_runtime.m_usage.accountUsage(std::nullopt, date);
+            self->m_runtime.usage().accountUsage(std::nullopt, date);
             self->showBrowserFailure(*browser, BrowserFailureSource::FrontTabRead, *failure);
         } else {
             self->clearBrowserFailure(*browser, BrowserFailureSource::FrontTabRead);
             const QString scheme = url ? url->scheme().toLower() : QString();
             if (url && (scheme == u"http"_s || scheme == u"https"_s)) {
-                if (!self->m_runtime.m_activeSession)
-                    self->m_runtime.m_usage.recordObservedSecond(*url, date);
+                if (!self->m_unlockState.activeSession())
+                    self->m_runtime.usage().recordObservedSecond(*url, date);
                 else
-                    self->m_runtime.m_usage.accountUsage(url, date);
+                    self->m_runtime.usage().accountUsage(url, date);
             } else {
-                self->m_runtime.m_usage.accountUsage(std::nullopt, date);
+                self->m_runtime.usage().accountUsage(std::nullopt, date);
             }
         }
     }
     self->m_runtime.unlockRequests().expireActiveSessionIfNeeded();
-    self->m_runtime.m_usage.refreshUsageSnapshot();
-    self->m_runtime.m_usage.flushPendingUsagePersistence(date);
+    self->m_runtime.usage().refreshUsageSnapshot();
+    self->m_runtime.usage().flushPendingUsagePersistence(date);
 }
 
 } // namespace quorvane

@@ -56,9 +56,9 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendin
     const QUuid &requestID, Date now, const Calendar &calendar, const std::optional<BrowserTabAddress> &tabAddress)
 {
     assertMainThread();
-    const auto found = std::find_if(m_runtime.m_controls.cbegin(), m_runtime.m_controls.cend(),
+    const auto found = std::find_if(m_controlList.controls().cbegin(), m_controlList.controls().cend(),
         [&](const Control &control) { return control.id == match.controlID; });
-    if (found == m_runtime.m_controls.cend())
+    if (found == m_controlList.controls().cend())
         return std::nullopt;
     const Control control = *found;
     const QString dayKey = QuorvaneDayKey::string(now, calendar);
@@ -79,7 +79,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendin
                 = uuidString(control.id) + u'|' + ControlSiteMatch::urlHost(match.originalURL) + u'|' + dayKey;
             if (dependsOnAttemptCount(*allowance)) {
                 countsAttempt = true;
-                const DayRecord *record = DayRecord::find(m_runtime.m_activity.dayRecords, control.id, dayKey);
+                const DayRecord *record = DayRecord::find(m_dayActivity.dayRecords(), control.id, dayKey);
                 frictions = QuorvaneRandomFrictionResolver::resolve(allowance->effectiveFrictionConfigurations(),
                     allowance->frictionStackCount, visitKey, record ? record->randomFrictionAttemptCount : 0);
             } else {
@@ -89,7 +89,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendin
             }
         }
         request.frictionSteps = RuntimePlan::frictionStepsFor(
-            frictions, control, m_runtime.m_activity.dayRecords, match.originalURL, now, calendar, requestID);
+            frictions, control, m_dayActivity.dayRecords(), match.originalURL, now, calendar, requestID);
         if (!request.frictionSteps.isEmpty())
             request.waitDurationSeconds = pendingStepSeconds(request.frictionSteps.first());
     }
@@ -106,7 +106,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendin
     std::optional<QuorvaneAllowanceStatusCopy> allowanceLine;
     const bool hasSite = std::any_of(control.sites.cbegin(), control.sites.cend(),
         [&](const WebsiteTarget &site) { return site.domain == match.domain; });
-    const DayRecord *today = DayRecord::find(m_runtime.m_activity.dayRecords, control.id, dayKey);
+    const DayRecord *today = DayRecord::find(m_dayActivity.dayRecords(), control.id, dayKey);
     const std::optional<qint64> trackedSeconds
         = hasSite && today ? today->trackedSecondsForSite(match.domain, control) : std::nullopt;
     if (trackedSeconds) {
@@ -131,14 +131,14 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendin
     request.returnURL = match.originalURL;
     request.browserBundleIdentifier = browserBundleIdentifier;
     request.browserTabAddress = tabAddress;
-    request.commitmentWitnessNames = m_runtime.m_commitmentWitnessNames;
-    request.commitmentWitnesses = m_runtime.m_commitmentWitnesses;
+    request.commitmentWitnessNames = m_runtime.commitmentWitnessNames();
+    request.commitmentWitnesses = m_runtime.socialCircle().witnesses;
     request.readyAt = now.addingSeconds(static_cast<TimeInterval>(request.waitDurationSeconds));
     request.timedWaitID = std::nullopt;
 
     if (countsAttempt)
-        m_runtime.setDayRecords(
-            DayRecord::incrementRandomFrictionAttempts({control.id}, m_runtime.m_activity.dayRecords, now, calendar));
+        m_dayActivity.setDayRecords(
+            DayRecord::incrementRandomFrictionAttempts({control.id}, m_dayActivity.dayRecords(), now, calendar));
     return request;
 }
 

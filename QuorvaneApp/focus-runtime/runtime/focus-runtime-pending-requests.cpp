@@ -4,6 +4,7 @@
 
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "ledger/calendar/quorvane-day-key.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
@@ -36,9 +37,15 @@ bool isSameTab(const std::optional<BrowserTabAddress> &stored, const std::option
 
 } // namespace
 
-FocusRuntimeUnlockRequests::FocusRuntimeUnlockRequests(FocusRuntime &runtime, QObject *parent)
+FocusRuntimeUnlockRequests::FocusRuntimeUnlockRequests(FocusRuntime &runtime, FocusRuntimeHost &host,
+    FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity,
+    QObject *parent)
     : QObject(parent)
     , m_runtime(runtime)
+    , m_host(host)
+    , m_controlList(controlList)
+    , m_unlockState(unlockState)
+    , m_dayActivity(dayActivity)
 {
 }
 
@@ -46,13 +53,14 @@ FocusRuntimeUnlockRequests::~FocusRuntimeUnlockRequests() = default;
 
 Date FocusRuntimeUnlockRequests::now() const
 {
-    return m_runtime.now();
+    return m_host.now();
 }
 
 std::optional<RuntimePlan> FocusRuntimeUnlockRequests::runtimePlan(const QUrl &url, Date date) const
 {
-    return RuntimePlan::evaluate(m_runtime.m_controls, m_runtime.dayRecordsOfDay(date), m_runtime.m_activeSession, url,
-        date, m_runtime.m_calendar);
+    return RuntimePlan::evaluate(m_controlList.controls(),
+        m_dayActivity.dayRecordsOfDay(QuorvaneDayKey::string(date, m_runtime.calendar())),
+        m_unlockState.activeSession(), url, date, m_runtime.calendar());
 }
 
 std::optional<PendingUnlockResolution> FocusRuntimeUnlockRequests::resolvePendingUnlockRequest(
@@ -61,7 +69,7 @@ std::optional<PendingUnlockResolution> FocusRuntimeUnlockRequests::resolvePendin
 {
     assertMainThread();
     if (tabAddress) {
-        for (const FocusAllowedSessionRequest &pending : std::as_const(m_runtime.m_pendingUnlockRequests)) {
+        for (const FocusAllowedSessionRequest &pending : std::as_const(m_unlockState.pendingUnlockRequests())) {
             if (pending.browserBundleIdentifier == browserBundleIdentifier
                 && isSameTab(pending.browserTabAddress, tabAddress) && pending.returnURL == match.originalURL
                 && canReusePendingUnlockRequest(pending, plan))
@@ -70,9 +78,9 @@ std::optional<PendingUnlockResolution> FocusRuntimeUnlockRequests::resolvePendin
     }
 
     std::optional<FocusAllowedSessionRequest> request = makePendingUnlockRequest(
-        match, plan, browserBundleIdentifier, QUuid::createUuid(), now(), m_runtime.m_calendar, tabAddress);
+        match, plan, browserBundleIdentifier, QUuid::createUuid(), now(), m_runtime.calendar(), tabAddress);
     if (!request) {
-        m_runtime.setLastErrorMessage(notPreparedText.toString());
+        m_host.setLastErrorMessage(notPreparedText.toString());
         logWarning(lcBrowserMonitoring(), "pending_unlock_not_prepared", {{"control", uuidString(match.controlID)}});
         return std::nullopt;
     }
@@ -81,16 +89,16 @@ std::optional<PendingUnlockResolution> FocusRuntimeUnlockRequests::resolvePendin
         request->readyAt = shared->readyAt;
     }
 
-    QList<FocusAllowedSessionRequest> requests = m_runtime.m_pendingUnlockRequests;
+    QList<FocusAllowedSessionRequest> requests = m_unlockState.pendingUnlockRequests();
     requests.append(*request);
-    m_runtime.setPendingUnlockRequests(std::move(requests));
-    m_runtime.recordJourneyEvent(QuorvaneJourneyStage::Requested, *request, now());
+    m_unlockState.setPendingUnlockRequests(std::move(requests));
+    m_host.recordJourneyEvent(QuorvaneJourneyStage::Requested, *request, now());
     logInfo(lcBrowserMonitoring(), "pending_unlock_requested",
         {{"request", uuidString(request->id)}, {"kind", rawValue(request->kind)},
             {"browser", browserBundleIdentifier}});
     Q_EMIT m_runtime.pendingUnlockRequested();
     recordUnlockRequestedTelemetry(*request);
-    m_runtime.setActiveControlID(request->controlID);
+    m_controlList.setActiveControlID(request->controlID);
     return PendingUnlockResolution {.request = *request, .createdRequest = true};
 }
 
@@ -107,7 +115,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::findShared
 {
     if (!isLongWaitRequest(newRequest))
         return std::nullopt;
-    for (const FocusAllowedSessionRequest &candidate : m_runtime.m_pendingUnlockRequests) {
+    for (const FocusAllowedSessionRequest &candidate : m_unlockState.pendingUnlockRequests()) {
         if (canShareTimedWait(candidate, newRequest, plan))
             return candidate;
     }
@@ -125,7 +133,7 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::beginTimedWait(
     const std::optional<RuntimePlan> plan = runtimePlan(request.returnURL, now);
     if (!plan || !canReusePendingUnlockRequest(request, *plan))
         return refused;
-    QList<FocusAllowedSessionRequest> requests = m_runtime.m_pendingUnlockRequests;
+    QList<FocusAllowedSessionRequest> requests = m_unlockState.pendingUnlockRequests();
     const auto entry = std::find_if(requests.begin(), requests.end(),
         [&](const FocusAllowedSessionRequest &pending) { return pending.id == request.id; });
     if (entry == requests.end())
@@ -144,27 +152,27 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::beginTimedWait(
     }
     QuorvaneInterruptionActionResponse response = QuorvaneInterruptionActionResponse::succeeded();
     response.timedWait = QuorvaneInterruptionTimedWait::endingAt(entry->readyAt);
-    m_runtime.setPendingUnlockRequests(std::move(requests));
+    m_unlockState.setPendingUnlockRequests(std::move(requests));
     return response;
 }
 
 std::optional<QUrl> FocusRuntimeUnlockRequests::interruptionPageURL(const FocusAllowedSessionRequest &request)
 {
     assertMainThread();
-    if (!m_runtime.m_blockedPageServer)
+    if (!m_host.blockedPageServer())
         return std::nullopt;
     const Date moment = now();
     BlockedPagePresentation presentation;
-    if (const qint64 streak = m_runtime.m_usage.homeDashboardSnapshot(moment, m_runtime.m_calendar).currentStreak;
+    if (const qint64 streak = m_runtime.usage().homeDashboardSnapshot(moment, m_runtime.calendar()).currentStreak;
         streak >= 1)
         presentation.currentStreakDays = streak;
     if (const std::optional<RuntimePlan> plan = runtimePlan(request.returnURL, moment))
         presentation.overrideReason = plan->isBlockedUnlessUnlocked ? QuorvaneInterruptionOverrideReason::FullBlock
                                                                     : QuorvaneInterruptionOverrideReason::DailyLimit;
-    presentation.sharesAnalytics = m_runtime.m_isAnalyticsSharingEnabled && m_runtime.m_isAnalyticsSharingEnabled();
-    presentation.telemetryUserID = m_runtime.m_activeActivityUserID;
+    presentation.sharesAnalytics = m_host.isAnalyticsSharingEnabled();
+    presentation.telemetryUserID = m_runtime.activeActivityUserID();
     return BlockedPageURLs::pageURL(
-        m_runtime.m_blockedPageURLSources, *m_runtime.m_blockedPageServer, m_runtime.m_clock, request, presentation);
+        m_runtime.blockedPageURLSources(), *m_host.blockedPageServer(), m_host.clock(), request, presentation);
 }
 
 void FocusRuntimeUnlockRequests::cancelPendingUnlock(const FocusAllowedSessionRequest &request)
@@ -175,10 +183,10 @@ void FocusRuntimeUnlockRequests::cancelPendingUnlock(const FocusAllowedSessionRe
         return;
     }
     // The tabs that share one wait show one countdown; cancelling it in one of them ends it for all.
-    QList<FocusAllowedSessionRequest> requests = m_runtime.m_pendingUnlockRequests;
+    QList<FocusAllowedSessionRequest> requests = m_unlockState.pendingUnlockRequests();
     requests.removeIf(
         [&](const FocusAllowedSessionRequest &pending) { return pending.timedWaitID == request.timedWaitID; });
-    m_runtime.setPendingUnlockRequests(std::move(requests));
+    m_unlockState.setPendingUnlockRequests(std::move(requests));
 }
 
 bool FocusRuntimeUnlockRequests::discardPendingUnlockIfSessionActive(
@@ -195,9 +203,9 @@ bool FocusRuntimeUnlockRequests::discardPendingUnlockIfSessionActive(
 void FocusRuntimeUnlockRequests::removePendingUnlockRequest(const QUuid &id)
 {
     assertMainThread();
-    QList<FocusAllowedSessionRequest> requests = m_runtime.m_pendingUnlockRequests;
+    QList<FocusAllowedSessionRequest> requests = m_unlockState.pendingUnlockRequests();
     requests.removeIf([&](const FocusAllowedSessionRequest &request) { return request.id == id; });
-    m_runtime.setPendingUnlockRequests(std::move(requests));
+    m_unlockState.setPendingUnlockRequests(std::move(requests));
 }
 
 } // namespace quorvane

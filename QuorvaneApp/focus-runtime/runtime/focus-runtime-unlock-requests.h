@@ -28,16 +28,21 @@
 namespace quorvane {
 
 class FocusRuntime;
+class FocusRuntimeHost;
+class FocusRuntimeControlList;
+class FocusRuntimeDayActivity;
+class FocusRuntimeUnlockState;
 
 /// The runtime's unlock requests: the pending request of a blocked tab with the friction or override its plan
 /// offers, the timed waits, the blocked page's actions and the allowed sessions they grant, and the telemetry of that
-/// flow. The requests themselves stay the runtime's published state; this owner is the one that changes them after
-/// launch. Created by the runtime, which it must not outlive; confined to the main thread.
+/// flow. The session and the requests themselves are held by `FocusRuntimeUnlockState`; this part is the one that
+/// changes them after launch. Created by the runtime, which it must not outlive; confined to the main thread.
 class FocusRuntimeUnlockRequests final : public QObject {
     Q_OBJECT
 
 public:
-    explicit FocusRuntimeUnlockRequests(FocusRuntime &runtime, QObject *parent = nullptr);
+    FocusRuntimeUnlockRequests(FocusRuntime &runtime, FocusRuntimeHost &host, FocusRuntimeControlList &controlList,
+        FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity, QObject *parent = nullptr);
     ~FocusRuntimeUnlockRequests() override;
 
     /// Hands the blocked page's actions to this owner and follows the endpoint's startup failures.
@@ -135,6 +140,10 @@ private:
     void recordUnlockFailedTelemetry(const FocusAllowedSessionRequest &request, const QString &outcome);
 
     FocusRuntime &m_runtime;
+    FocusRuntimeHost &m_host;
+    FocusRuntimeControlList &m_controlList;
+    FocusRuntimeUnlockState &m_unlockState;
+    FocusRuntimeDayActivity &m_dayActivity;
     /// The endpoint's failure while it is the one shown.
     std::optional<QString> m_shownBlockedPageServerError;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.

@@ -43,8 +43,7 @@ QString browserToken(SupportedBrowser browser)
 
 void FocusRuntimeUnlockRequests::recordUnlockRequestedTelemetry(const FocusAllowedSessionRequest &request)
 {
-    m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::ControlActionDispatched,
-        QuorvaneTelemetrySurface::Friction,
+    m_host.telemetry().capture(QuorvaneTelemetryEventName::ControlActionDispatched, QuorvaneTelemetrySurface::Friction,
         {{Key::Action, Value::token(isOverLimit(request) ? u"override_requested"_s : u"friction_requested"_s)},
             {Key::Handoff, Value::token(u"macos_app_to_website"_s)}});
 }
@@ -52,7 +51,7 @@ void FocusRuntimeUnlockRequests::recordUnlockRequestedTelemetry(const FocusAllow
 void FocusRuntimeUnlockRequests::recordUnlockActionReceivedTelemetry(
     QuorvaneInterruptionActionKind actionKind, const FocusAllowedSessionRequest &request)
 {
-    m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::ControlActionReceived,
+    m_host.telemetry().capture(QuorvaneTelemetryEventName::ControlActionReceived,
         isOverLimit(request) ? QuorvaneTelemetrySurface::Override : QuorvaneTelemetrySurface::Friction,
         {{Key::Action, Value::token(telemetrySnakeCase(rawValue(actionKind)))},
             {Key::Handoff, Value::token(u"website_to_macos_app"_s)}});
@@ -63,10 +62,10 @@ void FocusRuntimeUnlockRequests::recordAllowedSessionStartedTelemetry(const Focu
     if (isOverLimit(request)) {
         QuorvaneTelemetryProperties properties = unlockAttemptTelemetryProperties(request);
         properties.values.insert_or_assign(Key::Outcome, Value::token(u"completed"_s));
-        m_runtime.m_telemetry.capture(
+        m_host.telemetry().capture(
             QuorvaneTelemetryEventName::OverrideCompleted, QuorvaneTelemetrySurface::Override, properties);
     }
-    m_runtime.m_telemetry.capture(QuorvaneTelemetryEventName::AllowedSessionStarted,
+    m_host.telemetry().capture(QuorvaneTelemetryEventName::AllowedSessionStarted,
         QuorvaneTelemetrySurface::AllowedSession,
         {{Key::AccessPath, Value::token(isOverLimit(request) ? u"override"_s : u"friction"_s)}});
 }
@@ -77,10 +76,10 @@ void FocusRuntimeUnlockRequests::recordUnlockFailedTelemetry(
     QuorvaneTelemetryProperties properties = unlockAttemptTelemetryProperties(request);
     properties.values.insert_or_assign(Key::Outcome, Value::token(outcome));
     if (isOverLimit(request))
-        m_runtime.m_telemetry.capture(
+        m_host.telemetry().capture(
             QuorvaneTelemetryEventName::OverrideFailed, QuorvaneTelemetrySurface::Override, properties);
     else
-        m_runtime.m_telemetry.capture(
+        m_host.telemetry().capture(
             QuorvaneTelemetryEventName::FrictionFailed, QuorvaneTelemetrySurface::Friction, properties);
 }
 
@@ -95,12 +94,12 @@ void FocusRuntimeUnlockRequests::recordHandoffFailureTelemetry(
         {Key::Browser, Value::token(browserToken(browser))}, {Key::Attempt, Value::integer(attempt)}};
     const QString operation = u"redirect_browser"_s;
     if (!automationError) {
-        m_runtime.m_telemetry.captureException(error, u"browser_handoff_failed"_s, operation,
+        m_host.telemetry().captureException(error, u"browser_handoff_failed"_s, operation,
             QuorvaneTelemetrySurface::Friction, std::nullopt, std::nullopt, properties);
         return;
     }
     const BrowserAutomationError::TelemetryDetails details = automationError->telemetryDetails();
-    m_runtime.m_telemetry.captureException(error, u"browser_handoff_"_s + details.code, operation,
+    m_host.telemetry().captureException(error, u"browser_handoff_"_s + details.code, operation,
         QuorvaneTelemetrySurface::Friction, details.message,
         details.number ? std::optional<std::int64_t>(*details.number) : std::nullopt, properties);
 }

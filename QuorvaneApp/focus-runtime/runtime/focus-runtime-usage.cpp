@@ -27,46 +27,41 @@ constexpr TimeInterval usagePersistenceInterval = 30.0;
 
 } // namespace
 
-FocusRuntimeUsage::FocusRuntimeUsage(FocusRuntime &runtime)
+FocusRuntimeUsage::FocusRuntimeUsage(FocusRuntime &runtime, FocusRuntimeHost &host,
+    const FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState,
+    FocusRuntimeDayActivity &dayActivity)
     : m_runtime(runtime)
+    , m_host(host)
+    , m_controlList(controlList)
+    , m_unlockState(unlockState)
+    , m_dayActivity(dayActivity)
 {
 }
 
 void FocusRuntimeUsage::recordObservedSecond(const QUrl &url, Date date)
 {
     assertMainThread();
-    if (!m_runtime.m_persistenceState.isReady())
+    if (!m_runtime.persistenceState().isReady())
         return;
-    // In place: a copy and a comparison of the whole history every second would cost what the history costs.
-    QList<qsizetype> changed;
-    if (DayRecord::addTrackedUsage(1, m_runtime.m_controls, m_runtime.m_activity.dayRecords, m_runtime.m_dayRecordIndex,
-            url, date, m_runtime.m_calendar, &changed)) {
-        m_runtime.takeInDayRecords(changed);
+    if (m_dayActivity.addTrackedUsage(1, m_controlList.controls(), url, date, m_runtime.calendar()))
         throttleUsagePersistence(date);
-    }
 }
 
 void FocusRuntimeUsage::accountUsage(const std::optional<QUrl> &observedURL, Date date)
 {
     assertMainThread();
-    if (!m_runtime.m_persistenceState.isReady())
+    if (!m_runtime.persistenceState().isReady())
         return;
-    const auto clearMarks = [this] {
-        m_runtime.m_activity.lastActiveSessionUsageDate.reset();
-        m_runtime.m_lastActiveSessionUsageURL.reset();
-        m_runtime.m_lastActiveSessionUsageMonotonic.reset();
-    };
-    if (!m_runtime.m_activeSession || !observedURL || !m_runtime.m_activeSession->allowsURL(*observedURL)) {
+    const auto clearMarks = [this] { m_unlockState.clearActiveSessionUsageMark(); };
+    if (!m_unlockState.activeSession() || !observedURL || !m_unlockState.activeSession()->allowsURL(*observedURL)) {
         clearMarks();
         return;
     }
-    const FocusAllowedSession session = *m_runtime.m_activeSession;
-    const TimeInterval monotonic = m_runtime.m_clock.monotonicNow();
-    if (!m_runtime.m_activity.lastActiveSessionUsageDate || !m_runtime.m_lastActiveSessionUsageMonotonic) {
+    const FocusAllowedSession session = *m_unlockState.activeSession();
+    const TimeInterval monotonic = m_host.clock().monotonicNow();
+    if (!m_unlockState.lastActiveSessionUsageDate() || !m_unlockState.lastActiveSessionUsageMonotonic()) {
         if (date < session.endsAt) {
-            m_runtime.m_activity.lastActiveSessionUsageDate = date;
-            m_runtime.m_lastActiveSessionUsageURL = observedURL;
-            m_runtime.m_lastActiveSessionUsageMonotonic = monotonic;
+            m_unlockState.markActiveSessionUsage(date, observedURL, monotonic);
         } else {
             clearMarks();
         }
@@ -76,8 +71,8 @@ void FocusRuntimeUsage::accountUsage(const std::optional<QUrl> &observedURL, Dat
     const Date end = std::min(session.endsAt, date);
     // The wall clock runs on while the machine sleeps, the monotonic clock does not: time asleep, or a wall clock
     // set forward, is no time spent on the site.
-    const TimeInterval awake = monotonic - *m_runtime.m_lastActiveSessionUsageMonotonic;
-    const TimeInterval step = std::min(end.secondsSince(*m_runtime.m_activity.lastActiveSessionUsageDate), awake);
+    const TimeInterval awake = monotonic - *m_unlockState.lastActiveSessionUsageMonotonic();
+    const TimeInterval step = std::min(end.secondsSince(*m_unlockState.lastActiveSessionUsageDate()), awake);
     const qint64 elapsed = step >= 1.0 ? static_cast<qint64>(std::floor(step)) : 0;
     if (elapsed < 1) {
         if (date >= session.endsAt)
@@ -86,18 +81,14 @@ void FocusRuntimeUsage::accountUsage(const std::optional<QUrl> &observedURL, Dat
     }
 
     QList<Control> sessionControls;
-    for (const Control &control : std::as_const(m_runtime.m_controls)) {
+    for (const Control &control : std::as_const(m_controlList.controls())) {
         if (session.controlIDs.contains(control.id))
             sessionControls.append(control);
     }
-    QList<qsizetype> changed;
-    const bool isCounted = DayRecord::addTrackedUsage(elapsed, sessionControls, m_runtime.m_activity.dayRecords,
-        m_runtime.m_dayRecordIndex, *observedURL, end, m_runtime.m_calendar, &changed);
-    m_runtime.takeInDayRecords(changed);
+    const bool isCounted
+        = m_dayActivity.addTrackedUsage(elapsed, sessionControls, *observedURL, end, m_runtime.calendar());
     if (date < session.endsAt) {
-        m_runtime.m_activity.lastActiveSessionUsageDate = end;
-        m_runtime.m_lastActiveSessionUsageURL = observedURL;
-        m_runtime.m_lastActiveSessionUsageMonotonic = monotonic;
+        m_unlockState.markActiveSessionUsage(end, observedURL, monotonic);
     } else {
         clearMarks();
     }
@@ -107,39 +98,34 @@ void FocusRuntimeUsage::accountUsage(const std::optional<QUrl> &observedURL, Dat
 
 void FocusRuntimeUsage::throttleUsagePersistence(Date date)
 {
-    // The records changed in place, past the setter that announces them.
-    Q_EMIT m_runtime.dayRecordsChanged();
-    m_runtime.m_activity.pendingUsagePersistence = true;
+    m_dayActivity.markUsagePending();
     if (date.secondsSince(m_lastUsageSnapshotRefreshDate) >= usageSnapshotRefreshInterval)
         refreshUsageSnapshot();
-    if (date.secondsSince(m_runtime.m_activity.lastUsagePersistenceDate) >= usagePersistenceInterval)
+    if (date.secondsSince(m_dayActivity.activity().lastUsagePersistenceDate) >= usagePersistenceInterval)
         flushPendingUsagePersistence(date);
 }
 
 void FocusRuntimeUsage::flushPendingUsagePersistence(Date date)
 {
     assertMainThread();
-    if (!m_runtime.m_persistenceState.isReady() || !m_runtime.m_activity.pendingUsagePersistence)
+    if (!m_runtime.persistenceState().isReady() || !m_dayActivity.activity().pendingUsagePersistence)
         return;
-    m_runtime.m_activity.pendingUsagePersistence = false;
-    m_runtime.m_activity.lastUsagePersistenceDate = date;
-    m_runtime.scheduleSnapshotPersistence();
+    m_dayActivity.markUsageHandedToSave(date);
+    m_host.scheduleSnapshotPersistence();
 }
 
 void FocusRuntimeUsage::refreshUsageSnapshot()
 {
     assertMainThread();
-    const Date moment = m_runtime.now();
-    if (m_runtime.m_activeActivityUserID || !m_runtime.m_controls.isEmpty())
-        m_runtime.refreshStreakHistory(moment, m_runtime.m_calendar);
-    const QString todayKey = QuorvaneDayKey::string(moment, m_runtime.m_calendar);
+    const Date moment = m_host.now();
+    if (m_runtime.activeActivityUserID() || !m_controlList.controls().isEmpty())
+        m_dayActivity.refreshStreakHistory(m_controlList.controls(), moment, m_runtime.calendar());
+    const QString todayKey = QuorvaneDayKey::string(moment, m_runtime.calendar());
     UsageSnapshot snapshot {.dayKey = todayKey, .updatedAt = moment};
-    for (const Control &control : std::as_const(m_runtime.m_controls)) {
-        const std::optional<qsizetype> position
-            = m_runtime.m_dayRecordIndex.find(m_runtime.m_activity.dayRecords, control.id, todayKey);
-        if (!position)
+    for (const Control &control : std::as_const(m_controlList.controls())) {
+        const DayRecord *record = m_dayActivity.dayRecord(control.id, todayKey);
+        if (!record)
             continue;
-        const DayRecord *record = &m_runtime.m_activity.dayRecords.at(*position);
         snapshot.items.append(UsageSnapshotItem {.controlID = control.id,
             .title = control.sitesSummaryText(),
             .trackedSeconds = record->trackedSeconds,
@@ -150,10 +136,7 @@ void FocusRuntimeUsage::refreshUsageSnapshot()
     }
     std::stable_sort(snapshot.items.begin(), snapshot.items.end(),
         [](const UsageSnapshotItem &a, const UsageSnapshotItem &b) { return a.trackedSeconds > b.trackedSeconds; });
-    if (snapshot != m_runtime.m_activity.usageSnapshot) {
-        m_runtime.m_activity.usageSnapshot = std::move(snapshot);
-        Q_EMIT m_runtime.usageSnapshotChanged();
-    }
+    m_dayActivity.setUsageSnapshot(std::move(snapshot));
     m_lastUsageSnapshotRefreshDate = moment;
     publishTelemetryReports(moment);
 }
@@ -161,8 +144,8 @@ void FocusRuntimeUsage::refreshUsageSnapshot()
 QuorvaneTelemetryControlSnapshot FocusRuntimeUsage::telemetryControlSnapshot() const
 {
     QList<QuorvaneTelemetryControl> controls;
-    controls.reserve(m_runtime.m_controls.size());
-    for (const Control &control : m_runtime.m_controls)
+    controls.reserve(m_controlList.controls().size());
+    for (const Control &control : m_controlList.controls())
         controls.append(telemetryControl(control));
     return QuorvaneTelemetryControlSnapshot::fromControls(controls);
 }
@@ -191,16 +174,15 @@ void FocusRuntimeUsage::forgetPublishedReports()
 void FocusRuntimeUsage::publishTelemetryControlReport(Date now)
 {
     assertMainThread();
-    if (m_runtime.m_isApplyingAccountActivity || !m_runtime.m_activeActivityUserID
-        || !m_runtime.m_isAnalyticsSharingEnabled || !m_runtime.m_isAnalyticsSharingEnabled())
+    if (m_host.isApplyingAccountActivity() || !m_runtime.activeActivityUserID() || !m_host.isAnalyticsSharingEnabled())
         return;
-    const QString user = *m_runtime.m_activeActivityUserID;
+    const QString user = *m_runtime.activeActivityUserID();
     const QuorvaneTelemetryControlSnapshot snapshot = telemetryControlSnapshot();
     if (m_publishedControlSnapshotUserID == user && m_publishedControlSnapshot == snapshot)
         return;
     QuorvaneTelemetryPersonProperties properties;
     properties.macosControlReport = QuorvaneTelemetryControlReport {.snapshot = snapshot, .observedAt = now};
-    if (!m_runtime.m_telemetry.setPersonPropertiesForUser(properties, user))
+    if (!m_host.telemetry().setPersonPropertiesForUser(properties, user))
         return;
     m_publishedControlSnapshot = snapshot;
     m_publishedControlSnapshotUserID = user;
@@ -209,13 +191,12 @@ void FocusRuntimeUsage::publishTelemetryControlReport(Date now)
 void FocusRuntimeUsage::publishTelemetryPlatformMetrics(Date now)
 {
     assertMainThread();
-    if (m_runtime.m_isApplyingAccountActivity || !m_runtime.m_activeActivityUserID
-        || !m_runtime.m_isAnalyticsSharingEnabled || !m_runtime.m_isAnalyticsSharingEnabled())
+    if (m_host.isApplyingAccountActivity() || !m_runtime.activeActivityUserID() || !m_host.isAnalyticsSharingEnabled())
         return;
-    const QString user = *m_runtime.m_activeActivityUserID;
-    const HomeDashboardSnapshot dashboard = homeDashboardSnapshot(now, m_runtime.m_calendar);
-    const QuorvaneXPProjection projection = QuorvaneXPProjectionBuilder::build(m_runtime.m_dailyScoreRecords,
-        QuorvanePlatform::Macos, QuorvaneScoreCalendar::weekKey(now, m_runtime.m_calendar), now, m_runtime.m_calendar);
+    const QString user = *m_runtime.activeActivityUserID();
+    const HomeDashboardSnapshot dashboard = homeDashboardSnapshot(now, m_runtime.calendar());
+    const QuorvaneXPProjection projection = QuorvaneXPProjectionBuilder::build(m_dayActivity.dailyScoreRecords(),
+        QuorvanePlatform::Macos, QuorvaneScoreCalendar::weekKey(now, m_runtime.calendar()), now, m_runtime.calendar());
     const QuorvaneTelemetryPlatformMetrics metrics {.currentStreak = dashboard.runtimeSummary.currentStreak,
         .bestStreak = dashboard.runtimeSummary.bestStreak,
         .currentWeekXP = projection.currentWeekXP,
@@ -224,7 +205,7 @@ void FocusRuntimeUsage::publishTelemetryPlatformMetrics(Date now)
         return;
     QuorvaneTelemetryPersonProperties properties;
     properties.macosMetrics = metrics;
-    if (!m_runtime.m_telemetry.setPersonPropertiesForUser(properties, user))
+    if (!m_host.telemetry().setPersonPropertiesForUser(properties, user))
         return;
     m_publishedPlatformMetrics = metrics;
     m_publishedPlatformMetricsUserID = user;
@@ -234,7 +215,7 @@ HomeDashboardSnapshot FocusRuntimeUsage::homeDashboardSnapshot(Date date, const 
 {
     assertMainThread();
     return HomeDashboardSnapshot::make(
-        m_runtime.m_controls, m_runtime.m_activity.dayRecords, m_runtime.m_activity.streakHistory, date, calendar);
+        m_controlList.controls(), m_dayActivity.dayRecords(), m_dayActivity.streakHistory(), date, calendar);
 }
 
 } // namespace quorvane

@@ -17,14 +17,19 @@
 namespace quorvane {
 
 class FocusRuntime;
+class FocusRuntimeHost;
+class FocusRuntimeControlList;
+class FocusRuntimeDayActivity;
+class FocusRuntimeUnlockState;
 
 /// What the runtime makes of the time spent on sites: the seconds counted into the day records, today's usage
 /// summary, the daily scores of finished days, the home dashboard's figures and the person properties sent to
-/// telemetry from them. Works on the runtime's state and saves through the runtime's debounced save. Created by the
-/// runtime, which it must not outlive; confined to the main thread.
+/// telemetry from them. Counts into the day activity and the session's usage mark, and hands usage to the runtime's
+/// debounced save. Created by the runtime, which it must not outlive; confined to the main thread.
 class FocusRuntimeUsage final {
 public:
-    explicit FocusRuntimeUsage(FocusRuntime &runtime);
+    FocusRuntimeUsage(FocusRuntime &runtime, FocusRuntimeHost &host, const FocusRuntimeControlList &controlList,
+        FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity);
     FocusRuntimeUsage(const FocusRuntimeUsage &) = delete;
     FocusRuntimeUsage &operator=(const FocusRuntimeUsage &) = delete;
 
@@ -60,6 +65,10 @@ private:
     [[nodiscard]] QuorvaneTelemetryControlSnapshot telemetryControlSnapshot() const;
 
     FocusRuntime &m_runtime;
+    FocusRuntimeHost &m_host;
+    const FocusRuntimeControlList &m_controlList;
+    FocusRuntimeUnlockState &m_unlockState;
+    FocusRuntimeDayActivity &m_dayActivity;
     Date m_lastUsageSnapshotRefreshDate = Date::distantPast();
     /// What was last sent, and to whom: an unchanged report is not sent again to the same account.
     std::optional<QuorvaneTelemetryControlSnapshot> m_publishedControlSnapshot;

@@ -17,11 +17,6 @@ namespace {
 
 constexpr QStringView signedOutMonitorStatusLine = u"Monitoring is idle. Sign in to resume blocking.";
 
-std::optional<QUuid> idOf(const std::optional<FocusAllowedSession> &session)
-{
-    return session ? std::optional<QUuid>(session->id) : std::nullopt;
-}
-
 } // namespace
 
 FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAccountService accountService,
@@ -39,12 +34,12 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_isApplicationInstalled(std::move(environment.isApplicationInstalled))
     , m_blockedPageServer(environment.blockedPageServer)
     , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
-    , m_usage(*this)
-    , m_accountActivation(*this)
-    , m_controlEditing(*this)
-    , m_browserEnforcement(
-          *this, std::move(browserAutomation), environment.scheduler.get(), std::move(environment.browserCheckAnswers))
-    , m_unlockRequests(*this)
+    , m_usage(*this, *this, m_controlList, m_unlockState, m_dayActivity)
+    , m_accountActivation(*this, *this, m_controlList, m_unlockState, m_dayActivity, m_browsers)
+    , m_controlEditing(*this, *this, m_controlList)
+    , m_browserEnforcement(*this, *this, m_controlList, m_unlockState, m_dayActivity, m_browsers,
+          std::move(browserAutomation), environment.scheduler.get(), std::move(environment.browserCheckAnswers))
+    , m_unlockRequests(*this, *this, m_controlList, m_unlockState, m_dayActivity)
 {
     assertMainThread();
     const FocusRuntimeStoreLoadOutcome outcome = m_store->load();
@@ -54,19 +49,25 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
         m_persistenceState = FocusRuntimePersistenceState::recoveryRequired(*outcome.source());
 
     // The controls, the session and the requests of the stored snapshot belong to an account: they become live
-    // only when that account's data is activated.
-    m_isMonitoringEnabled = snapshot.settings.isMonitoringEnabled;
-    m_includedBrowserIds = supportedIncludedBrowserIds(snapshot.settings.includedBrowserIDs);
+    // only when that account's data is activated. Nothing is connected yet, so the loaded state is not saved back.
+    m_browsers.setMonitoringEnabled(snapshot.settings.isMonitoringEnabled);
+    const QSet<QString> includedBrowserIds
+        = FocusRuntimeBrowsers::supportedIncludedBrowserIds(snapshot.settings.includedBrowserIDs);
+    m_browsers.setIncludedBrowserIds(includedBrowserIds);
     m_launchesAtLogin = m_loginItem && m_loginItem->status() == LoginItemStatus::Enabled;
-    m_activity.streakHistory = snapshot.streakHistory;
+    m_dayActivity.setStreakHistory(snapshot.streakHistory);
     const Date start = now();
-    m_activity.usageSnapshot = UsageSnapshot {.dayKey = QuorvaneDayKey::string(start, m_calendar), .updatedAt = start};
-    m_activity.monitorStatusLine = signedOutMonitorStatusLine.toString();
+    m_dayActivity.setUsageSnapshot(
+        UsageSnapshot {.dayKey = QuorvaneDayKey::string(start, m_calendar), .updatedAt = start});
+    m_dayActivity.setMonitorStatusLine(signedOutMonitorStatusLine.toString());
     if (isCorrupt)
         m_lastErrorMessage
             = FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message();
+    QList<BrowserInstrumentSurface> surfaces;
     for (const auto &entry : RawValueTable<SupportedBrowser>::entries)
-        m_browserSurfaces.append(makeBrowserSurface(entry.first, m_includedBrowserIds));
+        surfaces.append(makeBrowserSurface(entry.first, includedBrowserIds));
+    m_browsers.setSurfaces(std::move(surfaces));
+    connectOwners();
     m_unlockRequests.connectBlockedPageServer();
 
     m_usage.refreshUsageSnapshot();
@@ -82,189 +83,84 @@ FocusRuntime::~FocusRuntime()
     m_store->waitForBackups();
 }
 
+void FocusRuntime::connectOwners()
+{
+    const auto save = [this] { scheduleSnapshotPersistence(); };
+    // The streak refresh reads the controls: it must see a changed list before anyone is told of it.
+    connect(&m_controlList, &FocusRuntimeControlList::controlsChanged, &m_dayActivity,
+        &FocusRuntimeDayActivity::invalidateStreakHistoryRefresh);
+    connect(&m_controlList, &FocusRuntimeControlList::controlsChanged, this, &FocusRuntime::controlsChanged);
+    connect(
+        &m_controlList, &FocusRuntimeControlList::activeControlIDChanged, this, &FocusRuntime::activeControlIDChanged);
+    connect(&m_controlList, &FocusRuntimeControlList::persistedStateChanged, this, save);
+
+    connect(&m_unlockState, &FocusRuntimeUnlockState::activeSessionChanged, this, &FocusRuntime::activeSessionChanged);
+    connect(&m_unlockState, &FocusRuntimeUnlockState::pendingUnlockRequestsChanged, this,
+        &FocusRuntime::pendingUnlockRequestsChanged);
+    connect(&m_unlockState, &FocusRuntimeUnlockState::persistedStateChanged, this, [this] {
+        scheduleSnapshotPersistence();
+        scheduleClock();
+    });
+
+    connect(&m_dayActivity, &FocusRuntimeDayActivity::dayRecordsChanged, this, &FocusRuntime::dayRecordsChanged);
+    connect(&m_dayActivity, &FocusRuntimeDayActivity::usageSnapshotChanged, this, &FocusRuntime::usageSnapshotChanged);
+    connect(&m_dayActivity, &FocusRuntimeDayActivity::streakHistoryChanged, this, &FocusRuntime::streakHistoryChanged);
+    connect(&m_dayActivity, &FocusRuntimeDayActivity::dailyScoreRecordsChanged, this,
+        &FocusRuntime::dailyScoreRecordsChanged);
+    connect(&m_dayActivity, &FocusRuntimeDayActivity::journeyEventsChanged, this, &FocusRuntime::journeyEventsChanged);
+    connect(&m_dayActivity, &FocusRuntimeDayActivity::allowedSessionEvidenceChanged, this,
+        &FocusRuntime::allowedSessionEvidenceChanged);
+    connect(&m_dayActivity, &FocusRuntimeDayActivity::dailyScoreObservationStartedDayKeyChanged, this,
+        &FocusRuntime::dailyScoreObservationStartedDayKeyChanged);
+    connect(&m_dayActivity, &FocusRuntimeDayActivity::dailyScoreIneligibleDayKeysChanged, this,
+        &FocusRuntime::dailyScoreIneligibleDayKeysChanged);
+    connect(&m_dayActivity, &FocusRuntimeDayActivity::persistedStateChanged, this, save);
+
+    connect(&m_browsers, &FocusRuntimeBrowsers::isMonitoringEnabledChanged, this,
+        &FocusRuntime::isMonitoringEnabledChanged);
+    connect(
+        &m_browsers, &FocusRuntimeBrowsers::includedBrowserIdsChanged, this, &FocusRuntime::includedBrowserIdsChanged);
+    connect(&m_browsers, &FocusRuntimeBrowsers::browserSurfacesChanged, this, &FocusRuntime::browserSurfacesChanged);
+    connect(&m_browsers, &FocusRuntimeBrowsers::persistedStateChanged, this, save);
+}
+
 Date FocusRuntime::now() const
 {
     return m_clock.now();
 }
 
+bool FocusRuntime::isAnalyticsSharingEnabled() const
+{
+    return m_isAnalyticsSharingEnabled && m_isAnalyticsSharingEnabled();
+}
+
+bool FocusRuntime::isApplicationInstalled(const QString &bundleIdentifier) const
+{
+    return m_isApplicationInstalled && m_isApplicationInstalled(bundleIdentifier);
+}
+
 QString FocusRuntime::activeControlIDText() const
 {
-    return m_activeControlID ? uuidString(*m_activeControlID) : QString();
+    const std::optional<QUuid> id = m_controlList.activeControlID();
+    return id ? uuidString(*id) : QString();
 }
 
 QStringList FocusRuntime::includedBrowserIdList() const
 {
-    QStringList ids(m_includedBrowserIds.cbegin(), m_includedBrowserIds.cend());
+    QStringList ids(m_browsers.includedBrowserIds().cbegin(), m_browsers.includedBrowserIds().cend());
     ids.sort();
     return ids;
 }
 
 bool FocusRuntime::isSessionLive() const
 {
-    return m_activeSession && now() < m_activeSession->endsAt;
-}
-
-void FocusRuntime::setControls(QList<Control> controls)
-{
-    assertMainThread();
-    const bool isChanged = controls != m_controls;
-    if (isChanged) {
-        m_controls = std::move(controls);
-        m_streakHistoryRefreshKey.reset();
-        Q_EMIT controlsChanged();
-    }
-    // Only absence is repaired: an active id that names a control no longer listed stays.
-    if (!m_activeControlID)
-        setActiveControlID(m_controls.isEmpty() ? std::nullopt : std::optional<QUuid>(m_controls.first().id));
-    if (isChanged)
-        scheduleSnapshotPersistence();
-}
-
-void FocusRuntime::setActiveControlID(std::optional<QUuid> id)
-{
-    assertMainThread();
-    if (id == m_activeControlID)
-        return;
-    m_activeControlID = id;
-    Q_EMIT activeControlIDChanged();
-    scheduleSnapshotPersistence();
-}
-
-void FocusRuntime::setActiveSession(std::optional<FocusAllowedSession> session)
-{
-    assertMainThread();
-    if (idOf(session) != idOf(m_activeSession)) {
-        m_activity.lastActiveSessionUsageDate.reset();
-        m_lastActiveSessionUsageURL.reset();
-    }
-    if (session == m_activeSession)
-        return;
-    m_activeSession = std::move(session);
-    Q_EMIT activeSessionChanged();
-    scheduleSnapshotPersistence();
-    scheduleClock();
-}
-
-void FocusRuntime::setPendingUnlockRequests(QList<FocusAllowedSessionRequest> requests)
-{
-    assertMainThread();
-    if (requests == m_pendingUnlockRequests)
-        return;
-    m_pendingUnlockRequests = std::move(requests);
-    Q_EMIT pendingUnlockRequestsChanged();
-    scheduleSnapshotPersistence();
-    scheduleClock();
+    const std::optional<FocusAllowedSession> &session = m_unlockState.activeSession();
+    return session && now() < session->endsAt;
 }
 
 void FocusRuntime::setMonitoringEnabled(bool isEnabled)
 {
-    assertMainThread();
-    if (isEnabled == m_isMonitoringEnabled)
-        return;
-    m_isMonitoringEnabled = isEnabled;
-    Q_EMIT isMonitoringEnabledChanged();
-    scheduleSnapshotPersistence();
-}
-
-void FocusRuntime::setIncludedBrowserIds(QSet<QString> browserIds)
-{
-    assertMainThread();
-    if (browserIds == m_includedBrowserIds)
-        return;
-    m_includedBrowserIds = std::move(browserIds);
-    Q_EMIT includedBrowserIdsChanged();
-    scheduleSnapshotPersistence();
-    m_browserEnforcement.syncSurfaceInclusion();
-}
-
-void FocusRuntime::setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces)
-{
-    assertMainThread();
-    if (surfaces == m_browserSurfaces)
-        return;
-    m_browserSurfaces = std::move(surfaces);
-    Q_EMIT browserSurfacesChanged();
-}
-
-void FocusRuntime::setDayRecords(QList<DayRecord> dayRecords)
-{
-    assertMainThread();
-    if (dayRecords == m_activity.dayRecords)
-        return;
-    m_activity.dayRecords = std::move(dayRecords);
-    m_dayRecordIndex.invalidate();
-    m_dayRecordPages = FocusRuntimeDayRecordPages(m_activity.dayRecords);
-    m_streakHistoryRefreshKey.reset();
-    Q_EMIT dayRecordsChanged();
-    if (!m_isDeferringUsagePersistence)
-        scheduleSnapshotPersistence();
-}
-
-void FocusRuntime::setStreakHistory(FocusStreakHistory history)
-{
-    assertMainThread();
-    if (history == m_activity.streakHistory)
-        return;
-    m_activity.streakHistory = std::move(history);
-    m_streakHistoryRefreshKey.reset();
-    Q_EMIT streakHistoryChanged();
-    scheduleSnapshotPersistence();
-}
-
-void FocusRuntime::setDailyScoreRecords(QList<QuorvaneDailyScoreRecord> records)
-{
-    assertMainThread();
-    if (records == m_dailyScoreRecords)
-        return;
-    m_dailyScoreRecords = std::move(records);
-    Q_EMIT dailyScoreRecordsChanged();
-    scheduleSnapshotPersistence();
-}
-
-void FocusRuntime::setJourneyEvents(QList<QuorvaneJourneyEvent> events)
-{
-    assertMainThread();
-    if (events == m_journeyEvents)
-        return;
-    m_journeyEvents = std::move(events);
-    Q_EMIT journeyEventsChanged();
-    scheduleSnapshotPersistence();
-}
-
-void FocusRuntime::setAllowedSessionEvidence(QList<QuorvaneAllowedSessionEvidence> evidence)
-{
-    assertMainThread();
-    if (evidence == m_allowedSessionEvidence)
-        return;
-    m_allowedSessionEvidence = std::move(evidence);
-    Q_EMIT allowedSessionEvidenceChanged();
-    scheduleSnapshotPersistence();
-}
-
-void FocusRuntime::setDailyScoreObservationStartedDayKey(std::optional<QString> dayKey)
-{
-    assertMainThread();
-    if (dayKey == m_dailyScoreObservationStartedDayKey)
-        return;
-    m_dailyScoreObservationStartedDayKey = std::move(dayKey);
-    Q_EMIT dailyScoreObservationStartedDayKeyChanged();
-    scheduleSnapshotPersistence();
-}
-
-void FocusRuntime::setDailyScoreIneligibleDayKeys(QList<QString> dayKeys)
-{
-    assertMainThread();
-    if (dayKeys == m_dailyScoreIneligibleDayKeys)
-        return;
-    m_dailyScoreIneligibleDayKeys = std::move(dayKeys);
-    Q_EMIT dailyScoreIneligibleDayKeysChanged();
-    scheduleSnapshotPersistence();
-}
-
-void FocusRuntime::setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference)
-{
-    assertMainThread();
-    m_frictionPreference = std::move(preference);
+    m_browsers.setMonitoringEnabled(isEnabled);
 }
 
 void FocusRuntime::setLastErrorMessage(std::optional<QString> message)
@@ -274,12 +170,6 @@ void FocusRuntime::setLastErrorMessage(std::optional<QString> message)
         return;
     m_lastErrorMessage = std::move(message);
     Q_EMIT lastErrorMessageChanged();
-}
-
-void FocusRuntime::setDeferringUsagePersistence(bool isDeferring)
-{
-    assertMainThread();
-    m_isDeferringUsagePersistence = isDeferring;
 }
 
 void FocusRuntime::setMenuBarPopupPresented(bool isPresented)
@@ -352,6 +242,27 @@ void FocusRuntime::setActiveActivityUserID(std::optional<QString> userID)
     m_activeActivityUserID = std::move(userID);
 }
 
+void FocusRuntime::clearControlReconciliation()
+{
+    m_controlMutations.clearPending();
+    setControlReconciliationRequired(false);
+}
+
+void FocusRuntime::markPersistenceReady()
+{
+    setPersistenceState(FocusRuntimePersistenceState::ready());
+}
+
+void FocusRuntime::finishApplyingAccountActivity()
+{
+    m_isApplyingAccountActivity = false;
+}
+
+void FocusRuntime::forgetResumedLaunchActivities()
+{
+    m_hasResumedLaunchActivities = false;
+}
+
 void FocusRuntime::resumeLaunchActivities()
 {
     assertMainThread();
@@ -359,7 +270,7 @@ void FocusRuntime::resumeLaunchActivities()
         return;
     m_hasResumedLaunchActivities = true;
     m_browserEnforcement.refreshBrowserSurfaces();
-    if (m_isMonitoringEnabled)
+    if (m_browsers.isMonitoringEnabled())
         m_browserEnforcement.startMonitoring();
 }
 
@@ -388,16 +299,6 @@ void FocusRuntime::setLaunchesAtLogin(bool isEnabled)
     refreshLaunchesAtLogin();
 }
 
-QSet<QString> FocusRuntime::supportedIncludedBrowserIds(const QList<QString> &stored)
-{
-    QSet<QString> supported;
-    for (const QString &identifier : stored) {
-        if (supportedBrowserFromBundleIdentifier(identifier))
-            supported.insert(identifier);
-    }
-    return supported;
-}
-
 BrowserInstrumentSurface FocusRuntime::makeBrowserSurface(
     SupportedBrowser browser, const QSet<QString> &includedBrowserIds) const
 {
@@ -405,7 +306,7 @@ BrowserInstrumentSurface FocusRuntime::makeBrowserSurface(
     return BrowserInstrumentSurface {.browser = browser,
         .status = BrowserAutomationStatus::Unknown,
         .message = u"Not checked yet."_s,
-        .isInstalled = m_isApplicationInstalled && m_isApplicationInstalled(identifier),
+        .isInstalled = isApplicationInstalled(identifier),
         .isRunning = false,
         .isFrontmost = false,
         .isIncludedInBlocking = includedBrowserIds.contains(identifier),

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "focus-runtime/runtime/focus-runtime-activity.h"
-#include "focus-runtime/runtime/focus-runtime-day-record-pages.h"
+#include "focus-runtime/runtime/focus-runtime-browsers.h"
+#include "focus-runtime/runtime/focus-runtime-control-list.h"
+#include "focus-runtime/runtime/focus-runtime-day-activity.h"
+#include "focus-runtime/runtime/focus-runtime-host.h"
 #include "focus-runtime/runtime/focus-runtime-persistence-state.h"
 #include "focus-runtime/runtime/focus-runtime-store.h"
 #include "focus-runtime/runtime/mac-control-deletion-undo.h"
 
-#include "focus-runtime/model/day-record-index.h"
 #include "focus-runtime/model/usage-snapshot.h"
 #include "focus-runtime/plan/runtime-plan.h"
 #include "focus-runtime/snapshot/focus-runtime-snapshot.h"
@@ -23,6 +25,7 @@
 #include "focus-runtime/runtime/focus-runtime-browser-enforcement.h"
 #include "focus-runtime/runtime/focus-runtime-control-editing.h"
 #include "focus-runtime/runtime/focus-runtime-unlock-requests.h"
+#include "focus-runtime/runtime/focus-runtime-unlock-state.h"
 #include "focus-runtime/runtime/focus-runtime-usage.h"
 #include "focus-runtime/streak/home-dashboard-snapshot.h"
 #include "focus-runtime/unlock/pending-unlock-resolution.h"
@@ -83,9 +86,9 @@ struct FocusRuntimeEnvironment {
     std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers {};
 };
 
-/// The single live owner of the focus state: the controls and the active control, the running allowed session, the
-/// pending unlock requests, the day records, the streak history, the daily-score inputs, the browser settings and
-/// surfaces and the login item. Confined to the main thread.
+/// The focus state put together: its owners (the controls and the active control, the running allowed session and the
+/// pending unlock requests, the day activity, the browsers), the login item, the error text and the persistence
+/// state, published to the views as one object. Confined to the main thread.
 ///
 /// Every persisted property schedules one save of the whole snapshot 0.25 s after the last change (none while
 /// `isApplyingAccountActivity` is raised or persistence needs recovery). Changes of the control list, allowed
@@ -93,8 +96,9 @@ struct FocusRuntimeEnvironment {
 /// the runtime exactly when a session ends, a waiting request becomes ready or a request goes stale.
 ///
 /// The operations are spread over several files by concern: this class and its state, the actions with the save
-/// scheduling and the clock, the control mutations, the allowed session grant, the data actions and the status texts.
-class FocusRuntime final : public QObject {
+/// scheduling and the clock, the control mutations, the data actions and the status texts. The parts work on the
+/// owners and reach what only the runtime does through `FocusRuntimeHost`.
+class FocusRuntime final : public QObject, private FocusRuntimeHost {
     Q_OBJECT
     Q_PROPERTY(QList<quorvane::Control> controls READ controls NOTIFY controlsChanged FINAL)
     /// The active control's identifier in upper case; empty while none is active.
@@ -140,25 +144,34 @@ public:
     ~FocusRuntime() override;
 
     // Published state.
-    [[nodiscard]] QList<Control> controls() const { return m_controls; }
-    [[nodiscard]] std::optional<QUuid> activeControlID() const { return m_activeControlID; }
-    [[nodiscard]] std::optional<FocusAllowedSession> activeSession() const { return m_activeSession; }
-    [[nodiscard]] QList<FocusAllowedSessionRequest> pendingUnlockRequests() const { return m_pendingUnlockRequests; }
-    [[nodiscard]] bool isMonitoringEnabled() const { return m_isMonitoringEnabled; }
-    [[nodiscard]] QSet<QString> includedBrowserIds() const { return m_includedBrowserIds; }
+    [[nodiscard]] QList<Control> controls() const { return m_controlList.controls(); }
+    [[nodiscard]] std::optional<QUuid> activeControlID() const { return m_controlList.activeControlID(); }
+    [[nodiscard]] std::optional<FocusAllowedSession> activeSession() const { return m_unlockState.activeSession(); }
+    [[nodiscard]] QList<FocusAllowedSessionRequest> pendingUnlockRequests() const
+    {
+        return m_unlockState.pendingUnlockRequests();
+    }
+    [[nodiscard]] bool isMonitoringEnabled() const { return m_browsers.isMonitoringEnabled(); }
+    [[nodiscard]] QSet<QString> includedBrowserIds() const { return m_browsers.includedBrowserIds(); }
     [[nodiscard]] bool launchesAtLogin() const { return m_launchesAtLogin; }
-    [[nodiscard]] QList<BrowserInstrumentSurface> browserSurfaces() const { return m_browserSurfaces; }
-    [[nodiscard]] QList<QuorvaneDailyScoreRecord> dailyScoreRecords() const { return m_dailyScoreRecords; }
-    [[nodiscard]] QList<QuorvaneJourneyEvent> journeyEvents() const { return m_journeyEvents; }
+    [[nodiscard]] QList<BrowserInstrumentSurface> browserSurfaces() const { return m_browsers.surfaces(); }
+    [[nodiscard]] QList<QuorvaneDailyScoreRecord> dailyScoreRecords() const
+    {
+        return m_dayActivity.dailyScoreRecords();
+    }
+    [[nodiscard]] QList<QuorvaneJourneyEvent> journeyEvents() const { return m_dayActivity.journeyEvents(); }
     [[nodiscard]] QList<QuorvaneAllowedSessionEvidence> allowedSessionEvidence() const
     {
-        return m_allowedSessionEvidence;
+        return m_dayActivity.allowedSessionEvidence();
     }
     [[nodiscard]] std::optional<QString> dailyScoreObservationStartedDayKey() const
     {
-        return m_dailyScoreObservationStartedDayKey;
+        return m_dayActivity.dailyScoreObservationStartedDayKey();
     }
-    [[nodiscard]] QList<QString> dailyScoreIneligibleDayKeys() const { return m_dailyScoreIneligibleDayKeys; }
+    [[nodiscard]] QList<QString> dailyScoreIneligibleDayKeys() const
+    {
+        return m_dayActivity.dailyScoreIneligibleDayKeys();
+    }
     [[nodiscard]] std::optional<QString> lastErrorMessage() const { return m_lastErrorMessage; }
     [[nodiscard]] quint64 clockTick() const { return m_clockTick; }
     [[nodiscard]] FocusRuntimePersistenceState persistenceState() const { return m_persistenceState; }
@@ -167,7 +180,7 @@ public:
     // Unpublished state.
     /// The day records, the streak, today's usage summary and how far usage has been handed to the save; changes
     /// are announced by `dayRecordsChanged`, `streakHistoryChanged` and `usageSnapshotChanged`.
-    [[nodiscard]] const FocusRuntimeActivity &activity() const { return m_activity; }
+    [[nodiscard]] const FocusRuntimeActivity &activity() const { return m_dayActivity.activity(); }
     /// The account whose data is live.
     [[nodiscard]] const std::optional<QString> &activeActivityUserID() const { return m_activeActivityUserID; }
     [[nodiscard]] bool isMenuBarPopupPresented() const { return m_isMenuBarPopupPresented; }
@@ -178,7 +191,7 @@ public:
     /// The user's last friction choice, which a new control starts from.
     [[nodiscard]] const std::optional<QuorvaneFrictionPreference> &frictionPreference() const
     {
-        return m_frictionPreference;
+        return m_controlList.frictionPreference();
     }
     /// The accountability partner's name and the commitment's witnesses as the popup last copied them from the
     /// social dashboard; changes of the witnesses are announced by `commitmentWitnessesChanged`.
@@ -186,9 +199,23 @@ public:
     {
         return {.partnerDisplayName = m_accountabilityPartnerDisplayName, .witnesses = m_commitmentWitnesses};
     }
+    /// The names of the commitment's witnesses, in the order of `socialCircle().witnesses`.
+    [[nodiscard]] const QList<QString> &commitmentWitnessNames() const { return m_commitmentWitnessNames; }
 
     /// A session is present and the current time is before its end.
     [[nodiscard]] bool isSessionLive() const;
+
+    // The runtime's owners: each holds its state and keeps its own rules; a change made through them reaches the
+    // runtime's signals, its save and its clock like any other.
+
+    [[nodiscard]] FocusRuntimeControlList &controlList() { return m_controlList; }
+    [[nodiscard]] FocusRuntimeUnlockState &unlockState() { return m_unlockState; }
+    [[nodiscard]] FocusRuntimeDayActivity &dayActivity() { return m_dayActivity; }
+    [[nodiscard]] FocusRuntimeBrowsers &browsers() { return m_browsers; }
+
+    /// Raises `isApplyingAccountActivity` for its lifetime, so that publishing a state that is already saved
+    /// schedules no save, and puts the earlier value back.
+    class AccountActivityScope;
 
     // The runtime's parts.
 
@@ -214,8 +241,13 @@ public:
     /// Registers or unregisters the app as its own login item; a failure shows the service's message.
     void setLaunchesAtLogin(bool isEnabled);
 
+    /// Shows the message in the error text; none clears it.
+    void setLastErrorMessage(std::optional<QString> message) override;
+
     // Saving.
 
+    /// The persisted form of the live state, without an owner.
+    [[nodiscard]] FocusRuntimeSnapshot makeSnapshot() const override;
     /// Saves at once, cancelling a scheduled save; a failure shows the store's message.
     void persistSnapshotImmediately();
 
@@ -262,127 +294,77 @@ Q_SIGNALS:
     void allowedSessionStarted();
 
 private:
-    friend class FocusRuntimeBrowserEnforcement;
-    friend class FocusRuntimeUnlockRequests;
-    friend class FocusRuntimeAccountActivation;
-    friend class FocusRuntimeControlEditing;
-    friend class FocusRuntimeUsage;
-    friend class FocusRuntimeSeeding;
+    // FocusRuntimeHost.
+    [[nodiscard]] Date now() const override;
+    [[nodiscard]] const Clock &clock() const override { return m_clock; }
+    [[nodiscard]] QuorvaneTelemetry &telemetry() const override { return m_telemetry; }
+    [[nodiscard]] bool isAnalyticsSharingEnabled() const override;
+    [[nodiscard]] bool isApplicationInstalled(const QString &bundleIdentifier) const override;
+    [[nodiscard]] BlockedPageLocalServer *blockedPageServer() const override { return m_blockedPageServer; }
+    [[nodiscard]] const QuorvaneAccountService &accountService() const override { return m_accountService; }
+    [[nodiscard]] FocusRuntimeStore &writableStore() const override { return *m_store; }
+    void ensureReadyForChange() const override;
+    void scheduleSnapshotPersistence() override;
+    void cancelScheduledSnapshotPersistence() override;
+    void reportSaveShortfall(const FocusRuntimeSaveReport &report) override;
+    void recordJourneyEvent(QuorvaneJourneyStage stage, const FocusAllowedSessionRequest &request, Date date) override;
+    void setActiveActivityUserID(std::optional<QString> userID) override;
+    void clearControlReconciliation() override;
+    void markPersistenceReady() override;
+    [[nodiscard]] bool isApplyingAccountActivity() const override { return m_isApplyingAccountActivity; }
+    void finishApplyingAccountActivity() override;
+    void forgetResumedLaunchActivities() override;
 
-    /// Raises `isApplyingAccountActivity` for its lifetime and puts the earlier value back.
-    class AccountActivityScope;
-
-    // Setters of the state, each with its reaction: a changed persisted value schedules the save; the session and
-    // the requests also reschedule the clock.
-
-    /// Also makes the first control active when none is.
-    void setControls(QList<Control> controls);
-    void setActiveControlID(std::optional<QUuid> id);
-    /// A session of another id clears the session's usage cursor.
-    void setActiveSession(std::optional<FocusAllowedSession> session);
-    void setPendingUnlockRequests(QList<FocusAllowedSessionRequest> requests);
-    /// Not saved while usage persistence is deferred.
-    void setDayRecords(QList<DayRecord> dayRecords);
-    void setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference);
-    void setLastErrorMessage(std::optional<QString> message);
-    void setBrowserSurfaces(QList<BrowserInstrumentSurface> surfaces);
+    /// Forwards the owners' signals as the runtime's own, and follows their changes with the save and the clock.
+    void connectOwners();
 
     // The published properties in forms QML reads.
     [[nodiscard]] QString activeControlIDText() const;
-    [[nodiscard]] bool hasActiveSession() const { return m_activeSession.has_value(); }
-    [[nodiscard]] bool hasPendingUnlockRequest() const { return !m_pendingUnlockRequests.isEmpty(); }
+    [[nodiscard]] bool hasActiveSession() const { return m_unlockState.activeSession().has_value(); }
+    [[nodiscard]] bool hasPendingUnlockRequest() const { return !m_unlockState.pendingUnlockRequests().isEmpty(); }
     [[nodiscard]] QStringList includedBrowserIdList() const;
     [[nodiscard]] QString dailyScoreObservationStartedDayKeyText() const
     {
-        return m_dailyScoreObservationStartedDayKey.value_or(QString());
+        return m_dayActivity.dailyScoreObservationStartedDayKey().value_or(QString());
     }
     [[nodiscard]] QString lastErrorMessageText() const { return m_lastErrorMessage.value_or(QString()); }
 
-    [[nodiscard]] Date now() const;
     void setLaunchesAtLoginValue(bool launches);
-    /// Brings the streak history up to `date`.
-    void refreshStreakHistory(Date date, const Calendar &calendar);
-    /// Appends one journey event for the request unless one of that stage exists for its journey.
-    void recordJourneyEvent(QuorvaneJourneyStage stage, const FocusAllowedSessionRequest &request, Date date);
     /// Sleeps until the next due moment; no clock runs while nothing is due.
     void scheduleClock();
-    /// The stored identifiers that name a supported browser, without repeats.
-    [[nodiscard]] static QSet<QString> supportedIncludedBrowserIds(const QList<QString> &stored);
     /// The surface shown before any probe.
     [[nodiscard]] BrowserInstrumentSurface makeBrowserSurface(
         SupportedBrowser browser, const QSet<QString> &includedBrowserIds) const;
-    /// The persisted form of the live state, without an owner.
-    [[nodiscard]] FocusRuntimeSnapshot makeSnapshot() const;
-    /// Also marks each browser surface as included or not.
-    void setIncludedBrowserIds(QSet<QString> browserIds);
-    void setStreakHistory(FocusStreakHistory history);
-    void setDailyScoreRecords(QList<QuorvaneDailyScoreRecord> records);
-    void setJourneyEvents(QList<QuorvaneJourneyEvent> events);
-    void setAllowedSessionEvidence(QList<QuorvaneAllowedSessionEvidence> evidence);
-    void setDailyScoreObservationStartedDayKey(std::optional<QString> dayKey);
-    void setDailyScoreIneligibleDayKeys(QList<QString> dayKeys);
-    void setDeferringUsagePersistence(bool isDeferring);
     void setAccountabilityPartnerDisplayName(std::optional<QString> name);
     void setCommitmentWitnesses(QList<QString> names, QList<QuorvaneSocialProfile> witnesses);
     void setClockTick(quint64 tick);
     void setPersistenceState(FocusRuntimePersistenceState state);
     void setControlReconciliationRequired(bool isRequired);
-    void setActiveActivityUserID(std::optional<QString> userID);
-    /// Saves the snapshot of the state as it is now, 0.25 s after the last call.
-    void scheduleSnapshotPersistence();
-    void cancelScheduledSnapshotPersistence();
     /// Saves through the store and shows a failure to store the account's own copy.
     void saveSnapshot(const FocusRuntimeSnapshot &snapshot);
-    /// The device's snapshot is saved; a failure to store the account's own copy is still the user's to know.
-    void reportSaveShortfall(const FocusRuntimeSaveReport &report);
     void handleClockTick();
-    void ensureReadyForChange() const;
 
-    /// Copies the day records changed in place at these positions into the pages.
-    void takeInDayRecords(const QList<qsizetype> &positions);
-    /// The day records of the day of `date`, for what reads only that day: looking through the whole history for
-    /// each of them would cost what the history costs.
-    [[nodiscard]] QList<DayRecord> dayRecordsOfDay(Date date);
+    // Owners, before the parts that work on them.
+    FocusRuntimeControlList m_controlList;
+    FocusRuntimeUnlockState m_unlockState;
+    FocusRuntimeDayActivity m_dayActivity;
+    FocusRuntimeBrowsers m_browsers;
 
     // Published.
-    QList<Control> m_controls;
-    std::optional<QUuid> m_activeControlID;
-    std::optional<FocusAllowedSession> m_activeSession;
-    QList<FocusAllowedSessionRequest> m_pendingUnlockRequests;
-    bool m_isMonitoringEnabled = true;
-    QSet<QString> m_includedBrowserIds;
     bool m_launchesAtLogin = false;
-    QList<BrowserInstrumentSurface> m_browserSurfaces;
-    QList<QuorvaneDailyScoreRecord> m_dailyScoreRecords;
-    QList<QuorvaneJourneyEvent> m_journeyEvents;
-    QList<QuorvaneAllowedSessionEvidence> m_allowedSessionEvidence;
-    std::optional<QString> m_dailyScoreObservationStartedDayKey;
-    QList<QString> m_dailyScoreIneligibleDayKeys;
     std::optional<QString> m_lastErrorMessage;
     quint64 m_clockTick = 0;
     FocusRuntimePersistenceState m_persistenceState;
     bool m_controlReconciliationRequired = false;
 
     // Unpublished.
-    FocusRuntimeActivity m_activity;
-    DayRecordIndex m_dayRecordIndex;
-    /// The same records, in the form handed to the store's writer.
-    FocusRuntimeDayRecordPages m_dayRecordPages;
-    /// The day and time zone the streak history was last refreshed for; none once the controls, the day records or
-    /// the history changed after it.
-    std::optional<QString> m_streakHistoryRefreshKey;
     std::optional<QString> m_activeActivityUserID;
-    bool m_isDeferringUsagePersistence = false;
     bool m_isApplyingAccountActivity = false;
-    std::optional<QUrl> m_lastActiveSessionUsageURL;
-    /// The monotonic moment of the session-usage mark, which tells time asleep from time on the site.
-    std::optional<TimeInterval> m_lastActiveSessionUsageMonotonic;
     std::optional<QString> m_accountabilityPartnerDisplayName;
     QList<QString> m_commitmentWitnessNames;
     QList<QuorvaneSocialProfile> m_commitmentWitnesses;
     bool m_hasResumedLaunchActivities = false;
     bool m_isMenuBarPopupPresented = false;
-    std::optional<QuorvaneFrictionPreference> m_frictionPreference;
 
     // Services.
     std::shared_ptr<FocusRuntimeStore> m_store;
