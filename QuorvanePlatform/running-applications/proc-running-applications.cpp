@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,8 @@ constexpr qint32 establishedNameSpread = 20;
 constexpr TimeInterval snapshotFreshness = 0.25;
 // Each remembered description may hold a descriptor; a churn of frontmost applications must not pile them up.
 constexpr std::size_t maximumDescriptions = 64;
+// Far above the names of every supported browser together.
+constexpr qsizetype maximumAskedNames = 64;
 
 // Plain system calls: a listing may read these files for hundreds of processes.
 std::optional<QByteArray> readProcFile(const QByteArray &path)
@@ -73,6 +76,14 @@ bool isFresh(qint32 processIdentifier, TimeInterval firstSeenAt, TimeInterval re
         ? youngNameFreshness
         : establishedNameFreshness + processIdentifier % establishedNameSpread;
     return now - readAt < freshness;
+}
+
+/// The moment from which a name read at `readAt` may be out of date: the first at which `isFresh` says no.
+TimeInterval nameStaleAt(qint32 processIdentifier, TimeInterval firstSeenAt, TimeInterval readAt)
+{
+    if (readAt + youngNameFreshness < firstSeenAt + youngProcessAge)
+        return readAt + youngNameFreshness;
+    return readAt + establishedNameFreshness + processIdentifier % establishedNameSpread;
 }
 
 } // namespace
@@ -129,11 +140,18 @@ ProcRunningApplications::ProcRunningApplications(const WindowServer &windowServe
         char self[32] = {};
         const ssize_t length = ::readlink((m_procRootBytes + "/self").constData(), self, sizeof self - 1);
         bool isNumber = false;
-        m_tellsNewProcesses = length > 0 && QByteArrayView(self, length).toInt(&isNumber) == ::getpid() && isNumber;
+        if (length > 0 && QByteArrayView(self, length).toInt(&isNumber) == ::getpid() && isNumber)
+            m_lastIssuedDescriptor
+                = ::open((m_procRootBytes + "/sys/kernel/ns_last_pid").constData(), O_RDONLY | O_CLOEXEC);
+        m_tellsNewProcesses = m_lastIssuedDescriptor >= 0;
     }
 }
 
-ProcRunningApplications::~ProcRunningApplications() = default;
+ProcRunningApplications::~ProcRunningApplications()
+{
+    if (m_lastIssuedDescriptor >= 0)
+        ::close(m_lastIssuedDescriptor);
+}
 
 QByteArray ProcRunningApplications::processPath(qint32 processIdentifier, const char *file) const
 {
@@ -154,49 +172,85 @@ QList<qint32> ProcRunningApplications::processesNamed(
     const QList<qint32> &processIdentifiers, const QList<QByteArray> &wanted) const
 {
     const TimeInterval now = m_clock.monotonicNow();
-    QList<qint32> named;
+    const auto namedAmong = [&wanted](const NamedProcesses &found) {
+        QList<qint32> named;
+        for (const auto &[processIdentifier, place] : found.named) {
+            if (wanted.contains(found.names.at(place)))
+                named.append(processIdentifier);
+        }
+        return named;
+    };
+    NamedProcesses found;
     // Names not remembered, or remembered too long, are read outside the lock, then remembered all at once.
     QList<qint32> unknown;
     {
         const std::lock_guard lock(m_cacheMutex);
+        // Listings ask for the few names of the browsers, again and again: one pass finds the processes of them all.
+        if (m_askedNames.size() + wanted.size() > maximumAskedNames)
+            m_askedNames.clear();
+        bool isAskedAnew = false;
+        for (const QByteArray &name : wanted) {
+            if (!m_askedNames.contains(name)) {
+                m_askedNames.append(name);
+                isAskedAnew = true;
+            }
+        }
+        if (!isAskedAnew && m_namedProcesses
+            && m_namedProcesses->listedFrom.constData() == processIdentifiers.constData()
+            && m_namedProcesses->listedFrom.size() == processIdentifiers.size() && now < m_namedProcesses->staleAt)
+            return namedAmong(*m_namedProcesses);
+        found = NamedProcesses {.listedFrom = processIdentifiers,
+            .names = m_askedNames,
+            .named = {},
+            .staleAt = std::numeric_limits<TimeInterval>::infinity()};
         // Both in ascending order: one walk through the remembered names serves the whole list.
         auto remembered = m_names.begin();
         for (const qint32 processIdentifier : processIdentifiers) {
             while (remembered != m_names.end() && remembered->first < processIdentifier)
                 ++remembered;
-            if (remembered == m_names.end() || remembered->first != processIdentifier
-                || !isFresh(processIdentifier, remembered->second.firstSeenAt, remembered->second.readAt, now))
+            if (remembered == m_names.end() || remembered->first != processIdentifier) {
                 unknown.append(processIdentifier);
-            else if (wanted.contains(remembered->second.name))
-                named.append(processIdentifier);
+                continue;
+            }
+            const RememberedName &name = remembered->second;
+            const TimeInterval staleAt = nameStaleAt(processIdentifier, name.firstSeenAt, name.readAt);
+            if (now >= staleAt) {
+                unknown.append(processIdentifier);
+                continue;
+            }
+            found.staleAt = std::min(found.staleAt, staleAt);
+            if (const qsizetype place = found.names.indexOf(name.name); place >= 0)
+                found.named.emplace_back(processIdentifier, place);
         }
     }
-    if (unknown.isEmpty())
-        return named;
+    if (unknown.isEmpty()) {
+        const std::lock_guard lock(m_cacheMutex);
+        m_namedProcesses = found;
+        return namedAmong(found);
+    }
     std::vector<std::pair<qint32, QByteArray>> read;
     read.reserve(static_cast<std::size_t>(unknown.size()));
     for (const qint32 processIdentifier : std::as_const(unknown)) {
-        if (auto name = executableNameBytes(processIdentifier)) {
-            if (wanted.contains(*name))
-                named.append(processIdentifier);
+        if (auto name = executableNameBytes(processIdentifier))
             read.emplace_back(processIdentifier, std::move(*name));
-        }
     }
-    {
-        const std::lock_guard lock(m_cacheMutex);
-        for (auto &[processIdentifier, name] : read) {
-            const auto [remembered, isNew] = m_names.try_emplace(processIdentifier, RememberedName {{}, now, now});
-            // Another program means another description: the remembered one would hide the process from a listing
-            // of its new name.
-            if (!isNew && remembered->second.name != name)
-                m_descriptions.erase(processIdentifier);
-            remembered->second.name = std::move(name);
-            remembered->second.readAt = now;
-        }
+    const std::lock_guard lock(m_cacheMutex);
+    for (auto &[processIdentifier, name] : read) {
+        if (const qsizetype place = found.names.indexOf(name); place >= 0)
+            found.named.emplace_back(processIdentifier, place);
+        const auto [remembered, isNew] = m_names.try_emplace(processIdentifier, RememberedName {{}, now, now});
+        // Another program means another description: the remembered one would hide the process from a listing of
+        // its new name.
+        if (!isNew && remembered->second.name != name)
+            m_descriptions.erase(processIdentifier);
+        remembered->second.name = std::move(name);
+        remembered->second.readAt = now;
+        found.staleAt = std::min(found.staleAt, nameStaleAt(processIdentifier, remembered->second.firstSeenAt, now));
     }
-    // Each pass kept the order of the process list; together they need sorting again.
-    std::sort(named.begin(), named.end());
-    return named;
+    // The names read keep the order of the process list, but not of the names remembered.
+    std::sort(found.named.begin(), found.named.end());
+    m_namedProcesses = found;
+    return namedAmong(found);
 }
 
 RunningApplicationsSnapshotHold ProcRunningApplications::holdSnapshot() const
@@ -282,11 +336,16 @@ std::optional<qint32> ProcRunningApplications::lastIssuedProcessIdentifier() con
 {
     if (!m_tellsNewProcesses)
         return std::nullopt;
-    const auto bytes = readProcFile(m_procRootBytes + "/sys/kernel/ns_last_pid");
-    if (!bytes)
+    // Kept open and read from its start each time: opening it again would cost more than the reading.
+    char buffer[32];
+    ssize_t count = 0;
+    do
+        count = ::pread(m_lastIssuedDescriptor, buffer, sizeof buffer, 0);
+    while (count < 0 && errno == EINTR);
+    if (count <= 0)
         return std::nullopt;
     bool isNumber = false;
-    const qint32 value = QByteArrayView(*bytes).trimmed().toInt(&isNumber);
+    const qint32 value = QByteArrayView(buffer, count).trimmed().toInt(&isNumber);
     return isNumber ? std::optional(value) : std::nullopt;
 }
 
@@ -496,8 +555,10 @@ void ProcRunningApplications::rememberDescription(
             .process = std::move(process)});
     // The name just read is the newest: listings go by it too. The kernel's bytes stay when they decode the same.
     if (const auto name = m_names.find(processIdentifier); name != m_names.end()) {
-        if (QString::fromUtf8(name->second.name) != application.executableName)
+        if (QString::fromUtf8(name->second.name) != application.executableName) {
             name->second.name = application.executableName.toUtf8();
+            m_namedProcesses.reset();
+        }
         name->second.readAt = now;
     }
 }
