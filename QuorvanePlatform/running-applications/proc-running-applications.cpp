@@ -33,6 +33,10 @@ constexpr TimeInterval youngProcessAge = 10;
 constexpr TimeInterval youngNameFreshness = 2;
 constexpr TimeInterval establishedNameFreshness = 20;
 constexpr qint32 establishedNameSpread = 20;
+// Where the process table tells when processes start, a name stays until its process is gone or its id is issued
+// again. The counter of issued ids comes round to where it was only after every id in between was issued; a reading
+// older than this might have missed a whole round, and its names are read again.
+constexpr TimeInterval issuedRoundGuard = 2;
 // A held snapshot is read again after this long, so that a pass that waits on a slow browser still sees processes
 // come and go.
 constexpr TimeInterval snapshotFreshness = 0.25;
@@ -78,12 +82,24 @@ bool isFresh(qint32 processIdentifier, TimeInterval firstSeenAt, TimeInterval re
     return now - readAt < freshness;
 }
 
-/// The moment from which a name read at `readAt` may be out of date: the first at which `isFresh` says no.
-TimeInterval nameStaleAt(qint32 processIdentifier, TimeInterval firstSeenAt, TimeInterval readAt)
+/// The moment from which a name read at `readAt` may be out of date. Where the process table tells when processes
+/// start, an established process keeps its name until it is gone or its id is issued again.
+TimeInterval nameStaleAt(
+    qint32 processIdentifier, TimeInterval firstSeenAt, TimeInterval readAt, bool tellsNewProcesses)
 {
     if (readAt + youngNameFreshness < firstSeenAt + youngProcessAge)
         return readAt + youngNameFreshness;
+    if (tellsNewProcesses)
+        return std::numeric_limits<TimeInterval>::infinity();
     return readAt + establishedNameFreshness + processIdentifier % establishedNameSpread;
+}
+
+/// Whether the kernel issued `processIdentifier` after `before`, up to `after`: ids are issued in ascending order,
+/// starting again from the bottom past the largest.
+bool isIssuedBetween(qint32 processIdentifier, qint32 before, qint32 after)
+{
+    return before <= after ? processIdentifier > before && processIdentifier <= after
+                           : processIdentifier > before || processIdentifier <= after;
 }
 
 } // namespace
@@ -136,15 +152,13 @@ ProcRunningApplications::ProcRunningApplications(const WindowServer &windowServe
     , m_snapshotState(std::make_shared<SnapshotState>())
 {
     // The kernel numbers new processes in the reader's own namespace; the proc file system must show that one.
-    if (m_opensProcessDescriptors) {
-        char self[32] = {};
-        const ssize_t length = ::readlink((m_procRootBytes + "/self").constData(), self, sizeof self - 1);
-        bool isNumber = false;
-        if (length > 0 && QByteArrayView(self, length).toInt(&isNumber) == ::getpid() && isNumber)
-            m_lastIssuedDescriptor
-                = ::open((m_procRootBytes + "/sys/kernel/ns_last_pid").constData(), O_RDONLY | O_CLOEXEC);
-        m_tellsNewProcesses = m_lastIssuedDescriptor >= 0;
-    }
+    char self[32] = {};
+    const ssize_t length = ::readlink((m_procRootBytes + "/self").constData(), self, sizeof self - 1);
+    bool isNumber = false;
+    if (length > 0 && QByteArrayView(self, length).toInt(&isNumber) == ::getpid() && isNumber)
+        m_lastIssuedDescriptor
+            = ::open((m_procRootBytes + "/sys/kernel/ns_last_pid").constData(), O_RDONLY | O_CLOEXEC);
+    m_tellsNewProcesses = m_lastIssuedDescriptor >= 0;
 }
 
 ProcRunningApplications::~ProcRunningApplications()
@@ -213,7 +227,8 @@ QList<qint32> ProcRunningApplications::processesNamed(
                 continue;
             }
             const RememberedName &name = remembered->second;
-            const TimeInterval staleAt = nameStaleAt(processIdentifier, name.firstSeenAt, name.readAt);
+            const TimeInterval staleAt
+                = nameStaleAt(processIdentifier, name.firstSeenAt, name.readAt, m_tellsNewProcesses);
             if (now >= staleAt) {
                 unknown.append(processIdentifier);
                 continue;
@@ -234,18 +249,54 @@ QList<qint32> ProcRunningApplications::processesNamed(
         if (auto name = executableNameBytes(processIdentifier))
             read.emplace_back(processIdentifier, std::move(*name));
     }
+    QList<qint32> newlyNamed;
+    {
+        const std::lock_guard lock(m_cacheMutex);
+        for (auto &[processIdentifier, name] : read) {
+            const qsizetype place = found.names.indexOf(name);
+            if (place >= 0)
+                found.named.emplace_back(processIdentifier, place);
+            const auto [remembered, isNew] = m_names.try_emplace(processIdentifier, RememberedName {{}, now, now});
+            if (isNew && place >= 0)
+                newlyNamed.append(processIdentifier);
+            // Another program means another description: the remembered one would hide the process from a listing
+            // of its new name.
+            if (!isNew && remembered->second.name != name)
+                m_descriptions.erase(processIdentifier);
+            remembered->second.name = std::move(name);
+            remembered->second.readAt = now;
+            found.staleAt = std::min(found.staleAt,
+                nameStaleAt(processIdentifier, remembered->second.firstSeenAt, now, m_tellsNewProcesses));
+        }
+    }
+    // A process that starts another program in its own place, as a shell's "exec" does, keeps its id and issues
+    // none, so its remembered name would stand. A browser starts its helper processes at once: the parent of a new
+    // process that carries a name asked for has its name read again.
+    std::vector<std::pair<qint32, QByteArray>> parents;
+    for (const qint32 processIdentifier : std::as_const(newlyNamed)) {
+        const auto statBytes = readProcFile(processPath(processIdentifier, "stat"));
+        const auto status = statBytes ? parseProcessStatus(*statBytes) : std::nullopt;
+        const qint32 parent = status ? status->parentProcessIdentifier : 0;
+        if (parent <= 0 || !std::binary_search(processIdentifiers.cbegin(), processIdentifiers.cend(), parent)
+            || std::any_of(
+                parents.cbegin(), parents.cend(), [parent](const auto &read) { return read.first == parent; }))
+            continue;
+        if (auto name = executableNameBytes(parent))
+            parents.emplace_back(parent, std::move(*name));
+    }
     const std::lock_guard lock(m_cacheMutex);
-    for (auto &[processIdentifier, name] : read) {
-        if (const qsizetype place = found.names.indexOf(name); place >= 0)
-            found.named.emplace_back(processIdentifier, place);
-        const auto [remembered, isNew] = m_names.try_emplace(processIdentifier, RememberedName {{}, now, now});
-        // Another program means another description: the remembered one would hide the process from a listing of
-        // its new name.
-        if (!isNew && remembered->second.name != name)
-            m_descriptions.erase(processIdentifier);
-        remembered->second.name = std::move(name);
+    for (auto &[parent, name] : parents) {
+        const auto remembered = m_names.find(parent);
+        if (remembered == m_names.end())
+            continue;
         remembered->second.readAt = now;
-        found.staleAt = std::min(found.staleAt, nameStaleAt(processIdentifier, remembered->second.firstSeenAt, now));
+        if (remembered->second.name == name)
+            continue;
+        m_descriptions.erase(parent);
+        std::erase_if(found.named, [parent](const auto &named) { return named.first == parent; });
+        if (const qsizetype place = found.names.indexOf(name); place >= 0)
+            found.named.emplace_back(parent, place);
+        remembered->second.name = std::move(name);
     }
     // The names read keep the order of the process list, but not of the names remembered.
     std::sort(found.named.begin(), found.named.end());
@@ -285,6 +336,7 @@ QList<qint32> ProcRunningApplications::processIdentifiers() const
         if (const Snapshot *snapshot = heldSnapshot(); snapshot && snapshot->processIdentifiers)
             return *snapshot->processIdentifiers;
     }
+    const TimeInterval now = m_clock.monotonicNow();
     // Read before the directory: a process that starts while it is read moves the number on for the next call.
     const std::optional<qint32> lastIssued = lastIssuedProcessIdentifier();
     // No process or thread has started since the last reading, so its list still holds every live process.
@@ -292,8 +344,11 @@ QList<qint32> ProcRunningApplications::processIdentifiers() const
     std::optional<QList<qint32>> unchanged;
     if (lastIssued) {
         const std::lock_guard lock(m_cacheMutex);
-        if (m_lastListing && m_lastListing->lastIssued == *lastIssued)
+        if (m_lastListing && m_lastListing->lastIssued == *lastIssued
+            && now - m_lastListing->checkedAt < issuedRoundGuard) {
             unchanged = m_lastListing->processIdentifiers;
+            m_lastListing->checkedAt = now;
+        }
     }
     if (unchanged) {
         const std::lock_guard lock(m_snapshotState->mutex);
@@ -321,8 +376,18 @@ QList<qint32> ProcRunningApplications::processIdentifiers() const
         };
         std::erase_if(m_names, [&](const auto &entry) { return isGone(entry.first); });
         std::erase_if(m_descriptions, [&](const auto &entry) { return isGone(entry.first); });
+        // An id issued since the last reading names another process than the one whose name is remembered. Without
+        // a recent reading to go by, every name is read again, each process keeping its age.
+        if (lastIssued && m_lastListing && now - m_lastListing->checkedAt < issuedRoundGuard) {
+            const qint32 before = m_lastListing->lastIssued;
+            std::erase_if(
+                m_names, [&](const auto &entry) { return isIssuedBetween(entry.first, before, *lastIssued); });
+        } else if (m_tellsNewProcesses) {
+            for (auto &[processIdentifier, name] : m_names)
+                name.readAt = -std::numeric_limits<TimeInterval>::infinity();
+        }
         if (lastIssued)
-            m_lastListing = Listing {*lastIssued, processIdentifiers};
+            m_lastListing = Listing {*lastIssued, now, processIdentifiers};
         else
             m_lastListing.reset();
     }

@@ -124,7 +124,7 @@ private:
     QByteArray m_procRootBytes;
     /// Pid numbers under any other root are not this machine's processes.
     bool m_opensProcessDescriptors = false;
-    /// Whether the real process table tells when processes start, so that a list may serve until one does. Open on
+    /// Whether the process table tells when processes start, so that a list may serve until one does. Open on
     /// the kernel's counter of issued process ids when it does.
     bool m_tellsNewProcesses = false;
     int m_lastIssuedDescriptor = -1;
@@ -135,6 +135,8 @@ private:
     mutable std::map<qint32, Description> m_descriptions;
     struct Listing {
         qint32 lastIssued = 0;
+        /// When the counter was last found at `lastIssued`.
+        TimeInterval checkedAt = 0;
         QList<qint32> processIdentifiers;
     };
     mutable std::optional<Listing> m_lastListing;
