@@ -59,9 +59,10 @@ QCoreApplication &application()
 
 /// Answers events from the same models inside this process, on a thread of their own as a browser answers in its own
 /// process, with the events and replies encoded and decoded as on the wire. Like a socket read, one wake of either
-/// thread takes everything waiting for it. The main thread is left with the app's own work per event: encoding the
-/// event, decoding the reply (through a memory of recent replies, as the socket transport does) and what it does with
-/// it. Models are added before the first event.
+/// thread takes everything waiting for it. The wire's work, encoding and decoding both ways (replies through a memory
+/// of recent ones, as the socket transport does), is done on the browser's thread: it stands for the other process
+/// and for the transport, not for the app. The main thread is left with handing an event over, taking its reply and
+/// what the app does with it. Models are added before the first event.
 class InProcessTransport final : public AppleEventTransport {
 public:
     InProcessTransport()
@@ -88,23 +89,24 @@ public:
 
     QCoro::Task<AppleEventDescriptor> send(AppleEvent event, TimeInterval, CancellationToken token) override
     {
-        const auto exchange = std::make_shared<Exchange>(Exchange {encodeAppleEvent(event), {}, std::nullopt});
+        const auto exchange = std::make_shared<Exchange>(Exchange {std::move(event), {}, std::nullopt});
         // Named, and read back through the exchange: g++ 12 mishandles the temporaries of a co_await expression.
         BrowserTurn turn {this, exchange};
         co_await turn;
         token.throwIfCancelled();
         if (!exchange->reply)
             throw AppleEventSendError(AppleEventSendError::Case::ProcessNotFound);
-        co_return m_decoder.decode(*exchange->reply);
+        co_return std::move(*exchange->reply);
     }
     QCoro::Task<qint32> determinePermissionToAutomate(qint32, TimeInterval, CancellationToken) override { co_return 0; }
 
 private:
     struct Exchange {
-        QByteArray request;
+        /// Taken over by the browser's thread.
+        AppleEvent request;
         std::coroutine_handle<> waiter;
         /// None when no model serves the process.
-        std::optional<QByteArray> reply;
+        std::optional<AppleEventDescriptor> reply;
     };
 
     /// Hands the event to the browser's thread; resumes on the main thread with the reply.
@@ -139,9 +141,11 @@ private:
             events.swap(m_events);
         }
         for (const std::shared_ptr<Exchange> &exchange : events) {
-            const AppleEvent event = decodeAppleEvent(exchange->request);
+            // Released on this thread too, with the rest of the work that stands for the other process.
+            const AppleEvent request = std::move(exchange->request);
+            const AppleEvent event = decodeAppleEvent(encodeAppleEvent(request));
             if (const auto engine = m_engines.find(event.targetProcess); engine != m_engines.end())
-                exchange->reply = encodeAppleEventDescriptor(engine->second.handle(event).reply);
+                exchange->reply = m_decoder.decode(encodeAppleEventDescriptor(engine->second.handle(event).reply));
         }
         const std::lock_guard lock(m_mutex);
         const bool wasEmpty = m_replies.empty();
@@ -164,7 +168,7 @@ private:
     }
 
     std::map<qint32, SimulatedBrowserEngine> m_engines;
-    /// On the main thread.
+    /// On the browser's thread.
     AppleEventReplyDecoder m_decoder;
     std::mutex m_mutex;
     std::vector<std::shared_ptr<Exchange>> m_events;

@@ -100,19 +100,26 @@ std::optional<ProcessStatus> parseProcessStatus(const QByteArray &bytes)
     const std::optional<QByteArrayView> state = fields.next();
     if (!state || state->size() != 1)
         return std::nullopt;
-    // Counted from the state, which is the third field of the line; the start time is the 22nd.
+    // Counted from the state, which is the third field of the line; the parent is the fourth, the start time the
+    // 22nd.
+    constexpr int parentIndex = 4 - 3;
     constexpr int startTimeIndex = 22 - 3;
+    std::optional<QByteArrayView> parentField;
     std::optional<QByteArrayView> startTimeField;
     for (int index = 1; index <= startTimeIndex; ++index) {
         startTimeField = fields.next();
         if (!startTimeField)
             return std::nullopt;
+        if (index == parentIndex)
+            parentField = startTimeField;
     }
+    bool isParentNumber = false;
+    const qint32 parent = parentField->toInt(&isParentNumber);
     bool isNumber = false;
     const quint64 startTime = startTimeField->toULongLong(&isNumber);
-    if (!isNumber)
+    if (!isNumber || !isParentNumber)
         return std::nullopt;
-    return ProcessStatus {.state = state->front(), .startTime = startTime};
+    return ProcessStatus {.state = state->front(), .parentProcessIdentifier = parent, .startTime = startTime};
 }
 
 std::optional<quint32> parseProcessRealUserID(const QByteArray &bytes)

@@ -19,12 +19,14 @@ namespace quorvane {
 struct ProcessStatus {
     /// The kernel's one-letter state ("R", "S", "Z"…).
     char state = '?';
+    /// The process that started it, 0 for the first one.
+    qint32 parentProcessIdentifier = 0;
     /// Clock ticks after boot at which the process started.
     quint64 startTime = 0;
 };
 
-/// The state and start time in the bytes of /proc/<pid>/stat, whose second field, the name in parentheses, may hold
-/// spaces and parentheses itself.
+/// The state, parent and start time in the bytes of /proc/<pid>/stat, whose second field, the name in parentheses, may
+/// hold spaces and parentheses itself.
 [[nodiscard]] std::optional<ProcessStatus> parseProcessStatus(const QByteArray &bytes);
 
 /// The real user id on the "Uid:" line of /proc/<pid>/status; none when the line is missing or unreadable.

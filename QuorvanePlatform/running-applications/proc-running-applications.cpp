@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -32,11 +33,17 @@ constexpr TimeInterval youngProcessAge = 10;
 constexpr TimeInterval youngNameFreshness = 2;
 constexpr TimeInterval establishedNameFreshness = 20;
 constexpr qint32 establishedNameSpread = 20;
+// Where the process table tells when processes start, a name stays until its process is gone or its id is issued
+// again. The counter of issued ids comes round to where it was only after every id in between was issued; a reading
+// older than this might have missed a whole round, and its names are read again.
+constexpr TimeInterval issuedRoundGuard = 2;
 // A held snapshot is read again after this long, so that a pass that waits on a slow browser still sees processes
 // come and go.
 constexpr TimeInterval snapshotFreshness = 0.25;
 // Each remembered description may hold a descriptor; a churn of frontmost applications must not pile them up.
 constexpr std::size_t maximumDescriptions = 64;
+// Far above the names of every supported browser together.
+constexpr qsizetype maximumAskedNames = 64;
 
 // Plain system calls: a listing may read these files for hundreds of processes.
 std::optional<QByteArray> readProcFile(const QByteArray &path)
@@ -73,6 +80,26 @@ bool isFresh(qint32 processIdentifier, TimeInterval firstSeenAt, TimeInterval re
         ? youngNameFreshness
         : establishedNameFreshness + processIdentifier % establishedNameSpread;
     return now - readAt < freshness;
+}
+
+/// The moment from which a name read at `readAt` may be out of date. Where the process table tells when processes
+/// start, an established process keeps its name until it is gone or its id is issued again.
+TimeInterval nameStaleAt(
+    qint32 processIdentifier, TimeInterval firstSeenAt, TimeInterval readAt, bool tellsNewProcesses)
+{
+    if (readAt + youngNameFreshness < firstSeenAt + youngProcessAge)
+        return readAt + youngNameFreshness;
+    if (tellsNewProcesses)
+        return std::numeric_limits<TimeInterval>::infinity();
+    return readAt + establishedNameFreshness + processIdentifier % establishedNameSpread;
+}
+
+/// Whether the kernel issued `processIdentifier` after `before`, up to `after`: ids are issued in ascending order,
+/// starting again from the bottom past the largest.
+bool isIssuedBetween(qint32 processIdentifier, qint32 before, qint32 after)
+{
+    return before <= after ? processIdentifier > before && processIdentifier <= after
+                           : processIdentifier > before || processIdentifier <= after;
 }
 
 } // namespace
@@ -125,15 +152,20 @@ ProcRunningApplications::ProcRunningApplications(const WindowServer &windowServe
     , m_snapshotState(std::make_shared<SnapshotState>())
 {
     // The kernel numbers new processes in the reader's own namespace; the proc file system must show that one.
-    if (m_opensProcessDescriptors) {
-        char self[32] = {};
-        const ssize_t length = ::readlink((m_procRootBytes + "/self").constData(), self, sizeof self - 1);
-        bool isNumber = false;
-        m_tellsNewProcesses = length > 0 && QByteArrayView(self, length).toInt(&isNumber) == ::getpid() && isNumber;
-    }
+    char self[32] = {};
+    const ssize_t length = ::readlink((m_procRootBytes + "/self").constData(), self, sizeof self - 1);
+    bool isNumber = false;
+    if (length > 0 && QByteArrayView(self, length).toInt(&isNumber) == ::getpid() && isNumber)
+        m_lastIssuedDescriptor
+            = ::open((m_procRootBytes + "/sys/kernel/ns_last_pid").constData(), O_RDONLY | O_CLOEXEC);
+    m_tellsNewProcesses = m_lastIssuedDescriptor >= 0;
 }
 
-ProcRunningApplications::~ProcRunningApplications() = default;
+ProcRunningApplications::~ProcRunningApplications()
+{
+    if (m_lastIssuedDescriptor >= 0)
+        ::close(m_lastIssuedDescriptor);
+}
 
 QByteArray ProcRunningApplications::processPath(qint32 processIdentifier, const char *file) const
 {
@@ -154,49 +186,122 @@ QList<qint32> ProcRunningApplications::processesNamed(
     const QList<qint32> &processIdentifiers, const QList<QByteArray> &wanted) const
 {
     const TimeInterval now = m_clock.monotonicNow();
-    QList<qint32> named;
+    const auto namedAmong = [&wanted](const NamedProcesses &found) {
+        QList<qint32> named;
+        for (const auto &[processIdentifier, place] : found.named) {
+            if (wanted.contains(found.names.at(place)))
+                named.append(processIdentifier);
+        }
+        return named;
+    };
+    NamedProcesses found;
     // Names not remembered, or remembered too long, are read outside the lock, then remembered all at once.
     QList<qint32> unknown;
     {
         const std::lock_guard lock(m_cacheMutex);
+        // Listings ask for the few names of the browsers, again and again: one pass finds the processes of them all.
+        if (m_askedNames.size() + wanted.size() > maximumAskedNames)
+            m_askedNames.clear();
+        bool isAskedAnew = false;
+        for (const QByteArray &name : wanted) {
+            if (!m_askedNames.contains(name)) {
+                m_askedNames.append(name);
+                isAskedAnew = true;
+            }
+        }
+        if (!isAskedAnew && m_namedProcesses
+            && m_namedProcesses->listedFrom.constData() == processIdentifiers.constData()
+            && m_namedProcesses->listedFrom.size() == processIdentifiers.size() && now < m_namedProcesses->staleAt)
+            return namedAmong(*m_namedProcesses);
+        found = NamedProcesses {.listedFrom = processIdentifiers,
+            .names = m_askedNames,
+            .named = {},
+            .staleAt = std::numeric_limits<TimeInterval>::infinity()};
         // Both in ascending order: one walk through the remembered names serves the whole list.
         auto remembered = m_names.begin();
         for (const qint32 processIdentifier : processIdentifiers) {
             while (remembered != m_names.end() && remembered->first < processIdentifier)
                 ++remembered;
-            if (remembered == m_names.end() || remembered->first != processIdentifier
-                || !isFresh(processIdentifier, remembered->second.firstSeenAt, remembered->second.readAt, now))
+            if (remembered == m_names.end() || remembered->first != processIdentifier) {
                 unknown.append(processIdentifier);
-            else if (wanted.contains(remembered->second.name))
-                named.append(processIdentifier);
+                continue;
+            }
+            const RememberedName &name = remembered->second;
+            const TimeInterval staleAt
+                = nameStaleAt(processIdentifier, name.firstSeenAt, name.readAt, m_tellsNewProcesses);
+            if (now >= staleAt) {
+                unknown.append(processIdentifier);
+                continue;
+            }
+            found.staleAt = std::min(found.staleAt, staleAt);
+            if (const qsizetype place = found.names.indexOf(name.name); place >= 0)
+                found.named.emplace_back(processIdentifier, place);
         }
     }
-    if (unknown.isEmpty())
-        return named;
+    if (unknown.isEmpty()) {
+        const std::lock_guard lock(m_cacheMutex);
+        m_namedProcesses = found;
+        return namedAmong(found);
+    }
     std::vector<std::pair<qint32, QByteArray>> read;
     read.reserve(static_cast<std::size_t>(unknown.size()));
     for (const qint32 processIdentifier : std::as_const(unknown)) {
-        if (auto name = executableNameBytes(processIdentifier)) {
-            if (wanted.contains(*name))
-                named.append(processIdentifier);
+        if (auto name = executableNameBytes(processIdentifier))
             read.emplace_back(processIdentifier, std::move(*name));
-        }
     }
+    QList<qint32> newlyNamed;
     {
         const std::lock_guard lock(m_cacheMutex);
         for (auto &[processIdentifier, name] : read) {
+            const qsizetype place = found.names.indexOf(name);
+            if (place >= 0)
+                found.named.emplace_back(processIdentifier, place);
             const auto [remembered, isNew] = m_names.try_emplace(processIdentifier, RememberedName {{}, now, now});
+            if (isNew && place >= 0)
+                newlyNamed.append(processIdentifier);
             // Another program means another description: the remembered one would hide the process from a listing
             // of its new name.
             if (!isNew && remembered->second.name != name)
                 m_descriptions.erase(processIdentifier);
             remembered->second.name = std::move(name);
             remembered->second.readAt = now;
+            found.staleAt = std::min(found.staleAt,
+                nameStaleAt(processIdentifier, remembered->second.firstSeenAt, now, m_tellsNewProcesses));
         }
     }
-    // Each pass kept the order of the process list; together they need sorting again.
-    std::sort(named.begin(), named.end());
-    return named;
+    // A process that starts another program in its own place, as a shell's "exec" does, keeps its id and issues
+    // none, so its remembered name would stand. A browser starts its helper processes at once: the parent of a new
+    // process that carries a name asked for has its name read again.
+    std::vector<std::pair<qint32, QByteArray>> parents;
+    for (const qint32 processIdentifier : std::as_const(newlyNamed)) {
+        const auto statBytes = readProcFile(processPath(processIdentifier, "stat"));
+        const auto status = statBytes ? parseProcessStatus(*statBytes) : std::nullopt;
+        const qint32 parent = status ? status->parentProcessIdentifier : 0;
+        if (parent <= 0 || !std::binary_search(processIdentifiers.cbegin(), processIdentifiers.cend(), parent)
+            || std::any_of(
+                parents.cbegin(), parents.cend(), [parent](const auto &read) { return read.first == parent; }))
+            continue;
+        if (auto name = executableNameBytes(parent))
+            parents.emplace_back(parent, std::move(*name));
+    }
+    const std::lock_guard lock(m_cacheMutex);
+    for (auto &[parent, name] : parents) {
+        const auto remembered = m_names.find(parent);
+        if (remembered == m_names.end())
+            continue;
+        remembered->second.readAt = now;
+        if (remembered->second.name == name)
+            continue;
+        m_descriptions.erase(parent);
+        std::erase_if(found.named, [parent](const auto &named) { return named.first == parent; });
+        if (const qsizetype place = found.names.indexOf(name); place >= 0)
+            found.named.emplace_back(parent, place);
+        remembered->second.name = std::move(name);
+    }
+    // The names read keep the order of the process list, but not of the names remembered.
+    std::sort(found.named.begin(), found.named.end());
+    m_namedProcesses = found;
+    return namedAmong(found);
 }
 
 RunningApplicationsSnapshotHold ProcRunningApplications::holdSnapshot() const
@@ -231,6 +336,7 @@ QList<qint32> ProcRunningApplications::processIdentifiers() const
         if (const Snapshot *snapshot = heldSnapshot(); snapshot && snapshot->processIdentifiers)
             return *snapshot->processIdentifiers;
     }
+    const TimeInterval now = m_clock.monotonicNow();
     // Read before the directory: a process that starts while it is read moves the number on for the next call.
     const std::optional<qint32> lastIssued = lastIssuedProcessIdentifier();
     // No process or thread has started since the last reading, so its list still holds every live process.
@@ -238,8 +344,11 @@ QList<qint32> ProcRunningApplications::processIdentifiers() const
     std::optional<QList<qint32>> unchanged;
     if (lastIssued) {
         const std::lock_guard lock(m_cacheMutex);
-        if (m_lastListing && m_lastListing->lastIssued == *lastIssued)
+        if (m_lastListing && m_lastListing->lastIssued == *lastIssued
+            && now - m_lastListing->checkedAt < issuedRoundGuard) {
             unchanged = m_lastListing->processIdentifiers;
+            m_lastListing->checkedAt = now;
+        }
     }
     if (unchanged) {
         const std::lock_guard lock(m_snapshotState->mutex);
@@ -267,8 +376,18 @@ QList<qint32> ProcRunningApplications::processIdentifiers() const
         };
         std::erase_if(m_names, [&](const auto &entry) { return isGone(entry.first); });
         std::erase_if(m_descriptions, [&](const auto &entry) { return isGone(entry.first); });
+        // An id issued since the last reading names another process than the one whose name is remembered. Without
+        // a recent reading to go by, every name is read again, each process keeping its age.
+        if (lastIssued && m_lastListing && now - m_lastListing->checkedAt < issuedRoundGuard) {
+            const qint32 before = m_lastListing->lastIssued;
+            std::erase_if(
+                m_names, [&](const auto &entry) { return isIssuedBetween(entry.first, before, *lastIssued); });
+        } else if (m_tellsNewProcesses) {
+            for (auto &[processIdentifier, name] : m_names)
+                name.readAt = -std::numeric_limits<TimeInterval>::infinity();
+        }
         if (lastIssued)
-            m_lastListing = Listing {*lastIssued, processIdentifiers};
+            m_lastListing = Listing {*lastIssued, now, processIdentifiers};
         else
             m_lastListing.reset();
     }
@@ -282,11 +401,16 @@ std::optional<qint32> ProcRunningApplications::lastIssuedProcessIdentifier() con
 {
     if (!m_tellsNewProcesses)
         return std::nullopt;
-    const auto bytes = readProcFile(m_procRootBytes + "/sys/kernel/ns_last_pid");
-    if (!bytes)
+    // Kept open and read from its start each time: opening it again would cost more than the reading.
+    char buffer[32];
+    ssize_t count = 0;
+    do
+        count = ::pread(m_lastIssuedDescriptor, buffer, sizeof buffer, 0);
+    while (count < 0 && errno == EINTR);
+    if (count <= 0)
         return std::nullopt;
     bool isNumber = false;
-    const qint32 value = QByteArrayView(*bytes).trimmed().toInt(&isNumber);
+    const qint32 value = QByteArrayView(buffer, count).trimmed().toInt(&isNumber);
     return isNumber ? std::optional(value) : std::nullopt;
 }
 
@@ -496,8 +620,10 @@ void ProcRunningApplications::rememberDescription(
             .process = std::move(process)});
     // The name just read is the newest: listings go by it too. The kernel's bytes stay when they decode the same.
     if (const auto name = m_names.find(processIdentifier); name != m_names.end()) {
-        if (QString::fromUtf8(name->second.name) != application.executableName)
+        if (QString::fromUtf8(name->second.name) != application.executableName) {
             name->second.name = application.executableName.toUtf8();
+            m_namedProcesses.reset();
+        }
         name->second.readAt = now;
     }
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace quorvane {
 
@@ -50,6 +51,17 @@ private:
         QByteArray name;
         TimeInterval firstSeenAt = 0;
         TimeInterval readAt = 0;
+    };
+    /// The processes of one process list that carry a name asked for, found in one pass for every name.
+    struct NamedProcesses {
+        /// The list they were found in; held, so that the same storage means the same list.
+        QList<qint32> listedFrom;
+        /// Every name asked for when the pass was made.
+        QList<QByteArray> names;
+        /// Each process with the place of its name in `names`, in ascending process id order.
+        std::vector<std::pair<qint32, qsizetype>> named;
+        /// When the first of the names they were told by may have changed.
+        TimeInterval staleAt = 0;
     };
     struct Description {
         quint64 startTime = 0;
@@ -112,8 +124,10 @@ private:
     QByteArray m_procRootBytes;
     /// Pid numbers under any other root are not this machine's processes.
     bool m_opensProcessDescriptors = false;
-    /// Whether the real process table tells when processes start, so that a list may serve until one does.
+    /// Whether the process table tells when processes start, so that a list may serve until one does. Open on
+    /// the kernel's counter of issued process ids when it does.
     bool m_tellsNewProcesses = false;
+    int m_lastIssuedDescriptor = -1;
     // What listings learnt about live processes, so that the next listing, a moment later, reads no more than
     // the process list and the files of the processes it is after.
     mutable std::mutex m_cacheMutex;
@@ -121,9 +135,14 @@ private:
     mutable std::map<qint32, Description> m_descriptions;
     struct Listing {
         qint32 lastIssued = 0;
+        /// When the counter was last found at `lastIssued`.
+        TimeInterval checkedAt = 0;
         QList<qint32> processIdentifiers;
     };
     mutable std::optional<Listing> m_lastListing;
+    /// Every name listings asked for, so that one pass over the processes serves them all.
+    mutable QList<QByteArray> m_askedNames;
+    mutable std::optional<NamedProcesses> m_namedProcesses;
     // Shared with the holds, which may outlive this object.
     std::shared_ptr<SnapshotState> m_snapshotState;
 };

@@ -64,6 +64,7 @@ TEST(ProcessStatus, readsStateAndStartTimePastOddNames)
         = parseProcessStatus("412 (we(ird) name) S 1 412 412 0 -1 4194560 100 0 0 0 3 1 0 0 20 0 1 0 987654 0 0\n");
     ASSERT_TRUE(status);
     EXPECT_EQ(status->state, 'S');
+    EXPECT_EQ(status->parentProcessIdentifier, 1);
     EXPECT_EQ(status->startTime, 987654u);
     EXPECT_FALSE(parseProcessStatus("412 (cut) S 1 2 3"));
     EXPECT_FALSE(parseProcessStatus("no parentheses at all"));
@@ -335,6 +336,7 @@ template <std::size_t size> QByteArray procBytes(const char (&text)[size])
 struct FakeProcess {
     qint32 pid = 0;
     const char *name = "launcher";
+    qint32 parent = 1;
     quint64 startTime = 5000;
     /// None leaves the file out, as the kernel refuses it for a process that may not be inspected.
     std::optional<QByteArray> environment = procBytes("DISPLAY=:0\0");
@@ -356,8 +358,8 @@ void writeFakeProcess(const QTemporaryDir &root, const FakeProcess &process)
         out.write(bytes);
     };
     write(u"stat"_s,
-        QByteArray::number(process.pid) + " (" + process.name + ") S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 "
-            + QByteArray::number(process.startTime) + " 0 0\n");
+        QByteArray::number(process.pid) + " (" + process.name + ") S " + QByteArray::number(process.parent)
+            + " 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 " + QByteArray::number(process.startTime) + " 0 0\n");
     write(u"comm"_s, QByteArray(process.name) + '\n');
     if (process.userID) {
         const QByteArray id = QByteArray::number(*process.userID);
@@ -519,6 +521,91 @@ TEST(ProcRunningApplicationsNames, reusedProcessIdentifierIsReadAnew)
         EXPECT_EQ(found.first().executableName, u"vivaldi-bin"_s);
         EXPECT_EQ(found.first().launchTime, 9000u);
     }
+}
+
+/// A proc file system of the test's own that tells when processes start, as the machine's does: "self" names this
+/// process, and the kernel's counter of issued ids is a file that the test moves on.
+class IssuingProcRoot {
+public:
+    IssuingProcRoot()
+    {
+        const QByteArray self = QFile::encodeName(root.filePath(u"self"_s));
+        EXPECT_EQ(::symlink(QByteArray::number(::getpid()).constData(), self.constData()), 0);
+        EXPECT_TRUE(QDir().mkpath(root.filePath(u"sys/kernel"_s)));
+        issueUpTo(32000);
+    }
+
+    void issueUpTo(qint32 last) const
+    {
+        QFile counter(root.filePath(u"sys/kernel/ns_last_pid"_s));
+        ASSERT_TRUE(counter.open(QIODevice::WriteOnly));
+        counter.write(QByteArray::number(last) + '\n');
+    }
+
+    QTemporaryDir root;
+};
+
+/// Lists the processes of `name` once a second for `seconds`, as the monitoring does, until they are established.
+void listEverySecond(const ProcRunningApplications &applications, ManualScheduler &clock, const QString &name,
+    int seconds, qsizetype expected)
+{
+    for (int second = 0; second < seconds; ++second) {
+        ASSERT_EQ(applications.applications({name}).size(), expected) << "at " << second << " s";
+        clock.advance(1);
+    }
+}
+
+// Where the table tells when processes start, names are kept until their process is gone or its id is issued again;
+// an id taken over between two listings is read at once, and so is every name after a pause in which the counter
+// could have come round.
+TEST(ProcRunningApplicationsIssued, takenOverIdIsReadAtOnce)
+{
+    const struct {
+        const char *name;
+        qint32 issuedSince;
+        TimeInterval pause;
+    } cases[] = {
+        {"issued again after the counter came round", 310, 0},
+        {"after a pause, whatever the counter says", 32005, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const IssuingProcRoot proc;
+        const StaticWindowServer windows;
+        ManualScheduler clock;
+        const ProcRunningApplications applications(windows, clock, proc.root.path());
+        writeFakeProcess(proc.root, 300, "launcher", 5000);
+        listEverySecond(applications, clock, u"launcher"_s, 12, 1);
+
+        ASSERT_TRUE(QDir(proc.root.filePath(u"300"_s)).removeRecursively());
+        writeFakeProcess(proc.root, 300, "vivaldi-bin", 9000);
+        proc.issueUpTo(c.issuedSince);
+        clock.advance(c.pause);
+        const QList<RunningApplication> found = applications.applications({u"vivaldi-bin"_s});
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found.first().launchTime, 9000u);
+        EXPECT_TRUE(applications.applications({u"launcher"_s}).isEmpty());
+    }
+}
+
+// A program started in an established process's own place keeps the process's id and issues none; a browser's first
+// helper process issues one, and the browser is listed with it.
+TEST(ProcRunningApplicationsIssued, programStartedInPlaceIsListedWithItsFirstChild)
+{
+    const IssuingProcRoot proc;
+    const StaticWindowServer windows;
+    ManualScheduler clock;
+    const ProcRunningApplications applications(windows, clock, proc.root.path());
+    writeFakeProcess(proc.root, 100, "launcher");
+    listEverySecond(applications, clock, u"launcher"_s, 12, 1);
+
+    writeFakeProcess(proc.root, 100, "vivaldi-bin");
+    writeFakeProcess(proc.root, FakeProcess {.pid = 32001, .name = "vivaldi-bin", .parent = 100});
+    proc.issueUpTo(32001);
+    const QList<RunningApplication> found = applications.applications({u"vivaldi-bin"_s});
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found.at(0).processIdentifier, 100);
+    EXPECT_EQ(found.at(1).processIdentifier, 32001);
 }
 
 TEST(ProcRunningApplicationsSnapshot, heldReadingServesUntilTheLastHoldGoes)
