@@ -218,7 +218,7 @@ void MenuBarControlScheduleSetup::writeSchedule(const QuorvaneControlSchedule &s
 void MenuBarControlScheduleSetup::requestPicker(MenuBarSchedulePickerRoute route)
 {
     if (m_draft)
-        Q_EMIT schedulePickerRequested(static_cast<int>(route), m_draft);
+        Q_EMIT schedulePickerRequested(route, m_draft);
 }
 
 } // namespace quorvane

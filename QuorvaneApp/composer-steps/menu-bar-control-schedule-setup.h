@@ -75,7 +75,8 @@ public:
 Q_SIGNALS:
     void setupChanged();
     /// The picker is to open on a `MenuBarSchedulePickerRoute` over `draft`.
-    void schedulePickerRequested(int route, quorvane::ControlDraftModel *draft);
+    void schedulePickerRequested(
+        quorvane::MenuBarSchedulePickerRoutes::MenuBarSchedulePickerRoute route, quorvane::ControlDraftModel *draft);
 
 private:
     [[nodiscard]] QuorvaneControlSchedule schedule() const;

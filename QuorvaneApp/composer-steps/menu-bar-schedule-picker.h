@@ -17,8 +17,17 @@
 
 namespace quorvane {
 
+namespace MenuBarSchedulePickerRoutes {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(MenuBarSchedulePickerRoute)
+
 /// Which part of a draft's timing the schedule picker edits.
 enum class MenuBarSchedulePickerRoute { Days, Hours, Duration, EndDate };
+Q_ENUM_NS(MenuBarSchedulePickerRoute)
+
+} // namespace MenuBarSchedulePickerRoutes
+
+using MenuBarSchedulePickerRoute = MenuBarSchedulePickerRoutes::MenuBarSchedulePickerRoute;
 
 /// One weekday of the picker's day row.
 struct ControlDayChipItem {

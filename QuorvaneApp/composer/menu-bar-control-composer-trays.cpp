@@ -90,18 +90,15 @@ void MenuBarControlComposerTrays::presentAccountabilityReminder(int method, Cont
     presentAccountabilityReminder(static_cast<QuorvaneOverrideMethod>(method), draft);
 }
 
-void MenuBarControlComposerTrays::openSchedulePicker(int route, ControlDraftModel *draft)
+void MenuBarControlComposerTrays::openSchedulePicker(MenuBarSchedulePickerRoute route, ControlDraftModel *draft)
 {
     assertMainThread();
-    if (route < int(SchedulePickerRoute::Days) || route > int(SchedulePickerRoute::EndDate))
-        return;
     m_scheduleDraft = draft;
-    m_schedulePickerRoute = static_cast<SchedulePickerRoute>(route);
+    m_schedulePickerRoute = route;
     // Each opening edits a fresh copy of the draft as it is now.
     if (m_schedulePicker)
         m_schedulePicker->deleteLater();
-    m_schedulePicker = new MenuBarSchedulePicker(
-        static_cast<MenuBarSchedulePickerRoute>(route), draft, m_clock, m_calendar, this);
+    m_schedulePicker = new MenuBarSchedulePicker(route, draft, m_clock, m_calendar, this);
     connect(m_schedulePicker, &MenuBarSchedulePicker::closeRequested, this, &MenuBarControlComposerTrays::dismiss);
     Q_EMIT traysChanged();
 }

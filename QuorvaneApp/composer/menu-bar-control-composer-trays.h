@@ -2,6 +2,8 @@
 
 #include "control-draft-model.h"
 
+#include "composer-steps/menu-bar-schedule-picker.h"
+
 #include "control-model/quorvane-override-method.h"
 
 #include "foundation/calendar.h"
@@ -16,8 +18,6 @@
 #include <optional>
 
 namespace quorvane {
-
-class MenuBarSchedulePicker;
 
 /// One paragraph of the accountability reminder: its bold lead and what follows.
 struct MenuBarAccountabilityReminderParagraph {
@@ -63,10 +63,6 @@ class MenuBarControlComposerTrays final : public QObject {
     /// The schedule picker of the open route, made afresh from the draft each time it opens; null while closed.
     Q_PROPERTY(quorvane::MenuBarSchedulePicker *schedulePicker READ schedulePicker NOTIFY traysChanged FINAL)
 public:
-    /// The pages of the schedule picker.
-    enum class SchedulePickerRoute { Days, Hours, Duration, EndDate };
-    Q_ENUM(SchedulePickerRoute)
-
     MenuBarControlComposerTrays(const Clock &clock, Calendar calendar, QObject *parent = nullptr);
 
     [[nodiscard]] bool isHardcoreSettingsPresented() const { return !m_hardcoreDraft.isNull(); }
@@ -91,7 +87,8 @@ public:
     /// After the user left the partner code for `method`; accepting puts the partner code back into `draft`.
     void presentAccountabilityReminder(QuorvaneOverrideMethod method, ControlDraftModel *draft);
     Q_INVOKABLE void presentAccountabilityReminder(int method, quorvane::ControlDraftModel *draft);
-    Q_INVOKABLE void openSchedulePicker(int route, quorvane::ControlDraftModel *draft);
+    Q_INVOKABLE void openSchedulePicker(
+        quorvane::MenuBarSchedulePickerRoutes::MenuBarSchedulePickerRoute route, quorvane::ControlDraftModel *draft);
     /// Closes every composer tray at once and drops a pending continuation.
     Q_INVOKABLE void dismiss();
     /// "Okay, use accountability partner": closes the trays, then puts the partner code back.
@@ -105,7 +102,7 @@ private:
     Calendar m_calendar;
     QPointer<MenuBarSchedulePicker> m_schedulePicker;
     QPointer<ControlDraftModel> m_scheduleDraft;
-    std::optional<SchedulePickerRoute> m_schedulePickerRoute;
+    std::optional<MenuBarSchedulePickerRoute> m_schedulePickerRoute;
     QPointer<ControlDraftModel> m_hardcoreDraft;
     std::optional<QuorvaneOverrideMethod> m_reminderMethod;
     std::function<void()> m_partnerContinuation;

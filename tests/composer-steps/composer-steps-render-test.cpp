@@ -241,13 +241,13 @@ TEST_P(StepEditorsRender, schedulePickerOnEveryRoute)
     } routes[] = {{MenuBarSchedulePickerRoute::Days, u"days"}, {MenuBarSchedulePickerRoute::Hours, u"hours"},
         {MenuBarSchedulePickerRoute::Duration, u"duration"}, {MenuBarSchedulePickerRoute::EndDate, u"end-date"}};
     for (const auto &r : routes) {
-        m_trays->openSchedulePicker(int(r.route), m_composer->draftModel());
+        m_trays->openSchedulePicker(r.route, m_composer->draftModel());
         settle();
         ASSERT_NE(item(u"schedulePickerTitle"_s), nullptr);
         EXPECT_EQ(item(u"schedulePickerTitle"_s)->property("text").toString(), MenuBarSchedulePicker::title(r.route));
         grab(u"schedule-picker"_s, QString::fromUtf16(r.state));
     }
-    m_trays->openSchedulePicker(int(MenuBarSchedulePickerRoute::Hours), m_composer->draftModel());
+    m_trays->openSchedulePicker(MenuBarSchedulePickerRoute::Hours, m_composer->draftModel());
     m_trays->schedulePicker()->setMinute(false, 17 * 60);
     m_trays->schedulePicker()->setMinute(true, 9 * 60);
     settle();

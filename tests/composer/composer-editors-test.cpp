@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +53,17 @@ ControlDraft draftWith(const QString &sites, std::optional<QuorvaneControlAccess
     draft.accessModeChoice = access;
     draft.unlockMethod = unlock;
     return draft;
+}
+
+/// The row that stands for `option` among `rows`, as a tap hands it over.
+MenuBarControlOptionRow optionRow(const QList<MenuBarControlOptionRow> &rows, int option)
+{
+    const auto found = std::ranges::find(rows, option, &MenuBarControlOptionRow::option);
+    if (found == rows.end()) {
+        ADD_FAILURE() << "no row for option " << option;
+        return {};
+    }
+    return *found;
 }
 
 QStringList fragmentTexts(const QList<ControlSummaryViewFragment> &fragments)
@@ -503,7 +515,7 @@ TEST(MenuBarControlOptionRows, overrideAccessAndHardcoreChoicesWriteTheDraft)
     rows.setDraftModel(&draft);
     QSignalSpy reminder(&rows, &MenuBarControlOptionRows::accountabilityReminderRequested);
     const auto activateOverride = [&](QuorvaneOverrideMethod method) {
-        rows.activate(int(MenuBarControlOptionKind::Override), int(method));
+        rows.activate(optionRow(rows.overrideRows(), int(method)));
     };
 
     const auto offered = rows.overrideRows();
@@ -539,14 +551,14 @@ TEST(MenuBarControlOptionRows, overrideAccessAndHardcoreChoicesWriteTheDraft)
     limits.sessionMinutes = 20;
     limits.dayLimitMinutes = 90;
     draft.setDraft(limits);
-    rows.activate(int(MenuBarControlOptionKind::Access), int(QuorvaneControlAccessModeChoice::AllowSomeTime));
+    rows.activate(optionRow(rows.accessRows(), int(QuorvaneControlAccessModeChoice::AllowSomeTime)));
     EXPECT_EQ(draft.draft().sessionMinutes, 20);
     EXPECT_EQ(draft.draft().dayLimitMinutes, 90);
     EXPECT_TRUE(rows.accessRows()[0].showsLimits);
     EXPECT_EQ(
         rows.accessRows()[0].detail, u"Start sessions until your daily limit. It's shared between all websites."_s);
     EXPECT_EQ(rows.accessRows()[1].detail, u"No time is allowed while the control is active."_s);
-    rows.activate(int(MenuBarControlOptionKind::Access), int(QuorvaneControlAccessModeChoice::AllowNoTime));
+    rows.activate(optionRow(rows.accessRows(), int(QuorvaneControlAccessModeChoice::AllowNoTime)));
     EXPECT_EQ(draft.draft().accessModeChoice, QuorvaneControlAccessModeChoice::AllowNoTime);
     EXPECT_FALSE(rows.accessRows()[0].showsLimits);
     EXPECT_TRUE(rows.accessRows()[1].isSelected);
@@ -554,11 +566,11 @@ TEST(MenuBarControlOptionRows, overrideAccessAndHardcoreChoicesWriteTheDraft)
     ControlDraft uninstall = draft.draft();
     uninstall.hardcoreMode.hardenUninstall = true;
     draft.setDraft(uninstall);
-    rows.activate(int(MenuBarControlOptionKind::Hardcore), 0);
+    rows.activate(rows.hardcoreRows()[0]);
     EXPECT_TRUE(draft.draft().hardcoreMode.hardenEditing);
-    rows.activate(int(MenuBarControlOptionKind::Hardcore), 0);
+    rows.activate(rows.hardcoreRows()[0]);
     EXPECT_FALSE(draft.draft().hardcoreMode.hardenEditing);
-    rows.activate(int(MenuBarControlOptionKind::Hardcore), 1);
+    rows.activate(rows.hardcoreRows()[1]);
     EXPECT_TRUE(draft.draft().hardcoreMode.hardenQuitting);
     EXPECT_TRUE(draft.draft().hardcoreMode.hardenUninstall);
     EXPECT_EQ(rows.hardcoreRows()[1].title, u"Harden quitting"_s);

@@ -371,7 +371,7 @@ TEST_F(ComposerParts, traysLetGoOfADraftWhoseComposerIsGone)
     auto composer = makeComposer();
     trays.openHardcoreSettings(composer->draftModel());
     trays.presentAccountabilityReminder(QuorvaneOverrideMethod::NoWayOut, composer->draftModel());
-    trays.openSchedulePicker(int(MenuBarControlComposerTrays::SchedulePickerRoute::Duration), composer->draftModel());
+    trays.openSchedulePicker(MenuBarSchedulePickerRoute::Duration, composer->draftModel());
     EXPECT_TRUE(trays.isHardcoreSettingsPresented());
     EXPECT_EQ(trays.hardcoreDraft(), composer->draftModel());
     EXPECT_EQ(trays.schedulePickerRoute(), 2);

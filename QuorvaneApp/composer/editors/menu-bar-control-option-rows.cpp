@@ -53,7 +53,7 @@ MenuBarControlOptionRow row(MenuBarControlOptionKind kind, int option, QString s
     bool isSelected, bool isRecommended, bool adapts)
 {
     MenuBarControlOptionRow result;
-    result.kind = int(kind);
+    result.kind = kind;
     result.option = option;
     result.symbolName = std::move(symbol);
     result.title = std::move(title);
@@ -218,11 +218,12 @@ QString MenuBarControlOptionRows::delayTitle(int minutes)
     return minutesChipTitle(minutes);
 }
 
-void MenuBarControlOptionRows::activate(int kind, int option)
+void MenuBarControlOptionRows::activate(const MenuBarControlOptionRow &row)
 {
     if (!m_draft)
         return;
-    switch (MenuBarControlOptionKind(kind)) {
+    const int option = row.option;
+    switch (row.kind) {
     case MenuBarControlOptionKind::Access: {
         // Every tap sets the mode again: defaults fill only what is absent, so chosen limits stay.
         ControlDraft draft = m_draft->draft();

@@ -14,14 +14,23 @@
 
 namespace quorvane {
 
+namespace MenuBarControlOptionKinds {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(MenuBarControlOptionKind)
+
 /// Which settings a row carries under it.
 enum class MenuBarControlOptionKind { Access, Override, Hardcore };
+Q_ENUM_NS(MenuBarControlOptionKind)
+
+} // namespace MenuBarControlOptionKinds
+
+using MenuBarControlOptionKind = MenuBarControlOptionKinds::MenuBarControlOptionKind;
 
 /// One choice card of the access, override or hardcore-mode step.
 struct MenuBarControlOptionRow {
     Q_GADGET
     QML_VALUE_TYPE(menuBarControlOptionRow)
-    Q_PROPERTY(int kind MEMBER kind CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MenuBarControlOptionKinds::MenuBarControlOptionKind kind MEMBER kind CONSTANT FINAL)
     /// The access mode, override method or hardening the row stands for.
     Q_PROPERTY(int option MEMBER option CONSTANT FINAL)
     Q_PROPERTY(QString symbolName MEMBER symbolName CONSTANT FINAL)
@@ -39,7 +48,7 @@ struct MenuBarControlOptionRow {
     /// The value, then the hint when there is one.
     Q_PROPERTY(QString accessibleDescription MEMBER accessibleDescription CONSTANT FINAL)
 public:
-    int kind = 0;
+    MenuBarControlOptionKind kind = MenuBarControlOptionKind::Access;
     int option = 0;
     QString symbolName;
     QString title;
@@ -151,8 +160,8 @@ public:
     /// "1h" for whole hours, else "90m".
     Q_INVOKABLE [[nodiscard]] static QString delayTitle(int minutes);
 
-    /// A tap on a row: the access mode, a new override, or one hardening flipped.
-    Q_INVOKABLE void activate(int kind, int option);
+    /// A tap on `row`: its access mode, its override, or its hardening flipped.
+    Q_INVOKABLE void activate(const quorvane::MenuBarControlOptionRow &row);
     /// Makes `method` the override with its default settings; asks for the reminder when it leaves the partner.
     void selectOverrideMethod(QuorvaneOverrideMethod method);
     /// The long wait's delay chips: stores a long wait of `minutes`.

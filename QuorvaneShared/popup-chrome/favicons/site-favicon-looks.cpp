@@ -15,9 +15,6 @@ constexpr double minimumCornerRadius = 8;
 constexpr double cornerRadiusRatio = 0.26;
 constexpr double letterRatio = 0.42;
 
-QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
-QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, float(alpha)); }
-
 bool isHostText(const QString &text)
 {
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
@@ -44,8 +41,8 @@ SiteFaviconTileLook SiteFaviconLooks::tile(const QString &domain, const QString 
     if (!trimmed.isEmpty())
         look.letter = trimmed.left(trimmed.at(0).isHighSurrogate() && trimmed.size() > 1 ? 2 : 1).toUpper();
     look.letterPixelSize = letterRatio * size;
-    look.fill = isDark ? white(0.12) : black(0.07);
-    look.outline = isDark ? white(0.08) : black(0.08);
+    look.fill = isDark ? PopupPalette::white(0.12) : PopupPalette::black(0.07);
+    look.outline = isDark ? PopupPalette::white(0.08) : PopupPalette::black(0.08);
     look.letterColor = PopupPalette::secondaryLabel(isDark);
     return look;
 }

@@ -46,7 +46,7 @@ Column {
                 theme: root.theme
                 look: root.look
                 row: entry.modelData
-                onClicked: root.options.activate(entry.modelData.kind, entry.modelData.option)
+                onClicked: root.options.activate(entry.modelData)
             }
 
             // Built only under "Allow some time" while it is chosen, so the page holds one set of limit steppers.

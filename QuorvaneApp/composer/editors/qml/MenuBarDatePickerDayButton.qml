@@ -11,7 +11,7 @@ AbstractButton {
     required property menuBarDatePillLook pillLook
     required property menuBarDatePickerDay modelData
 
-    signal picked(date date)
+    signal picked(menuBarDatePickerDay day)
 
     width: 28
     height: 26
@@ -21,7 +21,7 @@ AbstractButton {
     Accessible.name: modelData.accessibleName
     Accessible.checkable: true
     Accessible.checked: modelData.isSelected
-    onClicked: picked(modelData.date) // qmllint disable type
+    onClicked: root.picked(root.modelData)
 
     background: Rectangle {
         radius: 8

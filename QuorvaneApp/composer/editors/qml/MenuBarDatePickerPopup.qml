@@ -103,7 +103,7 @@ Popup {
                 MenuBarDatePickerDayButton {
                     theme: root.theme
                     pillLook: root.pillLook
-                    onPicked: (date) => { root.pill.choose(date); root.close() }
+                    onPicked: (day) => { root.pill.choose(day.date); root.close() }
                 }
             }
         }
