@@ -89,7 +89,7 @@ MenuBarDailyHomeLook MenuBarDailyHomeLook::make(bool isDark)
         .dimmedText = homeInk(isDark, 0.6 * 0.34)};
 }
 
-MenuBarDailyHomeStreakLook MenuBarDailyHomeStreakLook::make(int state, bool isDark)
+MenuBarDailyHomeStreakLook MenuBarDailyHomeStreakLook::make(HomeCalendarDayState state, bool isDark)
 {
     namespace Colors = MenuBarDailyHomeStreakColors;
     const auto glowing = [](const char16_t *symbol, const QColor &color, double pill) {
@@ -108,7 +108,7 @@ MenuBarDailyHomeStreakLook MenuBarDailyHomeStreakLook::make(int state, bool isDa
             .showsRing = false,
             .pill = PopupPalette::withOpacity(color, pill)};
     };
-    switch (static_cast<HomeCalendarDayState>(state)) {
+    switch (state) {
     case HomeCalendarDayState::Completed:
         return glowing(u"flame.fill", Colors::controlled(), 0.20);
     case HomeCalendarDayState::Neutral:
@@ -145,7 +145,7 @@ MenuBarDailyHomeLook MenuBarDailyHomeLooks::look(bool isDark) const
     return MenuBarDailyHomeLook::make(isDark);
 }
 
-MenuBarDailyHomeStreakLook MenuBarDailyHomeLooks::streak(int state, bool isDark) const
+MenuBarDailyHomeStreakLook MenuBarDailyHomeLooks::streak(HomeCalendarDayState state, bool isDark) const
 {
     return MenuBarDailyHomeStreakLook::make(state, isDark);
 }
@@ -230,9 +230,9 @@ QList<int> MenuBarDailyHomeLooks::legendStates()
         static_cast<int>(HomeCalendarDayState::Grace), static_cast<int>(HomeCalendarDayState::Broken)};
 }
 
-QString MenuBarDailyHomeLooks::legendTitle(int state) const
+QString MenuBarDailyHomeLooks::legendTitle(HomeCalendarDayState state) const
 {
-    switch (static_cast<HomeCalendarDayState>(state)) {
+    switch (state) {
     case HomeCalendarDayState::Completed:
         return u"Controlled"_s;
     case HomeCalendarDayState::Neutral:

@@ -1,13 +1,23 @@
 #pragma once
 
+#include "ledger/recap/home-calendar-day-state.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <QtQmlIntegration>
 
 namespace quorvane {
+
+/// The streak calendar's day states as QML names them.
+namespace HomeCalendarDayStatesForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(quorvane::HomeCalendarDayStates)
+QML_NAMED_ELEMENT(HomeCalendarDayState)
+} // namespace HomeCalendarDayStatesForeign
 
 /// The daily home's colours for one colour scheme: mostly white (dark) or black (light) at an opacity.
 struct MenuBarDailyHomeLook {
@@ -98,8 +108,7 @@ public:
     bool showsRing = false;
     QColor pill;
 
-    /// `state` is a `HomeCalendarDayState` as an integer.
-    [[nodiscard]] static MenuBarDailyHomeStreakLook make(int state, bool isDark);
+    [[nodiscard]] static MenuBarDailyHomeStreakLook make(HomeCalendarDayState state, bool isDark);
     friend bool operator==(const MenuBarDailyHomeStreakLook &, const MenuBarDailyHomeStreakLook &) = default;
 };
 
@@ -149,13 +158,14 @@ public:
     [[nodiscard]] static QStringList weekdayInitials();
     [[nodiscard]] static QList<int> legendStates();
     /// "Controlled", "Neutral", "Grace" or "Reset".
-    Q_INVOKABLE [[nodiscard]] QString legendTitle(int state) const;
+    Q_INVOKABLE [[nodiscard]] QString legendTitle(quorvane::HomeCalendarDayStates::HomeCalendarDayState state) const;
     /// "7 days" or "30 days".
     Q_INVOKABLE [[nodiscard]] QString rangeTitle(int days) const;
     /// A usage row's capsule in a bar `barWidth` wide.
     Q_INVOKABLE [[nodiscard]] double capsuleWidth(double barWidth, double progress) const;
     Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeLook look(bool isDark) const;
-    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeStreakLook streak(int state, bool isDark) const;
+    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeStreakLook streak(
+        quorvane::HomeCalendarDayStates::HomeCalendarDayState state, bool isDark) const;
     /// A score bucket's colour at `opacity`.
     Q_INVOKABLE [[nodiscard]] QColor bucketColor(const QString &id, bool isDark, double opacity = 1.0) const;
     /// A trend target's colour by its place in the trend: the four bucket colours, then the primary colour.
