@@ -83,6 +83,7 @@ class ViewTheme final : public QObject {
     Q_PROPERTY(quorvane::PopupSegmentedTabLook segmentedTab READ segmentedTab NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(quorvane::PopupTitlePillLook titlePill READ titlePill NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarHoldLook hold READ hold NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarPopupTrayLook tray READ tray NOTIFY appearanceChanged FINAL)
     /// The same appearance drawn dark, for surfaces that are dark whatever the scheme around them.
     Q_PROPERTY(quorvane::ViewTheme *darkTheme READ darkTheme CONSTANT FINAL)
 public:
@@ -123,6 +124,8 @@ public:
     [[nodiscard]] PopupSegmentedTabLook segmentedTab() const { return PopupSegmentedTabLook::make(isDark()); }
     [[nodiscard]] PopupTitlePillLook titlePill() const { return PopupTitlePillLook::make(isDark()); }
     [[nodiscard]] MenuBarHoldLook hold() const { return MenuBarHoldLook::make(isDark()); }
+    /// Every tray's scrim, card and close button.
+    [[nodiscard]] MenuBarPopupTrayLook tray() const { return MenuBarPopupTrayLook::make(isDark()); }
     /// Owned by this theme and kept in step with its motion and transparency; itself for a dark variant.
     [[nodiscard]] ViewTheme *darkTheme();
 
