@@ -9,7 +9,7 @@ Row {
 
     required property ViewTheme theme
     required property MenuBarDailyHomeUsageTrendCardModel model
-    readonly property menuBarDailyHomeLook look: MenuBarDailyHomeLooks.look(theme.isDark)
+    readonly property menuBarDailyHomeLook look: theme.home
 
     objectName: "dailyHomeTrendPlot"
     spacing: 8
