@@ -23,6 +23,12 @@ QColor socialWhite(double opacity)
 }
 
 const QColor socialInkBlack(33, 33, 34);
+const QColor challengeDarkGreen(16, 32, 30);
+
+QColor datePillTint(bool isDark, double alpha)
+{
+    return isDark ? QColor::fromRgbF(1, 1, 1, float(alpha)) : QColor::fromRgbF(0, 0, 0, float(alpha));
+}
 
 QColor homeInk(bool isDark, double opacity)
 {
@@ -114,6 +120,63 @@ MenuBarDailyHomeLook MenuBarDailyHomeLook::make(bool isDark)
         .averageLine = homeInk(isDark, 0.44),
         .divider = homeInk(isDark, 0.10 * 0.48),
         .dimmedText = homeInk(isDark, 0.6 * 0.34)};
+}
+
+MenuBarControlComposerLook MenuBarControlComposerLook::make(bool isDark)
+{
+    const QColor ink = PopupPalette::primaryLabel(isDark);
+    const QColor secondaryInk = PopupPalette::secondaryLabel(isDark);
+    MenuBarControlComposerLook look;
+    look.ink = ink;
+    look.secondaryInk = secondaryInk;
+    look.capsuleTrack = PopupPalette::withOpacity(secondaryInk, 0.22);
+    look.error = isDark ? QColor(255, 69, 58) : QColor(255, 59, 48);
+    look.pillFill = PopupPalette::white(0.16);
+    look.pillBorder = PopupPalette::withOpacity(ink, 0.06);
+    look.rowBorder = PopupPalette::withOpacity(ink, 0.08);
+    look.fieldFill = isDark ? QColor::fromRgbF(0.12f, 0.12f, 0.12f, 0.65f) : PopupPalette::white(0.65);
+    look.fieldBorder = PopupPalette::withOpacity(ink, 0.18);
+    look.focusedFieldBorder = PopupPalette::withOpacity(ink, 0.5);
+    look.settingsFill = isDark ? PopupPalette::white(0.035) : PopupPalette::black(0.025);
+    look.chipSelectedFill = PopupPalette::withOpacity(ink, 0.13);
+    look.chipFill = PopupPalette::withOpacity(ink, 0.035);
+    look.chipBorder = PopupPalette::withOpacity(ink, 0.08);
+    look.scheduleStroke = PopupPalette::withOpacity(ink, 0.18);
+    look.partnerBadge = QColor::fromRgbF(191 / 255.0f, 201 / 255.0f, 1.0f);
+    look.fade = isDark ? QColor(0x28, 0x28, 0x2b) : QColor(0xf6, 0xf6, 0xf8);
+    look.fadeClear = PopupPalette::withOpacity(look.fade, 0);
+    return look;
+}
+
+MenuBarDatePillLook MenuBarDatePillLook::make(bool isDark)
+{
+    return {
+        .ink = datePillTint(isDark, 0.88),
+        .chevron = datePillTint(isDark, 0.76),
+        .disabledChevron = datePillTint(isDark, 0.22),
+        .pressedFill = datePillTint(isDark, 0.08),
+        .popupFill = isDark ? QColor(44, 44, 48) : QColor(250, 250, 250),
+        .popupBorder = datePillTint(isDark, 0.12),
+        .weekdayInk = datePillTint(isDark, 0.42),
+        .selectedDayFill = isDark ? QColor(255, 255, 255) : QColor(0, 0, 0),
+        .selectedDayInk = isDark ? QColor(0, 0, 0) : QColor(255, 255, 255),
+    };
+}
+
+MenuBarControlChallengeTrayLook MenuBarControlChallengeTrayLook::make(bool isDark)
+{
+    const QColor primary = isDark ? QColor(Qt::white) : QColor(Qt::black);
+    return {
+        .headerIcon = isDark ? PopupPalette::white(0.88) : QColor(18, 60, 54),
+        .iconFill = PopupPalette::withOpacity(primary, 0.08),
+        .iconRing = PopupPalette::withOpacity(primary, 0.1),
+        .linkBox = PopupPalette::white(0.94),
+        .codeStroke = PopupPalette::withOpacity(primary, 0.08),
+        .statusStroke = PopupPalette::black(0.09),
+        .linkContent = challengeDarkGreen,
+        .codeModules = PopupPalette::withOpacity(challengeDarkGreen, 0.94),
+        .errorDetail = PopupPalette::withOpacity(challengeDarkGreen, 0.64),
+    };
 }
 
 } // namespace quorvane

@@ -167,4 +167,120 @@ public:
     friend bool operator==(const MenuBarDailyHomeLook &, const MenuBarDailyHomeLook &) = default;
 };
 
+/// The composer's colours for one colour scheme. Most are the primary ink at a fixed opacity; only fills that sit
+/// on the popup's material change with the scheme.
+struct MenuBarControlComposerLook {
+    Q_GADGET
+    QML_VALUE_TYPE(menuBarControlComposerLook)
+    Q_PROPERTY(QColor ink MEMBER ink CONSTANT FINAL)
+    Q_PROPERTY(QColor secondaryInk MEMBER secondaryInk CONSTANT FINAL)
+    Q_PROPERTY(QColor capsuleTrack MEMBER capsuleTrack CONSTANT FINAL)
+    Q_PROPERTY(QColor error MEMBER error CONSTANT FINAL)
+    Q_PROPERTY(QColor pillFill MEMBER pillFill CONSTANT FINAL)
+    Q_PROPERTY(QColor pillBorder MEMBER pillBorder CONSTANT FINAL)
+    Q_PROPERTY(QColor rowBorder MEMBER rowBorder CONSTANT FINAL)
+    Q_PROPERTY(QColor fieldFill MEMBER fieldFill CONSTANT FINAL)
+    Q_PROPERTY(QColor fieldBorder MEMBER fieldBorder CONSTANT FINAL)
+    Q_PROPERTY(QColor focusedFieldBorder MEMBER focusedFieldBorder CONSTANT FINAL)
+    Q_PROPERTY(QColor settingsFill MEMBER settingsFill CONSTANT FINAL)
+    Q_PROPERTY(QColor chipSelectedFill MEMBER chipSelectedFill CONSTANT FINAL)
+    Q_PROPERTY(QColor chipFill MEMBER chipFill CONSTANT FINAL)
+    Q_PROPERTY(QColor chipBorder MEMBER chipBorder CONSTANT FINAL)
+    Q_PROPERTY(QColor scheduleStroke MEMBER scheduleStroke CONSTANT FINAL)
+    Q_PROPERTY(QColor partnerBadge MEMBER partnerBadge CONSTANT FINAL)
+    Q_PROPERTY(QColor fade MEMBER fade CONSTANT FINAL)
+    Q_PROPERTY(QColor fadeClear MEMBER fadeClear CONSTANT FINAL)
+public:
+    QColor ink;
+    QColor secondaryInk;
+    /// A capsule of the progress bar not reached yet: the secondary ink at 0.22.
+    QColor capsuleTrack;
+    QColor error;
+    /// Pills and the hardcore row: white at 0.16 with the ink at 0.06 (0.08 for rows) inside the edge.
+    QColor pillFill;
+    QColor pillBorder;
+    QColor rowBorder;
+    /// The review step's name field: the text background at 0.65, its edge the ink at 0.18, or 0.5 with focus.
+    QColor fieldFill;
+    QColor fieldBorder;
+    QColor focusedFieldBorder;
+    /// A settings card hanging under an option.
+    QColor settingsFill;
+    QColor chipSelectedFill;
+    QColor chipFill;
+    QColor chipBorder;
+    /// The outline of the footer's Edit schedule button.
+    QColor scheduleStroke;
+    QColor partnerBadge;
+    /// What the scroll area's edges fade into.
+    QColor fade;
+    QColor fadeClear;
+
+    [[nodiscard]] static MenuBarControlComposerLook make(bool isDark);
+    friend bool operator==(const MenuBarControlComposerLook &, const MenuBarControlComposerLook &) = default;
+};
+
+/// The colours of the date and duration pills and of the month grid, in one appearance.
+struct MenuBarDatePillLook {
+    Q_GADGET
+    QML_VALUE_TYPE(menuBarDatePillLook)
+    Q_PROPERTY(QColor ink MEMBER ink CONSTANT FINAL)
+    Q_PROPERTY(QColor chevron MEMBER chevron CONSTANT FINAL)
+    Q_PROPERTY(QColor disabledChevron MEMBER disabledChevron CONSTANT FINAL)
+    Q_PROPERTY(QColor pressedFill MEMBER pressedFill CONSTANT FINAL)
+    Q_PROPERTY(QColor popupFill MEMBER popupFill CONSTANT FINAL)
+    Q_PROPERTY(QColor popupBorder MEMBER popupBorder CONSTANT FINAL)
+    Q_PROPERTY(QColor weekdayInk MEMBER weekdayInk CONSTANT FINAL)
+    Q_PROPERTY(QColor selectedDayFill MEMBER selectedDayFill CONSTANT FINAL)
+    Q_PROPERTY(QColor selectedDayInk MEMBER selectedDayInk CONSTANT FINAL)
+public:
+    /// Primary at 0.88.
+    QColor ink;
+    /// Primary at 0.76, or 0.22 when the chevron cannot be used.
+    QColor chevron;
+    QColor disabledChevron;
+    QColor pressedFill;
+    QColor popupFill;
+    QColor popupBorder;
+    QColor weekdayInk;
+    QColor selectedDayFill;
+    QColor selectedDayInk;
+
+    [[nodiscard]] static MenuBarDatePillLook make(bool isDark);
+
+    friend bool operator==(const MenuBarDatePillLook &, const MenuBarDatePillLook &) = default;
+};
+
+/// The colours of the challenge trays that are their own, for one scheme; the scrim, card and border are the tray
+/// container's. The link box is light with dark green content in both schemes, so a phone scans it alike.
+struct MenuBarControlChallengeTrayLook {
+    Q_GADGET
+    QML_VALUE_TYPE(menuBarControlChallengeTrayLook)
+    Q_PROPERTY(QColor headerIcon MEMBER headerIcon CONSTANT FINAL)
+    Q_PROPERTY(QColor iconFill MEMBER iconFill CONSTANT FINAL)
+    Q_PROPERTY(QColor iconRing MEMBER iconRing CONSTANT FINAL)
+    Q_PROPERTY(QColor linkBox MEMBER linkBox CONSTANT FINAL)
+    Q_PROPERTY(QColor codeStroke MEMBER codeStroke CONSTANT FINAL)
+    Q_PROPERTY(QColor statusStroke MEMBER statusStroke CONSTANT FINAL)
+    Q_PROPERTY(QColor linkContent MEMBER linkContent CONSTANT FINAL)
+    Q_PROPERTY(QColor codeModules MEMBER codeModules CONSTANT FINAL)
+    Q_PROPERTY(QColor errorDetail MEMBER errorDetail CONSTANT FINAL)
+public:
+    QColor headerIcon;
+    /// The header icon's and the close button's disc.
+    QColor iconFill;
+    QColor iconRing;
+    QColor linkBox;
+    /// Around the QR code.
+    QColor codeStroke;
+    /// Around the creating and failed contents.
+    QColor statusStroke;
+    QColor linkContent;
+    QColor codeModules;
+    QColor errorDetail;
+
+    [[nodiscard]] static MenuBarControlChallengeTrayLook make(bool isDark);
+    friend bool operator==(const MenuBarControlChallengeTrayLook &, const MenuBarControlChallengeTrayLook &) = default;
+};
+
 } // namespace quorvane

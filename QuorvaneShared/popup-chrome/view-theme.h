@@ -88,6 +88,10 @@ class ViewTheme final : public QObject {
     Q_PROPERTY(quorvane::SettingsLook settings READ settings NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarSocialLook social READ social NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarDailyHomeLook home READ home NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarControlComposerLook composer READ composer NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarDatePillLook datePill READ datePill NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(
+        quorvane::MenuBarControlChallengeTrayLook challengeTray READ challengeTray NOTIFY appearanceChanged FINAL)
     /// The same appearance drawn dark, for surfaces that are dark whatever the scheme around them.
     Q_PROPERTY(quorvane::ViewTheme *darkTheme READ darkTheme CONSTANT FINAL)
 public:
@@ -136,6 +140,15 @@ public:
     [[nodiscard]] MenuBarSocialLook social() const { return MenuBarSocialLook::make(isDark()); }
     /// The daily home's colours.
     [[nodiscard]] MenuBarDailyHomeLook home() const { return MenuBarDailyHomeLook::make(isDark()); }
+    /// The control composer's colours.
+    [[nodiscard]] MenuBarControlComposerLook composer() const { return MenuBarControlComposerLook::make(isDark()); }
+    /// The date and duration pills' and the month grid's colours.
+    [[nodiscard]] MenuBarDatePillLook datePill() const { return MenuBarDatePillLook::make(isDark()); }
+    /// The challenge trays' own colours.
+    [[nodiscard]] MenuBarControlChallengeTrayLook challengeTray() const
+    {
+        return MenuBarControlChallengeTrayLook::make(isDark());
+    }
     /// Owned by this theme and kept in step with its motion and transparency; itself for a dark variant.
     [[nodiscard]] ViewTheme *darkTheme();
 

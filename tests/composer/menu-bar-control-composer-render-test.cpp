@@ -269,7 +269,7 @@ TEST_P(ComposerRender, theHardcoreRowWithTheRetiredMindfulPause)
     QSignalSpy asks(&row, &MenuBarControlHardcoreModeRow::configureRequested);
     QQuickItem *root = harness.show(rowUrl,
         {{u"row"_s, QVariant::fromValue(&row)},
-            {u"look"_s, QVariant::fromValue(MenuBarControlComposerStyles::look(GetParam()))},
+            {u"look"_s, QVariant::fromValue(MenuBarControlComposerLook::make(GetParam()))},
             {u"width"_s, popupSize.width() - 32}},
         QSize(popupSize.width() - 32, 120));
     ASSERT_NE(root, nullptr);
