@@ -16,9 +16,9 @@ namespace {
 
 using Preset = QuorvaneControlFrictionPreset;
 
-bool isValidOption(int option)
+bool isValidOption(Preset option)
 {
-    return option >= int(Preset::Random) && option <= int(Preset::Legacy60SecondWait);
+    return option >= Preset::Random && option <= Preset::Legacy60SecondWait;
 }
 
 QuorvaneControlFrictionConfiguration defaultConfiguration(Preset option)
@@ -173,68 +173,68 @@ void FrictionStackCountPicker::setCount(int count)
     m_draft->setDraft(draft);
 }
 
-void FrictionStackCountPicker::setOption(int option, bool isOn)
+void FrictionStackCountPicker::setOption(Preset option, bool isOn)
 {
     assertMainThread();
     if (!isValidOption(option))
         return;
-    const Preset preset = static_cast<Preset>(option);
     QList<QuorvaneControlFrictionConfiguration> pool = configurations();
-    const auto isThisOne = [preset](const QuorvaneControlFrictionConfiguration &c) { return c.option == preset; };
+    const auto isThisOne = [option](const QuorvaneControlFrictionConfiguration &c) { return c.option == option; };
     const bool isSelected = std::any_of(pool.begin(), pool.end(), isThisOne);
     if (isOn) {
         if (isSelected)
             return;
-        pool.append(defaultConfiguration(preset));
+        pool.append(defaultConfiguration(option));
     } else {
         pool.removeIf(isThisOne);
     }
     writeConfigurations(pool);
 }
 
-void FrictionStackCountPicker::toggleOption(int option)
+void FrictionStackCountPicker::toggleOption(Preset option)
 {
     if (!isValidOption(option))
         return;
     const QList<QuorvaneControlFrictionConfiguration> pool = configurations();
     const bool isSelected = std::any_of(pool.begin(), pool.end(),
-        [option](const QuorvaneControlFrictionConfiguration &c) { return int(c.option) == option; });
+        [option](const QuorvaneControlFrictionConfiguration &c) { return c.option == option; });
     setOption(option, !isSelected);
 }
 
-void FrictionStackCountPicker::openPreview(int option)
+void FrictionStackCountPicker::openPreview(Preset option)
 {
     if (!isValidOption(option) || !m_previewAddress || !m_openUrl)
         return;
-    if (const std::optional<QUrl> address = m_previewAddress(static_cast<Preset>(option)))
+    if (const std::optional<QUrl> address = m_previewAddress(option))
         (void)m_openUrl(*address);
 }
 
-void FrictionStackCountPicker::setWaitSeconds(int option, int seconds)
+void FrictionStackCountPicker::setWaitSeconds(Preset option, int seconds)
 {
-    replaceFirst(static_cast<Preset>(option), [seconds](const QuorvaneControlFrictionConfiguration &c) {
+    replaceFirst(option, [seconds](const QuorvaneControlFrictionConfiguration &c) {
         return MenuBarInlineFrictionSettings::withWait(c, seconds);
     });
 }
 
-void FrictionStackCountPicker::setIncreasesOverTime(int option, bool increases)
+void FrictionStackCountPicker::setIncreasesOverTime(Preset option, bool increases)
 {
-    replaceFirst(static_cast<Preset>(option), [increases](const QuorvaneControlFrictionConfiguration &c) {
+    replaceFirst(option, [increases](const QuorvaneControlFrictionConfiguration &c) {
         return MenuBarInlineFrictionSettings::withIncrease(c, increases);
     });
 }
 
-void FrictionStackCountPicker::setBreathCount(int option, int count)
+void FrictionStackCountPicker::setBreathCount(Preset option, int count)
 {
-    replaceFirst(static_cast<Preset>(option),
-        [count](const QuorvaneControlFrictionConfiguration &) { return MenuBarInlineFrictionSettings::withBreaths(count); });
+    replaceFirst(option, [count](const QuorvaneControlFrictionConfiguration &) {
+        return MenuBarInlineFrictionSettings::withBreaths(count);
+    });
 }
 
 void FrictionStackCountPicker::replaceFirst(QuorvaneControlFrictionPreset option,
     const std::function<QuorvaneControlFrictionConfiguration(const QuorvaneControlFrictionConfiguration &)> &change)
 {
     assertMainThread();
-    if (!isValidOption(int(option)))
+    if (!isValidOption(option))
         return;
     QList<QuorvaneControlFrictionConfiguration> pool = configurations();
     const auto first = std::find_if(

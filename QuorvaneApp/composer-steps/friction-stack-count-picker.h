@@ -9,12 +9,20 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 #include <QtQmlIntegration>
 
 #include <functional>
 #include <optional>
 
 namespace quorvane {
+
+/// The frictions as QML names them, for the rows and cards that switch and set one.
+namespace QuorvaneControlFrictionPresetsForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(quorvane::QuorvaneControlFrictionPresets)
+QML_NAMED_ELEMENT(QuorvaneControlFrictionPreset)
+} // namespace QuorvaneControlFrictionPresetsForeign
 
 /// The symbol of a friction wherever the step editors show one.
 [[nodiscard]] QString frictionSymbolName(QuorvaneControlFrictionPreset preset);
@@ -41,7 +49,8 @@ public:
 struct FrictionStackRow {
     Q_GADGET
     QML_VALUE_TYPE(frictionStackRow)
-    Q_PROPERTY(int option READ optionValue CONSTANT FINAL)
+    Q_PROPERTY(
+        quorvane::QuorvaneControlFrictionPresets::QuorvaneControlFrictionPreset option MEMBER option CONSTANT FINAL)
     Q_PROPERTY(QString symbolName MEMBER symbolName CONSTANT FINAL)
     Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
     Q_PROPERTY(QString detail MEMBER detail CONSTANT FINAL)
@@ -69,7 +78,6 @@ public:
     int breathCount = 1;
     bool increasesOverTime = false;
 
-    [[nodiscard]] int optionValue() const { return static_cast<int>(option); }
     friend bool operator==(const FrictionStackRow &, const FrictionStackRow &) = default;
 };
 
@@ -121,16 +129,20 @@ public:
 
     /// Stored within 0 to 5.
     Q_INVOKABLE void setCount(int count);
-    /// Switches a friction (a `QuorvaneControlFrictionPreset`) on, appended to the pool, or off, every one of it.
-    Q_INVOKABLE void setOption(int option, bool isOn);
+    /// Switches a friction on, appended to the pool, or off, every one of it.
+    Q_INVOKABLE void setOption(
+        quorvane::QuorvaneControlFrictionPresets::QuorvaneControlFrictionPreset option, bool isOn);
     /// A click on the row's body.
-    Q_INVOKABLE void toggleOption(int option);
-    Q_INVOKABLE void openPreview(int option);
+    Q_INVOKABLE void toggleOption(quorvane::QuorvaneControlFrictionPresets::QuorvaneControlFrictionPreset option);
+    Q_INVOKABLE void openPreview(quorvane::QuorvaneControlFrictionPresets::QuorvaneControlFrictionPreset option);
     /// The "Customize" card's writes: they change the friction's first configuration, and nothing once the
     /// friction was switched off.
-    Q_INVOKABLE void setWaitSeconds(int option, int seconds);
-    Q_INVOKABLE void setIncreasesOverTime(int option, bool increases);
-    Q_INVOKABLE void setBreathCount(int option, int count);
+    Q_INVOKABLE void setWaitSeconds(
+        quorvane::QuorvaneControlFrictionPresets::QuorvaneControlFrictionPreset option, int seconds);
+    Q_INVOKABLE void setIncreasesOverTime(
+        quorvane::QuorvaneControlFrictionPresets::QuorvaneControlFrictionPreset option, bool increases);
+    Q_INVOKABLE void setBreathCount(
+        quorvane::QuorvaneControlFrictionPresets::QuorvaneControlFrictionPreset option, int count);
 
 Q_SIGNALS:
     void pickerChanged();

@@ -60,19 +60,20 @@ QList<MenuBarFrictionSettingsPill> MenuBarControlFrictionSettingsStep::pills() c
     return result;
 }
 
-std::optional<QuorvaneControlFrictionConfiguration> MenuBarControlFrictionSettingsStep::configuration(int option) const
+std::optional<QuorvaneControlFrictionConfiguration> MenuBarControlFrictionSettingsStep::configuration(
+    QuorvaneControlFrictionPreset option) const
 {
     if (!m_draft)
         return std::nullopt;
     for (const QuorvaneControlFrictionConfiguration &configuration :
         configurableFrictionConfigurations(m_draft->draft())) {
-        if (int(configuration.option) == option)
+        if (configuration.option == option)
             return configuration;
     }
     return std::nullopt;
 }
 
-void MenuBarControlFrictionSettingsStep::setWaitSeconds(int option, int seconds)
+void MenuBarControlFrictionSettingsStep::setWaitSeconds(QuorvaneControlFrictionPreset option, int seconds)
 {
     const auto current = configuration(option);
     if (!current)
@@ -82,7 +83,7 @@ void MenuBarControlFrictionSettingsStep::setWaitSeconds(int option, int seconds)
             current->option, seconds, MenuBarInlineFrictionSettings::increasesOverTime(*current)));
 }
 
-void MenuBarControlFrictionSettingsStep::setIncreasesOverTime(int option, bool increases)
+void MenuBarControlFrictionSettingsStep::setIncreasesOverTime(QuorvaneControlFrictionPreset option, bool increases)
 {
     const auto current = configuration(option);
     if (!current)
@@ -92,7 +93,7 @@ void MenuBarControlFrictionSettingsStep::setIncreasesOverTime(int option, bool i
         QuorvaneControlFrictionSettings::resolved(current->option, wait ? wait->waitSeconds : 10, increases));
 }
 
-void MenuBarControlFrictionSettingsStep::setBreathCount(int option, int count)
+void MenuBarControlFrictionSettingsStep::setBreathCount(QuorvaneControlFrictionPreset option, int count)
 {
     const auto current = configuration(option);
     if (!current || current->option != Preset::MindfulBreath)

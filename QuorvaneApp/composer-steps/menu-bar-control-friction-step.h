@@ -22,7 +22,8 @@ namespace quorvane {
 struct MenuBarFrictionSettingsPill {
     Q_GADGET
     QML_VALUE_TYPE(menuBarFrictionSettingsPill)
-    Q_PROPERTY(int option READ optionValue CONSTANT FINAL)
+    Q_PROPERTY(
+        quorvane::QuorvaneControlFrictionPresets::QuorvaneControlFrictionPreset option MEMBER option CONSTANT FINAL)
     Q_PROPERTY(QString symbolName MEMBER symbolName CONSTANT FINAL)
     Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
     Q_PROPERTY(QString detail MEMBER detail CONSTANT FINAL)
@@ -41,7 +42,6 @@ public:
     int breathCount = 1;
     bool increasesOverTime = false;
 
-    [[nodiscard]] int optionValue() const { return static_cast<int>(option); }
     friend bool operator==(const MenuBarFrictionSettingsPill &, const MenuBarFrictionSettingsPill &) = default;
 };
 
@@ -63,16 +63,20 @@ public:
     [[nodiscard]] static FrictionSettingsTexts settingsTexts() { return FrictionSettingsTexts::make(); }
 
     /// A new wait keeps the friction's increase flag.
-    Q_INVOKABLE void setWaitSeconds(int option, int seconds);
+    Q_INVOKABLE void setWaitSeconds(
+        quorvane::QuorvaneControlFrictionPresets::QuorvaneControlFrictionPreset option, int seconds);
     /// A new flag keeps the friction's wait (10 s for a breath).
-    Q_INVOKABLE void setIncreasesOverTime(int option, bool increases);
-    Q_INVOKABLE void setBreathCount(int option, int count);
+    Q_INVOKABLE void setIncreasesOverTime(
+        quorvane::QuorvaneControlFrictionPresets::QuorvaneControlFrictionPreset option, bool increases);
+    Q_INVOKABLE void setBreathCount(
+        quorvane::QuorvaneControlFrictionPresets::QuorvaneControlFrictionPreset option, int count);
 
 Q_SIGNALS:
     void pillsChanged();
 
 private:
-    [[nodiscard]] std::optional<QuorvaneControlFrictionConfiguration> configuration(int option) const;
+    [[nodiscard]] std::optional<QuorvaneControlFrictionConfiguration> configuration(
+        QuorvaneControlFrictionPreset option) const;
     void upsert(QuorvaneControlFrictionPreset option, const QuorvaneControlFrictionSettings &settings);
 
     QPointer<ControlDraftModel> m_draft;

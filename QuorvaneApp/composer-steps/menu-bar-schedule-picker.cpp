@@ -30,7 +30,7 @@ QuorvaneControlSchedule scheduleOf(const ControlDraft &draft)
 ControlDayChipItem dayChip(QuorvaneWeekday day, bool isSelected, const QLocale &locale)
 {
     // Qt numbers days from Monday = 1, the order of the enumeration.
-    return {static_cast<int>(day), letter(day), locale.standaloneDayName(static_cast<int>(day) + 1), isSelected};
+    return {day, letter(day), locale.standaloneDayName(static_cast<int>(day) + 1), isSelected};
 }
 
 MenuBarSchedulePicker::MenuBarSchedulePicker(
@@ -48,8 +48,11 @@ MenuBarSchedulePicker::MenuBarSchedulePicker(
     updatePills();
     connect(this, &MenuBarSchedulePicker::workingChanged, this, &MenuBarSchedulePicker::updatePills);
     // The pill's units are the duration's units in the same order.
-    connect(m_durationPill, &MenuBarDurationPillModel::selected, this,
-        [this](int count, int unitIndex) { chooseDuration(count, unitIndex); });
+    connect(m_durationPill, &MenuBarDurationPillModel::selected, this, [this](int count, int unitIndex) {
+        using Unit = QuorvaneFixedDuration::Unit;
+        if (unitIndex >= int(Unit::Hours) && unitIndex <= int(Unit::Months))
+            chooseDuration(count, static_cast<Unit>(unitIndex));
+    });
     connect(m_endDatePill, &MenuBarDatePillModel::selectionEdited, this,
         [this](const QDateTime &selection) { setEndDate(std::max(Date::fromDateTime(selection), minimumEndDate())); });
 }
@@ -197,16 +200,15 @@ QString MenuBarSchedulePicker::durationUnitFieldTitle()
     return u"Unit"_s;
 }
 
-void MenuBarSchedulePicker::toggleDay(int day)
+void MenuBarSchedulePicker::toggleDay(QuorvaneWeekday day)
 {
     assertMainThread();
-    if (day < 0 || day >= int(weekdays.size()))
+    if (day < QuorvaneWeekday::Monday || day > QuorvaneWeekday::Sunday)
         return;
     ControlDraft working = m_working;
     QuorvaneControlSchedule schedule = scheduleOf(working);
-    const auto weekday = static_cast<QuorvaneWeekday>(day);
-    if (!schedule.days.erase(weekday))
-        schedule.days.insert(weekday);
+    if (!schedule.days.erase(day))
+        schedule.days.insert(day);
     working.schedule = schedule;
     setWorking(working);
 }
@@ -235,28 +237,23 @@ void MenuBarSchedulePicker::setTimeField(bool isEnd, int field, int value)
     setMinute(isEnd, fields[0] * 60 + fields[1]);
 }
 
-void MenuBarSchedulePicker::chooseDuration(int count, int unit)
+void MenuBarSchedulePicker::chooseDuration(int count, QuorvaneFixedDuration::Unit unit)
 {
     assertMainThread();
-    if (unit < int(QuorvaneFixedDuration::Unit::Hours) || unit > int(QuorvaneFixedDuration::Unit::Months))
-        return;
     ControlDraft working = m_working;
-    working.setFixedDuration(count, static_cast<QuorvaneFixedDuration::Unit>(unit), m_clock.now(), m_calendar);
+    working.setFixedDuration(count, unit, m_clock.now(), m_calendar);
     setWorking(working);
 }
 
-void MenuBarSchedulePicker::chooseDurationUnit(int unit)
+void MenuBarSchedulePicker::chooseDurationUnit(QuorvaneFixedDuration::Unit unit)
 {
-    if (unit < int(QuorvaneFixedDuration::Unit::Hours) || unit > int(QuorvaneFixedDuration::Unit::Months))
-        return;
-    const auto chosen = static_cast<QuorvaneFixedDuration::Unit>(unit);
-    chooseDuration(int(std::min(duration().count, QuorvaneFixedDuration::largestCount(chosen))), unit);
+    chooseDuration(int(std::min(duration().count, QuorvaneFixedDuration::largestCount(unit))), unit);
 }
 
 void MenuBarSchedulePicker::chooseDurationCount(int count)
 {
     const qint64 largest = QuorvaneFixedDuration::largestCount(duration().unit);
-    chooseDuration(int(std::clamp<qint64>(count, 1, largest)), durationUnit());
+    chooseDuration(int(std::clamp<qint64>(count, 1, largest)), duration().unit);
 }
 
 void MenuBarSchedulePicker::moveEndDate(int days)

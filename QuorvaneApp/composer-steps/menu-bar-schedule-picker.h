@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <QtQmlIntegration>
 
 #include <optional>
@@ -29,17 +30,24 @@ Q_ENUM_NS(MenuBarSchedulePickerRoute)
 
 using MenuBarSchedulePickerRoute = MenuBarSchedulePickerRoutes::MenuBarSchedulePickerRoute;
 
+/// The weekdays as QML names them, for the day chips.
+namespace QuorvaneWeekdaysForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(quorvane::QuorvaneWeekdays)
+QML_NAMED_ELEMENT(QuorvaneWeekday)
+} // namespace QuorvaneWeekdaysForeign
+
 /// One weekday of the picker's day row.
 struct ControlDayChipItem {
     Q_GADGET
     QML_VALUE_TYPE(controlDayChipItem)
-    Q_PROPERTY(int day MEMBER day CONSTANT FINAL)
+    Q_PROPERTY(quorvane::QuorvaneWeekdays::QuorvaneWeekday day MEMBER day CONSTANT FINAL)
     Q_PROPERTY(QString letter MEMBER letter CONSTANT FINAL)
     /// The calendar's full name of the day, for assistive technologies.
     Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
     Q_PROPERTY(bool isSelected MEMBER isSelected CONSTANT FINAL)
 public:
-    int day = 0;
+    QuorvaneWeekday day = QuorvaneWeekday::Monday;
     QString letter;
     QString name;
     bool isSelected = false;
@@ -133,14 +141,14 @@ public:
     [[nodiscard]] static QString durationUnitFieldTitle();
     [[nodiscard]] bool canMoveEndDateBack() const { return endDay() > minimumEndDay(); }
 
-    Q_INVOKABLE void toggleDay(int day);
+    Q_INVOKABLE void toggleDay(quorvane::QuorvaneWeekdays::QuorvaneWeekday day);
     /// A time field changed: `minuteOfDay` is 60 × hour + minute; an end at midnight means the end of the day.
     Q_INVOKABLE void setMinute(bool isEnd, int minuteOfDay);
     /// One time field changed: `field` 0 is the hour, 1 the minute; the other field keeps its value.
     Q_INVOKABLE void setTimeField(bool isEnd, int field, int value);
-    Q_INVOKABLE void chooseDuration(int count, int unit);
+    void chooseDuration(int count, QuorvaneFixedDuration::Unit unit);
     /// Another unit lowers the count to that unit's largest first.
-    Q_INVOKABLE void chooseDurationUnit(int unit);
+    void chooseDurationUnit(QuorvaneFixedDuration::Unit unit);
     Q_INVOKABLE void chooseDurationCount(int count);
     /// Moves the end by whole days, never before tomorrow.
     Q_INVOKABLE void moveEndDate(int days);

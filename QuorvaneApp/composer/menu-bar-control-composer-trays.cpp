@@ -83,13 +83,6 @@ void MenuBarControlComposerTrays::presentAccountabilityReminder(QuorvaneOverride
     Q_EMIT traysChanged();
 }
 
-void MenuBarControlComposerTrays::presentAccountabilityReminder(int method, ControlDraftModel *draft)
-{
-    if (method < int(QuorvaneOverrideMethod::PartnerCode) || method > int(QuorvaneOverrideMethod::NoWayOut))
-        return;
-    presentAccountabilityReminder(static_cast<QuorvaneOverrideMethod>(method), draft);
-}
-
 void MenuBarControlComposerTrays::openSchedulePicker(MenuBarSchedulePickerRoute route, ControlDraftModel *draft)
 {
     assertMainThread();

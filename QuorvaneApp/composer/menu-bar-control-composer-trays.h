@@ -85,8 +85,8 @@ public:
     /// The hardcore mode settings of `draft`.
     Q_INVOKABLE void openHardcoreSettings(quorvane::ControlDraftModel *draft);
     /// After the user left the partner code for `method`; accepting puts the partner code back into `draft`.
-    void presentAccountabilityReminder(QuorvaneOverrideMethod method, ControlDraftModel *draft);
-    Q_INVOKABLE void presentAccountabilityReminder(int method, quorvane::ControlDraftModel *draft);
+    Q_INVOKABLE void presentAccountabilityReminder(
+        quorvane::QuorvaneOverrideMethods::QuorvaneOverrideMethod method, quorvane::ControlDraftModel *draft);
     Q_INVOKABLE void openSchedulePicker(
         quorvane::MenuBarSchedulePickerRoutes::MenuBarSchedulePickerRoute route, quorvane::ControlDraftModel *draft);
     /// Closes every composer tray at once and drops a pending continuation.

@@ -647,12 +647,10 @@ void MenuBarControlComposerViewModel::requestCancel()
     setState(std::move(next));
 }
 
-void MenuBarControlComposerViewModel::beginSummaryEdit(int stepValue)
+void MenuBarControlComposerViewModel::beginSummaryEdit(ControlComposerStep step)
 {
     assertMainThread();
-    if (stepValue < static_cast<int>(Step::Name) || stepValue > static_cast<int>(Step::Review))
-        return;
-    const Step target = summaryEditTarget(static_cast<Step>(stepValue));
+    const Step target = summaryEditTarget(step);
     if (target == m_state.currentStep)
         return;
     State next = m_state;
@@ -667,7 +665,7 @@ void MenuBarControlComposerViewModel::beginSummaryEdit(int stepValue)
 
 void MenuBarControlComposerViewModel::beginScheduleEdit()
 {
-    beginSummaryEdit(static_cast<int>(Step::Schedule));
+    beginSummaryEdit(Step::Schedule);
 }
 
 void MenuBarControlComposerViewModel::updateSummarySteps()
@@ -868,7 +866,7 @@ void MenuBarControlComposerViewModel::trackComposerEvent(QuorvaneTelemetryEventN
     m_telemetry.capture(event, QuorvaneTelemetrySurface::ControlComposer, properties);
 }
 
-void MenuBarControlComposerViewModel::requestAccountabilityReminder(int method)
+void MenuBarControlComposerViewModel::requestAccountabilityReminder(QuorvaneOverrideMethod method)
 {
     Q_EMIT accountabilityReminderRequested(method, m_draft);
 }

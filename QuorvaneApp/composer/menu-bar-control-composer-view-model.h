@@ -136,7 +136,7 @@ public:
     [[nodiscard]] ControlSummaryViewModel *summary() const { return m_summary; }
     [[nodiscard]] MenuBarPartnerInviteStepModel *partnerInviteStep() const { return m_partnerInviteStep; }
     /// The override rows left the partner code for `method`.
-    Q_INVOKABLE void requestAccountabilityReminder(int method);
+    Q_INVOKABLE void requestAccountabilityReminder(quorvane::QuorvaneOverrideMethods::QuorvaneOverrideMethod method);
     [[nodiscard]] const ControlDraft &draft() const { return m_draft->draft(); }
     [[nodiscard]] const ControlDraft &initialDraft() const { return m_initialDraft; }
     [[nodiscard]] double topContentInset() const { return m_inputs.topContentInset; }
@@ -199,7 +199,7 @@ public:
     Q_INVOKABLE void requestCancel();
     /// Opens the editor of a value of the summary sentence (a `ControlComposerStep`), returning later to the step
     /// the edit started from.
-    Q_INVOKABLE void beginSummaryEdit(int step);
+    Q_INVOKABLE void beginSummaryEdit(quorvane::ControlComposerSteps::ControlComposerStep step);
     Q_INVOKABLE void beginScheduleEdit();
     Q_INVOKABLE void keepEditing();
     Q_INVOKABLE void confirmDiscard();
@@ -225,8 +225,9 @@ Q_SIGNALS:
     void savedControlId(const QString &controlId);
     void explainerRequested(quorvane::QuorvaneExplainerTopics::Topic topic);
     void hardcoreSettingsRequested(quorvane::ControlDraftModel *draft);
-    /// The user left the accountability partner for `method` (a `QuorvaneOverrideMethod`): the popup reminds them.
-    void accountabilityReminderRequested(int method, quorvane::ControlDraftModel *draft);
+    /// The user left the accountability partner for `method`: the popup reminds them.
+    void accountabilityReminderRequested(
+        quorvane::QuorvaneOverrideMethods::QuorvaneOverrideMethod method, quorvane::ControlDraftModel *draft);
 
 private:
     struct State {

@@ -104,7 +104,7 @@ QList<MenuBarDailyHomeMonthCell> MenuBarDailyHomeMonthCell::make(const QList<Men
             .dayText = dayText,
             .isToday = calendar.isSameDay(day.date, now),
             .isFuture = isFuture,
-            .streakState = static_cast<int>(day.streakState),
+            .streakState = day.streakState,
             .scoreText = scoreText,
             .showsPercent = day.score.score.has_value(),
             .accessibleName = locale.toString(calendar.localDate(day.date), u"MMMM d"_s) + u", "_s + scoreText

@@ -100,7 +100,7 @@ struct MenuBarDailyHomeMonthCell {
     Q_PROPERTY(QString dayText MEMBER dayText CONSTANT FINAL)
     Q_PROPERTY(bool isToday MEMBER isToday CONSTANT FINAL)
     Q_PROPERTY(bool isFuture MEMBER isFuture CONSTANT FINAL)
-    Q_PROPERTY(int streakState MEMBER streakState CONSTANT FINAL)
+    Q_PROPERTY(quorvane::HomeCalendarDayStates::HomeCalendarDayState streakState MEMBER streakState CONSTANT FINAL)
     Q_PROPERTY(QString scoreText MEMBER scoreText CONSTANT FINAL)
     Q_PROPERTY(bool showsPercent MEMBER showsPercent CONSTANT FINAL)
     Q_PROPERTY(QString accessibleName MEMBER accessibleName CONSTANT FINAL)
@@ -112,8 +112,7 @@ public:
     bool isToday = false;
     /// Future days are dimmed and cannot be picked.
     bool isFuture = false;
-    /// A `HomeCalendarDayState` as an integer.
-    int streakState = 0;
+    HomeCalendarDayState streakState = HomeCalendarDayState::Completed;
     /// The score, or "—".
     QString scoreText;
     bool showsPercent = false;

@@ -20,11 +20,6 @@ QColor homeInk(bool isDark, double opacity)
     return isDark ? PopupPalette::white(opacity) : PopupPalette::black(opacity);
 }
 
-QColor homeByScheme(bool isDark, QColor dark, QColor light)
-{
-    return isDark ? dark : light;
-}
-
 } // namespace
 
 namespace MenuBarDailyHomeStreakColors {
@@ -55,41 +50,7 @@ const QColor &reset()
 
 } // namespace MenuBarDailyHomeStreakColors
 
-MenuBarDailyHomeLook MenuBarDailyHomeLook::make(bool isDark)
-{
-    using PopupPalette::black;
-    using PopupPalette::white;
-    return MenuBarDailyHomeLook {.usageCapsule = homeByScheme(isDark, white(0.13), black(0.08)),
-        .monogramTile = homeByScheme(isDark, white(0.08), black(0.06)),
-        .activityTitle = homeByScheme(isDark, white(0.42), black(0.46)),
-        .activityControlled = homeByScheme(isDark, white(0.58), black(0.62)),
-        .activityUncontrolled = homeByScheme(isDark, white(0.13), black(0.12)),
-        .activityTrack = homeByScheme(isDark, white(0.035), black(0.025)),
-        .ringTrack = homeInk(isDark, 0.10),
-        .pickerTrack = homeInk(isDark, 0.035),
-        .pickerSelection = homeInk(isDark, 0.09),
-        .periodTrack = homeInk(isDark, 0.055),
-        .periodBorder = homeInk(isDark, 0.07),
-        .periodSelection = homeInk(isDark, 0.12),
-        .funnelTrack = homeInk(isDark, 0.025),
-        .funnelEdge = homeInk(isDark, 0.07),
-        .countPill = white(0.9),
-        .countText = black(0.72),
-        .rangeTrack = homeByScheme(isDark, white(0.035), black(0.018)),
-        .rangeBorder = homeByScheme(isDark, white(0.16), black(0.12)),
-        .rangeIndicator = homeByScheme(isDark, white(0.14), black(0.075)),
-        .rangeIndicatorBorder = homeByScheme(isDark, white(0.08), white(0.28)),
-        .chipFill = homeByScheme(isDark, white(0.08), black(0.05)),
-        .chipShown = homeInk(isDark, 0.88),
-        .chipHidden = homeInk(isDark, 0.38),
-        .guideLine = homeInk(isDark, 0.13 * 0.6),
-        .baseline = homeInk(isDark, 0.28 * 0.6),
-        .averageLine = homeInk(isDark, 0.44),
-        .divider = homeInk(isDark, 0.10 * 0.48),
-        .dimmedText = homeInk(isDark, 0.6 * 0.34)};
-}
-
-MenuBarDailyHomeStreakLook MenuBarDailyHomeStreakLook::make(int state, bool isDark)
+MenuBarDailyHomeStreakLook MenuBarDailyHomeStreakLook::make(HomeCalendarDayState state, bool isDark)
 {
     namespace Colors = MenuBarDailyHomeStreakColors;
     const auto glowing = [](const char16_t *symbol, const QColor &color, double pill) {
@@ -108,7 +69,7 @@ MenuBarDailyHomeStreakLook MenuBarDailyHomeStreakLook::make(int state, bool isDa
             .showsRing = false,
             .pill = PopupPalette::withOpacity(color, pill)};
     };
-    switch (static_cast<HomeCalendarDayState>(state)) {
+    switch (state) {
     case HomeCalendarDayState::Completed:
         return glowing(u"flame.fill", Colors::controlled(), 0.20);
     case HomeCalendarDayState::Neutral:
@@ -140,12 +101,7 @@ MenuBarDailyHomeLooks::MenuBarDailyHomeLooks(QObject *parent)
 {
 }
 
-MenuBarDailyHomeLook MenuBarDailyHomeLooks::look(bool isDark) const
-{
-    return MenuBarDailyHomeLook::make(isDark);
-}
-
-MenuBarDailyHomeStreakLook MenuBarDailyHomeLooks::streak(int state, bool isDark) const
+MenuBarDailyHomeStreakLook MenuBarDailyHomeLooks::streak(HomeCalendarDayState state, bool isDark) const
 {
     return MenuBarDailyHomeStreakLook::make(state, isDark);
 }
@@ -230,9 +186,9 @@ QList<int> MenuBarDailyHomeLooks::legendStates()
         static_cast<int>(HomeCalendarDayState::Grace), static_cast<int>(HomeCalendarDayState::Broken)};
 }
 
-QString MenuBarDailyHomeLooks::legendTitle(int state) const
+QString MenuBarDailyHomeLooks::legendTitle(HomeCalendarDayState state) const
 {
-    switch (static_cast<HomeCalendarDayState>(state)) {
+    switch (state) {
     case HomeCalendarDayState::Completed:
         return u"Controlled"_s;
     case HomeCalendarDayState::Neutral:

@@ -1,82 +1,23 @@
 #pragma once
 
+#include "ledger/recap/home-calendar-day-state.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <QtQmlIntegration>
 
 namespace quorvane {
 
-/// The daily home's colours for one colour scheme: mostly white (dark) or black (light) at an opacity.
-struct MenuBarDailyHomeLook {
-    Q_GADGET
-    QML_VALUE_TYPE(menuBarDailyHomeLook)
-    Q_PROPERTY(QColor usageCapsule MEMBER usageCapsule CONSTANT FINAL)
-    Q_PROPERTY(QColor monogramTile MEMBER monogramTile CONSTANT FINAL)
-    Q_PROPERTY(QColor activityTitle MEMBER activityTitle CONSTANT FINAL)
-    Q_PROPERTY(QColor activityControlled MEMBER activityControlled CONSTANT FINAL)
-    Q_PROPERTY(QColor activityUncontrolled MEMBER activityUncontrolled CONSTANT FINAL)
-    Q_PROPERTY(QColor activityTrack MEMBER activityTrack CONSTANT FINAL)
-    Q_PROPERTY(QColor ringTrack MEMBER ringTrack CONSTANT FINAL)
-    Q_PROPERTY(QColor pickerTrack MEMBER pickerTrack CONSTANT FINAL)
-    Q_PROPERTY(QColor pickerSelection MEMBER pickerSelection CONSTANT FINAL)
-    Q_PROPERTY(QColor periodTrack MEMBER periodTrack CONSTANT FINAL)
-    Q_PROPERTY(QColor periodBorder MEMBER periodBorder CONSTANT FINAL)
-    Q_PROPERTY(QColor periodSelection MEMBER periodSelection CONSTANT FINAL)
-    Q_PROPERTY(QColor funnelTrack MEMBER funnelTrack CONSTANT FINAL)
-    Q_PROPERTY(QColor funnelEdge MEMBER funnelEdge CONSTANT FINAL)
-    Q_PROPERTY(QColor countPill MEMBER countPill CONSTANT FINAL)
-    Q_PROPERTY(QColor countText MEMBER countText CONSTANT FINAL)
-    Q_PROPERTY(QColor rangeTrack MEMBER rangeTrack CONSTANT FINAL)
-    Q_PROPERTY(QColor rangeBorder MEMBER rangeBorder CONSTANT FINAL)
-    Q_PROPERTY(QColor rangeIndicator MEMBER rangeIndicator CONSTANT FINAL)
-    Q_PROPERTY(QColor rangeIndicatorBorder MEMBER rangeIndicatorBorder CONSTANT FINAL)
-    Q_PROPERTY(QColor chipFill MEMBER chipFill CONSTANT FINAL)
-    Q_PROPERTY(QColor chipShown MEMBER chipShown CONSTANT FINAL)
-    Q_PROPERTY(QColor chipHidden MEMBER chipHidden CONSTANT FINAL)
-    Q_PROPERTY(QColor guideLine MEMBER guideLine CONSTANT FINAL)
-    Q_PROPERTY(QColor baseline MEMBER baseline CONSTANT FINAL)
-    Q_PROPERTY(QColor averageLine MEMBER averageLine CONSTANT FINAL)
-    Q_PROPERTY(QColor divider MEMBER divider CONSTANT FINAL)
-    Q_PROPERTY(QColor dimmedText MEMBER dimmedText CONSTANT FINAL)
-public:
-    QColor usageCapsule;
-    QColor monogramTile;
-    QColor activityTitle;
-    /// Also the caption "Controlled websites".
-    QColor activityControlled;
-    QColor activityUncontrolled;
-    QColor activityTrack;
-    QColor ringTrack;
-    QColor pickerTrack;
-    QColor pickerSelection;
-    QColor periodTrack;
-    QColor periodBorder;
-    QColor periodSelection;
-    QColor funnelTrack;
-    QColor funnelEdge;
-    /// The funnels' count pills look the same in both schemes.
-    QColor countPill;
-    QColor countText;
-    QColor rangeTrack;
-    QColor rangeBorder;
-    QColor rangeIndicator;
-    QColor rangeIndicatorBorder;
-    QColor chipFill;
-    QColor chipShown;
-    QColor chipHidden;
-    QColor guideLine;
-    QColor baseline;
-    QColor averageLine;
-    QColor divider;
-    /// Future days' numbers and disabled chevrons.
-    QColor dimmedText;
-
-    [[nodiscard]] static MenuBarDailyHomeLook make(bool isDark);
-    friend bool operator==(const MenuBarDailyHomeLook &, const MenuBarDailyHomeLook &) = default;
-};
+/// The streak calendar's day states as QML names them.
+namespace HomeCalendarDayStatesForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(quorvane::HomeCalendarDayStates)
+QML_NAMED_ELEMENT(HomeCalendarDayState)
+} // namespace HomeCalendarDayStatesForeign
 
 /// How a month calendar cell draws its streak state.
 struct MenuBarDailyHomeStreakLook {
@@ -98,8 +39,7 @@ public:
     bool showsRing = false;
     QColor pill;
 
-    /// `state` is a `HomeCalendarDayState` as an integer.
-    [[nodiscard]] static MenuBarDailyHomeStreakLook make(int state, bool isDark);
+    [[nodiscard]] static MenuBarDailyHomeStreakLook make(HomeCalendarDayState state, bool isDark);
     friend bool operator==(const MenuBarDailyHomeStreakLook &, const MenuBarDailyHomeStreakLook &) = default;
 };
 
@@ -149,13 +89,13 @@ public:
     [[nodiscard]] static QStringList weekdayInitials();
     [[nodiscard]] static QList<int> legendStates();
     /// "Controlled", "Neutral", "Grace" or "Reset".
-    Q_INVOKABLE [[nodiscard]] QString legendTitle(int state) const;
+    Q_INVOKABLE [[nodiscard]] QString legendTitle(quorvane::HomeCalendarDayStates::HomeCalendarDayState state) const;
     /// "7 days" or "30 days".
     Q_INVOKABLE [[nodiscard]] QString rangeTitle(int days) const;
     /// A usage row's capsule in a bar `barWidth` wide.
     Q_INVOKABLE [[nodiscard]] double capsuleWidth(double barWidth, double progress) const;
-    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeLook look(bool isDark) const;
-    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeStreakLook streak(int state, bool isDark) const;
+    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeStreakLook streak(
+        quorvane::HomeCalendarDayStates::HomeCalendarDayState state, bool isDark) const;
     /// A score bucket's colour at `opacity`.
     Q_INVOKABLE [[nodiscard]] QColor bucketColor(const QString &id, bool isDark, double opacity = 1.0) const;
     /// A trend target's colour by its place in the trend: the four bucket colours, then the primary colour.

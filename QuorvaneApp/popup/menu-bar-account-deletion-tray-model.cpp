@@ -3,7 +3,6 @@
 #include "popup/popup-logging.h"
 
 #include "account/presentation/quorvane-user-facing-error-copy.h"
-#include "popup-chrome/popup-palette.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
@@ -79,11 +78,6 @@ QColor MenuBarAccountDeletionTrayModel::iconHalo(bool isDark)
     QColor halo = destructiveColor(isDark);
     halo.setAlphaF(0.12f);
     return halo;
-}
-
-QColor MenuBarAccountDeletionTrayModel::closeButtonFill(bool isDark)
-{
-    return isDark ? PopupPalette::white(0.08) : PopupPalette::black(0.08);
 }
 
 void MenuBarAccountDeletionTrayModel::reset()

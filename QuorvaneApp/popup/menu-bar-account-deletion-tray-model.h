@@ -57,9 +57,6 @@ public:
     /// The circle behind the icon: the red at 0.12.
     Q_INVOKABLE [[nodiscard]] static QColor iconHalo(bool isDark);
 
-    /// The close button's circle: the primary text colour at 0.08.
-    Q_INVOKABLE [[nodiscard]] static QColor closeButtonFill(bool isDark);
-
     /// The tray opened: idle, without a message.
     void reset();
     /// The hold completed. Nothing while a deletion runs.

@@ -4,7 +4,7 @@
 
 namespace quorvane {
 
-QuorvanePlatformAvailability availability(QuorvaneControlFrictionPreset preset)
+QuorvanePlatformAvailability QuorvaneControlFrictionPresets::availability(QuorvaneControlFrictionPreset preset)
 {
     switch (preset) {
     case QuorvaneControlFrictionPreset::ShortWait:

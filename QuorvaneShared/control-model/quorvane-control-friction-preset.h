@@ -2,7 +2,12 @@
 
 #include "quorvane-platform-availability.h"
 
+#include <QObject>
+
 namespace quorvane {
+
+namespace QuorvaneControlFrictionPresets {
+Q_NAMESPACE
 
 /// The friction a user meets before a session starts. Several raw values are older names kept for stored data.
 enum class QuorvaneControlFrictionPreset {
@@ -14,6 +19,11 @@ enum class QuorvaneControlFrictionPreset {
     Minigame,
     Legacy60SecondWait,
 };
+Q_ENUM_NS(QuorvaneControlFrictionPreset)
+
+} // namespace QuorvaneControlFrictionPresets
+
+using QuorvaneControlFrictionPreset = QuorvaneControlFrictionPresets::QuorvaneControlFrictionPreset;
 
 template <> struct RawValueTable<QuorvaneControlFrictionPreset> {
     static constexpr std::array entries {
@@ -26,7 +36,10 @@ template <> struct RawValueTable<QuorvaneControlFrictionPreset> {
         std::pair {QuorvaneControlFrictionPreset::Legacy60SecondWait, std::u16string_view(u"wait60Seconds")}};
 };
 
+namespace QuorvaneControlFrictionPresets {
+// Beside the enumeration, where argument-dependent lookup finds it.
 [[nodiscard]] QuorvanePlatformAvailability availability(QuorvaneControlFrictionPreset preset);
+} // namespace QuorvaneControlFrictionPresets
 
 /// The presets offered for a new choice, in the composer's order. A control that holds another keeps it.
 [[nodiscard]] QList<QuorvaneControlFrictionPreset> offeredFrictionPresets();

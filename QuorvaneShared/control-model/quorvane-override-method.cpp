@@ -4,7 +4,7 @@
 
 namespace quorvane {
 
-QuorvanePlatformAvailability availability(QuorvaneOverrideMethod method)
+QuorvanePlatformAvailability QuorvaneOverrideMethods::availability(QuorvaneOverrideMethod method)
 {
     switch (method) {
     case QuorvaneOverrideMethod::PartnerCode:

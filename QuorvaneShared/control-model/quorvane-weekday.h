@@ -2,15 +2,24 @@
 
 #include "foundation/raw-value-enum.h"
 
+#include <QObject>
 #include <QString>
 
 #include <set>
 
 namespace quorvane {
 
+namespace QuorvaneWeekdays {
+Q_NAMESPACE
+
 /// Declared Monday first, which is the all-cases order; the raw value is the calendar's weekday number
 /// (1 = Sunday). A weekday from a number is `fromRawValue<QuorvaneWeekday>(number)`.
 enum class QuorvaneWeekday { Monday, Tuesday, Wednesday, Thursday, Friday, Saturday, Sunday };
+Q_ENUM_NS(QuorvaneWeekday)
+
+} // namespace QuorvaneWeekdays
+
+using QuorvaneWeekday = QuorvaneWeekdays::QuorvaneWeekday;
 
 /// Ordered Monday first, so day lists and stored arrays always come out in the same order.
 using QuorvaneWeekdaySet = std::set<QuorvaneWeekday>;

@@ -24,6 +24,28 @@ public:
     friend bool operator==(const PopupSurfaceLook &, const PopupSurfaceLook &) = default;
 };
 
+/// A tray's scrim, card and shadow colours and its close button's disc, in one appearance.
+struct MenuBarPopupTrayLook {
+    Q_GADGET
+    QML_VALUE_TYPE(menuBarPopupTrayLook)
+    Q_PROPERTY(QColor scrim MEMBER scrim CONSTANT FINAL)
+    Q_PROPERTY(QColor cardTint MEMBER cardTint CONSTANT FINAL)
+    Q_PROPERTY(QColor border MEMBER border CONSTANT FINAL)
+    Q_PROPERTY(QColor shadow MEMBER shadow CONSTANT FINAL)
+    Q_PROPERTY(QColor closeFill MEMBER closeFill CONSTANT FINAL)
+public:
+    QColor scrim;
+    /// Laid over the popup material.
+    QColor cardTint;
+    QColor border;
+    QColor shadow;
+    /// The primary ink at 0.08.
+    QColor closeFill;
+
+    [[nodiscard]] static MenuBarPopupTrayLook make(bool isDark);
+    friend bool operator==(const MenuBarPopupTrayLook &, const MenuBarPopupTrayLook &) = default;
+};
+
 /// The popup's frame and page geometry, in points: the panel's size and corner, where the sticky header sits, how
 /// pages are padded, and how far a page slides in and out.
 class MenuBarPopupChromeStyles final : public QObject {

@@ -4,6 +4,7 @@
 #include "popup-chrome/menu-bar-popup-chrome-styles.h"
 #include "popup-chrome/popup-button-styles.h"
 #include "popup-chrome/popup-header-styles.h"
+#include "popup-chrome/view-screen-looks.h"
 
 #include <QColor>
 #include <QObject>
@@ -83,6 +84,14 @@ class ViewTheme final : public QObject {
     Q_PROPERTY(quorvane::PopupSegmentedTabLook segmentedTab READ segmentedTab NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(quorvane::PopupTitlePillLook titlePill READ titlePill NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarHoldLook hold READ hold NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarPopupTrayLook tray READ tray NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::SettingsLook settings READ settings NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarSocialLook social READ social NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarDailyHomeLook home READ home NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarControlComposerLook composer READ composer NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarDatePillLook datePill READ datePill NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(
+        quorvane::MenuBarControlChallengeTrayLook challengeTray READ challengeTray NOTIFY appearanceChanged FINAL)
     /// The same appearance drawn dark, for surfaces that are dark whatever the scheme around them.
     Q_PROPERTY(quorvane::ViewTheme *darkTheme READ darkTheme CONSTANT FINAL)
 public:
@@ -123,6 +132,23 @@ public:
     [[nodiscard]] PopupSegmentedTabLook segmentedTab() const { return PopupSegmentedTabLook::make(isDark()); }
     [[nodiscard]] PopupTitlePillLook titlePill() const { return PopupTitlePillLook::make(isDark()); }
     [[nodiscard]] MenuBarHoldLook hold() const { return MenuBarHoldLook::make(isDark()); }
+    /// Every tray's scrim, card and close button.
+    [[nodiscard]] MenuBarPopupTrayLook tray() const { return MenuBarPopupTrayLook::make(isDark()); }
+    /// The settings page's and the account screens' colours.
+    [[nodiscard]] SettingsLook settings() const { return SettingsLook::make(isDark()); }
+    /// The Social tab's colours.
+    [[nodiscard]] MenuBarSocialLook social() const { return MenuBarSocialLook::make(isDark()); }
+    /// The daily home's colours.
+    [[nodiscard]] MenuBarDailyHomeLook home() const { return MenuBarDailyHomeLook::make(isDark()); }
+    /// The control composer's colours.
+    [[nodiscard]] MenuBarControlComposerLook composer() const { return MenuBarControlComposerLook::make(isDark()); }
+    /// The date and duration pills' and the month grid's colours.
+    [[nodiscard]] MenuBarDatePillLook datePill() const { return MenuBarDatePillLook::make(isDark()); }
+    /// The challenge trays' own colours.
+    [[nodiscard]] MenuBarControlChallengeTrayLook challengeTray() const
+    {
+        return MenuBarControlChallengeTrayLook::make(isDark());
+    }
     /// Owned by this theme and kept in step with its motion and transparency; itself for a dark variant.
     [[nodiscard]] ViewTheme *darkTheme();
 

@@ -102,7 +102,7 @@ protected:
     }
     void go(Step step)
     {
-        m_composer->beginSummaryEdit(int(step));
+        m_composer->beginSummaryEdit(step);
         settle();
     }
     QQuickItem *item(const QString &name) const { return harness.find(name); }
@@ -159,8 +159,8 @@ TEST_P(StepEditorsRender, frictionPickerOnOffAndItsSettings)
     EXPECT_LT(item(u"frictionList"_s)->opacity(), 0.5);
     grab(u"friction-picker"_s, u"off"_s);
     m_composer->stepEditors()->frictionPicker()->setCount(1);
-    m_composer->stepEditors()->frictionPicker()->setOption(int(QuorvaneControlFrictionPreset::ShortWait), false);
-    m_composer->stepEditors()->frictionPicker()->setOption(int(QuorvaneControlFrictionPreset::MindfulBreath), false);
+    m_composer->stepEditors()->frictionPicker()->setOption(QuorvaneControlFrictionPreset::ShortWait, false);
+    m_composer->stepEditors()->frictionPicker()->setOption(QuorvaneControlFrictionPreset::MindfulBreath, false);
     settle();
     EXPECT_TRUE(item(u"frictionRequirement"_s)->isVisible());
     grab(u"friction-picker"_s, u"requirement"_s);

@@ -54,7 +54,7 @@ TEST_F(FrictionPicker, countIsKeptWithinZeroToFiveAndTheListRestsAtZero)
         EXPECT_EQ(picker.showsRequirement(), c.stored > 0);
     }
     picker.setCount(1);
-    picker.setOption(int(Preset::FactsAndQuotes), true);
+    picker.setOption(Preset::FactsAndQuotes, true);
     EXPECT_FALSE(picker.showsRequirement());
 }
 
@@ -66,10 +66,10 @@ TEST_F(FrictionPicker, switchingAppendsTheDefaultAndOffRemovesEveryOne)
     EXPECT_EQ(offered, (QList<Preset> {Preset::Minigame, Preset::ShortWait, Preset::MindfulBreath,
                            Preset::FactsAndQuotes}));
 
-    picker.setOption(int(Preset::ShortWait), true);
-    picker.setOption(int(Preset::MindfulBreath), true);
-    picker.toggleOption(int(Preset::ShortWait));
-    picker.toggleOption(int(Preset::ShortWait));
+    picker.setOption(Preset::ShortWait, true);
+    picker.setOption(Preset::MindfulBreath, true);
+    picker.toggleOption(Preset::ShortWait);
+    picker.toggleOption(Preset::ShortWait);
     const QList<Configuration> pool = picker.configurations();
     EXPECT_EQ(optionsOf(pool), (QList<Preset> {Preset::MindfulBreath, Preset::ShortWait}));
     EXPECT_EQ(pool.constLast().settings, Settings::wait(15));
@@ -83,25 +83,25 @@ TEST_F(FrictionPicker, switchingAppendsTheDefaultAndOffRemovesEveryOne)
     EXPECT_TRUE(shortWait.showsCustomize);
     EXPECT_EQ(shortWait.waitSeconds, 30);
     EXPECT_FALSE(picker.rows().at(3).showsCustomize);
-    picker.setWaitSeconds(int(Preset::ShortWait), 10);
+    picker.setWaitSeconds(Preset::ShortWait, 10);
     EXPECT_EQ(picker.configurations().constFirst().settings, Settings::wait(10));
     EXPECT_EQ(picker.configurations().constLast().settings, Settings::wait(60));
 
-    picker.setOption(int(Preset::ShortWait), false);
+    picker.setOption(Preset::ShortWait, false);
     EXPECT_EQ(optionsOf(picker.configurations()), QList<Preset> {Preset::FactsAndQuotes});
     // A write from a card whose friction went off meanwhile changes nothing.
     const ControlDraft before = draft.draft();
-    picker.setWaitSeconds(int(Preset::ShortWait), 30);
+    picker.setWaitSeconds(Preset::ShortWait, 30);
     EXPECT_EQ(draft.draft(), before);
 }
 
 TEST_F(FrictionPicker, previewOpensTheAddressAndLeavesTheSelection)
 {
-    picker.openPreview(int(Preset::Minigame));
+    picker.openPreview(Preset::Minigame);
     EXPECT_EQ(opened, QList<QUrl> {*previewAddress});
     EXPECT_TRUE(picker.configurations().isEmpty());
     previewAddress.reset();
-    picker.openPreview(int(Preset::Minigame));
+    picker.openPreview(Preset::Minigame);
     EXPECT_EQ(opened.size(), 1);
 }
 
@@ -119,11 +119,11 @@ TEST(FrictionSettingsStep, writesKeepTheOtherValueOfTheConfiguration)
     EXPECT_TRUE(pills[1].isBreath);
     EXPECT_EQ(pills[1].breathCount, 1);
 
-    step.setWaitSeconds(int(Preset::ShortWait), 30);
+    step.setWaitSeconds(Preset::ShortWait, 30);
     EXPECT_EQ(configurableFrictionConfigurations(draft.draft()).constFirst().settings, Settings::wait(30, true));
-    step.setIncreasesOverTime(int(Preset::ShortWait), false);
+    step.setIncreasesOverTime(Preset::ShortWait, false);
     EXPECT_EQ(configurableFrictionConfigurations(draft.draft()).constFirst().settings, Settings::wait(30, false));
-    step.setBreathCount(int(Preset::MindfulBreath), 5);
+    step.setBreathCount(Preset::MindfulBreath, 5);
     EXPECT_EQ(configurableFrictionConfigurations(draft.draft()).constLast().settings, Settings::mindfulBreath(5));
 
     ControlDraft noSettings = ControlDraft::initDefault();

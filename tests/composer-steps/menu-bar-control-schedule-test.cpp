@@ -85,18 +85,17 @@ TEST_F(SchedulePicker, doneWritesOnlyTheRoutesPartAndClosingWritesNothing)
     const Case cases[] = {
         {"days_keep_the_window", Route::Days, mondayMornings,
             [](MenuBarSchedulePicker &p) {
-                p.toggleDay(int(Day::Friday));
+                p.toggleDay(Day::Friday);
                 p.setMinute(false, 0);
             },
             QuorvaneControlSchedule {{Day::Monday, Day::Friday}, QuorvaneControlTimeWindow {360, 540}}},
         {"days_of_a_draft_without_schedule", Route::Days, std::nullopt,
-            [](MenuBarSchedulePicker &p) { p.toggleDay(int(Day::Sunday)); },
-            QuorvaneControlSchedule {{Day::Monday, Day::Tuesday, Day::Wednesday, Day::Thursday, Day::Friday,
-                                         Day::Saturday},
-                std::nullopt}},
+            [](MenuBarSchedulePicker &p) { p.toggleDay(Day::Sunday); },
+            QuorvaneControlSchedule {
+                {Day::Monday, Day::Tuesday, Day::Wednesday, Day::Thursday, Day::Friday, Day::Saturday}, std::nullopt}},
         {"hours_keep_the_days", Route::Hours, mondayMornings,
             [](MenuBarSchedulePicker &p) {
-                p.toggleDay(int(Day::Friday));
+                p.toggleDay(Day::Friday);
                 p.setMinute(true, 600);
             },
             QuorvaneControlSchedule {{Day::Monday}, QuorvaneControlTimeWindow {360, 600}}},
@@ -134,11 +133,11 @@ TEST_F(SchedulePicker, anEmptyDaySetBlocksDone)
     }
     EXPECT_EQ(letters, (QStringList {u"M"_s, u"T"_s, u"W"_s, u"T"_s, u"F"_s, u"S"_s, u"S"_s}));
     for (int day = 0; day < 7; ++day)
-        picker->toggleDay(day);
+        picker->toggleDay(static_cast<Day>(day));
     EXPECT_FALSE(picker->isDoneEnabled());
     picker->commit();
     EXPECT_FALSE(draft.draft().schedule.has_value());
-    picker->toggleDay(int(Day::Wednesday));
+    picker->toggleDay(Day::Wednesday);
     EXPECT_TRUE(picker->isDoneEnabled());
 }
 
@@ -183,7 +182,7 @@ TEST_F(SchedulePicker, theDurationStartsFromTheLifetimeAndDoneMakesItCustom)
     EXPECT_EQ(picker->duration(), (QuorvaneFixedDuration {1, QuorvaneFixedDuration::Unit::Weeks}));
     picker->chooseDurationCount(12);
     EXPECT_EQ(picker->duration().count, 8);
-    picker->chooseDurationUnit(int(QuorvaneFixedDuration::Unit::Days));
+    picker->chooseDurationUnit(QuorvaneFixedDuration::Unit::Days);
     EXPECT_EQ(picker->duration(), (QuorvaneFixedDuration {8, QuorvaneFixedDuration::Unit::Days}));
     EXPECT_EQ(draft.draft().duration, QuorvaneControlLifetime::Next1Week);
     picker->commit();

@@ -295,10 +295,10 @@ TEST(ControlSummaryViewModel, changedValuesAnimateOnlyWhenAllowed)
     ControlSummaryViewModel editable;
     editable.setDraftModel(&draft);
     QSignalSpy edits(&editable, &ControlSummaryViewModel::editValueRequested);
-    editable.editValue(int(Step::Schedule));
+    editable.editValue(Step::Schedule);
     EXPECT_EQ(edits.count(), 0);
     editable.setEditable(true);
-    editable.editValue(int(Step::Schedule));
+    editable.editValue(Step::Schedule);
     ASSERT_EQ(edits.count(), 1);
     EXPECT_EQ(edits.at(0).at(0).toInt(), int(Step::Schedule));
 }

@@ -155,7 +155,7 @@ TEST_F(ComposerFlow, summaryEditsReturnToTheStepTheyStartedFrom)
         composer->performPrimaryAction();
     ASSERT_EQ(composer->currentStep(), Step::Unlock);
 
-    composer->beginSummaryEdit(int(Step::DayLimit));
+    composer->beginSummaryEdit(Step::DayLimit);
     EXPECT_EQ(composer->currentStep(), Step::Access);
     EXPECT_EQ(composer->summaryEditorReturnStep(), Step::Unlock);
     EXPECT_EQ(composer->navigationDirection(), -1);
@@ -163,7 +163,7 @@ TEST_F(ComposerFlow, summaryEditsReturnToTheStepTheyStartedFrom)
     EXPECT_EQ(composer->footer().primaryTitle, u"Done"_s);
     EXPECT_FALSE(composer->footer().showsEditSchedule);
 
-    composer->beginSummaryEdit(int(Step::Duration));
+    composer->beginSummaryEdit(Step::Duration);
     EXPECT_EQ(composer->currentStep(), Step::Schedule);
     EXPECT_EQ(composer->summaryEditorReturnStep(), Step::Unlock);
     EXPECT_EQ(composer->progressIndex(), -1);
@@ -171,7 +171,7 @@ TEST_F(ComposerFlow, summaryEditsReturnToTheStepTheyStartedFrom)
     EXPECT_EQ(composer->footer().primaryTitle, u"Next"_s);
     EXPECT_FALSE(composer->footer().showsBack);
 
-    composer->beginSummaryEdit(int(Step::Schedule));
+    composer->beginSummaryEdit(Step::Schedule);
     EXPECT_EQ(composer->currentStep(), Step::Schedule);
 
     composer->performPrimaryAction();

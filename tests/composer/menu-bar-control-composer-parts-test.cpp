@@ -285,7 +285,7 @@ TEST_F(ComposerParts, theOutgoingStepHoldsTheStepItReplacedAndNeverTakesTheKeybo
     ASSERT_NE(outgoing, nullptr);
     EXPECT_EQ(outgoing->step(), Step::Scope);
 
-    composer->beginSummaryEdit(int(Step::Name));
+    composer->beginSummaryEdit(Step::Name);
     ASSERT_EQ(composer->currentStep(), Step::Name);
     EXPECT_EQ(composer->navigationDirection(), -1);
     EXPECT_EQ(outgoing->step(), Step::Scope);

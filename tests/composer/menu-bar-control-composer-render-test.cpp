@@ -168,7 +168,7 @@ TEST_P(ComposerRender, everyStepOfANewControl)
     } edits[] = {{Step::Name, "name"}, {Step::Schedule, "schedule"}, {Step::FrictionSettings, "friction-settings"},
         {Step::UnlockSettings, "unlock-settings"}};
     for (const auto &edit : edits) {
-        m_composer->beginSummaryEdit(int(edit.step));
+        m_composer->beginSummaryEdit(edit.step);
         settle();
         ASSERT_EQ(m_composer->currentStep(), edit.step);
         grab(QString::fromUtf8(edit.state));
@@ -246,7 +246,7 @@ TEST_P(ComposerRender, theOutgoingStepSlidesAwayAsTheNextOneSlidesIn)
         EXPECT_EQ(body->opacity(), 1);
     }
     // The outgoing copy never holds the keyboard, even when it shows a name field.
-    m_composer->beginSummaryEdit(int(Step::Name));
+    m_composer->beginSummaryEdit(Step::Name);
     settle();
     m_composer->performPrimaryAction();
     harness.advance(0.06);
@@ -269,7 +269,7 @@ TEST_P(ComposerRender, theHardcoreRowWithTheRetiredMindfulPause)
     QSignalSpy asks(&row, &MenuBarControlHardcoreModeRow::configureRequested);
     QQuickItem *root = harness.show(rowUrl,
         {{u"row"_s, QVariant::fromValue(&row)},
-            {u"look"_s, QVariant::fromValue(MenuBarControlComposerStyles::look(GetParam()))},
+            {u"look"_s, QVariant::fromValue(MenuBarControlComposerLook::make(GetParam()))},
             {u"width"_s, popupSize.width() - 32}},
         QSize(popupSize.width() - 32, 120));
     ASSERT_NE(root, nullptr);

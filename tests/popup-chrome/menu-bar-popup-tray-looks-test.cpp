@@ -36,6 +36,8 @@ TEST(PopupTrayLooks, scrimCardAndBorderFollowTheEffectiveScheme)
     expectColour(light.cardTint, 255, 255, 255, 0.9);
     expectColour(light.border, 0, 0, 0, 0.08);
     expectColour(light.shadow, 0, 0, 0, 0.28);
+    expectColour(dark.closeFill, 255, 255, 255, 0.08);
+    expectColour(light.closeFill, 0, 0, 0, 0.08);
 
     // A dark tray in a light popup draws, and lets its content draw, in the dark scheme.
     ViewTheme theme(ViewAppearance {false, true, false});

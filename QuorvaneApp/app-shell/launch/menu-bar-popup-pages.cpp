@@ -251,7 +251,7 @@ QObject *MenuBarPopupPages::makeComposer(const MenuBarPopupRoute &route)
     connect(composer, &MenuBarControlComposerViewModel::hardcoreSettingsRequested, m_composerTrays,
         &MenuBarControlComposerTrays::openHardcoreSettings);
     connect(composer, &MenuBarControlComposerViewModel::accountabilityReminderRequested, m_composerTrays,
-        qOverload<int, ControlDraftModel *>(&MenuBarControlComposerTrays::presentAccountabilityReminder));
+        &MenuBarControlComposerTrays::presentAccountabilityReminder);
     if (MenuBarControlStepEditors *editors = composer->stepEditors()) {
         editors->setInteraction(&m_controller.popupController().interaction());
         connect(editors->scheduleSetup(), &MenuBarControlScheduleSetup::schedulePickerRequested, m_composerTrays,

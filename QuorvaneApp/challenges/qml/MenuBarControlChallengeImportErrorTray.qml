@@ -8,7 +8,7 @@ MenuBarPopupTray {
     id: root
 
     required property MenuBarControlChallengeImportErrorTrayModel viewModel
-    readonly property menuBarControlChallengeTrayLook trayLook: MenuBarControlChallengeTrayLooks.look(contentTheme.isDark)
+    readonly property menuBarControlChallengeTrayLook trayLook: contentTheme.challengeTray
 
     isPresented: true
     Accessible.name: viewModel.title

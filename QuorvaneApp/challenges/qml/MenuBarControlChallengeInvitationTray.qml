@@ -8,7 +8,7 @@ MenuBarPopupTray {
     id: root
 
     required property MenuBarControlChallengeInvitationTrayModel viewModel
-    readonly property menuBarControlChallengeTrayLook trayLook: MenuBarControlChallengeTrayLooks.look(contentTheme.isDark)
+    readonly property menuBarControlChallengeTrayLook trayLook: contentTheme.challengeTray
 
     isPresented: viewModel.isPresented
     Accessible.name: viewModel.title

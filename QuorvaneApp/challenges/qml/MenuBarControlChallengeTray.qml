@@ -10,7 +10,7 @@ MenuBarPopupTray {
     required property MenuBarControlChallengeTrayModel viewModel
     required property PopupExternalInteractions interaction
     required property MenuBarSharePickerPresenter sharePresenter
-    readonly property menuBarControlChallengeTrayLook trayLook: MenuBarControlChallengeTrayLooks.look(contentTheme.isDark)
+    readonly property menuBarControlChallengeTrayLook trayLook: contentTheme.challengeTray
     readonly property popupActionButtonLook buttonLook: contentTheme.actionButton
 
     isPresented: true

@@ -116,7 +116,7 @@ Rectangle {
             width: parent.width - 24
             visible: root.row.showsCustomize
             theme: root.theme
-            look: MenuBarControlComposerStyles.look(root.theme.isDark)
+            look: root.theme.composer
             accessibleName: root.row.customizeAccessibleName
             cornerRadius: 14
 

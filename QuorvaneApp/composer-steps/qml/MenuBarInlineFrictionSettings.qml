@@ -15,7 +15,7 @@ Column {
     property bool increasesOverTime: false
     property list<int> waitSecondOptions
     property list<int> breathCountOptions
-    readonly property menuBarControlComposerLook look: MenuBarControlComposerStyles.look(theme.isDark)
+    readonly property menuBarControlComposerLook look: theme.composer
 
     signal waitChosen(int seconds)
     signal breathsChosen(int count)

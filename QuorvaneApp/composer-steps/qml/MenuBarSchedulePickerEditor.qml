@@ -80,7 +80,7 @@ Item {
         width: parent.width
         visible: root.picker.route === 2
         theme: root.theme
-        look: MenuBarControlComposerStyles.look(root.theme.isDark)
+        look: root.theme.composer
         pill: root.picker.durationPill
     }
 
@@ -90,7 +90,7 @@ Item {
         width: parent.width
         visible: root.picker.route === 3
         theme: root.theme
-        look: MenuBarControlComposerStyles.look(root.theme.isDark)
+        look: root.theme.composer
         pill: root.picker.endDatePill
     }
 }

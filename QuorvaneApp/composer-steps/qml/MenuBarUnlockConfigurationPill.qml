@@ -21,7 +21,7 @@ MenuBarChoicePill {
         width: root.width - 28
         visible: root.step.hasWaitMinutes
         theme: root.theme
-        look: MenuBarControlComposerStyles.look(root.theme.isDark)
+        look: root.theme.composer
         label: root.step.delayLabel
         values: root.step.waitMinuteOptions
         value: root.step.waitMinutes

@@ -168,7 +168,7 @@ QList<ControlSummaryViewFragment> fragments(const QList<ControlSummaryFragment> 
         const bool isHighlight = segment.style == Style::HighlightedVariable;
         ControlSummaryViewFragment base;
         base.style = int(segment.style);
-        base.progressAnchor = int(segment.progressAnchor);
+        base.progressAnchor = segment.progressAnchor;
         base.segmentIndex = i;
         base.color = sentenceTint(options.isDark, styleOpacity(segment.style, isAhead));
         base.isSemibold = segment.isValue();
@@ -227,7 +227,7 @@ QList<ControlSummaryAccessibleSegment> accessibleSegments(
     for (const ControlSummaryFragment &segment : segments) {
         const bool isButton = options.isEditable && segment.isValue()
             && !isAheadOfProgress(draft, options.progressStep, segment.progressAnchor);
-        result.append({segment.text, isButton, int(segment.progressAnchor)});
+        result.append({segment.text, isButton, segment.progressAnchor});
     }
     return result;
 }
@@ -447,7 +447,7 @@ QString ControlSummaryViewModel::editHint()
     return u"Edit this value"_s;
 }
 
-void ControlSummaryViewModel::editValue(int step)
+void ControlSummaryViewModel::editValue(ControlComposerStep step)
 {
     if (!m_options.isEditable)
         return;

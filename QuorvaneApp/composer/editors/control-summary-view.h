@@ -16,11 +16,19 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <QtQmlIntegration>
 
 #include <optional>
 
 namespace quorvane {
+
+/// The composer's steps as QML names them, for the values that reopen a step.
+namespace ControlComposerStepsForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(quorvane::ControlComposerSteps)
+QML_NAMED_ELEMENT(ControlComposerStep)
+} // namespace ControlComposerStepsForeign
 
 /// One unit of the laid-out sentence: a word, or the favicons that stand for the limited sites. Carries its look.
 struct ControlSummaryViewFragment {
@@ -29,7 +37,7 @@ struct ControlSummaryViewFragment {
     Q_PROPERTY(QString id MEMBER id CONSTANT FINAL)
     Q_PROPERTY(bool isSiteIcons MEMBER isSiteIcons CONSTANT FINAL)
     Q_PROPERTY(QString text MEMBER text CONSTANT FINAL)
-    Q_PROPERTY(int progressAnchor MEMBER progressAnchor CONSTANT FINAL)
+    Q_PROPERTY(quorvane::ControlComposerSteps::ControlComposerStep progressAnchor MEMBER progressAnchor CONSTANT FINAL)
     Q_PROPERTY(int segmentIndex MEMBER segmentIndex CONSTANT FINAL)
     Q_PROPERTY(QStringList siteDomains MEMBER siteDomains CONSTANT FINAL)
     Q_PROPERTY(QStringList siteNames MEMBER siteNames CONSTANT FINAL)
@@ -54,7 +62,7 @@ public:
     /// The word; empty for site icons.
     QString text;
     int style = 0;
-    int progressAnchor = 0;
+    ControlComposerStep progressAnchor = ControlComposerStep::Name;
     int segmentIndex = 0;
     /// At most four sites, in the order typed.
     QStringList siteDomains;
@@ -89,11 +97,11 @@ struct ControlSummaryAccessibleSegment {
     QML_VALUE_TYPE(controlSummaryAccessibleSegment)
     Q_PROPERTY(QString text MEMBER text CONSTANT FINAL)
     Q_PROPERTY(bool isButton MEMBER isButton CONSTANT FINAL)
-    Q_PROPERTY(int progressAnchor MEMBER progressAnchor CONSTANT FINAL)
+    Q_PROPERTY(quorvane::ControlComposerSteps::ControlComposerStep progressAnchor MEMBER progressAnchor CONSTANT FINAL)
 public:
     QString text;
     bool isButton = false;
-    int progressAnchor = 0;
+    ControlComposerStep progressAnchor = ControlComposerStep::Name;
 
     friend bool operator==(const ControlSummaryAccessibleSegment &, const ControlSummaryAccessibleSegment &) = default;
 };
@@ -199,14 +207,14 @@ public:
     [[nodiscard]] QSet<int> animatedSegmentIndices() const { return m_animatedSegmentIndices; }
 
     /// A value was activated: asks the host to edit `step`.
-    Q_INVOKABLE void editValue(int step);
+    Q_INVOKABLE void editValue(quorvane::ControlComposerSteps::ControlComposerStep step);
     /// Opacity, blur and downward offset of a fragment at `progress` of the settling animation.
     Q_INVOKABLE [[nodiscard]] quorvane::ControlAnimatedFragmentAppearance motion(bool isAnimated, double progress) const;
 
 Q_SIGNALS:
     void sentenceChanged();
     void changeAnimationStarted();
-    void editValueRequested(int step);
+    void editValueRequested(quorvane::ControlComposerSteps::ControlComposerStep step);
 
 private:
     [[nodiscard]] const ControlDraft &currentDraft() const;

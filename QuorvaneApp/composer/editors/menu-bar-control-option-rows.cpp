@@ -255,7 +255,7 @@ void MenuBarControlOptionRows::selectOverrideMethod(QuorvaneOverrideMethod metho
     draft.unlockSettings = QuorvaneOverrideSettings::defaultSettings(method);
     m_draft->setDraft(std::move(draft));
     if (isSwitchFromPartnerCode(previous, method))
-        Q_EMIT accountabilityReminderRequested(int(method));
+        Q_EMIT accountabilityReminderRequested(method);
 }
 
 void MenuBarControlOptionRows::chooseLongWaitMinutes(int minutes)

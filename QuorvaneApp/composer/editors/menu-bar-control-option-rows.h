@@ -10,9 +10,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <QtQmlIntegration>
 
 namespace quorvane {
+
+/// The override methods as QML names them, for the reminder the override rows ask for.
+namespace QuorvaneOverrideMethodsForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(quorvane::QuorvaneOverrideMethods)
+QML_NAMED_ELEMENT(QuorvaneOverrideMethod)
+} // namespace QuorvaneOverrideMethodsForeign
 
 namespace MenuBarControlOptionKinds {
 Q_NAMESPACE
@@ -170,7 +178,7 @@ public:
 Q_SIGNALS:
     void rowsChanged();
     /// The partner code was left for `method`; the reminder may put it back through `restorePartnerCode`.
-    void accountabilityReminderRequested(int method);
+    void accountabilityReminderRequested(quorvane::QuorvaneOverrideMethods::QuorvaneOverrideMethod method);
 
 private:
     QPointer<ControlDraftModel> m_draft;

@@ -1,6 +1,7 @@
 #include "menu-bar-date-pill.h"
 
 #include "control-model/quorvane-fixed-duration.h"
+#include "popup-chrome/view-screen-looks.h"
 
 #include <QRegularExpression>
 
@@ -32,27 +33,7 @@ QString dayMonthYearFormat(const QLocale &locale)
     return format.trimmed();
 }
 
-QColor datePillTint(bool isDark, double alpha)
-{
-    return isDark ? QColor::fromRgbF(1, 1, 1, float(alpha)) : QColor::fromRgbF(0, 0, 0, float(alpha));
-}
-
 } // namespace
-
-MenuBarDatePillLook MenuBarDatePillLook::make(bool isDark)
-{
-    return {
-        .ink = datePillTint(isDark, 0.88),
-        .chevron = datePillTint(isDark, 0.76),
-        .disabledChevron = datePillTint(isDark, 0.22),
-        .pressedFill = datePillTint(isDark, 0.08),
-        .popupFill = isDark ? QColor(44, 44, 48) : QColor(250, 250, 250),
-        .popupBorder = datePillTint(isDark, 0.12),
-        .weekdayInk = datePillTint(isDark, 0.42),
-        .selectedDayFill = isDark ? QColor(255, 255, 255) : QColor(0, 0, 0),
-        .selectedDayInk = isDark ? QColor(0, 0, 0) : QColor(255, 255, 255),
-    };
-}
 
 MenuBarDatePillStyles::MenuBarDatePillStyles(QObject *parent)
     : QObject(parent)
@@ -61,11 +42,6 @@ MenuBarDatePillStyles::MenuBarDatePillStyles(QObject *parent)
 
 QString MenuBarDatePillStyles::previousMonthName() { return u"Previous month"_s; }
 QString MenuBarDatePillStyles::nextMonthName() { return u"Next month"_s; }
-
-MenuBarDatePillLook MenuBarDatePillStyles::look(bool isDark)
-{
-    return MenuBarDatePillLook::make(isDark);
-}
 
 MenuBarDatePillModel::MenuBarDatePillModel(QObject *parent)
     : MenuBarDatePillModel(Calendar::system(), QLocale(), parent)

@@ -39,37 +39,6 @@ public:
     friend bool operator==(const MenuBarDatePickerDay &, const MenuBarDatePickerDay &) = default;
 };
 
-/// The colours of the date and duration pills and of the month grid, in one appearance.
-struct MenuBarDatePillLook {
-    Q_GADGET
-    QML_VALUE_TYPE(menuBarDatePillLook)
-    Q_PROPERTY(QColor ink MEMBER ink CONSTANT FINAL)
-    Q_PROPERTY(QColor chevron MEMBER chevron CONSTANT FINAL)
-    Q_PROPERTY(QColor disabledChevron MEMBER disabledChevron CONSTANT FINAL)
-    Q_PROPERTY(QColor pressedFill MEMBER pressedFill CONSTANT FINAL)
-    Q_PROPERTY(QColor popupFill MEMBER popupFill CONSTANT FINAL)
-    Q_PROPERTY(QColor popupBorder MEMBER popupBorder CONSTANT FINAL)
-    Q_PROPERTY(QColor weekdayInk MEMBER weekdayInk CONSTANT FINAL)
-    Q_PROPERTY(QColor selectedDayFill MEMBER selectedDayFill CONSTANT FINAL)
-    Q_PROPERTY(QColor selectedDayInk MEMBER selectedDayInk CONSTANT FINAL)
-public:
-    /// Primary at 0.88.
-    QColor ink;
-    /// Primary at 0.76, or 0.22 when the chevron cannot be used.
-    QColor chevron;
-    QColor disabledChevron;
-    QColor pressedFill;
-    QColor popupFill;
-    QColor popupBorder;
-    QColor weekdayInk;
-    QColor selectedDayFill;
-    QColor selectedDayInk;
-
-    [[nodiscard]] static MenuBarDatePillLook make(bool isDark);
-
-    friend bool operator==(const MenuBarDatePillLook &, const MenuBarDatePillLook &) = default;
-};
-
 /// The date pill's looks and the month grid's paging names.
 class MenuBarDatePillStyles final : public QObject {
     Q_OBJECT
@@ -82,7 +51,6 @@ public:
 
     [[nodiscard]] static QString previousMonthName();
     [[nodiscard]] static QString nextMonthName();
-    Q_INVOKABLE [[nodiscard]] static quorvane::MenuBarDatePillLook look(bool isDark);
 };
 
 /// The end-date pill: a title, the date between two chevrons that move it by a day, and a month grid that opens

@@ -14,7 +14,7 @@ Item {
     required property ViewTheme theme
     required property ViewClock clock
     property real cornerRadius: 0
-    readonly property menuBarControlComposerLook look: MenuBarControlComposerStyles.look(theme.isDark)
+    readonly property menuBarControlComposerLook look: theme.composer
 
     implicitWidth: MenuBarControlComposerStyles.pageWidth
     implicitHeight: MenuBarControlComposerStyles.pageHeight

@@ -12,7 +12,7 @@ Item {
     required property ViewClock clock
     required property PopupExternalInteractions interaction
     required property MenuBarSharePickerPresenter sharePresenter
-    readonly property menuBarControlComposerLook look: MenuBarControlComposerStyles.look(theme.isDark)
+    readonly property menuBarControlComposerLook look: theme.composer
 
     implicitWidth: MenuBarControlComposerStyles.pageWidth
     implicitHeight: MenuBarControlComposerStyles.pageHeight

@@ -3,11 +3,15 @@
 #include "foundation/raw-value-enum.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <optional>
 
 namespace quorvane {
+
+namespace ControlComposerSteps {
+Q_NAMESPACE
 
 /// The screens of the control composer, in declaration order.
 enum class ControlComposerStep {
@@ -26,6 +30,11 @@ enum class ControlComposerStep {
     HardcoreMode,
     Review,
 };
+Q_ENUM_NS(ControlComposerStep)
+
+} // namespace ControlComposerSteps
+
+using ControlComposerStep = ControlComposerSteps::ControlComposerStep;
 
 /// Identified by the raw value; hardcore mode keeps its older name, "hardening".
 template <> struct RawValueTable<ControlComposerStep> {

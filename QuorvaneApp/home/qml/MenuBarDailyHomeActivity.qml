@@ -8,7 +8,7 @@ Column {
 
     required property ViewTheme theme
     required property list<menuBarDailyHomeActivityBar> bars
-    readonly property menuBarDailyHomeLook look: MenuBarDailyHomeLooks.look(theme.isDark)
+    readonly property menuBarDailyHomeLook look: theme.home
 
     objectName: "dailyHomeActivity"
     spacing: 10

@@ -9,7 +9,7 @@ Item {
 
     required property ViewTheme theme
     required property menuBarDailyHomeActivityBar bar
-    readonly property menuBarDailyHomeLook look: MenuBarDailyHomeLooks.look(theme.isDark)
+    readonly property menuBarDailyHomeLook look: theme.home
 
     Rectangle {
         anchors.fill: parent

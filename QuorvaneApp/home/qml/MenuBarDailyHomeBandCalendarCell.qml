@@ -39,7 +39,7 @@ AbstractButton {
             font.pixelSize: 10
             font.weight: root.cell.isToday ? Font.Bold : Font.Medium
             font.underline: root.activeFocus
-            color: root.cell.isFuture ? MenuBarDailyHomeLooks.look(root.theme.isDark).dimmedText : root.theme.secondary
+            color: root.cell.isFuture ? root.theme.home.dimmedText : root.theme.secondary
         }
 
         Rectangle {
@@ -90,7 +90,7 @@ AbstractButton {
                     font.family: root.theme.fontFamily
                     font.pixelSize: 12
                     font.weight: Font.Bold
-                    color: root.cell.isFuture ? MenuBarDailyHomeLooks.look(root.theme.isDark).dimmedText : root.theme.primary
+                    color: root.cell.isFuture ? root.theme.home.dimmedText : root.theme.primary
                 }
                 Text {
                     visible: root.cell.showsPercent

@@ -21,7 +21,7 @@ Item {
         diameter: root.ring.diameter
         sweep: 240
         lineWidth: 8
-        color: MenuBarDailyHomeLooks.look(root.theme.isDark).ringTrack
+        color: root.theme.home.ringTrack
     }
 
     MenuBarDailyHomeArcStroke {

@@ -23,7 +23,7 @@ AbstractButton {
             anchors.centerIn: parent
             symbol: root.symbol
             side: 17
-            tint: root.enabled ? root.theme.secondary : MenuBarDailyHomeLooks.look(root.theme.isDark).dimmedText
+            tint: root.enabled ? root.theme.secondary : root.theme.home.dimmedText
         }
     }
 

@@ -11,7 +11,7 @@ Rectangle {
     required property ViewTheme theme
     required property menuBarDailyHomeFunnel funnel
     required property bool isFriction
-    readonly property menuBarDailyHomeLook look: MenuBarDailyHomeLooks.look(theme.isDark)
+    readonly property menuBarDailyHomeLook look: theme.home
     readonly property real endHeight: Math.max(4, height * funnel.completedFraction)
     readonly property real m: height / 2
 

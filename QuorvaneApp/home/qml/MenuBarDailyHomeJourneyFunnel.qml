@@ -9,7 +9,7 @@ Column {
 
     required property ViewTheme theme
     required property menuBarDailyHomeFunnel funnel
-    readonly property menuBarDailyHomeLook look: MenuBarDailyHomeLooks.look(theme.isDark)
+    readonly property menuBarDailyHomeLook look: theme.home
 
     spacing: 9
     Accessible.role: Accessible.Grouping

@@ -10,7 +10,7 @@ Rectangle {
     required property ViewTheme theme
     /// "day" or "month".
     required property string selection
-    readonly property menuBarDailyHomeLook look: MenuBarDailyHomeLooks.look(theme.isDark)
+    readonly property menuBarDailyHomeLook look: theme.home
 
     signal selected(string period)
 

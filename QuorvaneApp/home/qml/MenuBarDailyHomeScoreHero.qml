@@ -9,7 +9,7 @@ Item {
 
     required property ViewTheme theme
     required property MenuBarDailyHomeScoreHeroModel model
-    readonly property menuBarDailyHomeLook look: MenuBarDailyHomeLooks.look(theme.isDark)
+    readonly property menuBarDailyHomeLook look: theme.home
 
     objectName: "dailyHomeScoreHero"
     implicitHeight: column.implicitHeight + 14

@@ -8,7 +8,7 @@ Row {
 
     required property ViewTheme theme
     required property menuBarDailyHomeUsageRow row
-    readonly property menuBarDailyHomeLook look: MenuBarDailyHomeLooks.look(theme.isDark)
+    readonly property menuBarDailyHomeLook look: theme.home
 
     spacing: 10
     Accessible.role: Accessible.StaticText

@@ -9,7 +9,7 @@ Flow {
 
     required property ViewTheme theme
     required property MenuBarDailyHomeUsageTrendCardModel model
-    readonly property menuBarDailyHomeLook look: MenuBarDailyHomeLooks.look(theme.isDark)
+    readonly property menuBarDailyHomeLook look: theme.home
 
     objectName: "dailyHomeTrendLegend"
     spacing: 7

@@ -9,7 +9,7 @@ Row {
 
     required property ViewTheme theme
     required property MenuBarDailyHomeUsageTrendCardModel model
-    readonly property menuBarDailyHomeLook look: MenuBarDailyHomeLooks.look(theme.isDark)
+    readonly property menuBarDailyHomeLook look: theme.home
 
     objectName: "dailyHomeTrendPlot"
     spacing: 8
@@ -24,11 +24,9 @@ Row {
                 required property menuBarDailyHomeAxisLabel modelData
                 required property int index
                 x: (parent.width - width) / 2
-                // qmllint disable unqualified
                 y: Math.min(Math.max(modelData.position * parent.height, 5), parent.height - 5) - height / 2
                 font.family: root.theme.fontFamily
                 color: root.theme.secondary
-                // qmllint enable unqualified
                 text: modelData.text
                 font.pixelSize: 9
                 font.weight: Font.Medium
@@ -54,9 +52,7 @@ Row {
                     width: plot.width
                     height: index === 4 ? 1 : 0.7
                     y: Math.min(plot.height * index / 4, plot.height - height)
-                    // qmllint disable unqualified
                     color: index === 4 ? root.look.baseline : root.look.guideLine
-                    // qmllint enable unqualified
                     // qmllint enable unqualified
                 }
             }
@@ -109,11 +105,9 @@ Row {
                     x: modelData.position * parent.width - width / 2
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.text
-                    // qmllint disable unqualified
                     font.family: root.theme.fontFamily
                     font.pixelSize: root.model.dayAxisFontSize
                     color: root.theme.secondary
-                    // qmllint enable unqualified
                     font.weight: Font.DemiBold
                     // qmllint enable unqualified
                 }

@@ -9,7 +9,7 @@ Rectangle {
 
     required property ViewTheme theme
     required property MenuBarDailyHomeUsageTrendCardModel model
-    readonly property menuBarDailyHomeLook look: MenuBarDailyHomeLooks.look(theme.isDark)
+    readonly property menuBarDailyHomeLook look: theme.home
 
     objectName: "dailyHomeTrendRange"
     width: 2 * 68 + 4

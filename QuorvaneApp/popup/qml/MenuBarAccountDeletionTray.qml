@@ -59,7 +59,7 @@ Column {
 
             background: Rectangle {
                 radius: 15
-                color: root.model.closeButtonFill(root.theme.isDark)
+                color: root.theme.tray.closeFill
             }
             contentItem: Item {
                 SymbolImage {

@@ -64,7 +64,6 @@ Item {
             Repeater {
                 model: [root.header.streak, root.header.xp]
 
-                // qmllint disable unqualified
                 delegate: MenuBarPopupHeaderMetricButton {
                     required property menuBarPopupHeaderMetric modelData
                     anchors.verticalCenter: parent.verticalCenter

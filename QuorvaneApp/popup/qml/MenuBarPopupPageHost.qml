@@ -2,9 +2,6 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Popup
 
-// Qt 6.4's linter does not see that the delegates and components of this file share its ids.
-// qmllint disable unqualified
-
 // The page of the current route: home, the list of controls, settings and quick add scroll here under the header
 // (home with the live-state card above its page); the other pages take the whole area and scroll themselves. A
 // route without a page shows an empty page of the page size. Each page comes in sliding from the side of the

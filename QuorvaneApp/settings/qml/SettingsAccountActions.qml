@@ -10,7 +10,7 @@ Column {
     required property ViewTheme theme
     required property AccountSettingsSectionModel viewModel
     required property settingsProtection protection
-    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
+    readonly property settingsLook look: theme.settings
 
     SettingsRowButton {
         objectName: "signOut"

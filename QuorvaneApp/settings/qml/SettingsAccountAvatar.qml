@@ -9,7 +9,7 @@ Item {
     required property ViewTheme theme
     required property string initials
     required property SettingsAccountAvatarLoader loader
-    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
+    readonly property settingsLook look: theme.settings
 
     implicitWidth: 30
     implicitHeight: 30

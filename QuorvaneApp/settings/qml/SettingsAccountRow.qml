@@ -8,7 +8,7 @@ Column {
 
     required property ViewTheme theme
     required property AccountSettingsSectionModel viewModel
-    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
+    readonly property settingsLook look: theme.settings
 
     Row {
         width: parent.width

@@ -10,9 +10,9 @@ Popup {
 
     required property ViewTheme theme
     required property SettingsBetaUpdatesModel viewModel
-    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
+    readonly property settingsLook look: theme.settings
     // The trays' scrim and card shadow: drawn without effects, so that the software renderer shows them too.
-    readonly property menuBarPopupTrayLook trayLook: MenuBarPopupTrayStyles.look(theme.isDark)
+    readonly property menuBarPopupTrayLook trayLook: theme.tray
 
     objectName: "betaEnrollmentSheet"
     parent: Overlay.overlay

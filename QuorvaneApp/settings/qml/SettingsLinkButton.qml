@@ -8,7 +8,7 @@ AbstractButton {
     id: root
 
     required property ViewTheme theme
-    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
+    readonly property settingsLook look: theme.settings
 
     focusPolicy: Qt.TabFocus
     padding: 2

@@ -10,7 +10,7 @@ Column {
 
     required property ViewTheme theme
     required property settingsProviderConnection connection
-    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
+    readonly property settingsLook look: theme.settings
 
     signal pressed
 

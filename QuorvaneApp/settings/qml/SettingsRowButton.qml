@@ -13,7 +13,7 @@ AbstractButton {
     property color tint: theme.primary
     property string trailingText
     property settingsProtection protection
-    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
+    readonly property settingsLook look: theme.settings
 
     spacing: 10
     topPadding: 10

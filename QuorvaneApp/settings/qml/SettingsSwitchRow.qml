@@ -13,7 +13,7 @@ Column {
     property bool isEnabled: true
     property bool showsDivider: false
     property settingsProtection protection
-    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
+    readonly property settingsLook look: theme.settings
 
     signal toggled(bool isOn)
 

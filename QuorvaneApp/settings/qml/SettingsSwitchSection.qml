@@ -10,7 +10,7 @@ Column {
     required property ViewTheme theme
     required property string title
     property settingsProtection protection
-    readonly property settingsLook look: SettingsStyles.look(theme.isDark)
+    readonly property settingsLook look: theme.settings
     default property alias content: card.content
 
     spacing: 6

@@ -8,7 +8,7 @@ Item {
 
     required property ViewTheme theme
     required property menuBarSocialAvatarLook avatar
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
 
     implicitWidth: 30
     implicitHeight: 30

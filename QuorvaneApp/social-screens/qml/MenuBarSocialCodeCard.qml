@@ -9,7 +9,7 @@ PopupCard {
 
     required property MenuBarSocialCodeCardModel model
     required property ViewClock clock
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
 
     cornerRadius: MenuBarSocialStyles.cardRadius
     spacing: 12

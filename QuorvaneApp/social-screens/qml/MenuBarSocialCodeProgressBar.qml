@@ -8,7 +8,7 @@ Item {
 
     required property ViewTheme theme
     property real fraction: 0
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
 
     implicitHeight: 6
     Accessible.ignored: true

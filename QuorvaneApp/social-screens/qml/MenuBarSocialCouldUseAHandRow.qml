@@ -11,7 +11,7 @@ Rectangle {
     required property MenuBarSocialCouldUseAHandModel card
     required property PopupExternalInteractions interaction
     required property MenuBarSharePickerPresenter sharePresenter
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
     readonly property popupActionButtonLook buttonLook: theme.actionButton
 
     implicitHeight: 50

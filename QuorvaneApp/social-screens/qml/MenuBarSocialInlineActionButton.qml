@@ -10,7 +10,7 @@ AbstractButton {
     required property ViewTheme theme
     property string symbol
     property bool isDestructive: false
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
     readonly property color foreground: isDestructive ? look.inlineDestructiveText : look.inlineRegularText
 
     focusPolicy: Qt.NoFocus

@@ -10,7 +10,7 @@ Item {
     required property ViewTheme theme
     required property string title
     required property string accessibleName
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
 
     signal openInvite
 

@@ -10,7 +10,7 @@ PopupCard {
     required property MenuBarSocialLeaderboardCardModel model
     required property ViewClock clock
     required property PopupExternalInteractions interaction
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
 
     cornerRadius: MenuBarSocialStyles.cardRadius
     spacing: 12

@@ -10,7 +10,7 @@ AbstractButton {
     required property ViewTheme theme
     required property MenuBarSocialLeaderboardCardModel card
     required property menuBarSocialLeaderboardEntry entry
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
 
     width: parent ? parent.width : implicitWidth
     implicitHeight: 36

@@ -12,7 +12,7 @@ Column {
     required property ViewClock clock
     required property MenuBarSocialLeaderboardCardModel card
     required property menuBarSocialLeaderboardEntry entry
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
 
     width: parent ? parent.width : implicitWidth
     spacing: 8

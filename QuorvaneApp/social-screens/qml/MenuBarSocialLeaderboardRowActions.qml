@@ -12,7 +12,7 @@ Rectangle {
     required property string partnerButtonTitle
     required property string partnerButtonSymbol
     required property bool isPartnerButtonEnabled
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
 
     implicitHeight: 44
     radius: 18

@@ -7,7 +7,7 @@ MenuBarNativeMenuButton {
     id: root
 
     required property MenuBarSocialLeaderboardCardModel model
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
 
     items: model.audienceItems
     menuWidth: 176

@@ -8,7 +8,7 @@ Item {
 
     required property ViewTheme theme
     required property MenuBarSocialLeaderboardCardModel model
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
     readonly property real segmentWidth: (width - 6) / Math.max(1, model.tabs.length)
 
     implicitHeight: 36

@@ -13,7 +13,7 @@ Item {
     required property ViewClock clock
     required property PopupExternalInteractions interaction
     required property MenuBarSharePickerPresenter sharePresenter
-    readonly property menuBarSocialLook look: MenuBarSocialStyles.look(theme.isDark)
+    readonly property menuBarSocialLook look: theme.social
     readonly property bool isLoaded: viewModel.phase === MenuBarSocialViewModel.Loaded
 
     // The failure card's "Try again": the popup runs its social refresh.

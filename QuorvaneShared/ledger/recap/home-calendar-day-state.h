@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QObject>
+
 namespace quorvane {
+
+namespace HomeCalendarDayStates {
+Q_NAMESPACE
 
 /// How one day counted for the streak: the home's streak calendar colours it, the recap's week strip draws it.
 enum class HomeCalendarDayState {
@@ -16,5 +21,10 @@ enum class HomeCalendarDayState {
     /// Future days, days without a streak record, and today without a scheduled control.
     Inactive,
 };
+Q_ENUM_NS(HomeCalendarDayState)
+
+} // namespace HomeCalendarDayStates
+
+using HomeCalendarDayState = HomeCalendarDayStates::HomeCalendarDayState;
 
 } // namespace quorvane

@@ -71,7 +71,7 @@ RowLayout {
 
         background: Rectangle {
             radius: width / 2
-            color: MenuBarPopupTrayStyles.closeFill(root.theme.isDark)
+            color: root.theme.tray.closeFill
         }
 
         contentItem: Item {

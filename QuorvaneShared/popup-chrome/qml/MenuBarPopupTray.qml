@@ -13,7 +13,7 @@ Item {
     property real cornerRadius: 0
     // The content's theme: the popup's, or its dark variant on a dark tray.
     readonly property ViewTheme contentTheme: MenuBarPopupTrayStyles.contentTheme(theme, appearance)
-    readonly property menuBarPopupTrayLook look: MenuBarPopupTrayStyles.look(contentTheme.isDark)
+    readonly property menuBarPopupTrayLook look: contentTheme.tray
     readonly property menuBarPopupTrayMotion motion: MenuBarPopupTrayStyles.motion(theme.reducesMotion)
     default property alias content: body.data
 

@@ -19,13 +19,6 @@ constexpr double paragraphLineSpacing = 2.0;
 
 } // namespace
 
-MenuBarPopupTrayLook MenuBarPopupTrayLook::make(bool isDark)
-{
-    if (isDark)
-        return {.scrim = black(0.34), .cardTint = black(0.72), .border = white(0.16), .shadow = black(0.28)};
-    return {.scrim = black(0.16), .cardTint = white(0.9), .border = black(0.08), .shadow = black(0.28)};
-}
-
 MenuBarPopupTrayMotion MenuBarPopupTrayMotion::make(bool reducesMotion)
 {
     using namespace PopupMotionCurves;
@@ -51,11 +44,6 @@ MenuBarPopupExplainerIconLook MenuBarPopupExplainerIconLook::make(bool isInverte
                   : MenuBarPopupExplainerIconLook {black(1.0), black(0.08), black(0.1)};
 }
 
-MenuBarPopupTrayLook MenuBarPopupTrayStyles::look(bool isDark) const
-{
-    return MenuBarPopupTrayLook::make(isDark);
-}
-
 MenuBarPopupTrayMotion MenuBarPopupTrayStyles::motion(bool reducesMotion) const
 {
     return MenuBarPopupTrayMotion::make(reducesMotion);
@@ -76,11 +64,6 @@ MenuBarPopupExplainerIconLook MenuBarPopupTrayStyles::explainerIcon(
     const MenuBarPopupExplainer &explainer, bool isDark) const
 {
     return MenuBarPopupExplainerIconLook::make(explainer.hasInvertedIcon, isDark);
-}
-
-QColor MenuBarPopupTrayStyles::closeFill(bool isDark) const
-{
-    return isDark ? white(0.08) : black(0.08);
 }
 
 QStringList MenuBarPopupTrayStyles::paragraphTexts(

@@ -23,25 +23,6 @@ enum class Appearance {
 Q_ENUM_NS(Appearance)
 } // namespace MenuBarPopupTrayAppearance
 
-/// The tray's scrim, card and shadow colours for one scheme.
-struct MenuBarPopupTrayLook {
-    Q_GADGET
-    QML_VALUE_TYPE(menuBarPopupTrayLook)
-    Q_PROPERTY(QColor scrim MEMBER scrim CONSTANT FINAL)
-    Q_PROPERTY(QColor cardTint MEMBER cardTint CONSTANT FINAL)
-    Q_PROPERTY(QColor border MEMBER border CONSTANT FINAL)
-    Q_PROPERTY(QColor shadow MEMBER shadow CONSTANT FINAL)
-public:
-    QColor scrim;
-    /// Laid over the popup material.
-    QColor cardTint;
-    QColor border;
-    QColor shadow;
-
-    [[nodiscard]] static MenuBarPopupTrayLook make(bool isDark);
-    friend bool operator==(const MenuBarPopupTrayLook &, const MenuBarPopupTrayLook &) = default;
-};
-
 /// How a tray comes and goes: durations in milliseconds and cubic Bézier timing curves.
 struct MenuBarPopupTrayMotion {
     Q_GADGET
@@ -115,15 +96,12 @@ class MenuBarPopupTrayStyles final : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarPopupTrayLook look(bool isDark) const;
     Q_INVOKABLE [[nodiscard]] quorvane::MenuBarPopupTrayMotion motion(bool reducesMotion) const;
     /// The theme a tray's content draws with: `theme` itself, or its dark variant for a dark tray.
     Q_INVOKABLE [[nodiscard]] quorvane::ViewTheme *contentTheme(
         quorvane::ViewTheme *theme, quorvane::MenuBarPopupTrayAppearance::Appearance appearance) const;
     Q_INVOKABLE [[nodiscard]] quorvane::MenuBarPopupExplainerIconLook explainerIcon(
         const quorvane::MenuBarPopupExplainer &explainer, bool isDark) const;
-    /// The close button's disc: the primary colour at 0.08.
-    Q_INVOKABLE [[nodiscard]] QColor closeFill(bool isDark) const;
     /// One styled text per paragraph: the lead in bold in `leadColor`, a space, the explanation in
     /// `explanationColor`.
     Q_INVOKABLE [[nodiscard]] QStringList paragraphTexts(const quorvane::MenuBarPopupExplainer &explainer,

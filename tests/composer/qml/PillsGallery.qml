@@ -10,7 +10,7 @@ Column {
     required property ViewClock clock
     required property MenuBarDatePillModel datePill
     required property MenuBarDurationPillModel durationPill
-    readonly property menuBarControlComposerLook look: MenuBarControlComposerStyles.look(theme.isDark)
+    readonly property menuBarControlComposerLook look: theme.composer
 
     width: 398
     spacing: 12

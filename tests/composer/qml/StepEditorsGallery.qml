@@ -12,7 +12,7 @@ Item {
     required property MenuBarControlOptionRows options
     required property MenuBarControlInlineLimits limits
     required property string editor
-    readonly property menuBarControlComposerLook look: MenuBarControlComposerStyles.look(theme.isDark)
+    readonly property menuBarControlComposerLook look: theme.composer
 
     width: 398
     height: column.implicitHeight

@@ -14,7 +14,7 @@ Popup {
     required property ViewTheme theme
     required property menuBarControlComposerLook look
     required property MenuBarDatePillModel pill
-    readonly property menuBarDatePillLook pillLook: MenuBarDatePillStyles.look(theme.isDark)
+    readonly property menuBarDatePillLook pillLook: theme.datePill
 
     function openAtSelection(): void {
         pill.showSelectedMonth()

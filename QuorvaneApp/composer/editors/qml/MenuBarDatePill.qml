@@ -11,7 +11,7 @@ Rectangle {
     required property ViewTheme theme
     required property menuBarControlComposerLook look
     required property MenuBarDatePillModel pill
-    readonly property menuBarDatePillLook pillLook: MenuBarDatePillStyles.look(theme.isDark)
+    readonly property menuBarDatePillLook pillLook: theme.datePill
 
     implicitHeight: content.implicitHeight + 24
     implicitWidth: content.implicitWidth + 32

@@ -9,7 +9,7 @@ Rectangle {
     required property ViewTheme theme
     required property menuBarControlComposerLook look
     required property MenuBarDurationPillModel pill
-    readonly property menuBarDatePillLook pillLook: MenuBarDatePillStyles.look(theme.isDark)
+    readonly property menuBarDatePillLook pillLook: theme.datePill
 
     implicitHeight: row.implicitHeight + 20
     implicitWidth: row.implicitWidth + 32
