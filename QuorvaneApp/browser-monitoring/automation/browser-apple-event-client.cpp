@@ -50,18 +50,25 @@ BrowserVocabulary vocabulary(SupportedBrowser browser)
     return {fourCharCode("CrTb"), fourCharCode("acTa"), fourCharCode("URL "), true};
 }
 
+/// The four parts of an object specifier, put together at once: every listing sends scores of them, and a record
+/// filled key by key and then coerced would grow its items one by one and check them again.
+AppleEventDescriptor specifier(AppleEventDescriptor wantedClass, AppleEventDescriptor container,
+    AppleEventDescriptor keyForm, AppleEventDescriptor keyData)
+{
+    std::vector<std::pair<FourCharCode, AppleEventDescriptor>> items;
+    items.reserve(4);
+    items.emplace_back(keyDesiredClass, std::move(wantedClass));
+    items.emplace_back(keyContainer, std::move(container));
+    items.emplace_back(keyKeyForm, std::move(keyForm));
+    items.emplace_back(keyKeyData, std::move(keyData));
+    return AppleEventDescriptor::keyed(typeObjectSpecifier, std::move(items));
+}
+
 AppleEventDescriptor objectSpecifier(
     FourCharCode wantedClass, AppleEventDescriptor container, FourCharCode keyForm, AppleEventDescriptor keyData)
 {
-    auto record = AppleEventDescriptor::record();
-    record.setDescriptorForKeyword(keyDesiredClass, AppleEventDescriptor::type(wantedClass));
-    record.setDescriptorForKeyword(keyContainer, std::move(container));
-    record.setDescriptorForKeyword(keyKeyForm, AppleEventDescriptor::enumerated(keyForm));
-    record.setDescriptorForKeyword(keyKeyData, std::move(keyData));
-    auto specifier = std::move(record).coerced(typeObjectSpecifier);
-    if (!specifier)
-        throw BrowserAutomationError::invalidExternalRow(u"Invalid Apple event object specifier"_s);
-    return std::move(*specifier);
+    return specifier(AppleEventDescriptor::type(wantedClass), std::move(container),
+        AppleEventDescriptor::enumerated(keyForm), std::move(keyData));
 }
 
 AppleEventDescriptor indexSpecifier(FourCharCode elementClass, qint64 position, AppleEventDescriptor container)
@@ -80,15 +87,10 @@ AppleEventDescriptor identifierSpecifier(
 
 AppleEventDescriptor propertySpecifier(FourCharCode property, AppleEventDescriptor container)
 {
-    auto record = AppleEventDescriptor::record();
-    record.setDescriptorForKeyword(keyDesiredClass, AppleEventDescriptor::type(typeProperty));
-    record.setDescriptorForKeyword(keyContainer, std::move(container));
-    record.setDescriptorForKeyword(keyKeyForm, AppleEventDescriptor::enumerated(formPropertyID));
-    record.setDescriptorForKeyword(keyKeyData, AppleEventDescriptor::type(property));
-    auto specifier = std::move(record).coerced(typeObjectSpecifier);
-    if (!specifier)
-        throw BrowserAutomationError::invalidExternalRow(u"Invalid Apple event object specifier"_s);
-    return std::move(*specifier);
+    // Copies of these share their bytes.
+    static const AppleEventDescriptor propertyClass = AppleEventDescriptor::type(typeProperty);
+    static const AppleEventDescriptor propertyForm = AppleEventDescriptor::enumerated(formPropertyID);
+    return specifier(propertyClass, std::move(container), propertyForm, AppleEventDescriptor::type(property));
 }
 
 std::optional<QUrl> parsedURL(const QString &text)
