@@ -95,11 +95,22 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceBrowserTabs(SupportedBrowse
     // Asked once for the whole list, and again only after a tab's enforcement, which may wait while the controls
     // change.
     refreshSiteDomainIndex();
+    // A browser whose tabs have not changed since the last pass lists them as the very same list: when none of them
+    // needed enforcement then, none does now.
+    if (const auto known = m_tabsNeedingNoEnforcement.find(browser); known != m_tabsNeedingNoEnforcement.end()
+        && known->second.constData() == scan.tabs.constData() && known->second.size() == scan.tabs.size()) {
+        if (pending)
+            throw *pending;
+        co_return;
+    }
+    m_tabsNeedingNoEnforcement.erase(browser);
+    bool isAnyEnforced = false;
     for (const BrowserTabRow &tab : std::as_const(scan.tabs)) {
         // Most tabs are neither a blocked page nor on a site any control names, and nothing happens to them: telling
         // so here spares each of them a coroutine of its own.
         if (!self->mayNeedEnforcement(tab.url))
             continue;
+        isAnyEnforced = true;
         try {
             co_await self->enforceTab(tab, browser);
         } catch (const BrowserAutomationError &error) {
@@ -110,6 +121,9 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceBrowserTabs(SupportedBrowse
             co_return;
         self->refreshSiteDomainIndex();
     }
+    // Without a tab enforced the walk never waited, so the index it went by is still the current one.
+    if (!isAnyEnforced)
+        m_tabsNeedingNoEnforcement.insert_or_assign(browser, std::move(scan.tabs));
     if (pending)
         throw *pending;
 }
@@ -147,6 +161,7 @@ void FocusRuntimeBrowserEnforcement::refreshSiteDomainIndex()
     m_siteDomainIndexControls = m_controlList.controls();
     m_siteDomainIndex.clear();
     m_enforcementRelevance.clear();
+    m_tabsNeedingNoEnforcement.clear();
     for (const Control &control : std::as_const(m_controlList.controls())) {
         for (const WebsiteTarget &site : control.sites)
             m_siteDomainIndex.insert(site.domain);

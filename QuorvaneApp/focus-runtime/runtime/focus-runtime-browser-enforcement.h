@@ -251,6 +251,9 @@ private:
         bool mayNeed = false;
     };
     QHash<const void *, EnforcementRelevance> m_enforcementRelevance;
+    /// Each browser's last scanned tabs when none of them may need enforcement, for the same controls. Holding the
+    /// list keeps its storage alive, so a scan that hands out the same storage lists the same tabs.
+    std::map<SupportedBrowser, QList<BrowserTabRow>> m_tabsNeedingNoEnforcement;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
     FocusRuntimeBrowserJobs m_browserJobs;
 };
