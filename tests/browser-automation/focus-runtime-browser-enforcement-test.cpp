@@ -238,6 +238,40 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, enforcementFollowsTabsThatChangeSites
     }
 }
 
+TEST_F(FocusRuntimeBrowserEnforcementTest, everyBrowserIsEnforcedInOnePassWhileAnotherFails)
+{
+    setControls({control(videoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
+    SimulatedBrowserProcess *chrome = m_world.launch(
+        SupportedBrowser::GoogleChrome, chromiumModel({{u"https://video.example/a"_s}, {u"https://docs.example/"_s}}));
+    SimulatedBrowserProcess *edge = m_world.launch(
+        SupportedBrowser::MicrosoftEdge, chromiumModel({{u"https://docs.example/"_s, u"https://video.example/b"_s}}));
+    ASSERT_TRUE(chrome && edge);
+    authorize(SupportedBrowser::GoogleChrome);
+    authorize(SupportedBrowser::MicrosoftEdge);
+
+    // Chrome fails every event: Edge's tab is still blocked by the same pass, and only Chrome's failure shows.
+    Json failing = chrome->state();
+    failing["fault"] = {{"kind", "errorNumber"}, {"number", -1708}};
+    chrome->load(failing);
+    resultOf(runtime().browserEnforcement().enforceIncludedBrowsers());
+    EXPECT_TRUE(payloadOf(tabURLs(*edge).at(1)));
+    EXPECT_EQ(tabURLs(*edge).at(0), u"https://docs.example/"_s);
+    EXPECT_EQ(tabURLs(*chrome).at(0), u"https://video.example/a"_s);
+    EXPECT_EQ(runtime().lastErrorMessage(),
+        u"Browser access couldn\u2019t be confirmed. Check browser access in Settings and try again."_s);
+
+    // Chrome answers again: the next pass blocks its tab, leaves Edge's blocked page and clears the failure.
+    failing["fault"] = {{"kind", "none"}};
+    chrome->load(failing);
+    const QString edgeBlockedPage = tabURLs(*edge).at(1);
+    resultOf(runtime().browserEnforcement().enforceIncludedBrowsers());
+    EXPECT_TRUE(payloadOf(tabURLs(*chrome).at(0)));
+    EXPECT_EQ(tabURLs(*chrome).at(1), u"https://docs.example/"_s);
+    EXPECT_EQ(tabURLs(*edge).at(1), edgeBlockedPage);
+    EXPECT_FALSE(runtime().lastErrorMessage());
+    EXPECT_EQ(runtime().pendingUnlockRequests().size(), 2);
+}
+
 TEST_F(FocusRuntimeBrowserEnforcementTest, handOffGivesUpAfterFourAttempts)
 {
     SimulatedBrowserProcess *chrome

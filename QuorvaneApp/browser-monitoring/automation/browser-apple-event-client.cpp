@@ -31,8 +31,8 @@ constexpr qint64 windowsPerBatch = 16;
 constexpr qsizetype rememberedTabURLs = 4096;
 // Well above the windows anyone keeps open.
 constexpr std::size_t rememberedWindows = 512;
-// The most rows a listing makes room for ahead of knowing every window's tab count.
-constexpr qsizetype estimatedRowsBound = 4096;
+// Well above the browser processes anyone runs.
+constexpr std::size_t rememberedProcesses = 64;
 
 /// The two families differ in their tab class and property codes, and only the Chromium family names its windows
 /// and tabs by identifiers.
@@ -50,18 +50,25 @@ BrowserVocabulary vocabulary(SupportedBrowser browser)
     return {fourCharCode("CrTb"), fourCharCode("acTa"), fourCharCode("URL "), true};
 }
 
+/// The four parts of an object specifier, put together at once: every listing sends scores of them, and a record
+/// filled key by key and then coerced would grow its items one by one and check them again.
+AppleEventDescriptor specifier(AppleEventDescriptor wantedClass, AppleEventDescriptor container,
+    AppleEventDescriptor keyForm, AppleEventDescriptor keyData)
+{
+    std::vector<std::pair<FourCharCode, AppleEventDescriptor>> items;
+    items.reserve(4);
+    items.emplace_back(keyDesiredClass, std::move(wantedClass));
+    items.emplace_back(keyContainer, std::move(container));
+    items.emplace_back(keyKeyForm, std::move(keyForm));
+    items.emplace_back(keyKeyData, std::move(keyData));
+    return AppleEventDescriptor::keyed(typeObjectSpecifier, std::move(items));
+}
+
 AppleEventDescriptor objectSpecifier(
     FourCharCode wantedClass, AppleEventDescriptor container, FourCharCode keyForm, AppleEventDescriptor keyData)
 {
-    auto record = AppleEventDescriptor::record();
-    record.setDescriptorForKeyword(keyDesiredClass, AppleEventDescriptor::type(wantedClass));
-    record.setDescriptorForKeyword(keyContainer, std::move(container));
-    record.setDescriptorForKeyword(keyKeyForm, AppleEventDescriptor::enumerated(keyForm));
-    record.setDescriptorForKeyword(keyKeyData, std::move(keyData));
-    auto specifier = std::move(record).coerced(typeObjectSpecifier);
-    if (!specifier)
-        throw BrowserAutomationError::invalidExternalRow(u"Invalid Apple event object specifier"_s);
-    return std::move(*specifier);
+    return specifier(AppleEventDescriptor::type(wantedClass), std::move(container),
+        AppleEventDescriptor::enumerated(keyForm), std::move(keyData));
 }
 
 AppleEventDescriptor indexSpecifier(FourCharCode elementClass, qint64 position, AppleEventDescriptor container)
@@ -80,15 +87,10 @@ AppleEventDescriptor identifierSpecifier(
 
 AppleEventDescriptor propertySpecifier(FourCharCode property, AppleEventDescriptor container)
 {
-    auto record = AppleEventDescriptor::record();
-    record.setDescriptorForKeyword(keyDesiredClass, AppleEventDescriptor::type(typeProperty));
-    record.setDescriptorForKeyword(keyContainer, std::move(container));
-    record.setDescriptorForKeyword(keyKeyForm, AppleEventDescriptor::enumerated(formPropertyID));
-    record.setDescriptorForKeyword(keyKeyData, AppleEventDescriptor::type(property));
-    auto specifier = std::move(record).coerced(typeObjectSpecifier);
-    if (!specifier)
-        throw BrowserAutomationError::invalidExternalRow(u"Invalid Apple event object specifier"_s);
-    return std::move(*specifier);
+    // Copies of these share their bytes.
+    static const AppleEventDescriptor propertyClass = AppleEventDescriptor::type(typeProperty);
+    static const AppleEventDescriptor propertyForm = AppleEventDescriptor::enumerated(formPropertyID);
+    return specifier(propertyClass, std::move(container), propertyForm, AppleEventDescriptor::type(property));
 }
 
 std::optional<QUrl> parsedURL(const QString &text)
@@ -143,11 +145,13 @@ bool isSameReply(const AppleEventDescriptor &a, const AppleEventDescriptor &b)
                 return false;
             continue;
         }
-        // Data items hold no items of their own: their type and bytes are all of them.
+        // Data items hold no items of their own: their type and bytes are all of them. A reply read back from
+        // bytes the transport has seen before shares its items' bytes with the last one, which needs no comparing.
         const QByteArray &bytesA = itemA.data();
         const QByteArray &bytesB = itemB.data();
         if (itemA.descriptorType() != itemB.descriptorType() || bytesA.size() != bytesB.size()
-            || std::memcmp(bytesA.constData(), bytesB.constData(), static_cast<std::size_t>(bytesA.size())) != 0)
+            || (bytesA.constData() != bytesB.constData()
+                && std::memcmp(bytesA.constData(), bytesB.constData(), static_cast<std::size_t>(bytesA.size())) != 0))
             return false;
     }
     return true;
@@ -269,6 +273,36 @@ ParsedTabURLs::Window &ParsedTabURLs::window(
     if (m_windows.size() >= rememberedWindows)
         m_windows.clear();
     return m_windows[std::move(key)];
+}
+
+QList<BrowserTabRow> ParsedTabURLs::joinedRows(qint32 processIdentifier, std::vector<QList<BrowserTabRow>> windows)
+{
+    // The joined list holds the windows' lists it was made of, which keeps their storage alive: the same storage
+    // means the same lists, and unchanged windows hand out the very lists they remembered.
+    const auto isSameList = [](const QList<BrowserTabRow> &a, const QList<BrowserTabRow> &b) {
+        return a.constData() == b.constData() && a.size() == b.size();
+    };
+    if (const auto known = m_joinedRows.find(processIdentifier); known != m_joinedRows.end()
+        && std::equal(
+            windows.cbegin(), windows.cend(), known->second.windows.cbegin(), known->second.windows.cend(), isSameList))
+        return known->second.rows;
+    if (m_joinedRows.size() >= rememberedProcesses)
+        m_joinedRows.clear();
+    QList<BrowserTabRow> rows = joined(windows);
+    m_joinedRows.insert_or_assign(processIdentifier, JoinedRows {std::move(windows), rows});
+    return rows;
+}
+
+QList<BrowserTabRow> ParsedTabURLs::joined(const std::vector<QList<BrowserTabRow>> &windows)
+{
+    qsizetype count = 0;
+    for (const QList<BrowserTabRow> &rows : windows)
+        count += rows.size();
+    QList<BrowserTabRow> joined;
+    joined.reserve(count);
+    for (const QList<BrowserTabRow> &rows : windows)
+        joined.append(rows);
+    return joined;
 }
 
 BrowserAppleEventClient::BrowserAppleEventClient(AppleEventTransport &transport, const Clock &clock,
@@ -413,9 +447,11 @@ QCoro::Task<QList<BrowserTabRow>> BrowserAppleEventClient::tabRows(CancellationT
     const BrowserAppleEventClient client = *this;
     const BrowserVocabulary codes = vocabulary(client.m_browser);
     const qint64 windows = co_await client.windowCount(token);
-    QList<BrowserTabRow> rows;
     if (windows == 0)
-        co_return rows;
+        co_return QList<BrowserTabRow> {};
+    // Window by window; joined once every window is read.
+    std::vector<QList<BrowserTabRow>> listedWindows;
+    listedWindows.reserve(static_cast<std::size_t>(std::min(windows, windowsPerBatch)));
     const auto allOrdinal
         = AppleEventDescriptor::fromData(typeAbsoluteOrdinal, AppleEventDescriptor::enumerated(ordinalAll).data());
     if (allOrdinal.typeCodeValue() != ordinalAll)
@@ -497,13 +533,7 @@ QCoro::Task<QList<BrowserTabRow>> BrowserAppleEventClient::tabRows(CancellationT
                 if (codes.hasIdentifiers)
                     identifiers
                         = client.replyResult(co_await awaitedRead(reads.identifiers), getData, Operation::TabIDs);
-                // Windows tend to hold alike numbers of tabs: the first one's count sizes the list for them all,
-                // within a bound, since both counts are the browser's word.
-                if (rows.isEmpty() && urls.descriptorType() == typeList)
-                    rows.reserve(std::min(std::min(urls.numberOfItems(), estimatedRowsBound)
-                            * std::min(windows, qint64 {estimatedRowsBound}),
-                        estimatedRowsBound));
-                client.appendWindowRows(rows, reads.window, reads.windowID, urls, titles, identifiers);
+                listedWindows.push_back(client.windowRows(reads.window, reads.windowID, urls, titles, identifiers));
             }
         } catch (const Error &) {
             failure = std::current_exception();
@@ -525,11 +555,15 @@ QCoro::Task<QList<BrowserTabRow>> BrowserAppleEventClient::tabRows(CancellationT
             std::rethrow_exception(failure);
         }
     }
-    co_return rows;
+    if (listedWindows.size() == 1)
+        co_return std::move(listedWindows.front());
+    if (client.m_parsedTabURLs)
+        co_return client.m_parsedTabURLs->joinedRows(client.m_processIdentifier, std::move(listedWindows));
+    co_return ParsedTabURLs::joined(listedWindows);
 }
 
-void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint64 window,
-    const std::optional<QString> &windowID, const AppleEventDescriptor &urls, const AppleEventDescriptor &titles,
+QList<BrowserTabRow> BrowserAppleEventClient::windowRows(qint64 window, const std::optional<QString> &windowID,
+    const AppleEventDescriptor &urls, const AppleEventDescriptor &titles,
     const std::optional<AppleEventDescriptor> &identifiers) const
 {
     const BrowserVocabulary codes = vocabulary(m_browser);
@@ -551,19 +585,15 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
             + QString::number(titles.descriptorType()) + u" titlesCount="_s + QString::number(titles.numberOfItems()));
     }
 
-    // The window's tab count is known now: room for its rows is made once, still growing geometrically so that
-    // many windows cost no more than one long list.
-    if (const qsizetype needed = rows.size() + count; rows.capacity() < needed)
-        rows.reserve(std::max(needed, 2 * rows.capacity()));
     ParsedTabURLs::Window *const memory
         = m_parsedTabURLs ? &m_parsedTabURLs->window(m_processIdentifier, windowID, window) : nullptr;
     if (memory) {
-        if (const QList<BrowserTabRow> *same = memory->sameRows(window, urls, titles, identifiers)) {
-            rows.append(*same);
-            return;
-        }
+        // Shared, not copied.
+        if (const QList<BrowserTabRow> *same = memory->sameRows(window, urls, titles, identifiers))
+            return *same;
     }
-    const qsizetype first = rows.size();
+    QList<BrowserTabRow> rows;
+    rows.reserve(count);
     for (qsizetype tab = 1; tab <= count; ++tab) {
         const qsizetype place = tab - 1;
         std::optional<QString> tabID;
@@ -598,7 +628,8 @@ void BrowserAppleEventClient::appendWindowRows(QList<BrowserTabRow> &rows, qint6
     }
     // Only a window read whole is remembered: one that failed part way is read afresh next time.
     if (memory)
-        memory->rememberRows(window, urls, titles, identifiers, rows.sliced(first));
+        memory->rememberRows(window, urls, titles, identifiers, rows);
+    return rows;
 }
 
 QCoro::Task<> BrowserAppleEventClient::redirect(

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quorvane {
 
@@ -71,10 +72,21 @@ public:
     /// The memory of a window, by its ID where the browser gives one, else by its position. The reference lasts until
     /// the next call.
     [[nodiscard]] Window &window(qint32 processIdentifier, const std::optional<QString> &windowID, qint64 position);
+    /// The rows of the process's windows, in order, as one list: the list handed out last time when every window
+    /// handed out the same list as then, so that an unchanged listing copies no row.
+    [[nodiscard]] QList<BrowserTabRow> joinedRows(qint32 processIdentifier, std::vector<QList<BrowserTabRow>> windows);
+    /// The windows' rows, in order, as one list.
+    [[nodiscard]] static QList<BrowserTabRow> joined(const std::vector<QList<BrowserTabRow>> &windows);
 
 private:
+    struct JoinedRows {
+        std::vector<QList<BrowserTabRow>> windows;
+        QList<BrowserTabRow> rows;
+    };
+
     QHash<QByteArray, std::optional<QUrl>> m_parsed;
     std::map<std::pair<qint32, QString>, Window> m_windows;
+    std::map<qint32, JoinedRows> m_joinedRows;
 };
 
 /// Talks to one running browser process through Apple events. Every event of one client must be answered before
@@ -130,7 +142,8 @@ private:
     /// The result a reply carries, or the failure it reports.
     [[nodiscard]] AppleEventDescriptor replyResult(
         AppleEventDescriptor reply, FourCharCode eventID, Operation operation) const;
-    void appendWindowRows(QList<BrowserTabRow> &rows, qint64 window, const std::optional<QString> &windowID,
+    /// The rows of one window's lists; throws when they do not make whole rows.
+    [[nodiscard]] QList<BrowserTabRow> windowRows(qint64 window, const std::optional<QString> &windowID,
         const AppleEventDescriptor &urls, const AppleEventDescriptor &titles,
         const std::optional<AppleEventDescriptor> &identifiers) const;
     [[nodiscard]] QString identifierText(const AppleEventDescriptor *descriptor) const;

@@ -24,32 +24,49 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceIncludedBrowsers()
 {
     assertMainThread();
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    const CancellationToken token = m_browserJobs.lifetime();
     // The pass walks the surfaces as they were when it began, even if a refresh replaces them meanwhile.
     const QList<BrowserInstrumentSurface> surfaces = m_browsers.surfaces();
+    // Every browser is listed at once: a listing takes a few round trips, each a wake of the event loop, and
+    // browsers listed one after another would add up their round trips where together they share them.
+    std::map<SupportedBrowser, QCoro::Task<BrowserTabScan>> listings;
+    for (const BrowserInstrumentSurface &surface : surfaces) {
+        if (surface.status == BrowserAutomationStatus::Authorized
+            && m_browsers.includedBrowserIds().contains(bundleIdentifier(surface.browser)))
+            listings.emplace(surface.browser, automation->scanTabs(surface.browser, token));
+    }
     for (const BrowserInstrumentSurface &surface : surfaces) {
         if (!self)
-            co_return;
+            break;
         if (!self->m_browsers.includedBrowserIds().contains(bundleIdentifier(surface.browser)))
             continue;
         if (!self->m_isRefreshingBrowserSurfaces
             && (surface.status == BrowserAutomationStatus::Unknown
                 || surface.status == BrowserAutomationStatus::BrowserNotRunning)) {
-            if (!self->m_browserAutomation->instances().tabHostBrowserInstances(surface.browser).isEmpty())
+            if (!automation->instances().tabHostBrowserInstances(surface.browser).isEmpty())
                 self->refreshBrowserSurfaces();
             continue;
         }
         if (surface.status != BrowserAutomationStatus::Authorized)
             continue;
+        // A browser included since the pass began is listed now.
+        auto started = listings.extract(surface.browser);
+        QCoro::Task<BrowserTabScan> listing
+            = started ? std::move(started.mapped()) : automation->scanTabs(surface.browser, token);
         std::optional<QString> failure;
         try {
-            co_await self->enforceBrowserTabs(surface.browser);
+            BrowserTabScan scan = co_await std::move(listing);
+            if (!self)
+                break;
+            co_await self->enforceBrowserTabs(surface.browser, std::move(scan));
         } catch (const BrowserAutomationError &error) {
             failure = error.message();
         } catch (const CancelledError &) {
-            co_return;
+            break;
         }
         if (!self)
-            co_return;
+            break;
         if (failure) {
             logWarning(lcBrowserMonitoring(), "enforcement_failed",
                 {{"browser", bundleIdentifier(surface.browser)}, {"error", *failure}});
@@ -58,38 +75,61 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceIncludedBrowsers()
             self->clearBrowserFailure(surface.browser, BrowserFailureSource::Enforcement);
         }
     }
+    // Listings of browsers left alone since (excluded meanwhile, or the pass ended early) still use the transport:
+    // the pass ends after them. Their tabs no longer matter.
+    for (auto &[browser, listing] : listings) {
+        try {
+            (void)co_await std::move(listing);
+        } catch (const CancelledError &) {
+        }
+    }
 }
 
-QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceBrowserTabs(SupportedBrowser browser)
+QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceBrowserTabs(SupportedBrowser browser, BrowserTabScan scan)
 {
     assertMainThread();
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
-    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
-    const BrowserTabScan scan = co_await automation->scanTabs(browser, m_browserJobs.lifetime());
     std::optional<BrowserAutomationError> pending;
     if (!scan.failures.isEmpty())
         pending = scan.failures.first().error;
-    for (const BrowserTabRow &tab : scan.tabs) {
-        if (!self)
-            co_return;
+    // Asked once for the whole list, and again only after a tab's enforcement, which may wait while the controls
+    // change.
+    refreshSiteDomainIndex();
+    // A browser whose tabs have not changed since the last pass lists them as the very same list: when none of them
+    // needed enforcement then, none does now.
+    if (const auto known = m_tabsNeedingNoEnforcement.find(browser); known != m_tabsNeedingNoEnforcement.end()
+        && known->second.constData() == scan.tabs.constData() && known->second.size() == scan.tabs.size()) {
+        if (pending)
+            throw *pending;
+        co_return;
+    }
+    m_tabsNeedingNoEnforcement.erase(browser);
+    bool isAnyEnforced = false;
+    for (const BrowserTabRow &tab : std::as_const(scan.tabs)) {
         // Most tabs are neither a blocked page nor on a site any control names, and nothing happens to them: telling
         // so here spares each of them a coroutine of its own.
         if (!self->mayNeedEnforcement(tab.url))
             continue;
+        isAnyEnforced = true;
         try {
             co_await self->enforceTab(tab, browser);
         } catch (const BrowserAutomationError &error) {
             if (!pending)
                 pending = error;
         }
+        if (!self)
+            co_return;
+        self->refreshSiteDomainIndex();
     }
+    // Without a tab enforced the walk never waited, so the index it went by is still the current one.
+    if (!isAnyEnforced)
+        m_tabsNeedingNoEnforcement.insert_or_assign(browser, std::move(scan.tabs));
     if (pending)
         throw *pending;
 }
 
 bool FocusRuntimeBrowserEnforcement::mayNeedEnforcement(const QUrl &url)
 {
-    refreshSiteDomainIndex();
     // The same tabs come back every second: their answers stand until the controls change, the blocked page's
     // address being fixed for the life of the runtime. A tab's URL comes back as the very same shared data while its
     // text is unchanged, so the data's address finds the answer without hashing and comparing every part of the URL.
@@ -121,6 +161,7 @@ void FocusRuntimeBrowserEnforcement::refreshSiteDomainIndex()
     m_siteDomainIndexControls = m_controlList.controls();
     m_siteDomainIndex.clear();
     m_enforcementRelevance.clear();
+    m_tabsNeedingNoEnforcement.clear();
     for (const Control &control : std::as_const(m_controlList.controls())) {
         for (const WebsiteTarget &site : control.sites)
             m_siteDomainIndex.insert(site.domain);

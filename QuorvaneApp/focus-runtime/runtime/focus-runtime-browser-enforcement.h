@@ -206,8 +206,8 @@ private:
     void applyBrowserPermissionResult(SupportedBrowser browser, const BrowserPermissionProbeResult &result);
     void recordBrowserPermissionResolved(const QString &source, const QString &outcome);
 
-    /// Every tab of one browser; throws the first instance failure of the scan, else the first tab's failure.
-    [[nodiscard]] QCoro::Task<> enforceBrowserTabs(SupportedBrowser browser);
+    /// Every tab of one browser's scan; throws the scan's first instance failure, else the first tab's failure.
+    [[nodiscard]] QCoro::Task<> enforceBrowserTabs(SupportedBrowser browser, BrowserTabScan scan);
     [[nodiscard]] QCoro::Task<> enforceTab(BrowserTabRow tab, SupportedBrowser browser);
     /// Sends a blocked tab to the blocked page of its pending request; throws the redirect's error.
     [[nodiscard]] QCoro::Task<> redirectToInterruption(
@@ -215,7 +215,7 @@ private:
     /// Whether some control names the host's site, the necessary condition of any plan for it.
     [[nodiscard]] bool isUnderAnySiteDomain(const QString &host);
     /// Whether the tab's URL is a blocked page or on a site some control names; false means enforcement leaves the
-    /// tab alone.
+    /// tab alone. Answers for the site domain index as it stands: refresh it first.
     [[nodiscard]] bool mayNeedEnforcement(const QUrl &url);
     void refreshSiteDomainIndex();
     [[nodiscard]] QCoro::Task<> runBrowserHandoff(
@@ -251,6 +251,9 @@ private:
         bool mayNeed = false;
     };
     QHash<const void *, EnforcementRelevance> m_enforcementRelevance;
+    /// Each browser's last scanned tabs when none of them may need enforcement, for the same controls. Holding the
+    /// list keeps its storage alive, so a scan that hands out the same storage lists the same tabs.
+    std::map<SupportedBrowser, QList<BrowserTabRow>> m_tabsNeedingNoEnforcement;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
     FocusRuntimeBrowserJobs m_browserJobs;
 };
