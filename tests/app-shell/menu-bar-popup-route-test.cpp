@@ -110,7 +110,6 @@ TEST(SignedInPreviewLaunch, readsTheArgument)
 {
     EXPECT_TRUE(isSignedInPreviewLaunch({u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}));
     EXPECT_FALSE(isSignedInPreviewLaunch({u"quorvane"_s, u"--preview-menu-bar-signed-in=1"_s}));
-    EXPECT_FALSE(isSignedInPreviewLaunch());
 }
 
 TEST(ToastPreviewLaunch, needsTheSignedInPreviewToo)

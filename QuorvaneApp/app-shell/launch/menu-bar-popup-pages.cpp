@@ -42,7 +42,6 @@
 #include "telemetry/hub/quorvane-telemetry.h"
 #include "web-api/hosts/quorvane-build-presentation.h"
 #include "web-api/hosts/quorvane-bundle.h"
-#include "web-api/hosts/quorvane-hosts.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
@@ -323,13 +322,6 @@ void MenuBarPopupPages::placeSettings()
     auto *hardened = new SettingsHardenedQuittingModel(
         m_owners.runtime, m_owners.protection, m_owners.clock, m_owners.scheduler, QLocale::system(), this);
     FocusRuntimeControlProtection &protection = m_owners.protection;
-    QuorvaneRuntimeEnvironment environment = QuorvaneRuntimeEnvironment::Production;
-    try {
-        environment
-            = QuorvaneHosts::runtimeEnvironment(QuorvaneHostOverrideContext::current(m_owners.standardDefaults));
-    } catch (const std::exception &) {
-        // An override that does not parse was reported where it is read; the build line shows production.
-    }
     auto *settings = new MenuBarSettingsViewModel(
         MenuBarSettingsOwners {.model = m_owners.runtime,
             .accountModel = m_owners.accountModel,
@@ -340,7 +332,7 @@ void MenuBarPopupPages::placeSettings()
             .updater = m_owners.updater,
             .interaction = &m_controller.popupController().interaction(),
             .network = m_network,
-            .build = QuorvaneBuildPresentation::fromBundle(QuorvaneBundle::main(), environment),
+            .build = QuorvaneBuildPresentation::fromBundle(QuorvaneBundle::main(), m_owners.runtimeEnvironment),
             .protectionAt =
                 [&protection](Date date) {
                     const std::optional<MacQuitProtectionPresentation> presentation
