@@ -9,9 +9,9 @@
 
 #include "account/user-session-model.h"
 #include "controls/menu-bar-control-protection-tray-model.h"
-#include "controls/menu-bar-popup-control-protection.h"
 #include "focus-runtime/protection/mac-control-protected-action.h"
 #include "focus-runtime/runtime/focus-runtime.h"
+#include "popup/menu-bar-popup-control-protection.h"
 #include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "settings/menu-bar-settings-view-model.h"

@@ -24,7 +24,7 @@
 #include "onboarding/mac-onboarding-window-view.h"
 #include "popup/menu-bar-calendar-day-watcher.h"
 #include "popup/menu-bar-popup-controller.h"
-#include "popup/signed-in-preview-launch.h"
+#include "previews/signed-in-preview-launch.h"
 #include "recap/menu-bar-daily-recap-snapshot.h"
 
 #include "account/acquisition/quorvane-acquisition-observation.h"
@@ -462,7 +462,7 @@ MenuBarPopupOwners AppDelegate::popupOwners()
             m_clock, m_scheduler, [] { return Calendar::system(); }, true, this),
         .latestRecapRecordID = [this](const HomeDashboardSnapshot &home) {
             return MenuBarDailyRecapSnapshot::makeLatest(*m_model, MenuBarDailyRecapDashboard::fromHome(home),
-                m_clock.now(), Calendar::system(), MenuBarDailyRecapSnapshot::preview(m_arguments))
+                m_clock.now(), Calendar::system(), PreviewLaunchArguments::dailyRecapSnapshot(m_arguments))
                 .finalizedRecordID;
         }};
 }
