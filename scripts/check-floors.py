@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""Checks that no file of the app includes a file of a higher floor (core, then views, then shell), and reports the
-include cycles between the app's folders and the files per folder.
+"""Checks that no file of the app includes a file of a higher floor (core, then views, then shell) and that the
+folders include each other without cycles, and reports the files per folder.
+
+The folders are the app's top-level ones and the subsystem folders of the shared module and the platform; an include
+is resolved as the compiler does, beside the including file first, then in the app, the shared module and the
+platform.
 
 Usage: scripts/check-floors.py [-v]   (-v also prints every folder's includes of other folders)
-Exits with 1 when an include goes up a floor or a folder has no floor.
+Exits with 1 when an include goes up a floor, a folder has no floor, or app folders form a cycle that is not listed
+in ACCEPTED_CYCLES; the cycles of the shared module and the platform are reported only.
 """
 import collections
 import os
@@ -12,6 +17,8 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 APP = os.path.join(ROOT, 'QuorvaneApp')
+# The modules in the order of the build's include directories; each sees only itself and those after it.
+MODULES = ('QuorvaneApp', 'QuorvaneShared', 'QuorvanePlatform')
 
 CORE, VIEWS, SHELL = 0, 1, 2
 FLOOR_NAMES = ('core', 'views', 'shell')
@@ -24,6 +31,17 @@ FOLDER_FLOORS = {
 }
 # The challenges' trays share their folder with the challenges' data.
 FILE_FLOORS = [(re.compile(r'^challenges/menu-bar-'), VIEWS)]
+# Cycles kept on purpose, by their sorted folders, with the reason.
+ACCEPTED_CYCLES = {
+    ('composer', 'composer-steps'):
+        'one QML module split by role: the composer hosts the steps, and the steps build on five of the composer\'s '
+        'types (the draft model, the step content, the inline friction configuration, the date pill and the '
+        'logging category); moving all five down would leave the composer little but its view model, so the split '
+        'itself wants redrawing',
+    ('app-shell', 'previews'):
+        'the shell starts the preview launches, and a preview runs on the shell\'s own delegate, popup pages and '
+        'status item',
+}
 
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 
@@ -35,11 +53,29 @@ def floor_of(path):
     return FOLDER_FLOORS.get(path.split('/')[0])
 
 
-def app_files():
-    for folder, _, names in os.walk(APP):
+def module_files(module):
+    base = os.path.join(ROOT, module)
+    for folder, _, names in os.walk(base):
         for name in sorted(names):
             if name.endswith(('.h', '.cpp')):
-                yield os.path.relpath(os.path.join(folder, name), APP)
+                yield os.path.relpath(os.path.join(folder, name), base)
+
+
+def folder_of(module, path):
+    """The graph's node of a file: the app's top-level folder, or the module and its subsystem folder."""
+    top = path.split('/')[0] if '/' in path else '.'
+    return top if module == 'QuorvaneApp' else f'{module}/{top}'
+
+
+def resolve(module, path, included):
+    """The module and module-relative path of an included file of ours, or None for a library's."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(path), included))
+    if os.path.exists(os.path.join(ROOT, module, beside)):
+        return module, beside
+    for candidate in MODULES[MODULES.index(module):]:
+        if os.path.exists(os.path.join(ROOT, candidate, included)):
+            return candidate, os.path.normpath(included)
+    return None
 
 
 def strongly_connected(nodes, edges):
@@ -78,33 +114,42 @@ def main():
     failures = []
     edges = collections.defaultdict(collections.Counter)
     files_per_folder = collections.Counter()
-    for path in app_files():
-        folder = path.split('/')[0]
-        files_per_folder[folder] += 1
-        floor = floor_of(path)
-        if floor is None:
-            failures.append(f'{path}: its folder has no floor')
-            continue
-        with open(os.path.join(APP, path), encoding='utf-8', errors='replace') as source:
-            for line in source:
-                match = INCLUDE.match(line)
-                # Only the app's own files count; the shared module and the platform lie below every floor.
-                if not match or not os.path.exists(os.path.join(APP, match.group(1))):
-                    continue
-                included = match.group(1)
-                target = included.split('/')[0]
-                if target != folder:
-                    edges[folder][target] += 1
-                target_floor = floor_of(included)
-                if target_floor is not None and target_floor > floor:
-                    failures.append(f'{path} ({FLOOR_NAMES[floor]}) includes {included} ({FLOOR_NAMES[target_floor]})')
+    for module in MODULES:
+        for path in module_files(module):
+            folder = folder_of(module, path)
+            files_per_folder[folder] += 1
+            floor = floor_of(path) if module == 'QuorvaneApp' else None
+            if module == 'QuorvaneApp' and floor is None:
+                failures.append(f'{path}: its folder has no floor')
+                continue
+            with open(os.path.join(ROOT, module, path), encoding='utf-8', errors='replace') as source:
+                for line in source:
+                    match = INCLUDE.match(line)
+                    target = match and resolve(module, path, match.group(1))
+                    if not target:
+                        continue
+                    target_module, included = target
+                    target_folder = folder_of(target_module, included)
+                    if target_folder != folder:
+                        edges[folder][target_folder] += 1
+                    # The shared module and the platform lie below every floor.
+                    if module != 'QuorvaneApp' or target_module != 'QuorvaneApp':
+                        continue
+                    target_floor = floor_of(included)
+                    if target_floor is not None and target_floor > floor:
+                        failures.append(
+                            f'{path} ({FLOOR_NAMES[floor]}) includes {included} ({FLOOR_NAMES[target_floor]})')
 
     folders = sorted(files_per_folder)
     cycles = strongly_connected(folders, edges)
     print(f'folder cycles: {len(cycles)}')
     for cycle in cycles:
         floors = sorted({FLOOR_NAMES[FOLDER_FLOORS[f]] for f in cycle if f in FOLDER_FLOORS})
-        print(f'  {len(cycle)} folders ({", ".join(floors)}): {" ".join(cycle)}')
+        reason = ACCEPTED_CYCLES.get(tuple(cycle))
+        print(f'  {len(cycle)} folders ({", ".join(floors) or "below the app"}): {" ".join(cycle)}'
+              + (f'\n    kept: {reason}' if reason else ''))
+        if not reason and any(f in FOLDER_FLOORS for f in cycle):
+            failures.append(f'folders include each other: {" ".join(cycle)}')
     print('files per folder:')
     for folder in folders:
         print(f'  {folder}: {files_per_folder[folder]}')
@@ -112,7 +157,7 @@ def main():
         for folder in folders:
             print(folder, '->', dict(sorted(edges[folder].items())))
     for failure in failures:
-        print('up a floor:', failure)
+        print('failure:', failure)
     return 1 if failures else 0
 
 

@@ -11,7 +11,6 @@
 #include "ledger/streak/quorvane-streak-sync-status-store.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 #include "web-api/client/quorvane-url-session-account-api-transport.h"
-#include "web-api/hosts/quorvane-hosts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,11 +27,6 @@ QString defaultDataHome(const ProcessEnvironment &environment)
 {
     const QString home = environment.value(u"HOME"_s);
     return (QDir::isAbsolutePath(home) ? home : QDir::homePath()) + u"/.local/share"_s;
-}
-
-QuorvaneOrigin apiOriginInForce(UserDefaults &standardDefaults)
-{
-    return QuorvaneHosts::apiOrigin(QuorvaneHostOverrideContext::current(standardDefaults));
 }
 
 /// The one network access manager of the account services, living as long as the application object.
@@ -77,22 +71,21 @@ template <class Removal> void removeKey(const QString &key, DeletedAccountCleanu
 
 } // namespace
 
-std::shared_ptr<QuorvaneCachedAccountSessionStore> makeProcessAccountSessionStore(UserDefaults &standardDefaults,
+std::shared_ptr<QuorvaneCachedAccountSessionStore> makeProcessAccountSessionStore(const QuorvaneOrigin &apiOrigin,
     std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions, const AccountLaunchMode &mode,
     const ProcessEnvironment &environment)
 {
     assertMainThread();
-    return std::make_shared<QuorvaneCachedAccountSessionStore>(makeDefaultAccountSessionStore(
-        mode, environment, apiOriginInForce(standardDefaults), std::move(keychainSessions)));
+    return std::make_shared<QuorvaneCachedAccountSessionStore>(
+        makeDefaultAccountSessionStore(mode, environment, apiOrigin, std::move(keychainSessions)));
 }
 
-QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults,
+QuorvaneAccountService makeSharedAccountService(const QuorvaneOrigin &apiOrigin,
     QuorvaneAccountDeletionEventCenter deletionEvents, std::shared_ptr<QuorvaneCachedAccountSessionStore> sessionStore,
     const AccountLaunchMode &mode)
 {
     assertMainThread();
-    return QuorvaneAccountService(
-        makeAPIClient(apiOriginInForce(standardDefaults), sessionStore, mode, std::move(deletionEvents)), sessionStore,
+    return QuorvaneAccountService(makeAPIClient(apiOrigin, sessionStore, mode, std::move(deletionEvents)), sessionStore,
         std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
 }
 
@@ -107,11 +100,11 @@ std::shared_ptr<QuorvaneAccountSessionStore> makeDefaultAccountSessionStore(cons
         std::nullopt, apiOrigin, std::move(keychainSessions));
 }
 
-QuorvaneAccountService makePreviewAccountService(UserDefaults &standardDefaults, const AccountLaunchMode &mode)
+QuorvaneAccountService makePreviewAccountService(const QuorvaneOrigin &apiOrigin, const AccountLaunchMode &mode)
 {
     assertMainThread();
     auto store = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
-    return QuorvaneAccountService(makeAPIClient(apiOriginInForce(standardDefaults), store, mode), store,
+    return QuorvaneAccountService(makeAPIClient(apiOrigin, store, mode), store,
         std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
 }
 

@@ -23,17 +23,17 @@ class UserDefaults;
 inline constexpr QStringView pendingControlChallengeDefaultsKey = u"quorvane.macos.pending-control-challenge.v1";
 
 /// A session store for the process, over the store `makeDefaultAccountSessionStore` picks for the launch's `mode`,
-/// `environment` and API origin (resolved with `standardDefaults`). The process keeps the one it made first and
-/// hands it to every account service. Main thread only.
+/// `environment` and `apiOrigin`. The process keeps the one it made first and hands it to every account service.
+/// Main thread only.
 [[nodiscard]] std::shared_ptr<QuorvaneCachedAccountSessionStore> makeProcessAccountSessionStore(
-    UserDefaults &standardDefaults, std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions,
+    const QuorvaneOrigin &apiOrigin, std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions,
     const AccountLaunchMode &mode, const ProcessEnvironment &environment);
 
-/// The account service the app's models hold: the API origin in force, the shared network access manager (or the
-/// transport of the launch's `mode`), the process's `sessionStore`, consent read afresh from the standard defaults
-/// for every request, and no native token provider (sign-in goes through the browser). Reports deleted accounts to
-/// `deletionEvents`. Main thread only.
-[[nodiscard]] QuorvaneAccountService makeSharedAccountService(UserDefaults &standardDefaults,
+/// The account service the app's models hold: the API origin the app shell resolved for this launch, the shared
+/// network access manager (or the transport of the launch's `mode`), the process's `sessionStore`, consent read
+/// afresh from the standard defaults for every request, and no native token provider (sign-in goes through the
+/// browser). Reports deleted accounts to `deletionEvents`. Main thread only.
+[[nodiscard]] QuorvaneAccountService makeSharedAccountService(const QuorvaneOrigin &apiOrigin,
     QuorvaneAccountDeletionEventCenter deletionEvents, std::shared_ptr<QuorvaneCachedAccountSessionStore> sessionStore,
     const AccountLaunchMode &mode = {});
 
@@ -45,9 +45,9 @@ inline constexpr QStringView pendingControlChallengeDefaultsKey = u"quorvane.mac
     std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions);
 
 /// A service over its own empty in-memory session, for previews: it starts signed out and stays so. Its requests go
-/// through the transport of the launch's `mode`, if it has one.
+/// to `apiOrigin` through the transport of the launch's `mode`, if it has one.
 [[nodiscard]] QuorvaneAccountService makePreviewAccountService(
-    UserDefaults &standardDefaults, const AccountLaunchMode &mode = {});
+    const QuorvaneOrigin &apiOrigin, const AccountLaunchMode &mode = {});
 
 /// What the clean-up of a deleted account could not do.
 struct DeletedAccountCleanup {

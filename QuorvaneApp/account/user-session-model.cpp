@@ -125,7 +125,7 @@ UserSessionModel::~UserSessionModel()
 std::unique_ptr<UserSessionModel> UserSessionModel::previewInit(
     UserDefaults &defaults, UserSessionModelDependencies dependencies)
 {
-    QuorvaneAccountService service = makePreviewAccountService(defaults, dependencies.launchMode);
+    QuorvaneAccountService service = makePreviewAccountService(dependencies.previewAPIOrigin, dependencies.launchMode);
     return std::make_unique<UserSessionModel>(UserSessionStatus::signedIn(previewAccount()), std::move(service),
         defaults, nullptr, true, std::move(dependencies));
 }
@@ -133,7 +133,7 @@ std::unique_ptr<UserSessionModel> UserSessionModel::previewInit(
 std::unique_ptr<UserSessionModel> UserSessionModel::signedOutPreviewInit(
     UserDefaults &defaults, UserSessionModelDependencies dependencies)
 {
-    QuorvaneAccountService service = makePreviewAccountService(defaults, dependencies.launchMode);
+    QuorvaneAccountService service = makePreviewAccountService(dependencies.previewAPIOrigin, dependencies.launchMode);
     return std::make_unique<UserSessionModel>(
         UserSessionStatus::signedOut(), std::move(service), defaults, nullptr, true, std::move(dependencies));
 }

@@ -12,6 +12,7 @@
 #include "installation-identity.h"
 #include "user-session-status.h"
 #include "web-api/client/quorvane-api-error.h"
+#include "web-api/hosts/quorvane-hosts.h"
 #include "web-api/models/quorvane-push-notification-environment.h"
 
 #include <QObject>
@@ -43,6 +44,9 @@ struct UserSessionModelDependencies {
     std::optional<InstallationIdentity> installation {};
     /// What the shell decided about this launch: a scripted scenario's, a preview's transport.
     AccountLaunchMode launchMode {};
+    /// Where a preview model's account service sends what its transport lets through: the API origin the shell
+    /// resolved for this launch.
+    QuorvaneOrigin previewAPIOrigin = QuorvaneHosts::productionAPIOrigin();
 };
 
 /// The app's one owner of who is signed in. Every screen renders its `status`; sign-in, linking, sign-out, deletion,

@@ -13,7 +13,7 @@
 #include "challenges/menu-bar-control-challenge-invitation-tray-model.h"
 #include "challenges/menu-bar-control-challenge-tray-model.h"
 #include "composer/menu-bar-control-composer-trays.h"
-#include "controls/menu-bar-popup-control-protection.h"
+#include "popup/menu-bar-popup-control-protection.h"
 #include "settings/account-gate-model.h"
 
 #include "account/user-session-model.h"

@@ -74,7 +74,7 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the app shell")
-    Q_MOC_INCLUDE("controls/menu-bar-popup-control-protection.h")
+    Q_MOC_INCLUDE("popup/menu-bar-popup-control-protection.h")
     Q_MOC_INCLUDE("settings/account-gate-model.h")
     Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-tray-model.h")
     Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-import-error-tray-model.h")

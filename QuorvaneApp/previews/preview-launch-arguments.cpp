@@ -1,6 +1,7 @@
 #include "previews/preview-launch-arguments.h"
 
 #include "previews/preview-sample-data.h"
+#include "previews/signed-in-preview-launch.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -108,6 +109,20 @@ bool startsWithProtectedEdit(const QStringList &arguments)
     return containsAny(arguments,
         {u"--preview-menu-bar-control-protection-no-way-out", u"--preview-menu-bar-control-protection-partner",
             u"--preview-menu-bar-control-protection-wait"});
+}
+
+std::optional<MenuBarDailyRecapSnapshot> dailyRecapSnapshot(const QStringList &arguments)
+{
+    using Outcome = MenuBarDailyRecapStreakOutcome;
+    if (!isSignedInPreviewLaunch(arguments))
+        return std::nullopt;
+    if (containsAny(arguments, {u"--preview-menu-bar-daily-recap-neutral"}))
+        return MenuBarDailyRecapSnapshot::preview(Outcome::Neutral);
+    if (containsAny(arguments, {u"--preview-menu-bar-daily-recap-grace"}))
+        return MenuBarDailyRecapSnapshot::preview(Outcome::Grace);
+    if (containsAny(arguments, {u"--preview-menu-bar-daily-recap-reset"}))
+        return MenuBarDailyRecapSnapshot::preview(Outcome::Reset);
+    return MenuBarDailyRecapSnapshot::preview(Outcome::Continued);
 }
 
 std::optional<PreviewAppearance> appearance(const QStringList &arguments)

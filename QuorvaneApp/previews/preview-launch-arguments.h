@@ -4,6 +4,7 @@
 #include "popup/menu-bar-popup-tray-route.h"
 
 #include "popup-chrome/desktop-appearance-watcher.h"
+#include "recap/menu-bar-daily-recap-snapshot.h"
 
 #include <QStringList>
 
@@ -36,6 +37,10 @@ namespace PreviewLaunchArguments {
 [[nodiscard]] std::optional<MenuBarPopupTrayRoute> startTray(const QStringList &arguments);
 /// The control protection previews: the popup starts with a protected edit of the runtime's first control.
 [[nodiscard]] bool startsWithProtectedEdit(const QStringList &arguments);
+/// The daily recap's sample of a signed-in preview ("--preview-menu-bar-signed-in"): its streak rests, is in grace or
+/// starts again with "--preview-menu-bar-daily-recap-neutral", "-grace" or "-reset", else continues. None for any
+/// other launch.
+[[nodiscard]] std::optional<MenuBarDailyRecapSnapshot> dailyRecapSnapshot(const QStringList &arguments);
 /// Dark wins over light; none leaves the desktop's appearance.
 [[nodiscard]] std::optional<PreviewAppearance> appearance(const QStringList &arguments);
 /// The theme's overrides for `appearance`.

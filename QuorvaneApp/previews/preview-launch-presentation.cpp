@@ -1,6 +1,6 @@
 #include "previews/preview-launch-presentation.h"
 
-#include "controls/menu-bar-popup-control-protection.h"
+#include "popup/menu-bar-popup-control-protection.h"
 #include "popup/menu-bar-popup-view-model.h"
 
 #include "previews/preview-launch-arguments.h"

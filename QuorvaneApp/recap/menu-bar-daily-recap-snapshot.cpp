@@ -5,7 +5,6 @@
 
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "focus-runtime/streak/focus-streak-days.h"
-#include "popup/signed-in-preview-launch.h"
 
 #include "ledger/calendar/quorvane-day-key.h"
 #include "ledger/scoring/quorvane-daily-score-formula-version.h"
@@ -198,21 +197,9 @@ MenuBarDailyRecapSnapshot MenuBarDailyRecapSnapshot::make(const QList<QuorvaneDa
     return snapshot;
 }
 
-std::optional<MenuBarDailyRecapSnapshot> MenuBarDailyRecapSnapshot::preview(const QStringList &arguments)
+MenuBarDailyRecapSnapshot MenuBarDailyRecapSnapshot::preview(MenuBarDailyRecapStreakOutcome outcome)
 {
-    if (!isSignedInPreviewLaunch(arguments))
-        return std::nullopt;
-    static const MenuBarDailyRecapSnapshot continued = makePreview(MenuBarDailyRecapStreakOutcome::Continued);
-    static const MenuBarDailyRecapSnapshot neutral = makePreview(MenuBarDailyRecapStreakOutcome::Neutral);
-    static const MenuBarDailyRecapSnapshot grace = makePreview(MenuBarDailyRecapStreakOutcome::Grace);
-    static const MenuBarDailyRecapSnapshot reset = makePreview(MenuBarDailyRecapStreakOutcome::Reset);
-    if (arguments.contains(u"--preview-menu-bar-daily-recap-neutral"_s))
-        return neutral;
-    if (arguments.contains(u"--preview-menu-bar-daily-recap-grace"_s))
-        return grace;
-    if (arguments.contains(u"--preview-menu-bar-daily-recap-reset"_s))
-        return reset;
-    return continued;
+    return makePreview(outcome);
 }
 
 qint64 MenuBarDailyRecapSnapshot::totalXP(const QList<QuorvaneDailyScoreRecord> &records)

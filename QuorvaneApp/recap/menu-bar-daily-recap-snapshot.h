@@ -52,8 +52,8 @@ struct MenuBarDailyRecapSnapshot {
     [[nodiscard]] static MenuBarDailyRecapSnapshot make(const QList<QuorvaneDailyScoreRecord> &records,
         const QList<QuorvaneRuntimeDayRecord> &streakDays, const MenuBarDailyRecapDashboard &dashboard, Date now,
         const Calendar &calendar);
-    /// The built-in snapshot of a signed-in preview launch, or none without "--preview-menu-bar-signed-in".
-    [[nodiscard]] static std::optional<MenuBarDailyRecapSnapshot> preview(const QStringList &arguments);
+    /// The built-in snapshot of a signed-in preview launch whose streak ends with `outcome`.
+    [[nodiscard]] static MenuBarDailyRecapSnapshot preview(MenuBarDailyRecapStreakOutcome outcome);
 
     /// The XP total: the scores of all the macOS records, so a day scored under two formula versions counts twice,
     /// as the synced projection counts it.

@@ -4,6 +4,7 @@
 #include "account/user-session-model-support.h"
 #include "app-shell/launch/account-launch-mode-decision.h"
 #include "app-shell/launch/process-services.h"
+#include "app-shell/launch/unit-test-host.h"
 #include "focus-runtime/recap/daily-recap-latest-presented-id-key.h"
 #include "keychain/in-memory-keychain.h"
 #include "keychain/secret-service-keychain.h"
@@ -98,21 +99,22 @@ TEST(AccountWiring, appsWithTheirOwnDataFoldersKeepTheirOwnSessionsInOneKeyring)
 
 TEST(AccountWiring, everySharedServiceUsesTheProcesssOneStore)
 {
-    TemporaryDefaults defaults;
     ProcessServices process;
     const AppServices services = process.services();
-    const QuorvaneAccountService first
-        = makeSharedAccountService(defaults.defaults(), {}, services.accountSessionStore(defaults.defaults()));
-    const QuorvaneAccountService second
-        = makeSharedAccountService(defaults.defaults(), {}, services.accountSessionStore(defaults.defaults()));
+    const ProcessEnvironment environment = currentProcessEnvironment();
+    const AccountLaunchMode mode = decideAccountLaunchMode({u"quorvane"_s}, environment);
+    const QuorvaneAccountService first = makeSharedAccountService(
+        productionOrigin(), {}, services.accountSessionStore(productionOrigin(), mode, environment));
+    const QuorvaneAccountService second = makeSharedAccountService(
+        productionOrigin(), {}, services.accountSessionStore(productionOrigin(), mode, environment));
     EXPECT_EQ(first.sessionStore(), second.sessionStore());
     // Another process's services keep their own session.
     ProcessServices another;
-    EXPECT_NE(another.services().accountSessionStore(defaults.defaults()), first.sessionStore());
+    EXPECT_NE(another.services().accountSessionStore(productionOrigin(), mode, environment), first.sessionStore());
     EXPECT_EQ(first.apiClient().sessionStore(), first.sessionStore());
     EXPECT_TRUE(dynamic_cast<QuorvaneCachedAccountSessionStore *>(first.sessionStore().get()));
 
-    const QuorvaneAccountService preview = makePreviewAccountService(defaults.defaults());
+    const QuorvaneAccountService preview = makePreviewAccountService(productionOrigin());
     EXPECT_NE(preview.sessionStore(), first.sessionStore());
     EXPECT_TRUE(awaitTask(preview.sessionStore()->load()).isEmpty());
     const auto refused

@@ -185,8 +185,6 @@ TEST(AppDelegateLaunch, aStartThatCannotReachItsServiceKeepsTheUserAndTheirContr
     const ReservedLoopbackPort nobodyListens;
     const QuorvaneOrigin origin(u"http://127.0.0.1:"_s + QString::number(nobodyListens.port()));
     TemporaryHome home;
-    qputenv("QUORVANE_API_ORIGIN", origin.absoluteString().toUtf8());
-    const auto restoreOrigin = qScopeGuard([] { qunsetenv("QUORVANE_API_ORIGIN"); });
     // As the last sign-in against that origin left it: the session and the account it was confirmed for.
     QuorvaneAccountSessionSnapshot session;
     session.cookieHeader = u"quorvane_session=from-the-last-sign-in"_s;
@@ -196,6 +194,7 @@ TEST(AppDelegateLaunch, aStartThatCannotReachItsServiceKeepsTheUserAndTheirContr
 
     ProcessEnvironment environment = currentProcessEnvironment();
     environment.remove(u"QUORVANE_UNIT_TEST_HOST"_s);
+    environment.insert(u"QUORVANE_API_ORIGIN"_s, origin.absoluteString());
     const QUuid newsID = testing_support::uuid(u"3c000000-0000-4000-8000-000000000003");
     const QUrl news(u"https://news.example/today"_s);
     const SystemClock clock;

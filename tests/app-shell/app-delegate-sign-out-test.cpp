@@ -9,9 +9,9 @@
 
 #include "account/user-session-model.h"
 #include "controls/menu-bar-control-protection-tray-model.h"
-#include "controls/menu-bar-popup-control-protection.h"
 #include "focus-runtime/protection/mac-control-protected-action.h"
 #include "focus-runtime/runtime/focus-runtime.h"
+#include "popup/menu-bar-popup-control-protection.h"
 #include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "settings/menu-bar-settings-view-model.h"
@@ -21,7 +21,6 @@
 #include "temporary-home.h"
 
 #include <QDir>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -56,12 +55,11 @@ TEST(AppDelegateSignOut, settingsSignOutWaitsForThePartnerCodeOfAProtectedContro
     FakeWebApiServer server;
     const QuorvaneOrigin origin(QString::fromStdString(server.origin()));
     TemporaryHome home;
-    qputenv("QUORVANE_API_ORIGIN", origin.absoluteString().toUtf8());
-    const auto restoreOrigin = qScopeGuard([] { qunsetenv("QUORVANE_API_ORIGIN"); });
     const SignedInLaunchState signedIn(home, server);
 
     ProcessEnvironment environment = currentProcessEnvironment();
     environment.remove(u"QUORVANE_UNIT_TEST_HOST"_s);
+    environment.insert(u"QUORVANE_API_ORIGIN"_s, origin.absoluteString());
     ProcessServices services;
     AppDelegate delegate({u"quorvane"_s}, environment, services.services());
     delegate.applicationDidFinishLaunching();

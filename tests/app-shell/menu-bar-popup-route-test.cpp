@@ -1,7 +1,5 @@
 #include "foundation/json-coding.h"
 #include "popup/menu-bar-popup-interaction.h"
-#include "popup/menu-bar-toast-preview-launch.h"
-#include "popup/signed-in-preview-launch.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -104,31 +102,6 @@ TEST(MenuBarPopupInteraction, unsetAnswersLetClosesThroughAndEscapeClose)
     EXPECT_TRUE(interaction.handlesEscape());
     interaction.resetRoute();
     EXPECT_EQ(resets, 1);
-}
-
-TEST(SignedInPreviewLaunch, readsTheArgument)
-{
-    EXPECT_TRUE(isSignedInPreviewLaunch({u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}));
-    EXPECT_FALSE(isSignedInPreviewLaunch({u"quorvane"_s, u"--preview-menu-bar-signed-in=1"_s}));
-    EXPECT_FALSE(isSignedInPreviewLaunch());
-}
-
-TEST(ToastPreviewLaunch, needsTheSignedInPreviewToo)
-{
-    const struct {
-        QStringList arguments;
-        bool isPreview;
-    } cases[] = {
-        {{u"quorvane"_s}, false},
-        {{u"quorvane"_s, u"--preview-menu-bar-toasts"_s}, false},
-        {{u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}, false},
-        {{u"quorvane"_s, u"--preview-menu-bar-signed-in"_s, u"--preview-menu-bar-toasts"_s}, true},
-        {{u"quorvane"_s, u"--preview-menu-bar-toasts"_s, u"--preview-menu-bar-signed-in"_s}, true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
-        EXPECT_EQ(isToastPreviewLaunch(c.arguments), c.isPreview);
-    }
 }
 
 } // namespace

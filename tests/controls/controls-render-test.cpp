@@ -5,8 +5,8 @@
 #include "controls/menu-bar-control-details-view-model.h"
 #include "controls/menu-bar-control-protection-tray-model.h"
 #include "controls/menu-bar-controls-list-view-model.h"
-#include "controls/menu-bar-popup-control-protection.h"
 #include "controls/settings-hardened-quitting-model.h"
+#include "popup/menu-bar-popup-control-protection.h"
 
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"

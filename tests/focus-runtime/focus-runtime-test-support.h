@@ -1,5 +1,6 @@
 #pragma once
 
+#include "berlin-test-values.h"
 #include "qt-printers.h"
 #include "test-values.h"
 
@@ -22,12 +23,9 @@ namespace quorvane {
 namespace testing_support {
 
 // Moments and identifiers that several runtime tests build alike.
-inline const Calendar calendar = berlin();
 /// A Wednesday.
 inline const Date now = at(calendar, 2025, 3, 12, 14, 30);
 inline const Date lastYear = at(calendar, 2024, 3, 1);
-inline const QUuid firstID = uuid(u"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
-inline const QUuid secondID = uuid(u"11111111-2222-4333-8444-555555555555");
 inline const QUuid controlID = firstID;
 inline const QUuid requestID = uuid(u"0a0b0c0d-1e2f-4a5b-8c6d-7e8f9a0b1c2d");
 inline const QUuid sessionID = requestID;

@@ -1,6 +1,5 @@
 #include "popup-chrome/trays/menu-bar-popup-tray-shadow.h"
 #include "popup-chrome/trays/menu-bar-popup-tray-styles.h"
-#include "social/menu-bar-social-link-state.h"
 
 #include "popup-chrome/popup-palette.h"
 
@@ -128,18 +127,6 @@ TEST(PopupTrayLooks, shadowFallsAroundTheCardNotThroughIt)
     EXPECT_GT(below, 20);
     EXPECT_EQ(qAlpha(shadow.pixel(133, 60)), 0) << "clear where the card itself lies";
     EXPECT_EQ(qAlpha(shadow.pixel(0, 0)), 0);
-}
-
-TEST(SocialLinkState, whatTheInviteFooterReads)
-{
-    const auto ready = MenuBarSocialLinkState::ready(QUrl(u"https://quorvane.app/invite/ABC123"_s));
-    EXPECT_TRUE(ready.isReady());
-    EXPECT_EQ(ready.link(), u"https://quorvane.app/invite/ABC123"_s);
-    const auto failed = MenuBarSocialLinkState::failed(u"Social link couldn’t load. Refresh Social and try again."_s);
-    EXPECT_TRUE(failed.isFailed());
-    EXPECT_TRUE(failed.link().isEmpty());
-    EXPECT_TRUE(MenuBarSocialLinkState::loading().isLoading());
-    EXPECT_NE(MenuBarSocialLinkState::failed(u"a"_s), MenuBarSocialLinkState::failed(u"b"_s));
 }
 
 TEST(PopupExplainer, recordsAnInviteShareOnTheSocialSurface)

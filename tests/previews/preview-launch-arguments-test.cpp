@@ -1,5 +1,7 @@
+#include "previews/menu-bar-toast-preview-launch.h"
 #include "previews/preview-launch-arguments.h"
 #include "previews/preview-sample-data.h"
+#include "previews/signed-in-preview-launch.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,38 @@ TEST(PreviewLaunchArguments, onlyTheControlProtectionPreviewsStartWithAProtected
     }
 }
 
+TEST(PreviewLaunchArguments, theDailyRecapSampleFollowsTheSignedInPreview)
+{
+    using Outcome = MenuBarDailyRecapStreakOutcome;
+    const QString signedIn = u"--preview-menu-bar-signed-in"_s;
+    const struct {
+        const char *name;
+        QStringList arguments;
+        std::optional<Outcome> outcome;
+    } cases[] = {
+        {"ordinary_launch", {}, std::nullopt},
+        {"recap_without_signed_in", {u"--preview-menu-bar-daily-recap"_s}, std::nullopt},
+        {"signed_in", {signedIn}, Outcome::Continued},
+        {"neutral_first",
+            {signedIn, u"--preview-menu-bar-daily-recap-reset"_s, u"--preview-menu-bar-daily-recap-neutral"_s},
+            Outcome::Neutral},
+        {"grace_before_reset",
+            {signedIn, u"--preview-menu-bar-daily-recap-reset"_s, u"--preview-menu-bar-daily-recap-grace"_s},
+            Outcome::Grace},
+        {"reset", {signedIn, u"--preview-menu-bar-daily-recap-reset"_s}, Outcome::Reset},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<MenuBarDailyRecapSnapshot> snapshot
+            = PreviewLaunchArguments::dailyRecapSnapshot(launch(c.arguments));
+        ASSERT_EQ(snapshot.has_value(), c.outcome.has_value());
+        if (snapshot) {
+            EXPECT_EQ(snapshot->streakOutcome, *c.outcome);
+            EXPECT_TRUE(*snapshot == MenuBarDailyRecapSnapshot::preview(*c.outcome));
+        }
+    }
+}
+
 TEST(PreviewLaunchArguments, darkAppearanceWinsOverLight)
 {
     const struct {
@@ -177,6 +211,30 @@ TEST(PreviewLaunchArguments, darkAppearanceWinsOverLight)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PreviewLaunchArguments::appearanceOverrides(launch(c.arguments)).isDark, c.isDark);
+    }
+}
+
+TEST(SignedInPreviewLaunch, readsTheArgument)
+{
+    EXPECT_TRUE(isSignedInPreviewLaunch({u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}));
+    EXPECT_FALSE(isSignedInPreviewLaunch({u"quorvane"_s, u"--preview-menu-bar-signed-in=1"_s}));
+}
+
+TEST(ToastPreviewLaunch, needsTheSignedInPreviewToo)
+{
+    const struct {
+        QStringList arguments;
+        bool isPreview;
+    } cases[] = {
+        {{u"quorvane"_s}, false},
+        {{u"quorvane"_s, u"--preview-menu-bar-toasts"_s}, false},
+        {{u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}, false},
+        {{u"quorvane"_s, u"--preview-menu-bar-signed-in"_s, u"--preview-menu-bar-toasts"_s}, true},
+        {{u"quorvane"_s, u"--preview-menu-bar-toasts"_s, u"--preview-menu-bar-signed-in"_s}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(isToastPreviewLaunch(c.arguments), c.isPreview);
     }
 }
 

@@ -125,8 +125,7 @@ TEST_P(RecapRender, infoTray)
 
 TEST_P(RecapRender, neutralStreakRests)
 {
-    MenuBarDailyRecapSnapshot neutral = *MenuBarDailyRecapSnapshot::preview(
-        {u"--preview-menu-bar-signed-in"_s, u"--preview-menu-bar-daily-recap-neutral"_s});
+    MenuBarDailyRecapSnapshot neutral = MenuBarDailyRecapSnapshot::preview(MenuBarDailyRecapStreakOutcome::Neutral);
     ASSERT_NE(show(neutral, Step::Streak), nullptr);
     harness->grab(u"streak-page"_s, u"neutral"_s);
     EXPECT_TRUE(item(u"restingTint"_s)->isVisible());

@@ -168,32 +168,26 @@ TEST(MenuBarDailyRecapSnapshot, totalXPCountsEveryMacOSRecordAsTheProjectionDoes
     EXPECT_EQ(MenuBarDailyRecapSnapshot::totalXP({}), 0);
 }
 
-TEST(MenuBarDailyRecapSnapshot, previewFollowsTheLaunchArguments)
+TEST(MenuBarDailyRecapSnapshot, previewSamplesEachStreakOutcome)
 {
-    const QString signedIn = u"--preview-menu-bar-signed-in"_s;
-    EXPECT_FALSE(MenuBarDailyRecapSnapshot::preview({u"--preview-menu-bar-daily-recap"_s}));
     const struct {
-        QStringList arguments;
         Outcome outcome;
         const char *identity;
     } cases[] = {
-        {{signedIn}, Outcome::Continued, "macos-v1-preview-2026-07-19"},
-        {{signedIn, u"--preview-menu-bar-daily-recap-reset"_s, u"--preview-menu-bar-daily-recap-neutral"_s},
-            Outcome::Neutral, "macos-v1-preview-neutral"},
-        {{signedIn, u"--preview-menu-bar-daily-recap-reset"_s, u"--preview-menu-bar-daily-recap-grace"_s},
-            Outcome::Grace, "macos-v1-preview-grace"},
-        {{signedIn, u"--preview-menu-bar-daily-recap-reset"_s}, Outcome::Reset, "macos-v1-preview-reset"},
+        {Outcome::Continued, "macos-v1-preview-2026-07-19"},
+        {Outcome::Neutral, "macos-v1-preview-neutral"},
+        {Outcome::Grace, "macos-v1-preview-grace"},
+        {Outcome::Reset, "macos-v1-preview-reset"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.identity);
-        const auto preview = MenuBarDailyRecapSnapshot::preview(c.arguments);
-        ASSERT_TRUE(preview);
-        EXPECT_EQ(preview->streakOutcome, c.outcome);
-        EXPECT_EQ(preview->finalizedRecordID, QString::fromLatin1(c.identity));
-        ASSERT_EQ(preview->weekDays.size(), 7);
-        EXPECT_TRUE(preview->weekDays.last().isScoreDay);
+        const MenuBarDailyRecapSnapshot preview = MenuBarDailyRecapSnapshot::preview(c.outcome);
+        EXPECT_EQ(preview.streakOutcome, c.outcome);
+        EXPECT_EQ(preview.finalizedRecordID, QString::fromLatin1(c.identity));
+        ASSERT_EQ(preview.weekDays.size(), 7);
+        EXPECT_TRUE(preview.weekDays.last().isScoreDay);
     }
-    const auto continued = *MenuBarDailyRecapSnapshot::preview({signedIn});
+    const MenuBarDailyRecapSnapshot continued = MenuBarDailyRecapSnapshot::preview(Outcome::Continued);
     EXPECT_EQ(continued.score, 95);
     EXPECT_EQ(continued.previousXP, 1446);
     EXPECT_EQ(continued.currentXP, 1541);

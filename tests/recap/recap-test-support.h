@@ -21,7 +21,7 @@ namespace quorvane::testing_support {
 /// A finished, scored Sunday: 95 points on top of 1,446 XP, the streak going from 16 to 17.
 inline MenuBarDailyRecapSnapshot scoredSnapshot(qint64 score = 95)
 {
-    MenuBarDailyRecapSnapshot snapshot = *MenuBarDailyRecapSnapshot::preview({u"--preview-menu-bar-signed-in"_s});
+    MenuBarDailyRecapSnapshot snapshot = MenuBarDailyRecapSnapshot::preview(MenuBarDailyRecapStreakOutcome::Continued);
     snapshot.score = score;
     snapshot.previousXP = 1541 - score;
     return snapshot;
@@ -29,7 +29,7 @@ inline MenuBarDailyRecapSnapshot scoredSnapshot(qint64 score = 95)
 
 inline MenuBarDailyRecapSnapshot unscoredSnapshot(MenuBarDailyRecapStreakOutcome outcome)
 {
-    MenuBarDailyRecapSnapshot snapshot = *MenuBarDailyRecapSnapshot::preview({u"--preview-menu-bar-signed-in"_s});
+    MenuBarDailyRecapSnapshot snapshot = MenuBarDailyRecapSnapshot::preview(MenuBarDailyRecapStreakOutcome::Continued);
     snapshot.score = std::nullopt;
     snapshot.scoreIsFromFinalizedDay = false;
     snapshot.previousXP = snapshot.currentXP;

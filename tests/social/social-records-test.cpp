@@ -6,6 +6,7 @@
 #include "social/api/quorvane-social-dashboard-request.h"
 #include "social/api/quorvane-social-partner-data.h"
 #include "social/api/quorvane-social-partner-request.h"
+#include "social/menu-bar-social-link-state.h"
 #include "social/records/quorvane-social-display-name.h"
 #include "web-api/client/quorvane-account-api-client.h"
 
@@ -190,6 +191,18 @@ TEST(QuorvanePartnerCode, countsDownOnTheServersClock)
         EXPECT_DOUBLE_EQ(c.code.remainingSeconds(c.now, started), c.seconds);
         EXPECT_DOUBLE_EQ(c.code.remainingFraction(c.now, started), c.fraction);
     }
+}
+
+TEST(SocialLinkState, whatTheInviteFooterReads)
+{
+    const auto ready = MenuBarSocialLinkState::ready(QUrl(u"https://quorvane.app/invite/ABC123"_s));
+    EXPECT_TRUE(ready.isReady());
+    EXPECT_EQ(ready.link(), u"https://quorvane.app/invite/ABC123"_s);
+    const auto failed = MenuBarSocialLinkState::failed(u"Social link couldn’t load. Refresh Social and try again."_s);
+    EXPECT_TRUE(failed.isFailed());
+    EXPECT_TRUE(failed.link().isEmpty());
+    EXPECT_TRUE(MenuBarSocialLinkState::loading().isLoading());
+    EXPECT_NE(MenuBarSocialLinkState::failed(u"a"_s), MenuBarSocialLinkState::failed(u"b"_s));
 }
 
 } // namespace

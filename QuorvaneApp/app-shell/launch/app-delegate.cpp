@@ -24,7 +24,7 @@
 #include "onboarding/mac-onboarding-window-view.h"
 #include "popup/menu-bar-calendar-day-watcher.h"
 #include "popup/menu-bar-popup-controller.h"
-#include "popup/signed-in-preview-launch.h"
+#include "previews/signed-in-preview-launch.h"
 #include "recap/menu-bar-daily-recap-snapshot.h"
 
 #include "account/acquisition/quorvane-acquisition-observation.h"
@@ -120,6 +120,7 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     , m_accountLaunchMode(decideAccountLaunchMode(m_arguments, m_environment))
     , m_services(std::move(services))
     , m_standardDefaults(UserDefaults::openStandard())
+    , m_hosts(QuorvaneHostOverrideContext::ofLaunch(m_arguments, m_environment, m_standardDefaults))
 {
     assertMainThread();
     makeFocusRuntime();
@@ -127,8 +128,7 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
 
     std::optional<QChar> badge;
     try {
-        badge = MenuBarStatusItemLook::environmentBadgeLetter(
-            QuorvaneHosts::runtimeEnvironment(QuorvaneHostOverrideContext::current(m_standardDefaults)));
+        badge = MenuBarStatusItemLook::environmentBadgeLetter(QuorvaneHosts::runtimeEnvironment(m_hosts));
     } catch (const std::exception &) {
         // An origin override that does not parse was reported where it is read; the item shows no badge.
     }
@@ -233,26 +233,23 @@ void AppDelegate::makeFocusRuntime()
     // Stops the process here for a scripted scenario, before anything is read or written.
     (void)E2EScenario::current(m_arguments);
     // A start at login is the same installation as this run: it reaches the same web services.
-    const std::shared_ptr<LoginItemService> loginItem
-        = std::make_shared<XdgAutostartLoginItem>(XdgAutostartLoginItem::forRunningApplication(
-            QuorvaneHosts::overrideArguments(QuorvaneHostOverrideContext::current(m_standardDefaults))));
+    const std::shared_ptr<LoginItemService> loginItem = std::make_shared<XdgAutostartLoginItem>(
+        XdgAutostartLoginItem::forRunningApplication(QuorvaneHosts::overrideArguments(m_hosts)));
     // The endpoint listens on first use, on the port of the API environment in force; the page may only call it
     // from the website origin.
     QString websiteOrigin;
     int environmentIndex = 0;
     try {
-        const QuorvaneHostOverrideContext hosts = QuorvaneHostOverrideContext::current(m_standardDefaults);
-        websiteOrigin = QuorvaneHosts::websiteOriginString(hosts);
-        environmentIndex = static_cast<int>(QuorvaneHosts::runtimeEnvironment(hosts));
+        websiteOrigin = QuorvaneHosts::websiteOriginString(m_hosts);
+        environmentIndex = static_cast<int>(QuorvaneHosts::runtimeEnvironment(m_hosts));
     } catch (const std::exception &) {
         // An origin override that does not parse was reported where it is read; the blocked page stays off.
     }
-    // The blocked page's address follows the process's own arguments and environment.
-    const BlockedPageURLSources blockedPageURLSources {.arguments = QCoreApplication::arguments(),
-        .environment = QProcessEnvironment::systemEnvironment(),
-        .websiteOrigin = websiteOrigin};
+    // The blocked page's address follows the launch's own arguments and environment.
+    const BlockedPageURLSources blockedPageURLSources {
+        .arguments = m_arguments, .environment = m_hosts.environment, .websiteOrigin = websiteOrigin};
     m_blockedPageServer = new BlockedPageLocalServer(
-        environmentIndex, QProcessEnvironment::systemEnvironment(), m_scheduler,
+        environmentIndex, m_hosts.environment, m_scheduler,
         [blockedPageURLSources] { return BlockedPageURLs::websiteOrigin(blockedPageURLSources); }, this);
     FocusRuntimeEnvironment environment {.clock = m_clock,
         .scheduler = m_scheduler,
@@ -279,15 +276,17 @@ void AppDelegate::makeFocusRuntime()
 
 QuorvaneAccountService AppDelegate::makeAccountService()
 {
-    return makeSharedAccountService(m_standardDefaults, m_services.accountDeletionEvents.get(),
-        m_services.accountSessionStore(m_standardDefaults), m_accountLaunchMode);
+    const QuorvaneOrigin apiOrigin = QuorvaneHosts::apiOrigin(m_hosts);
+    return makeSharedAccountService(apiOrigin, m_services.accountDeletionEvents.get(),
+        m_services.accountSessionStore(apiOrigin, m_accountLaunchMode, m_environment), m_accountLaunchMode);
 }
 
 void AppDelegate::makeUserSessionModel()
 {
     const UserSessionModelDependencies services {.telemetry = &m_services.telemetry.get(),
         .deletionEvents = &m_services.accountDeletionEvents.get(),
-        .launchMode = m_accountLaunchMode};
+        .launchMode = m_accountLaunchMode,
+        .previewAPIOrigin = QuorvaneHosts::apiOrigin(m_hosts)};
     if (containsAny(m_arguments,
             {u"--preview-menu-bar-signed-in", u"--preview-menu-bar-settings", u"--preview-mac-onboarding-setup"})) {
         m_accountModel = UserSessionModel::previewInit(m_standardDefaults, services);
@@ -463,7 +462,7 @@ MenuBarPopupOwners AppDelegate::popupOwners()
             m_clock, m_scheduler, [] { return Calendar::system(); }, true, this),
         .latestRecapRecordID = [this](const HomeDashboardSnapshot &home) {
             return MenuBarDailyRecapSnapshot::makeLatest(*m_model, MenuBarDailyRecapDashboard::fromHome(home),
-                m_clock.now(), Calendar::system(), MenuBarDailyRecapSnapshot::preview(m_arguments))
+                m_clock.now(), Calendar::system(), PreviewLaunchArguments::dailyRecapSnapshot(m_arguments))
                 .finalizedRecordID;
         }};
 }
@@ -472,10 +471,16 @@ MenuBarPopupPageOwners AppDelegate::popupPageOwners()
 {
     std::optional<QuorvaneOrigin> website;
     try {
-        website = QuorvaneHosts::websiteOrigin(QuorvaneHostOverrideContext::current(m_standardDefaults));
+        website = QuorvaneHosts::websiteOrigin(m_hosts);
     } catch (const std::exception &) {
         // An origin override that does not parse was reported where it is read; the production site stands in.
         website = QuorvaneOrigin(u"https://quorvane.app");
+    }
+    QuorvaneRuntimeEnvironment environment = QuorvaneRuntimeEnvironment::Production;
+    try {
+        environment = QuorvaneHosts::runtimeEnvironment(m_hosts);
+    } catch (const std::exception &) {
+        // An override that does not parse was reported where it is read; the build line shows production.
     }
     return MenuBarPopupPageOwners {.runtime = *m_model,
         .accountModel = *m_accountModel,
@@ -489,6 +494,7 @@ MenuBarPopupPageOwners AppDelegate::popupPageOwners()
         .views = *m_viewEngine,
         .updater = &appUpdater(),
         .websiteOrigin = *website,
+        .runtimeEnvironment = environment,
         .launchArguments = m_arguments,
         .allowsNetworkSync = !isPreviewLaunch(),
         .gatesOnAccount = !isPreviewLaunch()};

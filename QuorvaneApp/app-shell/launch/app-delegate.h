@@ -12,6 +12,7 @@
 #include "foundation/cancellation-token.h"
 #include "foundation/system-clock.h"
 #include "foundation/timer-scheduler.h"
+#include "web-api/hosts/quorvane-host-override-context.h"
 
 #include <QList>
 #include <QObject>
@@ -215,6 +216,8 @@ private:
     TimerScheduler m_scheduler;
     /// The standard suite; also the onboarding store.
     UserDefaults m_standardDefaults;
+    /// The launch's origin overrides, over the standard suite; every web origin of the app resolves from them.
+    QuorvaneHostOverrideContext m_hosts;
     // The blocked page's loopback endpoint; a child of the delegate, so it outlives the runtime that uses it.
     QPointer<BlockedPageLocalServer> m_blockedPageServer;
     std::unique_ptr<FocusRuntime> m_model;

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "foundation/process-environment.h"
+
 #include <functional>
 #include <memory>
 
 namespace quorvane {
 
+struct AccountLaunchMode;
 class FocusRuntimeStore;
 class MacAppUpdating;
 class QuorvaneAccountDeletionEventCenter;
 class QuorvaneCachedAccountSessionStore;
 class QuorvaneKeychainAccountSessionCoordinator;
+class QuorvaneOrigin;
 class QuorvaneTelemetry;
 class RunningApplications;
-class UserDefaults;
 
 /// The process's services, made once by `main` and handed down to everything that uses them; each outlives the
 /// application.
@@ -22,9 +25,10 @@ struct AppServices {
     std::reference_wrapper<QuorvaneAccountDeletionEventCenter> accountDeletionEvents;
     /// Every keyring operation on account sessions takes its turn here.
     std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions;
-    /// The one session store every account service shares, made on the first call over the API origin in force in
-    /// the standard defaults passed then; later calls answer the same store.
-    std::function<std::shared_ptr<QuorvaneCachedAccountSessionStore>(UserDefaults &standardDefaults)>
+    /// The one session store every account service shares, made on the first call for the API origin, launch mode
+    /// and environment passed then; later calls answer the same store.
+    std::function<std::shared_ptr<QuorvaneCachedAccountSessionStore>(
+        const QuorvaneOrigin &apiOrigin, const AccountLaunchMode &mode, const ProcessEnvironment &environment)>
         accountSessionStore;
     /// The runtime's store over the standard user defaults and the cloud documents container, opened on the first
     /// call: a preview never opens it. Throws `UserDefaultsError` when the defaults cannot be opened.

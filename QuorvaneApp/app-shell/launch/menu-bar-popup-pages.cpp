@@ -15,11 +15,11 @@
 #include "composer/menu-bar-control-composer-view-model.h"
 #include "controls/menu-bar-control-details-view-model.h"
 #include "controls/menu-bar-controls-list-view-model.h"
-#include "controls/menu-bar-popup-control-protection.h"
 #include "controls/settings-hardened-quitting-model.h"
 #include "focus-runtime/protection/focus-runtime-control-protection.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "home/menu-bar-daily-home-view-model.h"
+#include "popup/menu-bar-popup-control-protection.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-home-refresh.h"
 #include "popup/menu-bar-popup-interaction.h"
@@ -27,6 +27,7 @@
 #include "popup/menu-bar-popup-signed-in-sync.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "previews/preview-composer-opening.h"
+#include "previews/preview-launch-arguments.h"
 #include "previews/preview-social-opening.h"
 #include "recap/menu-bar-daily-recap-flow-model.h"
 #include "settings/account-gate-model.h"
@@ -42,7 +43,6 @@
 #include "telemetry/hub/quorvane-telemetry.h"
 #include "web-api/hosts/quorvane-build-presentation.h"
 #include "web-api/hosts/quorvane-bundle.h"
-#include "web-api/hosts/quorvane-hosts.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
@@ -323,13 +323,6 @@ void MenuBarPopupPages::placeSettings()
     auto *hardened = new SettingsHardenedQuittingModel(
         m_owners.runtime, m_owners.protection, m_owners.clock, m_owners.scheduler, QLocale::system(), this);
     FocusRuntimeControlProtection &protection = m_owners.protection;
-    QuorvaneRuntimeEnvironment environment = QuorvaneRuntimeEnvironment::Production;
-    try {
-        environment
-            = QuorvaneHosts::runtimeEnvironment(QuorvaneHostOverrideContext::current(m_owners.standardDefaults));
-    } catch (const std::exception &) {
-        // An override that does not parse was reported where it is read; the build line shows production.
-    }
     auto *settings = new MenuBarSettingsViewModel(
         MenuBarSettingsOwners {.model = m_owners.runtime,
             .accountModel = m_owners.accountModel,
@@ -340,7 +333,7 @@ void MenuBarPopupPages::placeSettings()
             .updater = m_owners.updater,
             .interaction = &m_controller.popupController().interaction(),
             .network = m_network,
-            .build = QuorvaneBuildPresentation::fromBundle(QuorvaneBundle::main(), environment),
+            .build = QuorvaneBuildPresentation::fromBundle(QuorvaneBundle::main(), m_owners.runtimeEnvironment),
             .protectionAt =
                 [&protection](Date date) {
                     const std::optional<MacQuitProtectionPresentation> presentation
@@ -377,7 +370,8 @@ void MenuBarPopupPages::placeRecap()
             m_owners.runtime, MenuBarDailyRecapDashboard::fromHome(home), now,
             route.recapStep().value_or(MenuBarDailyRecapStep::Streak),
             recapEntrySource(m_popup.dailyRecapEntrySource()), m_owners.telemetry, m_owners.scheduler,
-            [&theme] { return theme.reducesMotion(); }, MenuBarDailyRecapSnapshot::preview(m_owners.launchArguments));
+            [&theme] { return theme.reducesMotion(); },
+            PreviewLaunchArguments::dailyRecapSnapshot(m_owners.launchArguments));
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "social/records/quorvane-social-dashboard.h"
 #include "web-api/hosts/quorvane-origin.h"
+#include "web-api/hosts/quorvane-runtime-environment.h"
 
 #include "foundation/cancellation-token.h"
 
@@ -59,6 +60,8 @@ struct MenuBarPopupPageOwners {
     MacAppUpdating *updater = nullptr;
     /// The website whose pages and links the popup shows.
     QuorvaneOrigin websiteOrigin;
+    /// The web services' environment, as the settings page's build line names it.
+    QuorvaneRuntimeEnvironment runtimeEnvironment = QuorvaneRuntimeEnvironment::Production;
     QStringList launchArguments;
     /// Social data is loaded from the web API; off in preview launches.
     bool allowsNetworkSync = true;

@@ -1,8 +1,5 @@
 #include "app-shell/launch/process-services.h"
 
-#include "app-shell/launch/account-launch-mode-decision.h"
-#include "app-shell/launch/unit-test-host.h"
-
 #include "focus-runtime/runtime/focus-runtime-store.h"
 
 #include "account/keychain/quorvane-keychain-account-session-coordinator.h"
@@ -12,8 +9,6 @@
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 
 #include "keychain/secret-service-keychain.h"
-
-#include <QCoreApplication>
 
 namespace quorvane {
 
@@ -31,7 +26,9 @@ AppServices ProcessServices::services()
     return AppServices {.telemetry = m_telemetry,
         .accountDeletionEvents = m_accountDeletionEvents,
         .keychainSessions = m_keychainSessions,
-        .accountSessionStore = [this](UserDefaults &standardDefaults) { return accountSessionStore(standardDefaults); },
+        .accountSessionStore
+        = [this](const QuorvaneOrigin &apiOrigin, const AccountLaunchMode &mode,
+              const ProcessEnvironment &environment) { return accountSessionStore(apiOrigin, mode, environment); },
         .runtimeStore = [this] { return runtimeStore(); },
         .disabledUpdater = m_disabledUpdater};
 }
@@ -46,14 +43,11 @@ std::shared_ptr<FocusRuntimeStore> ProcessServices::runtimeStore()
     return m_runtimeStore;
 }
 
-std::shared_ptr<QuorvaneCachedAccountSessionStore> ProcessServices::accountSessionStore(UserDefaults &standardDefaults)
+std::shared_ptr<QuorvaneCachedAccountSessionStore> ProcessServices::accountSessionStore(
+    const QuorvaneOrigin &apiOrigin, const AccountLaunchMode &mode, const ProcessEnvironment &environment)
 {
-    if (!m_accountSessionStore) {
-        const QStringList arguments = QCoreApplication::arguments();
-        const ProcessEnvironment environment = currentProcessEnvironment();
-        m_accountSessionStore = makeProcessAccountSessionStore(
-            standardDefaults, m_keychainSessions, decideAccountLaunchMode(arguments, environment), environment);
-    }
+    if (!m_accountSessionStore)
+        m_accountSessionStore = makeProcessAccountSessionStore(apiOrigin, m_keychainSessions, mode, environment);
     return m_accountSessionStore;
 }
 

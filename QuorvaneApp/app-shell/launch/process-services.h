@@ -30,7 +30,8 @@ public:
 private:
     /// Throws `UserDefaultsError` when the standard defaults cannot be opened.
     [[nodiscard]] std::shared_ptr<FocusRuntimeStore> runtimeStore();
-    [[nodiscard]] std::shared_ptr<QuorvaneCachedAccountSessionStore> accountSessionStore(UserDefaults &standardDefaults);
+    [[nodiscard]] std::shared_ptr<QuorvaneCachedAccountSessionStore> accountSessionStore(
+        const QuorvaneOrigin &apiOrigin, const AccountLaunchMode &mode, const ProcessEnvironment &environment);
 
     QuorvaneTelemetry m_telemetry;
     QuorvaneAccountDeletionEventCenter m_accountDeletionEvents;

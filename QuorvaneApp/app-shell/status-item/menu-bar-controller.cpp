@@ -11,7 +11,7 @@
 #include "popup/menu-bar-popup-interaction.h"
 #include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-view-model.h"
-#include "popup/menu-bar-toast-preview-launch.h"
+#include "previews/menu-bar-toast-preview-launch.h"
 #include "running-applications/x11-compositing.h"
 #include "settings/mac-app-updating.h"
 

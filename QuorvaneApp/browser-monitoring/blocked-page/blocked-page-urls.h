@@ -5,8 +5,8 @@
 
 #include "browser-monitoring/interruption/quorvane-interruption-action-request.h"
 #include "browser-monitoring/interruption/quorvane-interruption-payload.h"
+#include "browser-monitoring/unlock/focus-allowed-session-request.h"
 #include "control-model/quorvane-control-friction-preset.h"
-#include "focus-runtime/unlock/focus-allowed-session-request.h"
 
 #include "foundation/clock.h"
 

@@ -4,7 +4,7 @@
 
 #include "focus-runtime-logging.h"
 
-#include "browser-monitoring/block-rules/browser-block-matching.h"
+#include "focus-runtime/block-rules/browser-block-matching.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"

@@ -2,9 +2,9 @@
 
 #include "focus-runtime.h"
 
-#include "browser-monitoring/block-rules/browser-block-matching.h"
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "focus-runtime/block-rules/browser-block-matching.h"
 #include "focus-runtime/model/control-site-match.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"

@@ -3,11 +3,11 @@
 #include "focus-runtime/runtime/focus-runtime-browser-jobs.h"
 
 #include "browser-monitoring/automation/browser-automation.h"
-#include "browser-monitoring/block-rules/browser-block-match.h"
 #include "browser-monitoring/browsers/browser-instrument-surface.h"
+#include "browser-monitoring/unlock/focus-allowed-session-request.h"
 #include "control-model/record/control.h"
+#include "focus-runtime/block-rules/browser-block-match.h"
 #include "focus-runtime/plan/runtime-plan.h"
-#include "focus-runtime/unlock/focus-allowed-session-request.h"
 
 #include "foundation/scheduler.h"
 

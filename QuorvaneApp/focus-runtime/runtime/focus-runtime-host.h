@@ -2,8 +2,8 @@
 
 #include "focus-runtime/runtime/focus-runtime-store.h"
 
+#include "browser-monitoring/unlock/focus-allowed-session-request.h"
 #include "focus-runtime/snapshot/focus-runtime-snapshot.h"
-#include "focus-runtime/unlock/focus-allowed-session-request.h"
 
 #include "account/service/quorvane-account-service.h"
 #include "browser-monitoring/blocked-page/blocked-page-local-server.h"

@@ -2,13 +2,13 @@
 
 #include "focus-runtime/runtime/focus-runtime-interruption-jobs.h"
 
-#include "browser-monitoring/block-rules/browser-block-match.h"
 #include "browser-monitoring/browsers/supported-browser.h"
 #include "browser-monitoring/interruption/quorvane-interruption-action-request.h"
 #include "browser-monitoring/interruption/quorvane-interruption-action-response.h"
 #include "browser-monitoring/tabs/browser-tab-row.h"
+#include "browser-monitoring/unlock/focus-allowed-session-request.h"
+#include "focus-runtime/block-rules/browser-block-match.h"
 #include "focus-runtime/plan/runtime-plan.h"
-#include "focus-runtime/unlock/focus-allowed-session-request.h"
 #include "focus-runtime/unlock/pending-unlock-resolution.h"
 
 #include "foundation/calendar.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "browser-monitoring/unlock/focus-allowed-session-request.h"
 #include "focus-runtime/model/runtime-settings.h"
 #include "focus-runtime/snapshot/focus-runtime-account-data.h"
-#include "focus-runtime/unlock/focus-allowed-session-request.h"
 #include "focus-runtime/unlock/focus-allowed-session.h"
 
 namespace quorvane {

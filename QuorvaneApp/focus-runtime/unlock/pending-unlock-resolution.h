@@ -1,6 +1,6 @@
 #pragma once
 
-#include "focus-runtime/unlock/focus-allowed-session-request.h"
+#include "browser-monitoring/unlock/focus-allowed-session-request.h"
 
 namespace quorvane {
 

@@ -2,14 +2,15 @@
 
 #include "web-api/hosts/quorvane-bundle.h"
 
-#include <QCoreApplication>
-
 namespace quorvane {
 
-QuorvaneHostOverrideContext QuorvaneHostOverrideContext::current(UserDefaults &defaults)
+QuorvaneHostOverrideContext QuorvaneHostOverrideContext::ofLaunch(
+    const QStringList &arguments, const ProcessEnvironment &environment, UserDefaults &defaults)
 {
-    return {QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment(),
-        QuorvaneBundle::main().bundleIdentifier, defaults};
+    QProcessEnvironment variables;
+    for (auto variable = environment.cbegin(); variable != environment.cend(); ++variable)
+        variables.insert(variable.key(), variable.value());
+    return {arguments, variables, QuorvaneBundle::main().bundleIdentifier, defaults};
 }
 
 } // namespace quorvane

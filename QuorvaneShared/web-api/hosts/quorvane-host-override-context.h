@@ -1,6 +1,7 @@
 #pragma once
 
 #include "defaults/user-defaults.h"
+#include "foundation/process-environment.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -10,7 +11,7 @@
 
 namespace quorvane {
 
-/// What one origin resolution reads from the process.
+/// What one origin resolution reads from the launch.
 struct QuorvaneHostOverrideContext {
     /// The launch arguments, in order.
     QStringList arguments {};
@@ -19,8 +20,10 @@ struct QuorvaneHostOverrideContext {
     /// The standard suite; written only in development bundles.
     std::reference_wrapper<UserDefaults> defaults;
 
-    /// This process's arguments and environment and the main bundle's identifier, with the given defaults.
-    [[nodiscard]] static QuorvaneHostOverrideContext current(UserDefaults &defaults);
+    /// The launch's `arguments` and `environment`, as the app shell read them, and the main bundle's identifier, with
+    /// the given defaults.
+    [[nodiscard]] static QuorvaneHostOverrideContext ofLaunch(
+        const QStringList &arguments, const ProcessEnvironment &environment, UserDefaults &defaults);
 };
 
 } // namespace quorvane

@@ -1,6 +1,6 @@
 #include "browser-block-matching.h"
 
-#include "browser-monitoring/block-rules/browser-block-rule.h"
+#include "focus-runtime/block-rules/browser-block-rule.h"
 
 #include "focus-runtime/model/control-site-match.h"
 

@@ -1,6 +1,6 @@
 #include "menu-bar-toast-preview-launch.h"
 
-#include "popup/signed-in-preview-launch.h"
+#include "previews/signed-in-preview-launch.h"
 
 using namespace Qt::StringLiterals;
 

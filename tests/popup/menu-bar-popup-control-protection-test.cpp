@@ -1,6 +1,6 @@
 #include "control-protection-fixture.h"
 
-#include "controls/menu-bar-popup-control-protection.h"
+#include "popup/menu-bar-popup-control-protection.h"
 
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "popup-chrome/view-clock.h"

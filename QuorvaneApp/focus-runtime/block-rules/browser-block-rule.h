@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser-monitoring/block-rules/browser-block-match.h"
+#include "focus-runtime/block-rules/browser-block-match.h"
 
 #include "foundation/json-forward.h"
 

@@ -1,4 +1,4 @@
-#include "controls/menu-bar-popup-control-protection.h"
+#include "popup/menu-bar-popup-control-protection.h"
 
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "focus-runtime/runtime/focus-runtime-pending-control-deletion.h"
@@ -20,8 +20,6 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 
 namespace {
-
-using Kind = QuorvaneControlProtectionRequirement::Kind;
 
 /// Starts the control's wait ahead of its tray, so the countdown already runs when the tray shows. A failure only
 /// leaves a line here: the tray starts the wait again and shows its own error.
@@ -125,7 +123,7 @@ void MenuBarPopupControlProtection::requestProtectedAction(const MacControlProte
 {
     assertMainThread();
     const std::optional<QuorvaneControlProtectionRequirement> requirement = protectionRequirement(action);
-    if (!requirement || requirement->kind() == Kind::Authorized) {
+    if (!requirement || requirement->kind() == QuorvaneControlProtectionRequirement::Kind::Authorized) {
         performProtectedAction(action);
         return;
     }

@@ -1,4 +1,4 @@
-#include "home-test-support.h"
+#include "home-dashboard-test-support.h"
 
 #include "focus-runtime/streak/home-streak-calendar.h"
 

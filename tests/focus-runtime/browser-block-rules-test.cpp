@@ -1,7 +1,7 @@
-#include "browser-monitoring-test-support.h"
+#include "focus-runtime-test-support.h"
 
-#include "browser-monitoring/block-rules/browser-block-matching.h"
-#include "browser-monitoring/block-rules/browser-block-rule.h"
+#include "focus-runtime/block-rules/browser-block-matching.h"
+#include "focus-runtime/block-rules/browser-block-rule.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "focus-runtime-test-support.h"
+#include "../focus-runtime/focus-runtime-test-support.h"
 
-#include "focus-runtime/unlock/focus-allowed-session-request.h"
+#include "browser-monitoring/unlock/focus-allowed-session-request.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +26,7 @@ FocusAllowedSessionRequest decoded(std::string_view extra = {})
     return FocusAllowedSessionRequest::fromJson(json(text + "}"), decodedAt);
 }
 
-QuorvaneReflectionPrompt prompt()
+QuorvaneReflectionPrompt samplePrompt()
 {
     return QuorvaneReflectionPrompt {.id = u"q1"_s,
         .kind = QuorvaneReflectionPrompt::Kind::Quote,
@@ -73,7 +73,7 @@ TEST(FocusAllowedSessionRequest, unlockMethodOfOlderRequestsFollowsKindAndWait)
 
 TEST(FocusAllowedSessionRequest, frictionStepsOfOlderRequestsComeFromTheSingleFrictionFields)
 {
-    const std::string quote = dumpJson(Json(prompt()));
+    const std::string quote = dumpJson(Json(samplePrompt()));
     const std::string breath = dumpJson(Json(QuorvaneBreathExercise::standard(3)));
     const struct {
         const char *name;
@@ -84,8 +84,8 @@ TEST(FocusAllowedSessionRequest, frictionStepsOfOlderRequestsComeFromTheSingleFr
             R"("waitDurationSeconds":45,"reflectionPrompt":)" + quote + R"(,"breathExercise":)" + breath,
             {Step::breath(QuorvaneBreathExercise::standard(3))}},
         {"prompt with a wait", R"("waitDurationSeconds":45,"reflectionPrompt":)" + quote,
-            {Step::reflection(prompt(), 45)}},
-        {"prompt without a wait", R"("reflectionPrompt":)" + quote, {Step::reflection(prompt(), 0)}},
+            {Step::reflection(samplePrompt(), 45)}},
+        {"prompt without a wait", R"("reflectionPrompt":)" + quote, {Step::reflection(samplePrompt(), 0)}},
         {"wait alone", R"("waitDurationSeconds":20)", {Step::wait(20)}},
         {"negative wait", R"("waitDurationSeconds":-5)", {}},
         {"present empty list", R"("waitDurationSeconds":30,"frictionSteps":[])", {}},
@@ -164,7 +164,7 @@ TEST(FocusAllowedSessionRequest, storedFormWritesOptionalsOnlyWhenSet)
 
     request.browserTabAddress
         = BrowserTabAddress {.window = 2, .tab = 5, .processIdentifier = 412, .windowID = u"w"_s, .tabID = u"t"_s};
-    request.reflectionPrompt = prompt();
+    request.reflectionPrompt = samplePrompt();
     request.breathExercise = QuorvaneBreathExercise::standard(2);
     request.allowanceStatusText = u"10 minutes left"_s;
     request.allowanceStatusEmphasizedText = u"10 minutes"_s;
