@@ -8,6 +8,7 @@
 #include "foundation/cancellation-token.h"
 
 #include "foundation/clock.h"
+#include "foundation/kept-tasks.h"
 #include "foundation/scheduler.h"
 
 #include <QObject>
@@ -105,7 +106,7 @@ private:
     MenuBarPopupSignedInSync *m_signedInSync = nullptr;
     /// The details page shown now, whose delete confirmation the header's delete opens.
     QPointer<MenuBarControlDetailsViewModel> m_details;
-    std::vector<QCoro::Task<>> m_tasks;
+    KeptTasks m_tasks;
 };
 
 } // namespace quorvane
