@@ -408,9 +408,15 @@ bool AppDelegate::isUnitTestHost() const
 
 void AppDelegate::keepTask(QCoro::Task<> task)
 {
-    std::erase_if(m_tasks, [](const QCoro::Task<> &kept) { return kept.isReady(); });
-    if (!task.isReady())
-        m_tasks.push_back(std::move(task));
+    m_tasks.keep(std::move(task));
+}
+
+void AppDelegate::finishTasks(std::chrono::milliseconds limit)
+{
+    assertMainThread();
+    m_lifetime.cancel();
+    if (!m_tasks.finish(limit))
+        logWarning(lcAppShell(), "tasks_unfinished_at_exit", {{"limit_ms", qint64(limit.count())}});
 }
 
 void AppDelegate::applicationDidFinishLaunching()

@@ -10,6 +10,7 @@
 #include "defaults/user-defaults.h"
 #include "foundation/calendar.h"
 #include "foundation/cancellation-token.h"
+#include "foundation/kept-tasks.h"
 #include "foundation/system-clock.h"
 #include "foundation/timer-scheduler.h"
 #include "web-api/hosts/quorvane-host-override-context.h"
@@ -22,6 +23,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -139,6 +141,8 @@ public:
     void applicationWillTerminate();
     /// SIGTERM and SIGINT cannot be refused: save and quit.
     void handleTerminationSignal(int signalNumber);
+    /// After the event loop has ended: cancels the jobs under way and lets them end, for at most `limit`.
+    void finishTasks(std::chrono::milliseconds limit);
     /// The "Quit Quorvane…" command and the onboarding window's exit request.
     void requestQuit();
     /// The "Settings…" command.
@@ -253,7 +257,7 @@ private:
 
     /// Cancelled when the delegate goes, and with it every job it started.
     CancellationToken m_lifetime;
-    std::vector<QCoro::Task<>> m_tasks;
+    KeptTasks m_tasks;
 };
 
 } // namespace quorvane

@@ -59,6 +59,9 @@ void MacApp::shutDown()
     if (qApp)
         qApp->removeEventFilter(this);
     m_terminationSignals.stopListening();
+    // The delegate's jobs still waiting on an answer (the keyring's, a web reply) end cancelled once it comes.
+    if (m_delegate)
+        m_delegate->finishTasks(std::chrono::seconds(2));
     m_delegate.reset();
     // Cancelled waits resume on a later turn of the event loop, which has already ended.
     for (int turn = 0; turn < 3; ++turn) {

@@ -125,9 +125,7 @@ MenuBarPopupPages::~MenuBarPopupPages()
 
 void MenuBarPopupPages::keepTask(QCoro::Task<> task)
 {
-    std::erase_if(m_tasks, [](const QCoro::Task<> &kept) { return kept.isReady(); });
-    if (!task.isReady())
-        m_tasks.push_back(std::move(task));
+    m_tasks.keep(std::move(task));
 }
 
 void MenuBarPopupPages::connectProtection()

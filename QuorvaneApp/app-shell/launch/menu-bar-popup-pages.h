@@ -9,6 +9,7 @@
 #include "foundation/cancellation-token.h"
 
 #include "foundation/clock.h"
+#include "foundation/kept-tasks.h"
 #include "foundation/scheduler.h"
 
 #include <QObject>
@@ -108,7 +109,7 @@ private:
     MenuBarPopupSignedInSync *m_signedInSync = nullptr;
     /// The details page shown now, whose delete confirmation the header's delete opens.
     QPointer<MenuBarControlDetailsViewModel> m_details;
-    std::vector<QCoro::Task<>> m_tasks;
+    KeptTasks m_tasks;
 };
 
 } // namespace quorvane

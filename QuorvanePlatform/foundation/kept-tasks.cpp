@@ -1,0 +1,42 @@
+#include "kept-tasks.h"
+
+#include "foundation/main-thread.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace quorvane {
+
+void KeptTasks::keep(QCoro::Task<> task)
+{
+    std::erase_if(m_tasks, [](const QCoro::Task<> &kept) { return kept.isReady(); });
+    if (!task.isReady())
+        m_tasks.push_back(std::move(task));
+}
+
+bool KeptTasks::hasUnfinished() const
+{
+    return std::ranges::any_of(m_tasks, [](const QCoro::Task<> &kept) { return !kept.isReady(); });
+}
+
+bool KeptTasks::finish(std::chrono::milliseconds limit)
+{
+    assertMainThread();
+    const QDeadlineTimer deadline(limit);
+    // Wakes the wait below when no answer comes, so that the limit holds.
+    QTimer wake;
+    wake.start(std::chrono::milliseconds(10));
+    while (hasUnfinished()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    }
+    m_tasks.clear();
+    return true;
+}
+
+} // namespace quorvane

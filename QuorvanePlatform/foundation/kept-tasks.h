@@ -1,0 +1,30 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <vector>
+
+namespace quorvane {
+
+/// The jobs an owner starts and keeps until they end. A job that waits on another process (the keyring's answer, a
+/// web reply) ends only when that answer is delivered; if the event loop has ended before, its coroutine stays
+/// suspended and is never freed. `finish` runs the event loop on until every kept job has ended.
+class KeptTasks {
+public:
+    KeptTasks() = default;
+    KeptTasks(const KeptTasks &) = delete;
+    KeptTasks &operator=(const KeptTasks &) = delete;
+
+    /// Keeps `task` unless it has already ended; forgets the kept ones that have.
+    void keep(QCoro::Task<> task);
+    [[nodiscard]] bool hasUnfinished() const;
+    /// Runs the event loop, without user input, until every kept job has ended or `limit` has passed; false when
+    /// one is still under way. The owner cancels its jobs first, so that they end at their next wait.
+    bool finish(std::chrono::milliseconds limit);
+
+private:
+    std::vector<QCoro::Task<>> m_tasks;
+};
+
+} // namespace quorvane
