@@ -17,7 +17,8 @@ function(quorvane_lean_moc_executable out_path)
     endforeach()
     string(SUBSTRING "${patterns}" 3 -1 patterns)
     set(wrapper ${CMAKE_BINARY_DIR}/quorvane-lean-moc)
-    file(CONFIGURE OUTPUT ${wrapper}.in @ONLY CONTENT [=[#!/bin/sh
+    # Rewritten only when its text changes, so that an unchanged wrapper does not run every moc again.
+    file(CONFIGURE OUTPUT ${wrapper} @ONLY CONTENT [=[#!/bin/sh
 # Made by cmake/QuorvaneMoc.cmake: runs moc without the compiler's own include directories.
 for argument do
     shift
@@ -28,7 +29,6 @@ for argument do
 done
 exec '@moc@' "$@"
 ]=])
-    file(COPY_FILE ${wrapper}.in ${wrapper} ONLY_IF_DIFFERENT)
     file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
          WORLD_EXECUTE)
     set(${out_path} ${wrapper} PARENT_SCOPE)
