@@ -1,8 +1,8 @@
 #include "day-record-history.h"
 
-#include "focus-runtime/runtime/focus-runtime-day-record-pages.h"
-#include "focus-runtime/runtime/focus-runtime-snapshot-encoder.h"
-#include "focus-runtime/runtime/focus-runtime-store.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-day-record-pages.h"
+#include "focus-runtime/runtime/store/focus-runtime-snapshot-encoder.h"
+#include "focus-runtime/runtime/store/focus-runtime-store.h"
 
 #include "ledger/backup/quorvane-backup-file-store.h"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that no file of the app includes a file of a higher floor (core, then views, then shell) and that the
-folders include each other without cycles, and reports the files per folder.
+folders include each other without cycles, and reports the files per folder and the folders that hold the most files
+directly (not in their subfolders).
 
 The folders are the app's top-level ones and the subsystem folders of the shared module and the platform; an include
 is resolved as the compiler does, beside the including file first, then in the app, the shared module and the
@@ -44,6 +45,8 @@ ACCEPTED_CYCLES = {
 }
 
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
+# How many of the folders with the most files directly in them are reported.
+LARGEST_LEAF_FOLDERS = 10
 
 
 def floor_of(path):
@@ -59,6 +62,15 @@ def module_files(module):
         for name in sorted(names):
             if name.endswith(('.h', '.cpp')):
                 yield os.path.relpath(os.path.join(folder, name), base)
+
+
+def files_directly_in_folders():
+    """Every folder of the modules with the number of files directly in it, as a directory listing shows them."""
+    counts = collections.Counter()
+    for module in MODULES:
+        for folder, _, names in os.walk(os.path.join(ROOT, module)):
+            counts[os.path.relpath(folder, ROOT)] = sum(1 for name in names if not name.startswith('.'))
+    return counts
 
 
 def folder_of(module, path):
@@ -153,6 +165,10 @@ def main():
     print('files per folder:')
     for folder in folders:
         print(f'  {folder}: {files_per_folder[folder]}')
+    print('largest folders by the files directly in them:')
+    leaf_counts = files_directly_in_folders()
+    for folder in sorted(leaf_counts, key=lambda f: (-leaf_counts[f], f))[:LARGEST_LEAF_FOLDERS]:
+        print(f'  {folder}: {leaf_counts[folder]}')
     if '-v' in sys.argv:
         for folder in folders:
             print(folder, '->', dict(sorted(edges[folder].items())))

@@ -3,7 +3,7 @@
 #include "popup/popup-logging.h"
 
 #include "account/user-session-model.h"
-#include "focus-runtime/runtime/focus-runtime-browser-enforcement.h"
+#include "focus-runtime/runtime/browsers/focus-runtime-browser-enforcement.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "foundation/logging.h"

@@ -3,7 +3,7 @@
 
 #include "app-shell/launch/app-delegate.h"
 
-#include "focus-runtime/runtime/focus-runtime-usage.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-usage.h"
 
 #include "runtime-seeding.h"
 

@@ -8,7 +8,7 @@
 #include "app-shell/launch/unit-test-host.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "focus-runtime/plan/runtime-plan.h"
-#include "focus-runtime/runtime/focus-runtime-browser-enforcement.h"
+#include "focus-runtime/runtime/browsers/focus-runtime-browser-enforcement.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "onboarding/mac-onboarding-delayed-reveal.h"
 #include "onboarding/mac-onboarding-provider-loading-preview.h"

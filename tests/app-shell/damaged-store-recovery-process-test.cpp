@@ -6,7 +6,7 @@
 
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
 #include "browser-monitoring/browsers/supported-browser.h"
-#include "focus-runtime/runtime/focus-runtime-store.h"
+#include "focus-runtime/runtime/store/focus-runtime-store.h"
 #include "focus-runtime/snapshot/focus-runtime-snapshot.h"
 
 #include "chromium-page.h"

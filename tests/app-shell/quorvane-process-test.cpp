@@ -1,5 +1,5 @@
 #include "browser-monitoring/browsers/supported-browser.h"
-#include "focus-runtime/runtime/focus-runtime-store.h"
+#include "focus-runtime/runtime/store/focus-runtime-store.h"
 #include "focus-runtime/snapshot/focus-runtime-snapshot.h"
 
 #include "account/acquisition/quorvane-acquisition-observation.h"

@@ -2,7 +2,7 @@
 
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "focus-runtime/protection/mac-control-protection-error.h"
-#include "focus-runtime/runtime/focus-runtime-persistence-error.h"
+#include "focus-runtime/runtime/store/focus-runtime-persistence-error.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 #include "focus-runtime-fixture.h"
 
-#include "focus-runtime/runtime/focus-allowed-session-grant-error.h"
+#include "focus-runtime/runtime/unlock-state/focus-allowed-session-grant-error.h"
 
 #include "runtime-seeding.h"
 

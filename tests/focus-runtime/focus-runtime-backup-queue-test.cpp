@@ -1,4 +1,4 @@
-#include "focus-runtime/runtime/focus-runtime-backup-queue.h"
+#include "focus-runtime/runtime/store/focus-runtime-backup-queue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "control-protection-fixture.h"
 
 #include "focus-runtime/protection/mac-control-protection-error.h"
-#include "focus-runtime/runtime/focus-runtime-persistence-error.h"
+#include "focus-runtime/runtime/store/focus-runtime-persistence-error.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "focus-runtime/runtime/focus-runtime-day-record-pages.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-day-record-pages.h"
 
 #include "focus-runtime-test-support.h"
 

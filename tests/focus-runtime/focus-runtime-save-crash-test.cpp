@@ -1,4 +1,4 @@
-#include "focus-runtime/runtime/focus-runtime-store.h"
+#include "focus-runtime/runtime/store/focus-runtime-store.h"
 
 #include "account/archives/quorvane-account-scoped-store.h"
 #include "ledger/backup/quorvane-account-scoped-archive.h"

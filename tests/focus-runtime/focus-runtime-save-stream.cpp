@@ -3,7 +3,7 @@
 // in pages, of which only the written ones report back, then a save that waits. The save crash test kills it at
 // random moments.
 
-#include "focus-runtime/runtime/focus-runtime-store.h"
+#include "focus-runtime/runtime/store/focus-runtime-store.h"
 
 #include "ledger/backup/quorvane-backup-file-store.h"
 

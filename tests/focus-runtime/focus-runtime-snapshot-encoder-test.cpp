@@ -1,6 +1,6 @@
 #include "focus-runtime-test-support.h"
 
-#include "focus-runtime/runtime/focus-runtime-snapshot-encoder.h"
+#include "focus-runtime/runtime/store/focus-runtime-snapshot-encoder.h"
 
 #include "foundation/quorvane-json-date-coding.h"
 

@@ -1,6 +1,6 @@
 #include "app-shell/launch/process-services.h"
 
-#include "focus-runtime/runtime/focus-runtime-store.h"
+#include "focus-runtime/runtime/store/focus-runtime-store.h"
 
 #include "account/keychain/quorvane-keychain-account-session-coordinator.h"
 #include "account/session/quorvane-cached-account-session-store.h"

@@ -1,10 +1,10 @@
 #include "focus-runtime-account-activation.h"
 
-#include "focus-runtime.h"
+#include "focus-runtime/runtime/focus-runtime.h"
 
-#include "focus-runtime-account-activity-scope.h"
-#include "focus-runtime-logging.h"
-#include "focus-runtime-session-carry-over.h"
+#include "focus-runtime/runtime/focus-runtime-account-activity-scope.h"
+#include "focus-runtime/runtime/focus-runtime-logging.h"
+#include "focus-runtime/runtime/focus-runtime-session-carry-over.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"

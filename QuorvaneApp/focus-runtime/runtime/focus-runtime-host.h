@@ -1,6 +1,6 @@
 #pragma once
 
-#include "focus-runtime/runtime/focus-runtime-store.h"
+#include "focus-runtime/runtime/store/focus-runtime-store.h"
 
 #include "browser-monitoring/unlock/focus-allowed-session-request.h"
 #include "focus-runtime/snapshot/focus-runtime-snapshot.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "focus-runtime/runtime/focus-runtime-store-load-outcome.h"
+#include "focus-runtime/runtime/store/focus-runtime-store-load-outcome.h"
 
 #include "foundation/calendar.h"
 

@@ -1,6 +1,6 @@
 #include "focus-runtime.h"
 
-#include "menu-bar-status.h"
+#include "focus-runtime/runtime/menu-bar-status.h"
 
 #include "foundation/main-thread.h"
 

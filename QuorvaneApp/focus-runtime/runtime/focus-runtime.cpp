@@ -1,6 +1,6 @@
 #include "focus-runtime.h"
 
-#include "focus-runtime-logging.h"
+#include "focus-runtime/runtime/focus-runtime-logging.h"
 
 #include "ledger/calendar/quorvane-day-key.h"
 

@@ -1,0 +1,221 @@
+#include "focus-runtime/runtime/day-activity/focus-runtime-usage.h"
+
+#include "focus-runtime/runtime/focus-runtime.h"
+
+#include "telemetry/control-telemetry.h"
+
+#include "ledger/calendar/quorvane-day-key.h"
+#include "ledger/calendar/quorvane-score-calendar.h"
+#include "ledger/xp/quorvane-xp-projection-builder.h"
+#include "telemetry/hub/quorvane-telemetry.h"
+
+#include "foundation/main-thread.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace quorvane {
+
+namespace {
+
+// Usage is counted every second but rebuilt into the summary and handed to persistence far less often.
+constexpr TimeInterval usageSnapshotRefreshInterval = 15.0;
+constexpr TimeInterval usagePersistenceInterval = 30.0;
+
+} // namespace
+
+FocusRuntimeUsage::FocusRuntimeUsage(FocusRuntime &runtime, FocusRuntimeHost &host,
+    const FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState,
+    FocusRuntimeDayActivity &dayActivity)
+    : m_runtime(runtime)
+    , m_host(host)
+    , m_controlList(controlList)
+    , m_unlockState(unlockState)
+    , m_dayActivity(dayActivity)
+{
+}
+
+void FocusRuntimeUsage::recordObservedSecond(const QUrl &url, Date date)
+{
+    assertMainThread();
+    if (!m_runtime.persistenceState().isReady())
+        return;
+    if (m_dayActivity.addTrackedUsage(1, m_controlList.controls(), url, date, m_runtime.calendar()))
+        throttleUsagePersistence(date);
+}
+
+void FocusRuntimeUsage::accountUsage(const std::optional<QUrl> &observedURL, Date date)
+{
+    assertMainThread();
+    if (!m_runtime.persistenceState().isReady())
+        return;
+    const auto clearMarks = [this] { m_unlockState.clearActiveSessionUsageMark(); };
+    if (!m_unlockState.activeSession() || !observedURL || !m_unlockState.activeSession()->allowsURL(*observedURL)) {
+        clearMarks();
+        return;
+    }
+    const FocusAllowedSession session = *m_unlockState.activeSession();
+    const TimeInterval monotonic = m_host.clock().monotonicNow();
+    if (!m_unlockState.lastActiveSessionUsageDate() || !m_unlockState.lastActiveSessionUsageMonotonic()) {
+        if (date < session.endsAt) {
+            m_unlockState.markActiveSessionUsage(date, observedURL, monotonic);
+        } else {
+            clearMarks();
+        }
+        return;
+    }
+
+    const Date end = std::min(session.endsAt, date);
+    // The wall clock runs on while the machine sleeps, the monotonic clock does not: time asleep, or a wall clock
+    // set forward, is no time spent on the site.
+    const TimeInterval awake = monotonic - *m_unlockState.lastActiveSessionUsageMonotonic();
+    const TimeInterval step = std::min(end.secondsSince(*m_unlockState.lastActiveSessionUsageDate()), awake);
+    const qint64 elapsed = step >= 1.0 ? static_cast<qint64>(std::floor(step)) : 0;
+    if (elapsed < 1) {
+        if (date >= session.endsAt)
+            clearMarks();
+        return;
+    }
+
+    QList<Control> sessionControls;
+    for (const Control &control : std::as_const(m_controlList.controls())) {
+        if (session.controlIDs.contains(control.id))
+            sessionControls.append(control);
+    }
+    const bool isCounted
+        = m_dayActivity.addTrackedUsage(elapsed, sessionControls, *observedURL, end, m_runtime.calendar());
+    if (date < session.endsAt) {
+        m_unlockState.markActiveSessionUsage(end, observedURL, monotonic);
+    } else {
+        clearMarks();
+    }
+    if (isCounted)
+        throttleUsagePersistence(date);
+}
+
+void FocusRuntimeUsage::throttleUsagePersistence(Date date)
+{
+    m_dayActivity.markUsagePending();
+    if (date.secondsSince(m_lastUsageSnapshotRefreshDate) >= usageSnapshotRefreshInterval)
+        refreshUsageSnapshot();
+    if (date.secondsSince(m_dayActivity.activity().lastUsagePersistenceDate) >= usagePersistenceInterval)
+        flushPendingUsagePersistence(date);
+}
+
+void FocusRuntimeUsage::flushPendingUsagePersistence(Date date)
+{
+    assertMainThread();
+    if (!m_runtime.persistenceState().isReady() || !m_dayActivity.activity().pendingUsagePersistence)
+        return;
+    m_dayActivity.markUsageHandedToSave(date);
+    m_host.scheduleSnapshotPersistence();
+}
+
+void FocusRuntimeUsage::refreshUsageSnapshot()
+{
+    assertMainThread();
+    const Date moment = m_host.now();
+    if (m_runtime.activeActivityUserID() || !m_controlList.controls().isEmpty())
+        m_dayActivity.refreshStreakHistory(m_controlList.controls(), moment, m_runtime.calendar());
+    const QString todayKey = QuorvaneDayKey::string(moment, m_runtime.calendar());
+    UsageSnapshot snapshot {.dayKey = todayKey, .updatedAt = moment};
+    for (const Control &control : std::as_const(m_controlList.controls())) {
+        const DayRecord *record = m_dayActivity.dayRecord(control.id, todayKey);
+        if (!record)
+            continue;
+        snapshot.items.append(UsageSnapshotItem {.controlID = control.id,
+            .title = control.sitesSummaryText(),
+            .trackedSeconds = record->trackedSeconds,
+            .siteTrackedSeconds = record->siteTrackedSeconds});
+        if (__builtin_add_overflow(snapshot.totalTrackedSeconds, record->trackedSeconds, &snapshot.totalTrackedSeconds))
+            snapshot.totalTrackedSeconds
+                = record->trackedSeconds > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    }
+    std::stable_sort(snapshot.items.begin(), snapshot.items.end(),
+        [](const UsageSnapshotItem &a, const UsageSnapshotItem &b) { return a.trackedSeconds > b.trackedSeconds; });
+    m_dayActivity.setUsageSnapshot(std::move(snapshot));
+    m_lastUsageSnapshotRefreshDate = moment;
+    publishTelemetryReports(moment);
+}
+
+QuorvaneTelemetryControlSnapshot FocusRuntimeUsage::telemetryControlSnapshot() const
+{
+    QList<QuorvaneTelemetryControl> controls;
+    controls.reserve(m_controlList.controls().size());
+    for (const Control &control : m_controlList.controls())
+        controls.append(telemetryControl(control));
+    return QuorvaneTelemetryControlSnapshot::fromControls(controls);
+}
+
+void FocusRuntimeUsage::publishTelemetryReports(Date now)
+{
+    publishTelemetryControlReport(now);
+    publishTelemetryPlatformMetrics(now);
+}
+
+void FocusRuntimeUsage::republishTelemetryReports(Date now)
+{
+    assertMainThread();
+    forgetPublishedReports();
+    publishTelemetryReports(now);
+}
+
+void FocusRuntimeUsage::forgetPublishedReports()
+{
+    m_publishedControlSnapshot.reset();
+    m_publishedControlSnapshotUserID.reset();
+    m_publishedPlatformMetrics.reset();
+    m_publishedPlatformMetricsUserID.reset();
+}
+
+void FocusRuntimeUsage::publishTelemetryControlReport(Date now)
+{
+    assertMainThread();
+    if (m_host.isApplyingAccountActivity() || !m_runtime.activeActivityUserID() || !m_host.isAnalyticsSharingEnabled())
+        return;
+    const QString user = *m_runtime.activeActivityUserID();
+    const QuorvaneTelemetryControlSnapshot snapshot = telemetryControlSnapshot();
+    if (m_publishedControlSnapshotUserID == user && m_publishedControlSnapshot == snapshot)
+        return;
+    QuorvaneTelemetryPersonProperties properties;
+    properties.macosControlReport = QuorvaneTelemetryControlReport {.snapshot = snapshot, .observedAt = now};
+    if (!m_host.telemetry().setPersonPropertiesForUser(properties, user))
+        return;
+    m_publishedControlSnapshot = snapshot;
+    m_publishedControlSnapshotUserID = user;
+}
+
+void FocusRuntimeUsage::publishTelemetryPlatformMetrics(Date now)
+{
+    assertMainThread();
+    if (m_host.isApplyingAccountActivity() || !m_runtime.activeActivityUserID() || !m_host.isAnalyticsSharingEnabled())
+        return;
+    const QString user = *m_runtime.activeActivityUserID();
+    const HomeDashboardSnapshot dashboard = homeDashboardSnapshot(now, m_runtime.calendar());
+    const QuorvaneXPProjection projection = QuorvaneXPProjectionBuilder::build(m_dayActivity.dailyScoreRecords(),
+        QuorvanePlatform::Macos, QuorvaneScoreCalendar::weekKey(now, m_runtime.calendar()), now, m_runtime.calendar());
+    const QuorvaneTelemetryPlatformMetrics metrics {.currentStreak = dashboard.runtimeSummary.currentStreak,
+        .bestStreak = dashboard.runtimeSummary.bestStreak,
+        .currentWeekXP = projection.currentWeekXP,
+        .allTimeXP = projection.allTimeXP};
+    if (m_publishedPlatformMetricsUserID == user && m_publishedPlatformMetrics == metrics)
+        return;
+    QuorvaneTelemetryPersonProperties properties;
+    properties.macosMetrics = metrics;
+    if (!m_host.telemetry().setPersonPropertiesForUser(properties, user))
+        return;
+    m_publishedPlatformMetrics = metrics;
+    m_publishedPlatformMetricsUserID = user;
+}
+
+HomeDashboardSnapshot FocusRuntimeUsage::homeDashboardSnapshot(Date date, const Calendar &calendar) const
+{
+    assertMainThread();
+    return HomeDashboardSnapshot::make(
+        m_controlList.controls(), m_dayActivity.dayRecords(), m_dayActivity.streakHistory(), date, calendar);
+}
+
+} // namespace quorvane
