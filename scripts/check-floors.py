@@ -7,8 +7,8 @@ is resolved as the compiler does, beside the including file first, then in the a
 platform.
 
 Usage: scripts/check-floors.py [-v]   (-v also prints every folder's includes of other folders)
-Exits with 1 when an include goes up a floor, a folder has no floor, or app folders form a cycle that is not listed
-in ACCEPTED_CYCLES; the cycles of the shared module and the platform are reported only.
+Exits with 1 when an include goes up a floor, a folder has no floor, or folders form a cycle that is not listed in
+ACCEPTED_CYCLES, in the app, the shared module or the platform alike.
 """
 import collections
 import os
@@ -148,7 +148,7 @@ def main():
         reason = ACCEPTED_CYCLES.get(tuple(cycle))
         print(f'  {len(cycle)} folders ({", ".join(floors) or "below the app"}): {" ".join(cycle)}'
               + (f'\n    kept: {reason}' if reason else ''))
-        if not reason and any(f in FOLDER_FLOORS for f in cycle):
+        if not reason:
             failures.append(f'folders include each other: {" ".join(cycle)}')
     print('files per folder:')
     for folder in folders:
