@@ -25,19 +25,14 @@ FLOOR_NAMES = ('core', 'views', 'shell')
 FOLDER_FLOORS = {
     'control-model': CORE, 'focus-runtime': CORE, 'browser-monitoring': CORE, 'account': CORE, 'telemetry': CORE,
     'challenges': CORE,
-    'popup': VIEWS, 'social': VIEWS, 'composer': VIEWS, 'composer-steps': VIEWS, 'controls': VIEWS, 'home': VIEWS, 'recap': VIEWS,
-    'social-screens': VIEWS, 'onboarding': VIEWS, 'settings': VIEWS,
+    'popup': VIEWS, 'social': VIEWS, 'composer-model': VIEWS, 'composer': VIEWS, 'composer-steps': VIEWS,
+    'controls': VIEWS, 'home': VIEWS, 'recap': VIEWS, 'social-screens': VIEWS, 'onboarding': VIEWS, 'settings': VIEWS,
     'app-shell': SHELL, 'previews': SHELL,
 }
 # The challenges' trays share their folder with the challenges' data.
 FILE_FLOORS = [(re.compile(r'^challenges/menu-bar-'), VIEWS)]
 # Cycles kept on purpose, by their sorted folders, with the reason.
 ACCEPTED_CYCLES = {
-    ('composer', 'composer-steps'):
-        'one QML module split by role: the composer hosts the steps, and the steps build on five of the composer\'s '
-        'types (the draft model, the step content, the inline friction configuration, the date pill and the '
-        'logging category); moving all five down would leave the composer little but its view model, so the split '
-        'itself wants redrawing',
     ('app-shell', 'previews'):
         'the shell starts the preview launches, and a preview runs on the shell\'s own delegate, popup pages and '
         'status item',
