@@ -32,11 +32,7 @@ FOLDER_FLOORS = {
 # The challenges' trays share their folder with the challenges' data.
 FILE_FLOORS = [(re.compile(r'^challenges/menu-bar-'), VIEWS)]
 # Cycles kept on purpose, by their sorted folders, with the reason.
-ACCEPTED_CYCLES = {
-    ('app-shell', 'previews'):
-        'the shell starts the preview launches, and a preview runs on the shell\'s own delegate, popup pages and '
-        'status item',
-}
+ACCEPTED_CYCLES = {}
 
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 
