@@ -8,8 +8,8 @@ is resolved as the compiler does, beside the including file first, then in the a
 platform.
 
 Usage: scripts/check-floors.py [-v]   (-v also prints every folder's includes of other folders)
-Exits with 1 when an include goes up a floor, a folder has no floor, or app folders form a cycle that is not listed
-in ACCEPTED_CYCLES; the cycles of the shared module and the platform are reported only.
+Exits with 1 when an include goes up a floor, a folder has no floor, or folders form a cycle that is not listed in
+ACCEPTED_CYCLES, in the app, the shared module or the platform alike.
 """
 import collections
 import os
@@ -26,23 +26,14 @@ FLOOR_NAMES = ('core', 'views', 'shell')
 FOLDER_FLOORS = {
     'control-model': CORE, 'focus-runtime': CORE, 'browser-monitoring': CORE, 'account': CORE, 'telemetry': CORE,
     'challenges': CORE,
-    'popup': VIEWS, 'social': VIEWS, 'composer': VIEWS, 'composer-steps': VIEWS, 'controls': VIEWS, 'home': VIEWS, 'recap': VIEWS,
-    'social-screens': VIEWS, 'onboarding': VIEWS, 'settings': VIEWS,
+    'popup': VIEWS, 'social': VIEWS, 'composer-model': VIEWS, 'composer': VIEWS, 'composer-steps': VIEWS,
+    'controls': VIEWS, 'home': VIEWS, 'recap': VIEWS, 'social-screens': VIEWS, 'onboarding': VIEWS, 'settings': VIEWS,
     'app-shell': SHELL, 'previews': SHELL,
 }
 # The challenges' trays share their folder with the challenges' data.
 FILE_FLOORS = [(re.compile(r'^challenges/menu-bar-'), VIEWS)]
 # Cycles kept on purpose, by their sorted folders, with the reason.
-ACCEPTED_CYCLES = {
-    ('composer', 'composer-steps'):
-        'one QML module split by role: the composer hosts the steps, and the steps build on five of the composer\'s '
-        'types (the draft model, the step content, the inline friction configuration, the date pill and the '
-        'logging category); moving all five down would leave the composer little but its view model, so the split '
-        'itself wants redrawing',
-    ('app-shell', 'previews'):
-        'the shell starts the preview launches, and a preview runs on the shell\'s own delegate, popup pages and '
-        'status item',
-}
+ACCEPTED_CYCLES = {}
 
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 # How many of the folders with the most files directly in them are reported.
@@ -160,7 +151,7 @@ def main():
         reason = ACCEPTED_CYCLES.get(tuple(cycle))
         print(f'  {len(cycle)} folders ({", ".join(floors) or "below the app"}): {" ".join(cycle)}'
               + (f'\n    kept: {reason}' if reason else ''))
-        if not reason and any(f in FOLDER_FLOORS for f in cycle):
+        if not reason:
             failures.append(f'folders include each other: {" ".join(cycle)}')
     print('files per folder:')
     for folder in folders:

@@ -2,10 +2,10 @@
 
 #include "account/account-launch-mode.h"
 #include "account/keychain/quorvane-keychain-account-session-coordinator.h"
-#include "account/service/quorvane-account-deletion-event-center.h"
 #include "account/service/quorvane-account-service.h"
 #include "account/session/quorvane-cached-account-session-store.h"
 #include "deleted-account-runtime.h"
+#include "web-api/client/quorvane-account-deletion-event-center.h"
 #include "web-api/hosts/quorvane-origin.h"
 
 #include "foundation/process-environment.h"

@@ -1,6 +1,6 @@
 #include "menu-bar-control-schedule-setup.h"
 
-#include "composer/editors/menu-bar-date-pill.h"
+#include "composer-steps/menu-bar-date-pill.h"
 
 #include "control-model/quorvane-control-day-preset.h"
 #include "ledger/presets/quorvane-schedule-hours-preset.h"

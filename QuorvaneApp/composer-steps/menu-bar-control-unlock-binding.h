@@ -1,6 +1,6 @@
 #pragma once
 
-#include "composer/control-draft-model.h"
+#include "composer-model/control-draft-model.h"
 
 #include <QList>
 #include <QObject>

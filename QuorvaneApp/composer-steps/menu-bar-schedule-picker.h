@@ -1,7 +1,7 @@
 #pragma once
 
-#include "composer/control-draft-model.h"
-#include "composer/editors/menu-bar-date-pill.h"
+#include "composer-model/control-draft-model.h"
+#include "composer-steps/menu-bar-date-pill.h"
 
 #include "foundation/calendar.h"
 #include "foundation/clock.h"

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "control-draft-model.h"
-
+#include "composer-model/control-draft-model.h"
 #include "composer-steps/menu-bar-schedule-picker.h"
 
 #include "control-model/quorvane-override-method.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "control-draft-model.h"
 #include "menu-bar-control-composer-footer-state.h"
 #include "menu-bar-control-hardcore-mode-row.h"
 #include "menu-bar-control-inline-limits.h"
-#include "menu-bar-control-step-content.h"
 
+#include "composer-model/control-draft-model.h"
+#include "composer-model/menu-bar-control-step-content.h"
 #include "composer-steps/menu-bar-control-step-editors.h"
 #include "composer/editors/control-summary-view.h"
 

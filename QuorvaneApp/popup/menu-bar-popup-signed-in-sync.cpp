@@ -8,7 +8,7 @@
 #include "social-screens/menu-bar-social-commitment-witnesses.h"
 #include "social/menu-bar-social-model.h"
 
-#include "social/records/quorvane-social-display-name.h"
+#include "control-model/protection/quorvane-social-display-name.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"

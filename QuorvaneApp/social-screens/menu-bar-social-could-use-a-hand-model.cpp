@@ -1,6 +1,6 @@
 #include "menu-bar-social-could-use-a-hand-model.h"
 
-#include "social/records/quorvane-social-display-name.h"
+#include "control-model/protection/quorvane-social-display-name.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 
 using namespace Qt::StringLiterals;

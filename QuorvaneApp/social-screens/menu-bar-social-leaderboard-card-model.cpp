@@ -2,8 +2,8 @@
 
 #include "menu-bar-social-styles.h"
 
+#include "control-model/protection/quorvane-social-display-name.h"
 #include "popup-chrome/quorvane-xp-text.h"
-#include "social/records/quorvane-social-display-name.h"
 
 #include "foundation/main-thread.h"
 

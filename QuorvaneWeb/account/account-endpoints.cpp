@@ -6,10 +6,10 @@
 #include "account/web-accounts.h"
 #include "web-api/web-service-logging.h"
 
-#include "account/acquisition/acquisition-acknowledgement.h"
-#include "account/acquisition/quorvane-acquisition-request.h"
 #include "foundation/logging.h"
 #include "web-api/client/empty-body.h"
+#include "web-api/models/acquisition-acknowledgement.h"
+#include "web-api/models/quorvane-acquisition-request.h"
 #include "web-api/models/quorvane-delete-account-request.h"
 #include "web-api/models/quorvane-desktop-auth-redeem-data.h"
 #include "web-api/models/quorvane-desktop-auth-redeem-request.h"

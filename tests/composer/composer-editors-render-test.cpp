@@ -1,8 +1,8 @@
-#include "composer/control-draft-model.h"
-#include "composer/menu-bar-control-inline-limits.h"
+#include "composer-model/control-draft-model.h"
+#include "composer-steps/menu-bar-date-pill.h"
 #include "composer/editors/control-summary-view.h"
 #include "composer/editors/menu-bar-control-option-rows.h"
-#include "composer/editors/menu-bar-date-pill.h"
+#include "composer/menu-bar-control-inline-limits.h"
 #include "popup-chrome/favicons/site-favicon-provider.h"
 #include "view-render-harness.h"
 

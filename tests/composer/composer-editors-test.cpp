@@ -1,9 +1,9 @@
-#include "composer/control-draft-model.h"
+#include "composer-model/control-draft-model.h"
+#include "composer-steps/menu-bar-date-pill.h"
 #include "composer/editors/control-friction-difficulty-control.h"
 #include "composer/editors/control-name-suggestions.h"
 #include "composer/editors/control-summary-view.h"
 #include "composer/editors/menu-bar-control-option-rows.h"
-#include "composer/editors/menu-bar-date-pill.h"
 #include "composer/editors/menu-bar-friction-configuration-pill.h"
 
 #include <QSignalSpy>

@@ -1,12 +1,12 @@
 #include "composer-test-support.h"
 
+#include "composer-model/menu-bar-control-inline-configuration.h"
+#include "composer-model/menu-bar-control-step-content.h"
 #include "composer/hardcore-mode-notice-text-renderer.h"
 #include "composer/menu-bar-control-composer-styles.h"
 #include "composer/menu-bar-control-composer-trays.h"
 #include "composer/menu-bar-control-hardcore-mode-row.h"
-#include "composer/menu-bar-control-inline-configuration.h"
 #include "composer/menu-bar-control-inline-limits.h"
-#include "composer/menu-bar-control-step-content.h"
 
 #include <QFont>
 

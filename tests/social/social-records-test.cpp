@@ -1,5 +1,6 @@
 #include "qt-printers.h"
 
+#include "control-model/protection/quorvane-social-display-name.h"
 #include "social/api/quorvane-partner-code-validation-request.h"
 #include "social/api/quorvane-social-accept-result.h"
 #include "social/api/quorvane-social-dashboard-data.h"
@@ -7,7 +8,6 @@
 #include "social/api/quorvane-social-partner-data.h"
 #include "social/api/quorvane-social-partner-request.h"
 #include "social/menu-bar-social-link-state.h"
-#include "social/records/quorvane-social-display-name.h"
 #include "web-api/client/quorvane-account-api-client.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "web-api-test-support.h"
 
-#include "account/service/quorvane-account-deletion-event-center.h"
+#include "web-api/client/quorvane-account-deletion-event-center.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "web-api-test-support.h"
 
-#include "account/session/quorvane-account-session-headers.h"
+#include "web-api/session/quorvane-account-session-headers.h"
 
 using namespace Qt::StringLiterals;
 

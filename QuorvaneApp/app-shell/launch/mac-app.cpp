@@ -3,12 +3,12 @@
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/launch/app-delegate.h"
 #include "app-shell/launch/damaged-defaults-recovery.h"
+#include "app-shell/launch/preview-launch-presentation.h"
 #include "app-shell/launch/termination-signal-notifier.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "previews/preview-launch-arguments.h"
-#include "previews/preview-launch-presentation.h"
 
 #include "app-url/app-url-handoff.h"
 #include "defaults/user-defaults.h"

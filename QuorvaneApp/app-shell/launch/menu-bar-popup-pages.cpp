@@ -37,9 +37,9 @@
 #include "social/menu-bar-social-model.h"
 
 #include "account/user-session-model.h"
+#include "control-model/protection/quorvane-social-display-name.h"
 #include "popup-chrome/view-engine.h"
 #include "popup-chrome/view-theme.h"
-#include "social/records/quorvane-social-display-name.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 #include "web-api/hosts/quorvane-build-presentation.h"
 #include "web-api/hosts/quorvane-bundle.h"

@@ -3,8 +3,8 @@
 #include "app-shell/launch/app-services.h"
 #include "app-shell/updates/disabled-mac-app-updater.h"
 
-#include "account/service/quorvane-account-deletion-event-center.h"
 #include "telemetry/hub/quorvane-telemetry.h"
+#include "web-api/client/quorvane-account-deletion-event-center.h"
 
 #include "defaults/user-defaults.h"
 #include "foundation/system-clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "composer/control-draft-model.h"
+#include "composer-model/control-draft-model.h"
 #include "composer-steps/control-summary-fragment.h"
 
 #include "control-model/draft/control-composer-step.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "account/session/quorvane-account-session-snapshot.h"
 #include "foundation/quorvane-json-date-coding.h"
 #include "keychain/keychain.h"
+#include "web-api/session/quorvane-account-session-snapshot.h"
 
 #include <QString>
 

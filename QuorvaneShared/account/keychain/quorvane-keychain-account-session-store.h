@@ -1,8 +1,8 @@
 #pragma once
 
 #include "account/keychain/quorvane-keychain-account-session-coordinator.h"
-#include "account/session/quorvane-account-session-store.h"
 #include "web-api/hosts/quorvane-origin.h"
+#include "web-api/session/quorvane-account-session-store.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "account/service/quorvane-account-provider-token-service.h"
-#include "account/session/quorvane-account-session-store.h"
 #include "control-model/quorvane-platform-availability.h"
 #include "foundation/cancellation-token.h"
 #include "ledger/runtime/quorvane-runtime-summary.h"
@@ -14,6 +13,7 @@
 #include "web-api/models/quorvane-publish-streak-request.h"
 #include "web-api/models/quorvane-push-notification-environment.h"
 #include "web-api/models/quorvane-sign-out-request.h"
+#include "web-api/session/quorvane-account-session-store.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/session/quorvane-account-session-store.h"
+#include "web-api/session/quorvane-account-session-store.h"
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
 #include "quorvane-social-profile.h"
 
+#include "control-model/protection/quorvane-social-display-name.h"
 #include "foundation/json-coding.h"
-#include "social/records/quorvane-social-display-name.h"
 
 namespace quorvane {
 

@@ -1,6 +1,6 @@
 #include "quorvane-partner-code-copy.h"
 
-#include "social/records/quorvane-social-display-name.h"
+#include "control-model/protection/quorvane-social-display-name.h"
 
 using namespace Qt::StringLiterals;
 

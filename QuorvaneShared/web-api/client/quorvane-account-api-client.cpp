@@ -1,11 +1,11 @@
 #include "quorvane-account-api-client.h"
 
-#include "account/service/quorvane-account-deletion-event-center.h"
-#include "account/session/quorvane-account-session-headers.h"
 #include "foundation/logging.h"
 #include "foundation/system-clock.h"
+#include "web-api/client/quorvane-account-deletion-event-center.h"
 #include "web-api/client/quorvane-uri-components.h"
 #include "web-api/client/web-api-logging.h"
+#include "web-api/session/quorvane-account-session-headers.h"
 
 using namespace Qt::StringLiterals;
 

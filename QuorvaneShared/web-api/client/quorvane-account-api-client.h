@@ -1,18 +1,17 @@
 #pragma once
 
-#include "account/acquisition/acquisition-acknowledgement.h"
-#include "account/acquisition/quorvane-acquisition-request.h"
-#include "account/service/quorvane-account-deletion-event-center.h"
-#include "account/session/quorvane-account-session-store.h"
 #include "foundation/cancellation-token.h"
 #include "foundation/clock.h"
 #include "foundation/quorvane-json-date-coding.h"
 #include "web-api/client/empty-body.h"
 #include "web-api/client/quorvane-account-api-request.h"
 #include "web-api/client/quorvane-account-api-transport.h"
+#include "web-api/client/quorvane-account-deletion-event-center.h"
 #include "web-api/client/quorvane-api-envelopes.h"
 #include "web-api/client/quorvane-owned-account-response.h"
+#include "web-api/models/acquisition-acknowledgement.h"
 #include "web-api/models/quorvane-account-api-platform.h"
+#include "web-api/models/quorvane-acquisition-request.h"
 #include "web-api/models/quorvane-delete-account-request.h"
 #include "web-api/models/quorvane-desktop-auth-redeem-request.h"
 #include "web-api/models/quorvane-desktop-auth-start-request.h"
@@ -22,6 +21,7 @@
 #include "web-api/models/quorvane-sign-out-request.h"
 #include "web-api/models/quorvane-social-link-request.h"
 #include "web-api/models/quorvane-social-sign-in-request.h"
+#include "web-api/session/quorvane-account-session-store.h"
 
 #include <QUrl>
 

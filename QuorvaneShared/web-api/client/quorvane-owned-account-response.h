@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/session/quorvane-account-session-snapshot.h"
 #include "web-api/client/quorvane-api-error.h"
+#include "web-api/session/quorvane-account-session-snapshot.h"
 
 #include <QByteArray>
 

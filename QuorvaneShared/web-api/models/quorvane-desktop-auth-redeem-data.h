@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/session/quorvane-account-session-snapshot.h"
 #include "web-api/models/quorvane-account-me-data.h"
+#include "web-api/session/quorvane-account-session-snapshot.h"
 
 namespace quorvane {
 

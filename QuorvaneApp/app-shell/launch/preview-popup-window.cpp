@@ -1,7 +1,7 @@
-#include "previews/preview-popup-window.h"
+#include "app-shell/launch/preview-popup-window.h"
 
+#include "app-shell/launch/preview-launch-presentation.h"
 #include "previews/preview-launch-arguments.h"
-#include "previews/preview-launch-presentation.h"
 #include "previews/previews-logging.h"
 
 #include "popup/menu-bar-popup-controller.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "account/session/quorvane-account-session-snapshot.h"
 #include "foundation/date.h"
 #include "web-api/client/quorvane-account-api-request.h"
+#include "web-api/session/quorvane-account-session-snapshot.h"
 
 #include <QByteArray>
 #include <QList>

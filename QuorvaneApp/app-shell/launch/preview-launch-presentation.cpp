@@ -1,13 +1,13 @@
-#include "previews/preview-launch-presentation.h"
+#include "app-shell/launch/preview-launch-presentation.h"
 
 #include "popup/menu-bar-popup-control-protection.h"
 #include "popup/menu-bar-popup-view-model.h"
 
 #include "previews/preview-launch-arguments.h"
-#include "previews/preview-popup-window.h"
 #include "previews/previews-logging.h"
 
 #include "app-shell/launch/app-delegate.h"
+#include "app-shell/launch/preview-popup-window.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 

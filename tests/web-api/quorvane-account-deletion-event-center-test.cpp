@@ -1,5 +1,6 @@
-#include "account-test-support.h"
-#include "account/service/quorvane-account-deletion-event-center.h"
+#include "web-api-test-support.h"
+
+#include "web-api/client/quorvane-account-deletion-event-center.h"
 
 #include <gtest/gtest.h>
 
