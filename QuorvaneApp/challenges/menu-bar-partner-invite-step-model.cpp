@@ -1,7 +1,6 @@
 #include "challenges/menu-bar-partner-invite-step-model.h"
 
 #include "challenges/quorvane-website-link.h"
-#include "popup-chrome/popup-palette.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 
 #include "foundation/main-thread.h"
@@ -9,18 +8,6 @@
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
-
-MenuBarPartnerInviteStepLook MenuBarPartnerInviteStepLook::make(bool isDark)
-{
-    const QColor primary = isDark ? QColor(Qt::white) : QColor(Qt::black);
-    return {
-        .codePlate = isDark ? PopupPalette::black(0.18) : PopupPalette::white(0.46),
-        .codeStroke = PopupPalette::withOpacity(primary, 0.08),
-        .noticeFill = PopupPalette::white(0.1),
-        .noticeStroke = PopupPalette::withOpacity(primary, 0.07),
-        .idleStatus = PopupPalette::withOpacity(primary, 0.62),
-    };
-}
 
 MenuBarPartnerInviteStepModel::MenuBarPartnerInviteStepModel(
     QuorvaneOrigin website, QuorvaneTelemetry &telemetry, QObject *parent)

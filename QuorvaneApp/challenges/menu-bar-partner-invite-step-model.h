@@ -3,7 +3,6 @@
 #include "social/records/quorvane-social-link.h"
 #include "web-api/hosts/quorvane-origin.h"
 
-#include <QColor>
 #include <QObject>
 #include <QtQmlIntegration>
 
@@ -12,28 +11,6 @@
 namespace quorvane {
 
 class QuorvaneTelemetry;
-
-/// The step's own colours for one scheme.
-struct MenuBarPartnerInviteStepLook {
-    Q_GADGET
-    QML_VALUE_TYPE(menuBarPartnerInviteStepLook)
-    Q_PROPERTY(QColor codePlate MEMBER codePlate CONSTANT FINAL)
-    Q_PROPERTY(QColor codeStroke MEMBER codeStroke CONSTANT FINAL)
-    Q_PROPERTY(QColor noticeFill MEMBER noticeFill CONSTANT FINAL)
-    Q_PROPERTY(QColor noticeStroke MEMBER noticeStroke CONSTANT FINAL)
-    Q_PROPERTY(QColor idleStatus MEMBER idleStatus CONSTANT FINAL)
-public:
-    /// Behind the QR code: black 0.18 on dark, white 0.46 on light.
-    QColor codePlate;
-    QColor codeStroke;
-    QColor noticeFill;
-    QColor noticeStroke;
-    /// The idle instruction: the primary colour at 0.62.
-    QColor idleStatus;
-
-    [[nodiscard]] static MenuBarPartnerInviteStepLook make(bool isDark);
-    friend bool operator==(const MenuBarPartnerInviteStepLook &, const MenuBarPartnerInviteStepLook &) = default;
-};
 
 /// The composer's step that invites an accountability partner: the user's invite link as a QR code and a share,
 /// and a line saying what to do or what the last partner check found. The composer owns the check and hands its
@@ -92,10 +69,6 @@ public:
     [[nodiscard]] QString shareSymbol() const;
     [[nodiscard]] int statusFadeDuration() const { return 180; }
 
-    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarPartnerInviteStepLook look(bool isDark) const
-    {
-        return MenuBarPartnerInviteStepLook::make(isDark);
-    }
     /// Presenting the share picker.
     Q_INVOKABLE void reportShareStarted();
 

@@ -18,17 +18,6 @@ int MenuBarControlsStyles::actionAreaDuration(bool reducesMotion)
     return reducesMotion ? 0 : 220;
 }
 
-QColor MenuBarControlsStyles::cardFill(bool isDark)
-{
-    // Over the light tray plain white at 16 % would vanish; a faint dark wash keeps the card's edge.
-    return isDark ? QColor::fromRgbF(1, 1, 1, 0.16f) : QColor::fromRgbF(0, 0, 0, 0.05f);
-}
-
-QColor MenuBarControlsStyles::countdownText(bool isDark)
-{
-    return isDark ? QColor::fromRgbF(1, 1, 1, 0.88f) : QColor::fromRgbF(0.86f, 0.15f, 0.15f);
-}
-
 QColor MenuBarControlsStyles::faded(const QColor &color, double opacity)
 {
     QColor result = color;

@@ -7,7 +7,7 @@
 namespace quorvane {
 
 /// Measures, type sizes and fixed colours of the controls pages, the protection tray and the hardened-quitting
-/// section. Colours that follow the scheme are functions of it.
+/// section. Colours that follow the scheme are on the theme's controls table.
 class MenuBarControlsStyles final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -104,10 +104,6 @@ public:
     /// Milliseconds of the details page's action area changing between its rows and the delete confirmation.
     Q_INVOKABLE static int actionAreaDuration(bool reducesMotion);
 
-    /// The tray's cards: white at 16 % over the tray.
-    Q_INVOKABLE static QColor cardFill(bool isDark);
-    /// The countdown's text where the fill has not reached it yet.
-    Q_INVOKABLE static QColor countdownText(bool isDark);
     /// `color` at `opacity` of its own alpha.
     Q_INVOKABLE static QColor faded(const QColor &color, double opacity);
 };

@@ -2,9 +2,9 @@
 
 #include "focus-runtime/streak/home-streak-calendar.h"
 #include "home/menu-bar-daily-home-card-values.h"
-#include "home/menu-bar-daily-home-palette.h"
 #include "home/menu-bar-daily-home-usage-trend-card-model.h"
 
+#include "popup-chrome/menu-bar-daily-home-palette.h"
 #include "popup-chrome/popup-palette.h"
 
 #include <numbers>
@@ -13,102 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-namespace {
-
-QColor homeInk(bool isDark, double opacity)
-{
-    return isDark ? PopupPalette::white(opacity) : PopupPalette::black(opacity);
-}
-
-} // namespace
-
-namespace MenuBarDailyHomeStreakColors {
-
-const QColor &controlled()
-{
-    static const QColor color = QColor::fromRgb(217, 156, 24);
-    return color;
-}
-
-const QColor &neutral()
-{
-    static const QColor color = QColor::fromRgb(78, 174, 216);
-    return color;
-}
-
-const QColor &grace()
-{
-    static const QColor color = QColor::fromRgb(217, 111, 50);
-    return color;
-}
-
-const QColor &reset()
-{
-    static const QColor color = QColor::fromRgb(185, 92, 104);
-    return color;
-}
-
-} // namespace MenuBarDailyHomeStreakColors
-
-MenuBarDailyHomeStreakLook MenuBarDailyHomeStreakLook::make(HomeCalendarDayState state, bool isDark)
-{
-    namespace Colors = MenuBarDailyHomeStreakColors;
-    const auto glowing = [](const char16_t *symbol, const QColor &color, double pill) {
-        return MenuBarDailyHomeStreakLook {.symbol = QString::fromUtf16(symbol),
-            .symbolColor = color,
-            .hasGlow = true,
-            .glow = PopupPalette::withOpacity(color, 0.34),
-            .showsRing = false,
-            .pill = PopupPalette::withOpacity(color, pill)};
-    };
-    const auto plain = [](const char16_t *symbol, const QColor &color, double pill) {
-        return MenuBarDailyHomeStreakLook {.symbol = QString::fromUtf16(symbol),
-            .symbolColor = color,
-            .hasGlow = false,
-            .glow = QColor(),
-            .showsRing = false,
-            .pill = PopupPalette::withOpacity(color, pill)};
-    };
-    switch (state) {
-    case HomeCalendarDayState::Completed:
-        return glowing(u"flame.fill", Colors::controlled(), 0.20);
-    case HomeCalendarDayState::Neutral:
-        return glowing(u"snowflake", Colors::neutral(), 0.16);
-    case HomeCalendarDayState::Grace:
-        return plain(u"exclamationmark", Colors::grace(), 0.18);
-    case HomeCalendarDayState::Broken:
-        return plain(u"xmark", Colors::reset(), 0.14);
-    case HomeCalendarDayState::Pending:
-        return MenuBarDailyHomeStreakLook {.symbol = QString(),
-            .symbolColor = homeInk(isDark, 0.34),
-            .hasGlow = false,
-            .glow = QColor(),
-            .showsRing = true,
-            .pill = homeInk(isDark, 0.07)};
-    case HomeCalendarDayState::Inactive:
-        break;
-    }
-    return MenuBarDailyHomeStreakLook {.symbol = QString(),
-        .symbolColor = QColor(),
-        .hasGlow = false,
-        .glow = QColor(),
-        .showsRing = false,
-        .pill = homeInk(isDark, 0.035)};
-}
-
 MenuBarDailyHomeLooks::MenuBarDailyHomeLooks(QObject *parent)
     : QObject(parent)
 {
-}
-
-MenuBarDailyHomeStreakLook MenuBarDailyHomeLooks::streak(HomeCalendarDayState state, bool isDark) const
-{
-    return MenuBarDailyHomeStreakLook::make(state, isDark);
-}
-
-QColor MenuBarDailyHomeLooks::bucketColor(const QString &id, bool isDark, double opacity) const
-{
-    return PopupPalette::withOpacity(MenuBarDailyHomePalette::bucketColor(id, isDark), opacity);
 }
 
 MenuBarDailyHomeSpring MenuBarDailyHomeSpring::make(double response, double dampingFraction, bool reducesMotion)
@@ -139,14 +46,6 @@ MenuBarDailyHomeSpring MenuBarDailyHomeLooks::centreRowSpring(bool reducesMotion
 MenuBarDailyHomeSpring MenuBarDailyHomeLooks::pickerSpring(bool reducesMotion) const
 {
     return MenuBarDailyHomeSpring::make(0.22, 0.85, reducesMotion);
-}
-
-QColor MenuBarDailyHomeLooks::seriesColor(int index, bool isDark) const
-{
-    static const QString buckets[] = {u"usage"_s, u"commitment"_s, u"pacing"_s, u"coverage"_s};
-    if (index >= 0 && index < 4)
-        return MenuBarDailyHomePalette::bucketColor(buckets[index], isDark);
-    return homeInk(isDark, 0.82);
 }
 
 QColor MenuBarDailyHomeLooks::funnelColor(bool isFriction, double opacity) const

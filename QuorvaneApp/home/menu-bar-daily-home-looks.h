@@ -12,37 +12,6 @@
 
 namespace quorvane {
 
-/// The streak calendar's day states as QML names them.
-namespace HomeCalendarDayStatesForeign {
-Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(quorvane::HomeCalendarDayStates)
-QML_NAMED_ELEMENT(HomeCalendarDayState)
-} // namespace HomeCalendarDayStatesForeign
-
-/// How a month calendar cell draws its streak state.
-struct MenuBarDailyHomeStreakLook {
-    Q_GADGET
-    QML_VALUE_TYPE(menuBarDailyHomeStreakLook)
-    Q_PROPERTY(QString symbol MEMBER symbol CONSTANT FINAL)
-    Q_PROPERTY(QColor symbolColor MEMBER symbolColor CONSTANT FINAL)
-    Q_PROPERTY(bool hasGlow MEMBER hasGlow CONSTANT FINAL)
-    Q_PROPERTY(QColor glow MEMBER glow CONSTANT FINAL)
-    Q_PROPERTY(bool showsRing MEMBER showsRing CONSTANT FINAL)
-    Q_PROPERTY(QColor pill MEMBER pill CONSTANT FINAL)
-public:
-    /// Empty for no symbol.
-    QString symbol;
-    QColor symbolColor;
-    bool hasGlow = false;
-    QColor glow;
-    /// Pending days show a ring instead of a symbol, in `symbolColor`.
-    bool showsRing = false;
-    QColor pill;
-
-    [[nodiscard]] static MenuBarDailyHomeStreakLook make(HomeCalendarDayState state, bool isDark);
-    friend bool operator==(const MenuBarDailyHomeStreakLook &, const MenuBarDailyHomeStreakLook &) = default;
-};
-
 /// A spring of a response (the period of its undamped swing, in seconds) and a damping fraction, given in the terms
 /// of Qt Quick's `SpringAnimation`; not animated with reduced motion.
 struct MenuBarDailyHomeSpring {
@@ -66,7 +35,7 @@ public:
     friend bool operator==(const MenuBarDailyHomeSpring &, const MenuBarDailyHomeSpring &) = default;
 };
 
-/// The daily home's colour tables, for the views.
+/// The daily home's texts, sizes, springs and fixed colours, for the views.
 class MenuBarDailyHomeLooks final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -94,12 +63,6 @@ public:
     Q_INVOKABLE [[nodiscard]] QString rangeTitle(int days) const;
     /// A usage row's capsule in a bar `barWidth` wide.
     Q_INVOKABLE [[nodiscard]] double capsuleWidth(double barWidth, double progress) const;
-    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeStreakLook streak(
-        quorvane::HomeCalendarDayStates::HomeCalendarDayState state, bool isDark) const;
-    /// A score bucket's colour at `opacity`.
-    Q_INVOKABLE [[nodiscard]] QColor bucketColor(const QString &id, bool isDark, double opacity = 1.0) const;
-    /// A trend target's colour by its place in the trend: the four bucket colours, then the primary colour.
-    Q_INVOKABLE [[nodiscard]] QColor seriesColor(int index, bool isDark) const;
     /// Amber for the friction path, coral for overrides, in both schemes, at `opacity`.
     Q_INVOKABLE [[nodiscard]] QColor funnelColor(bool isFriction, double opacity) const;
     /// The score hero's springs: a chosen metric dims and brightens the rings (response 0.28 s, damping fraction
@@ -108,13 +71,5 @@ public:
     Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeSpring centreRowSpring(bool reducesMotion) const;
     Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeSpring pickerSpring(bool reducesMotion) const;
 };
-
-/// The streak calendar's state colours, opaque sRGB, made once.
-namespace MenuBarDailyHomeStreakColors {
-[[nodiscard]] const QColor &controlled();
-[[nodiscard]] const QColor &neutral();
-[[nodiscard]] const QColor &grace();
-[[nodiscard]] const QColor &reset();
-} // namespace MenuBarDailyHomeStreakColors
 
 } // namespace quorvane

@@ -68,18 +68,6 @@ double MenuBarAccountDeletionTrayModel::holdDuration()
     return 10.0;
 }
 
-QColor MenuBarAccountDeletionTrayModel::destructiveColor(bool isDark)
-{
-    return isDark ? QColor(255, 69, 58) : QColor(255, 59, 48);
-}
-
-QColor MenuBarAccountDeletionTrayModel::iconHalo(bool isDark)
-{
-    QColor halo = destructiveColor(isDark);
-    halo.setAlphaF(0.12f);
-    return halo;
-}
-
 void MenuBarAccountDeletionTrayModel::reset()
 {
     assertMainThread();

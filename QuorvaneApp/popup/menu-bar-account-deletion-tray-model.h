@@ -2,7 +2,6 @@
 
 #include "foundation/cancellation-token.h"
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQmlIntegration>
@@ -51,11 +50,6 @@ public:
     [[nodiscard]] static QString confirmIdentifier();
     /// Seconds.
     [[nodiscard]] static double holdDuration();
-
-    /// The system red of the icon, its halo and the error text.
-    Q_INVOKABLE [[nodiscard]] static QColor destructiveColor(bool isDark);
-    /// The circle behind the icon: the red at 0.12.
-    Q_INVOKABLE [[nodiscard]] static QColor iconHalo(bool isDark);
 
     /// The tray opened: idle, without a message.
     void reset();

@@ -89,11 +89,6 @@ QString MenuBarLiveStateViewModel::openControlsTitle()
     return u"Open controls"_s;
 }
 
-double MenuBarLiveStateViewModel::iconOpacity(bool isDark)
-{
-    return isDark ? darkIconOpacity : lightIconOpacity;
-}
-
 void MenuBarLiveStateViewModel::setOnScreen(bool isOnScreen)
 {
     assertMainThread();

@@ -38,8 +38,6 @@ class MenuBarLiveStateViewModel final : public QObject {
     Q_PROPERTY(QString openControlsTitle READ openControlsTitle CONSTANT FINAL)
     Q_PROPERTY(double cardCornerRadius READ cardCornerRadius CONSTANT FINAL)
 public:
-    static constexpr double darkIconOpacity = 0.84;
-    static constexpr double lightIconOpacity = 0.68;
     [[nodiscard]] static double cardCornerRadius() { return 26; }
 
     /// `runtime` may be null: the card then never shows.
@@ -61,7 +59,6 @@ public:
     [[nodiscard]] bool isTicking() const;
     [[nodiscard]] static QString openControlsTitle();
 
-    Q_INVOKABLE [[nodiscard]] static double iconOpacity(bool isDark);
     /// The card came on screen or left it.
     void setOnScreen(bool isOnScreen);
     /// The card's button at `index`.

@@ -24,21 +24,6 @@ QList<MenuBarDailyRecapBeam> MenuBarDailyRecapStyles::topLightBeams() const
     };
 }
 
-QColor MenuBarDailyRecapStyles::primaryButtonFill(bool isDark)
-{
-    return isDark ? PopupPalette::white(0.96) : PopupPalette::black(0.86);
-}
-
-QColor MenuBarDailyRecapStyles::primaryButtonText(bool isDark)
-{
-    return isDark ? PopupPalette::black(0.84) : PopupPalette::white(1.0);
-}
-
-QColor MenuBarDailyRecapStyles::cardFill(bool isDark)
-{
-    return PopupPalette::white(isDark ? 0.055 : 0.38);
-}
-
 QColor MenuBarDailyRecapStyles::withOpacity(const QColor &colour, double opacity)
 {
     return PopupPalette::withOpacity(colour, opacity);

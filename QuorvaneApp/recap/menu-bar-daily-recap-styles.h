@@ -32,8 +32,8 @@ public:
     friend bool operator==(const MenuBarDailyRecapBeam &, const MenuBarDailyRecapBeam &) = default;
 };
 
-/// The recap's fixed sizes and the colours that follow the scheme: constants read by its QML, one place to change
-/// them.
+/// The recap's fixed sizes and colours: constants read by its QML, one place to change them. The colours that
+/// follow the scheme are on the theme's recap table.
 class MenuBarDailyRecapStyles final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -74,12 +74,6 @@ public:
     [[nodiscard]] double haloGlowRadius() const { return 8; }
     [[nodiscard]] QList<MenuBarDailyRecapBeam> topLightBeams() const;
 
-    /// The "Continue" capsule: near white with dark text in the dark scheme, near black with white text in the
-    /// light one.
-    Q_INVOKABLE [[nodiscard]] static QColor primaryButtonFill(bool isDark);
-    Q_INVOKABLE [[nodiscard]] static QColor primaryButtonText(bool isDark);
-    /// The week strip's and the XP bar's card.
-    Q_INVOKABLE [[nodiscard]] static QColor cardFill(bool isDark);
     Q_INVOKABLE [[nodiscard]] static QColor withOpacity(const QColor &colour, double opacity);
     /// SVG path data of a rectangle at the origin with rounded corners, for shapes that fill it with a gradient.
     Q_INVOKABLE [[nodiscard]] static QString roundedRectanglePath(double width, double height, double radius);

@@ -1,6 +1,9 @@
 #include "popup-chrome/view-screen-looks.h"
 
+#include "popup-chrome/menu-bar-daily-home-palette.h"
 #include "popup-chrome/popup-palette.h"
+
+using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
@@ -39,6 +42,12 @@ QColor homeByScheme(bool isDark, QColor dark, QColor light)
 {
     return isDark ? dark : light;
 }
+
+// The streak calendar's state colours, opaque sRGB.
+const QColor streakControlled = QColor::fromRgb(217, 156, 24);
+const QColor streakNeutral = QColor::fromRgb(78, 174, 216);
+const QColor streakGrace = QColor::fromRgb(217, 111, 50);
+const QColor streakReset = QColor::fromRgb(185, 92, 104);
 
 } // namespace
 
@@ -88,38 +97,104 @@ MenuBarSocialLook MenuBarSocialLook::make(bool isDark)
     return look;
 }
 
+MenuBarDailyHomeStreakLook MenuBarDailyHomeStreakLook::make(HomeCalendarDayState state, bool isDark)
+{
+    const auto glowing = [](const char16_t *symbol, const QColor &color, double pill) {
+        return MenuBarDailyHomeStreakLook {.symbol = QString::fromUtf16(symbol),
+            .symbolColor = color,
+            .hasGlow = true,
+            .glow = PopupPalette::withOpacity(color, 0.34),
+            .showsRing = false,
+            .pill = PopupPalette::withOpacity(color, pill)};
+    };
+    const auto plain = [](const char16_t *symbol, const QColor &color, double pill) {
+        return MenuBarDailyHomeStreakLook {.symbol = QString::fromUtf16(symbol),
+            .symbolColor = color,
+            .hasGlow = false,
+            .glow = QColor(),
+            .showsRing = false,
+            .pill = PopupPalette::withOpacity(color, pill)};
+    };
+    switch (state) {
+    case HomeCalendarDayState::Completed:
+        return glowing(u"flame.fill", streakControlled, 0.20);
+    case HomeCalendarDayState::Neutral:
+        return glowing(u"snowflake", streakNeutral, 0.16);
+    case HomeCalendarDayState::Grace:
+        return plain(u"exclamationmark", streakGrace, 0.18);
+    case HomeCalendarDayState::Broken:
+        return plain(u"xmark", streakReset, 0.14);
+    case HomeCalendarDayState::Pending:
+        return MenuBarDailyHomeStreakLook {.symbol = QString(),
+            .symbolColor = homeInk(isDark, 0.34),
+            .hasGlow = false,
+            .glow = QColor(),
+            .showsRing = true,
+            .pill = homeInk(isDark, 0.07)};
+    case HomeCalendarDayState::Inactive:
+        break;
+    }
+    return MenuBarDailyHomeStreakLook {.symbol = QString(),
+        .symbolColor = QColor(),
+        .hasGlow = false,
+        .glow = QColor(),
+        .showsRing = false,
+        .pill = homeInk(isDark, 0.035)};
+}
+
 MenuBarDailyHomeLook MenuBarDailyHomeLook::make(bool isDark)
 {
     using PopupPalette::black;
     using PopupPalette::white;
-    return MenuBarDailyHomeLook {.usageCapsule = homeByScheme(isDark, white(0.13), black(0.08)),
-        .monogramTile = homeByScheme(isDark, white(0.08), black(0.06)),
-        .activityTitle = homeByScheme(isDark, white(0.42), black(0.46)),
-        .activityControlled = homeByScheme(isDark, white(0.58), black(0.62)),
-        .activityUncontrolled = homeByScheme(isDark, white(0.13), black(0.12)),
-        .activityTrack = homeByScheme(isDark, white(0.035), black(0.025)),
-        .ringTrack = homeInk(isDark, 0.10),
-        .pickerTrack = homeInk(isDark, 0.035),
-        .pickerSelection = homeInk(isDark, 0.09),
-        .periodTrack = homeInk(isDark, 0.055),
-        .periodBorder = homeInk(isDark, 0.07),
-        .periodSelection = homeInk(isDark, 0.12),
-        .funnelTrack = homeInk(isDark, 0.025),
-        .funnelEdge = homeInk(isDark, 0.07),
-        .countPill = white(0.9),
-        .countText = black(0.72),
-        .rangeTrack = homeByScheme(isDark, white(0.035), black(0.018)),
-        .rangeBorder = homeByScheme(isDark, white(0.16), black(0.12)),
-        .rangeIndicator = homeByScheme(isDark, white(0.14), black(0.075)),
-        .rangeIndicatorBorder = homeByScheme(isDark, white(0.08), white(0.28)),
-        .chipFill = homeByScheme(isDark, white(0.08), black(0.05)),
-        .chipShown = homeInk(isDark, 0.88),
-        .chipHidden = homeInk(isDark, 0.38),
-        .guideLine = homeInk(isDark, 0.13 * 0.6),
-        .baseline = homeInk(isDark, 0.28 * 0.6),
-        .averageLine = homeInk(isDark, 0.44),
-        .divider = homeInk(isDark, 0.10 * 0.48),
-        .dimmedText = homeInk(isDark, 0.6 * 0.34)};
+    MenuBarDailyHomeLook look;
+    look.usageCapsule = homeByScheme(isDark, white(0.13), black(0.08));
+    look.monogramTile = homeByScheme(isDark, white(0.08), black(0.06));
+    look.activityTitle = homeByScheme(isDark, white(0.42), black(0.46));
+    look.activityControlled = homeByScheme(isDark, white(0.58), black(0.62));
+    look.activityUncontrolled = homeByScheme(isDark, white(0.13), black(0.12));
+    look.activityTrack = homeByScheme(isDark, white(0.035), black(0.025));
+    look.ringTrack = homeInk(isDark, 0.10);
+    look.pickerTrack = homeInk(isDark, 0.035);
+    look.pickerSelection = homeInk(isDark, 0.09);
+    look.periodTrack = homeInk(isDark, 0.055);
+    look.periodBorder = homeInk(isDark, 0.07);
+    look.periodSelection = homeInk(isDark, 0.12);
+    look.funnelTrack = homeInk(isDark, 0.025);
+    look.funnelEdge = homeInk(isDark, 0.07);
+    look.countPill = white(0.9);
+    look.countText = black(0.72);
+    look.rangeTrack = homeByScheme(isDark, white(0.035), black(0.018));
+    look.rangeBorder = homeByScheme(isDark, white(0.16), black(0.12));
+    look.rangeIndicator = homeByScheme(isDark, white(0.14), black(0.075));
+    look.rangeIndicatorBorder = homeByScheme(isDark, white(0.08), white(0.28));
+    look.chipFill = homeByScheme(isDark, white(0.08), black(0.05));
+    look.chipShown = homeInk(isDark, 0.88);
+    look.chipHidden = homeInk(isDark, 0.38);
+    look.guideLine = homeInk(isDark, 0.13 * 0.6);
+    look.baseline = homeInk(isDark, 0.28 * 0.6);
+    look.averageLine = homeInk(isDark, 0.44);
+    look.divider = homeInk(isDark, 0.10 * 0.48);
+    look.dimmedText = homeInk(isDark, 0.6 * 0.34);
+    look.m_isDark = isDark;
+    return look;
+}
+
+MenuBarDailyHomeStreakLook MenuBarDailyHomeLook::streak(HomeCalendarDayState state) const
+{
+    return MenuBarDailyHomeStreakLook::make(state, m_isDark);
+}
+
+QColor MenuBarDailyHomeLook::bucketColor(const QString &id) const
+{
+    return MenuBarDailyHomePalette::bucketColor(id, m_isDark);
+}
+
+QColor MenuBarDailyHomeLook::seriesColor(int index) const
+{
+    static const QString buckets[] = {u"usage"_s, u"commitment"_s, u"pacing"_s, u"coverage"_s};
+    if (index >= 0 && index < 4)
+        return MenuBarDailyHomePalette::bucketColor(buckets[index], m_isDark);
+    return homeInk(m_isDark, 0.82);
 }
 
 MenuBarControlComposerLook MenuBarControlComposerLook::make(bool isDark)
@@ -145,7 +220,35 @@ MenuBarControlComposerLook MenuBarControlComposerLook::make(bool isDark)
     look.partnerBadge = QColor::fromRgbF(191 / 255.0f, 201 / 255.0f, 1.0f);
     look.fade = isDark ? QColor(0x28, 0x28, 0x2b) : QColor(0xf6, 0xf6, 0xf8);
     look.fadeClear = PopupPalette::withOpacity(look.fade, 0);
+    look.suggestionInk = isDark ? QColor::fromRgbF(1, 1, 1, 0.82f) : QColor::fromRgbF(0, 0, 0, 0.82f);
+    look.stepperFill = PopupPalette::white(isDark ? 0.12 : 0.7);
+    look.difficultyCardFill = PopupPalette::white(isDark ? 0.1 : 0.78);
+    look.difficultyCardBorder = isDark ? PopupPalette::white(0.08) : PopupPalette::black(0.05);
+    look.expandedChoiceCard = MenuBarExpandedChoiceCardLook::make(isDark);
+    look.difficulty = ControlFrictionDifficultyLook::make(isDark);
+    look.m_isDark = isDark;
     return look;
+}
+
+ControlDayChipLook MenuBarControlComposerLook::dayChip(bool isSelected) const
+{
+    return ControlDayChipLook::make(isSelected, m_isDark);
+}
+
+FrictionStackRowLook MenuBarControlComposerLook::frictionRow(bool isSelected) const
+{
+    return FrictionStackRowLook::make(isSelected, m_isDark);
+}
+
+MenuBarChoicePillLook MenuBarControlComposerLook::choicePill(bool isSelected, bool adaptsSelectionToAppearance) const
+{
+    return MenuBarChoicePillLook::make(isSelected, adaptsSelectionToAppearance, m_isDark);
+}
+
+MenuBarControlOptionCardLook MenuBarControlComposerLook::optionCard(
+    bool isSelected, bool adaptsSelectionToAppearance) const
+{
+    return MenuBarControlOptionCardLook::make(isSelected, adaptsSelectionToAppearance, m_isDark);
 }
 
 MenuBarDatePillLook MenuBarDatePillLook::make(bool isDark)
@@ -176,6 +279,51 @@ MenuBarControlChallengeTrayLook MenuBarControlChallengeTrayLook::make(bool isDar
         .linkContent = challengeDarkGreen,
         .codeModules = PopupPalette::withOpacity(challengeDarkGreen, 0.94),
         .errorDetail = PopupPalette::withOpacity(challengeDarkGreen, 0.64),
+    };
+}
+
+MenuBarControlsLook MenuBarControlsLook::make(bool isDark)
+{
+    return {
+        // Over the light tray plain white at 16 % would vanish; a faint dark wash keeps the card's edge.
+        .cardFill = isDark ? QColor::fromRgbF(1, 1, 1, 0.16f) : QColor::fromRgbF(0, 0, 0, 0.05f),
+        .countdownText = isDark ? QColor::fromRgbF(1, 1, 1, 0.88f) : QColor::fromRgbF(0.86f, 0.15f, 0.15f),
+    };
+}
+
+MenuBarPopupPagesLook MenuBarPopupPagesLook::make(bool isDark)
+{
+    const QColor red = isDark ? QColor(255, 69, 58) : QColor(255, 59, 48);
+    QColor halo = red;
+    halo.setAlphaF(0.12f);
+    return {
+        .liveStateIconOpacity = isDark ? 0.84 : 0.68,
+        .deletionRed = red,
+        .deletionIconHalo = halo,
+    };
+}
+
+MenuBarDailyRecapLook MenuBarDailyRecapLook::make(bool isDark)
+{
+    const QColor primary = PopupPalette::primaryLabel(isDark);
+    return {
+        .cardFill = PopupPalette::white(isDark ? 0.055 : 0.38),
+        .primaryButtonFill = isDark ? PopupPalette::white(0.96) : PopupPalette::black(0.86),
+        .primaryButtonText = isDark ? PopupPalette::black(0.84) : PopupPalette::white(1.0),
+        .xpTrack = PopupPalette::withOpacity(primary, isDark ? 0.09 : 0.07),
+        .xpGainInk = isDark ? MenuBarDailyHomePalette::mist() : PopupPalette::withOpacity(primary, 0.76),
+    };
+}
+
+MenuBarPartnerInviteStepLook MenuBarPartnerInviteStepLook::make(bool isDark)
+{
+    const QColor primary = isDark ? QColor(Qt::white) : QColor(Qt::black);
+    return {
+        .codePlate = isDark ? PopupPalette::black(0.18) : PopupPalette::white(0.46),
+        .codeStroke = PopupPalette::withOpacity(primary, 0.08),
+        .noticeFill = PopupPalette::white(0.1),
+        .noticeStroke = PopupPalette::withOpacity(primary, 0.07),
+        .idleStatus = PopupPalette::withOpacity(primary, 0.62),
     };
 }
 

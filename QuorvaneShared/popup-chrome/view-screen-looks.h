@@ -1,7 +1,13 @@
 #pragma once
 
+#include "popup-chrome/view-composer-looks.h"
+
+#include "ledger/recap/home-calendar-day-state.h"
+
 #include <QColor>
 #include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <QtQmlIntegration>
 
 // The colour tables of whole screens that the theme hands to their views, one per colour scheme.
@@ -98,6 +104,37 @@ public:
     friend bool operator==(const MenuBarSocialLook &, const MenuBarSocialLook &) = default;
 };
 
+/// The streak calendar's day states as QML names them.
+namespace HomeCalendarDayStatesForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(quorvane::HomeCalendarDayStates)
+QML_NAMED_ELEMENT(HomeCalendarDayState)
+} // namespace HomeCalendarDayStatesForeign
+
+/// How a month calendar cell and the calendar's legend draw a streak state.
+struct MenuBarDailyHomeStreakLook {
+    Q_GADGET
+    QML_VALUE_TYPE(menuBarDailyHomeStreakLook)
+    Q_PROPERTY(QString symbol MEMBER symbol CONSTANT FINAL)
+    Q_PROPERTY(QColor symbolColor MEMBER symbolColor CONSTANT FINAL)
+    Q_PROPERTY(bool hasGlow MEMBER hasGlow CONSTANT FINAL)
+    Q_PROPERTY(QColor glow MEMBER glow CONSTANT FINAL)
+    Q_PROPERTY(bool showsRing MEMBER showsRing CONSTANT FINAL)
+    Q_PROPERTY(QColor pill MEMBER pill CONSTANT FINAL)
+public:
+    /// Empty for no symbol.
+    QString symbol;
+    QColor symbolColor;
+    bool hasGlow = false;
+    QColor glow;
+    /// Pending days show a ring instead of a symbol, in `symbolColor`.
+    bool showsRing = false;
+    QColor pill;
+
+    [[nodiscard]] static MenuBarDailyHomeStreakLook make(HomeCalendarDayState state, bool isDark);
+    friend bool operator==(const MenuBarDailyHomeStreakLook &, const MenuBarDailyHomeStreakLook &) = default;
+};
+
 /// The daily home's colours for one colour scheme: mostly white (dark) or black (light) at an opacity.
 struct MenuBarDailyHomeLook {
     Q_GADGET
@@ -164,7 +201,19 @@ public:
     QColor dimmedText;
 
     [[nodiscard]] static MenuBarDailyHomeLook make(bool isDark);
+
+    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarDailyHomeStreakLook streak(
+        quorvane::HomeCalendarDayStates::HomeCalendarDayState state) const;
+    /// A score bucket's colour; see `MenuBarDailyHomePalette::bucketColor`.
+    Q_INVOKABLE [[nodiscard]] QColor bucketColor(const QString &id) const;
+    /// A trend target's colour by its place in the trend: the four bucket colours, then the primary colour.
+    Q_INVOKABLE [[nodiscard]] QColor seriesColor(int index) const;
+
     friend bool operator==(const MenuBarDailyHomeLook &, const MenuBarDailyHomeLook &) = default;
+
+private:
+    /// The scheme the table is for, which the colours of a state, bucket or series are picked in.
+    bool m_isDark = false;
 };
 
 /// The composer's colours for one colour scheme. Most are the primary ink at a fixed opacity; only fills that sit
@@ -190,6 +239,12 @@ struct MenuBarControlComposerLook {
     Q_PROPERTY(QColor partnerBadge MEMBER partnerBadge CONSTANT FINAL)
     Q_PROPERTY(QColor fade MEMBER fade CONSTANT FINAL)
     Q_PROPERTY(QColor fadeClear MEMBER fadeClear CONSTANT FINAL)
+    Q_PROPERTY(QColor suggestionInk MEMBER suggestionInk CONSTANT FINAL)
+    Q_PROPERTY(QColor stepperFill MEMBER stepperFill CONSTANT FINAL)
+    Q_PROPERTY(QColor difficultyCardFill MEMBER difficultyCardFill CONSTANT FINAL)
+    Q_PROPERTY(QColor difficultyCardBorder MEMBER difficultyCardBorder CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MenuBarExpandedChoiceCardLook expandedChoiceCard MEMBER expandedChoiceCard CONSTANT FINAL)
+    Q_PROPERTY(quorvane::ControlFrictionDifficultyLook difficulty MEMBER difficulty CONSTANT FINAL)
 public:
     QColor ink;
     QColor secondaryInk;
@@ -215,9 +270,36 @@ public:
     /// What the scroll area's edges fade into.
     QColor fade;
     QColor fadeClear;
+    /// The example names under the name field: primary at 0.82, standing out from the lead-in's secondary grey.
+    QColor suggestionInk;
+    /// The halves of a stepper.
+    QColor stepperFill;
+    /// The card of the friction step's difficulty slider.
+    QColor difficultyCardFill;
+    QColor difficultyCardBorder;
+    /// The card holding an option's settings, and the composer's pills.
+    MenuBarExpandedChoiceCardLook expandedChoiceCard;
+    /// The difficulty slider inside that card.
+    ControlFrictionDifficultyLook difficulty;
 
     [[nodiscard]] static MenuBarControlComposerLook make(bool isDark);
+
+    /// A weekday chip of the schedule picker.
+    Q_INVOKABLE [[nodiscard]] quorvane::ControlDayChipLook dayChip(bool isSelected) const;
+    /// A friction row of the friction stack picker.
+    Q_INVOKABLE [[nodiscard]] quorvane::FrictionStackRowLook frictionRow(bool isSelected) const;
+    /// An option pill of a step editor; see `MenuBarChoicePillLook::make`.
+    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarChoicePillLook choicePill(
+        bool isSelected, bool adaptsSelectionToAppearance) const;
+    /// A choice card of the access, override or hardcore-mode step.
+    Q_INVOKABLE [[nodiscard]] quorvane::MenuBarControlOptionCardLook optionCard(
+        bool isSelected, bool adaptsSelectionToAppearance) const;
+
     friend bool operator==(const MenuBarControlComposerLook &, const MenuBarControlComposerLook &) = default;
+
+private:
+    /// The scheme the table is for, which the looks of a state are made in.
+    bool m_isDark = false;
 };
 
 /// The colours of the date and duration pills and of the month grid, in one appearance.
@@ -281,6 +363,89 @@ public:
 
     [[nodiscard]] static MenuBarControlChallengeTrayLook make(bool isDark);
     friend bool operator==(const MenuBarControlChallengeTrayLook &, const MenuBarControlChallengeTrayLook &) = default;
+};
+
+/// The controls pages' and the protection tray's colours for one colour scheme.
+struct MenuBarControlsLook {
+    Q_GADGET
+    QML_VALUE_TYPE(menuBarControlsLook)
+    Q_PROPERTY(QColor cardFill MEMBER cardFill CONSTANT FINAL)
+    Q_PROPERTY(QColor countdownText MEMBER countdownText CONSTANT FINAL)
+public:
+    /// The protection tray's cards.
+    QColor cardFill;
+    /// The countdown's text where the fill has not reached it yet.
+    QColor countdownText;
+
+    [[nodiscard]] static MenuBarControlsLook make(bool isDark);
+    friend bool operator==(const MenuBarControlsLook &, const MenuBarControlsLook &) = default;
+};
+
+/// The popup pages' own colours for one colour scheme: the live state card's symbol and the account deletion
+/// tray's red.
+struct MenuBarPopupPagesLook {
+    Q_GADGET
+    QML_VALUE_TYPE(menuBarPopupPagesLook)
+    Q_PROPERTY(double liveStateIconOpacity MEMBER liveStateIconOpacity CONSTANT FINAL)
+    Q_PROPERTY(QColor deletionRed MEMBER deletionRed CONSTANT FINAL)
+    Q_PROPERTY(QColor deletionIconHalo MEMBER deletionIconHalo CONSTANT FINAL)
+public:
+    double liveStateIconOpacity = 1.0;
+    /// The system red of the deletion tray's icon and error text.
+    QColor deletionRed;
+    /// The circle behind the icon: the red at 0.12.
+    QColor deletionIconHalo;
+
+    [[nodiscard]] static MenuBarPopupPagesLook make(bool isDark);
+    friend bool operator==(const MenuBarPopupPagesLook &, const MenuBarPopupPagesLook &) = default;
+};
+
+/// The daily recap's colours for one colour scheme.
+struct MenuBarDailyRecapLook {
+    Q_GADGET
+    QML_VALUE_TYPE(menuBarDailyRecapLook)
+    Q_PROPERTY(QColor cardFill MEMBER cardFill CONSTANT FINAL)
+    Q_PROPERTY(QColor primaryButtonFill MEMBER primaryButtonFill CONSTANT FINAL)
+    Q_PROPERTY(QColor primaryButtonText MEMBER primaryButtonText CONSTANT FINAL)
+    Q_PROPERTY(QColor xpTrack MEMBER xpTrack CONSTANT FINAL)
+    Q_PROPERTY(QColor xpGainInk MEMBER xpGainInk CONSTANT FINAL)
+public:
+    /// The week strip's and the XP bar's card.
+    QColor cardFill;
+    /// The "Continue" capsule: near white with dark text in the dark scheme, near black with white text in the
+    /// light one.
+    QColor primaryButtonFill;
+    QColor primaryButtonText;
+    /// The XP bar's track under the earlier total and the gain.
+    QColor xpTrack;
+    /// The gained XP and the transfer token's "XP": mist blue in the dark scheme, the primary colour at 0.76 in the
+    /// light one.
+    QColor xpGainInk;
+
+    [[nodiscard]] static MenuBarDailyRecapLook make(bool isDark);
+    friend bool operator==(const MenuBarDailyRecapLook &, const MenuBarDailyRecapLook &) = default;
+};
+
+/// The partner invite step's own colours for one colour scheme.
+struct MenuBarPartnerInviteStepLook {
+    Q_GADGET
+    QML_VALUE_TYPE(menuBarPartnerInviteStepLook)
+    Q_PROPERTY(QColor codePlate MEMBER codePlate CONSTANT FINAL)
+    Q_PROPERTY(QColor codeStroke MEMBER codeStroke CONSTANT FINAL)
+    Q_PROPERTY(QColor noticeFill MEMBER noticeFill CONSTANT FINAL)
+    Q_PROPERTY(QColor noticeStroke MEMBER noticeStroke CONSTANT FINAL)
+    Q_PROPERTY(QColor idleStatus MEMBER idleStatus CONSTANT FINAL)
+public:
+    /// Behind the QR code: black 0.18 on dark, white 0.46 on light.
+    QColor codePlate;
+    QColor codeStroke;
+    QColor noticeFill;
+    QColor noticeStroke;
+    /// The idle instruction: the primary colour at 0.62.
+    QColor idleStatus;
+
+    [[nodiscard]] static MenuBarPartnerInviteStepLook make(bool isDark);
+    friend bool operator==(const MenuBarPartnerInviteStepLook &, const MenuBarPartnerInviteStepLook &) = default;
 };
 
 } // namespace quorvane

@@ -92,6 +92,10 @@ class ViewTheme final : public QObject {
     Q_PROPERTY(quorvane::MenuBarDatePillLook datePill READ datePill NOTIFY appearanceChanged FINAL)
     Q_PROPERTY(
         quorvane::MenuBarControlChallengeTrayLook challengeTray READ challengeTray NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarControlsLook controls READ controls NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarPopupPagesLook popupPages READ popupPages NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarDailyRecapLook recap READ recap NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(quorvane::MenuBarPartnerInviteStepLook partnerInvite READ partnerInvite NOTIFY appearanceChanged FINAL)
     /// The same appearance drawn dark, for surfaces that are dark whatever the scheme around them.
     Q_PROPERTY(quorvane::ViewTheme *darkTheme READ darkTheme CONSTANT FINAL)
 public:
@@ -148,6 +152,17 @@ public:
     [[nodiscard]] MenuBarControlChallengeTrayLook challengeTray() const
     {
         return MenuBarControlChallengeTrayLook::make(isDark());
+    }
+    /// The controls pages' and the protection tray's colours.
+    [[nodiscard]] MenuBarControlsLook controls() const { return MenuBarControlsLook::make(isDark()); }
+    /// The live state card's and the account deletion tray's colours.
+    [[nodiscard]] MenuBarPopupPagesLook popupPages() const { return MenuBarPopupPagesLook::make(isDark()); }
+    /// The daily recap's colours.
+    [[nodiscard]] MenuBarDailyRecapLook recap() const { return MenuBarDailyRecapLook::make(isDark()); }
+    /// The partner invite step's colours.
+    [[nodiscard]] MenuBarPartnerInviteStepLook partnerInvite() const
+    {
+        return MenuBarPartnerInviteStepLook::make(isDark());
     }
     /// Owned by this theme and kept in step with its motion and transparency; itself for a dark variant.
     [[nodiscard]] ViewTheme *darkTheme();

@@ -1,4 +1,3 @@
-#include "composer-steps/menu-bar-control-step-styles.h"
 #include "composer-steps/menu-bar-stepper-pill-model.h"
 
 #include <QSignalSpy>
@@ -61,45 +60,6 @@ TEST(StepperPill, valueTextFollowsTheLabelTheUnitOrTheNumber)
         SCOPED_TRACE(c.value);
         EXPECT_EQ(MenuBarStepperPill::valueText(c.value, QString::fromUtf16(c.suffix), QString::fromUtf16(c.label)),
             QString::fromUtf16(c.text));
-    }
-}
-
-TEST(ChoicePill, aPillThatDoesNotAdaptStaysTheLightCardWhenSelectedInDark)
-{
-    const MenuBarChoicePillLook fixed = MenuBarControlStepStyles::choicePill(true, false, true);
-    EXPECT_NEAR(fixed.cardFill.alphaF(), 0.97, 0.003);
-    EXPECT_EQ(fixed.foreground.rgb(), QColor(Qt::black).rgb());
-    EXPECT_EQ(fixed.radioSymbol, u"checkmark.circle.fill"_s);
-    EXPECT_EQ(fixed.accessibleValue, u"Selected"_s);
-
-    const MenuBarChoicePillLook adapting = MenuBarControlStepStyles::choicePill(true, true, true);
-    EXPECT_NEAR(adapting.cardFill.alphaF(), 0.16, 0.003);
-    EXPECT_EQ(adapting.foreground.rgb(), QColor(Qt::white).rgb());
-
-    const MenuBarChoicePillLook unselected = MenuBarControlStepStyles::choicePill(false, true, false);
-    EXPECT_NEAR(unselected.cardFill.alphaF(), 0.16, 0.003);
-    EXPECT_EQ(unselected.radioSymbol, u"circle"_s);
-    EXPECT_EQ(unselected.accessibleValue, u"Not selected"_s);
-}
-
-TEST(DayChip, fillAndEdgeFollowTheSchemeAndTheSelection)
-{
-    constexpr struct {
-        bool isSelected, isDark;
-        int fillGrey;
-        double fill, border;
-    } cases[] = {
-        {true, true, 255, 0.14, 0.16},
-        {false, true, 255, 0.035, 0.16},
-        {true, false, 0, 0.075, 0.12},
-        {false, false, 0, 0.018, 0.12},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.fill);
-        const ControlDayChipLook look = MenuBarControlStepStyles::dayChip(c.isSelected, c.isDark);
-        EXPECT_EQ(look.fill.red(), c.fillGrey);
-        EXPECT_NEAR(look.fill.alphaF(), c.fill, 0.003);
-        EXPECT_NEAR(look.border.alphaF(), c.border, 0.003);
     }
 }
 

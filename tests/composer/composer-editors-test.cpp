@@ -311,24 +311,24 @@ TEST(ControlFrictionDifficulty, geometryOfStopsTicksAndFill)
         EXPECT_NEAR(track.stopX(n), stops[n], 1e-9) << n;
     EXPECT_NEAR(track.stopX(7), 272, 1e-9);
 
-    const QList<ControlFrictionDifficultyMark> marks = track.stops(0, Qt::black);
+    const QList<ControlFrictionDifficultyMark> marks = track.stops(0);
     ASSERT_EQ(marks.size(), 6);
     EXPECT_EQ(marks[0].width, 6);
     EXPECT_EQ(marks[0].height, 14);
-    EXPECT_NEAR(marks[0].color.alphaF(), 0.72, 0.01);
+    EXPECT_NEAR(marks[0].opacity, 0.72, 0.01);
     EXPECT_EQ(marks[5].width, 4);
     EXPECT_EQ(marks[5].height, 39);
-    EXPECT_NEAR(marks[5].color.alphaF(), 0.18, 0.01);
+    EXPECT_NEAR(marks[5].opacity, 0.18, 0.01);
 
-    const QList<ControlFrictionDifficultyMark> ticks = track.ticks(2, Qt::black);
+    const QList<ControlFrictionDifficultyMark> ticks = track.ticks(2);
     ASSERT_EQ(ticks.size(), 20);
     EXPECT_EQ(ticks[0].height, 10);
     EXPECT_EQ(ticks[1].height, 12);
     EXPECT_EQ(ticks[3].height, 8);
     for (int i = 0; i < 20; ++i)
-        EXPECT_NEAR(ticks[i].color.alphaF(), i < 8 ? 0.444 : 0.1, 0.01) << i;
-    for (const auto &tick : track.ticks(5, Qt::black))
-        EXPECT_NEAR(tick.color.alphaF(), 0.72, 0.01);
+        EXPECT_NEAR(ticks[i].opacity, i < 8 ? 0.444 : 0.1, 0.01) << i;
+    for (const auto &tick : track.ticks(5))
+        EXPECT_NEAR(tick.opacity, 0.72, 0.01);
 
     EXPECT_EQ(ControlFrictionDifficultyGeometry::fillPath(0.4, 300, 58),
         u"M 10 23 L 112 17.4 Q 122 17.4 122 29 Q 122 40.6 112 40.6 L 10 35 Q 3 29 10 23 Z"_s);

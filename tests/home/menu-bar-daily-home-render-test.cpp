@@ -2,8 +2,9 @@
 
 #include "view-render-harness.h"
 
-#include "home/menu-bar-daily-home-palette.h"
 #include "home/menu-bar-daily-home-score-hero-model.h"
+
+#include "popup-chrome/view-screen-looks.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -82,7 +83,7 @@ TEST_P(DailyHomeRender, liveDayShowsEveryCard)
     ASSERT_NE(gauge, nullptr);
     const double angle = qDegreesToRadians(150.0);
     const QPointF start = gauge->mapToScene(QPointF(93 + 89 * std::cos(angle), 93 + 89 * std::sin(angle)));
-    const QColor usage = MenuBarDailyHomePalette::bucketColor(u"usage"_s, GetParam());
+    const QColor usage = MenuBarDailyHomeLook::make(GetParam()).bucketColor(u"usage"_s);
     const QColor drawn = harness.pixel(image, start);
     EXPECT_NEAR(drawn.red(), usage.red(), 2);
     EXPECT_NEAR(drawn.green(), usage.green(), 2);

@@ -1,6 +1,5 @@
 #include "home-test-support.h"
 
-#include "home/menu-bar-daily-home-palette.h"
 #include "home/menu-bar-daily-home-score-summary.h"
 
 #include "focus-runtime/scores/daily-score-day-resolution.h"
@@ -95,30 +94,6 @@ TEST(MenuBarDailyHomeScoreSummary, todayIsLiveWhenTheDayResolves)
         = MenuBarDailyHomeSnapshotBuilder::scoreSummary(summaryNow, runtimeState({}), summaryNow, calendar);
     EXPECT_FALSE(empty.score.has_value());
     EXPECT_EQ(empty.availability, Availability::Ineligible);
-}
-
-TEST(MenuBarDailyHomePalette, bucketColours)
-{
-    const struct {
-        const char16_t *id;
-        QColor light;
-        QColor dark;
-    } cases[] = {
-        {u"usage", QColor(88, 169, 195), QColor(173, 216, 230)},
-        {u"commitment", QColor(198, 146, 24), QColor(245, 199, 94)},
-        {u"pacing", QColor(203, 116, 105), QColor(241, 184, 175)},
-        {u"coverage", QColor(91, 158, 106), QColor(167, 216, 180)},
-        {u"", QColor(91, 158, 106), QColor(167, 216, 180)},
-        {u"Usage", QColor(91, 158, 106), QColor(167, 216, 180)},
-    };
-    for (const auto &c : cases) {
-        const QString id = QString::fromUtf16(c.id);
-        SCOPED_TRACE(id.toStdString());
-        EXPECT_EQ(MenuBarDailyHomePalette::bucketColor(id, false), c.light);
-        EXPECT_EQ(MenuBarDailyHomePalette::bucketColor(id, true), c.dark);
-    }
-    EXPECT_EQ(&MenuBarDailyHomePalette::sky(), &MenuBarDailyHomePalette::sky());
-    EXPECT_EQ(MenuBarDailyHomePalette::mist(), QColor(205, 221, 235));
 }
 
 } // namespace

@@ -121,11 +121,5 @@ TEST_F(LiveStateCard, stopsTheSessionEarly)
     EXPECT_FALSE(card.isTicking());
 }
 
-TEST(MenuBarLiveStateViewModel, iconOpacityFollowsTheAppearance)
-{
-    EXPECT_DOUBLE_EQ(MenuBarLiveStateViewModel::iconOpacity(true), 0.84);
-    EXPECT_DOUBLE_EQ(MenuBarLiveStateViewModel::iconOpacity(false), 0.68);
-}
-
 } // namespace
 } // namespace quorvane

@@ -13,7 +13,7 @@ Column {
     required property MenuBarSharePickerPresenter sharePresenter
     /// The symbol, title and detail; off where a surrounding card shows them.
     property bool showsHeader: true
-    readonly property menuBarPartnerInviteStepLook look: viewModel.look(theme.isDark)
+    readonly property menuBarPartnerInviteStepLook look: theme.partnerInvite
 
     spacing: 12
     Accessible.role: Accessible.Grouping

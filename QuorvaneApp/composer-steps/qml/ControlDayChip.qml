@@ -11,7 +11,7 @@ AbstractButton {
     property string letter
     property string dayName
     property bool isSelected: false
-    readonly property controlDayChipLook look: MenuBarControlStepStyles.dayChip(isSelected, theme.isDark)
+    readonly property controlDayChipLook look: theme.composer.dayChip(isSelected)
 
     focusPolicy: Qt.StrongFocus
     topPadding: 8

@@ -11,7 +11,7 @@ Rectangle {
     required property ViewTheme theme
     required property FrictionStackCountPicker picker
     required property frictionStackRow row
-    readonly property frictionStackRowLook look: MenuBarControlStepStyles.frictionRow(row.isSelected, theme.isDark)
+    readonly property frictionStackRowLook look: theme.composer.frictionRow(row.isSelected)
 
     implicitHeight: content.implicitHeight
     radius: 14

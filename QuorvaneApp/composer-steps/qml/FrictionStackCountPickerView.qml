@@ -19,9 +19,9 @@ Column {
         width: parent.width
         height: difficulty.implicitHeight + 32
         radius: 18
-        color: MenuBarControlStepStyles.difficultyCardFill(root.theme.isDark)
+        color: root.theme.composer.difficultyCardFill
         border.width: 1
-        border.color: MenuBarControlStepStyles.difficultyCardBorder(root.theme.isDark)
+        border.color: root.theme.composer.difficultyCardBorder
 
         ControlFrictionDifficultyView {
             id: difficulty

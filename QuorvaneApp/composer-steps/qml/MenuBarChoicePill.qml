@@ -16,8 +16,7 @@ Item {
     property bool isCompact: false
     property bool showsRecommendedBadge: false
     property bool adaptsSelectionToAppearance: false
-    readonly property menuBarChoicePillLook look: MenuBarControlStepStyles.choicePill(
-        isSelected, adaptsSelectionToAppearance, theme.isDark)
+    readonly property menuBarChoicePillLook look: theme.composer.choicePill(isSelected, adaptsSelectionToAppearance)
     default property alias configuration: configurationHolder.data
 
     signal clicked

@@ -22,7 +22,7 @@ Rectangle {
     implicitWidth: 22
     implicitHeight: 30
     radius: 6
-    color: MenuBarControlStepStyles.white(theme.isDark ? 0.12 : 0.7)
+    color: theme.composer.stepperFill
     border.width: 1
     border.color: MenuBarControlStepStyles.ink(theme.ink, 0.12)
     activeFocusOnTab: true

@@ -14,12 +14,6 @@ namespace {
 constexpr int tickScale = 25;
 constexpr int recommendedValue = 2;
 
-QColor difficultyAlpha(QColor colour, double alpha)
-{
-    colour.setAlphaF(float(colour.alphaF() * alpha));
-    return colour;
-}
-
 QString pathNumber(double value)
 {
     return QString::number(value, 'g', 10);
@@ -51,7 +45,7 @@ int ControlFrictionDifficultyGeometry::countAt(double x) const
     return std::clamp(lowest + v, 0, 5);
 }
 
-QList<ControlFrictionDifficultyMark> ControlFrictionDifficultyGeometry::stops(int count, QColor primary) const
+QList<ControlFrictionDifficultyMark> ControlFrictionDifficultyGeometry::stops(int count) const
 {
     QList<ControlFrictionDifficultyMark> marks;
     for (int n = lowest; n <= highest; ++n) {
@@ -59,12 +53,12 @@ QList<ControlFrictionDifficultyMark> ControlFrictionDifficultyGeometry::stops(in
         marks.append({.x = stopX(n),
             .width = isCurrent ? 6.0 : 4.0,
             .height = 14.0 + 5.0 * n,
-            .color = difficultyAlpha(primary, isCurrent ? 0.72 : 0.18)});
+            .opacity = isCurrent ? 0.72 : 0.18});
     }
     return marks;
 }
 
-QList<ControlFrictionDifficultyMark> ControlFrictionDifficultyGeometry::ticks(int count, QColor primary) const
+QList<ControlFrictionDifficultyMark> ControlFrictionDifficultyGeometry::ticks(int count) const
 {
     const double f = fraction(count);
     QList<ControlFrictionDifficultyMark> marks;
@@ -75,7 +69,7 @@ QList<ControlFrictionDifficultyMark> ControlFrictionDifficultyGeometry::ticks(in
         marks.append({.x = stopInset + std::max(width - 2 * stopInset, 0.0) * position,
             .width = 2,
             .height = 12.0 - 2.0 * std::abs(i % 5 - 2),
-            .color = difficultyAlpha(primary, position <= f ? 0.26 + 0.46 * f : 0.1)});
+            .opacity = position <= f ? 0.26 + 0.46 * f : 0.1});
     }
     return marks;
 }
@@ -145,53 +139,6 @@ QString ControlFrictionDifficultyControl::detailText() const
 {
     return QuorvaneControlFrictionStackSettings::stackSentence(count());
 }
-
-QColor ControlFrictionDifficultyControl::primary() const
-{
-    return m_isDark ? QColor(255, 255, 255) : QColor(0, 0, 0);
-}
-
-QColor ControlFrictionDifficultyControl::trackFill() const
-{
-    return difficultyAlpha(primary(), m_isDark ? 0.08 : 0.035);
-}
-
-QColor ControlFrictionDifficultyControl::trackBorder() const
-{
-    return difficultyAlpha(primary(), 0.07);
-}
-
-QColor ControlFrictionDifficultyControl::fillStart() const
-{
-    const double f = fraction();
-    return difficultyAlpha(primary(), count() == 0 ? 0.0 : 0.14 + 0.22 * f);
-}
-
-QColor ControlFrictionDifficultyControl::fillEnd() const
-{
-    const double f = fraction();
-    return difficultyAlpha(primary(), count() == 0 ? 0.0 : 0.28 + 0.62 * f);
-}
-
-QColor ControlFrictionDifficultyControl::thumbFill() const
-{
-    return m_isDark ? QColor(255, 255, 255) : primary();
-}
-
-QColor ControlFrictionDifficultyControl::thumbInk() const
-{
-    return m_isDark ? QColor::fromRgbF(0, 0, 0, 0.88f) : QColor(255, 255, 255);
-}
-
-QColor ControlFrictionDifficultyControl::thumbShadow() const
-{
-    return QColor::fromRgbF(0, 0, 0, m_isDark ? 0.24f : 0.18f);
-}
-
-QColor ControlFrictionDifficultyControl::titleInk() const { return difficultyAlpha(primary(), 0.7); }
-QColor ControlFrictionDifficultyControl::valueInk() const { return difficultyAlpha(primary(), 0.82); }
-QColor ControlFrictionDifficultyControl::detailInk() const { return difficultyAlpha(primary(), 0.56); }
-QColor ControlFrictionDifficultyControl::labelInk() const { return difficultyAlpha(primary(), 0.42); }
 
 QString ControlFrictionDifficultyControl::fillPath(double progress) const
 {

@@ -2,7 +2,6 @@
 
 #include "composer-model/control-draft-model.h"
 
-#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -18,13 +17,14 @@ struct ControlFrictionDifficultyMark {
     Q_PROPERTY(double x MEMBER x CONSTANT FINAL)
     Q_PROPERTY(double width MEMBER width CONSTANT FINAL)
     Q_PROPERTY(double height MEMBER height CONSTANT FINAL)
-    Q_PROPERTY(QColor color MEMBER color CONSTANT FINAL)
+    Q_PROPERTY(double opacity MEMBER opacity CONSTANT FINAL)
 public:
     /// Centre, in the track's coordinates.
     double x = 0;
     double width = 0;
     double height = 0;
-    QColor color;
+    /// Of the scheme's ink.
+    double opacity = 0;
 
     friend bool operator==(const ControlFrictionDifficultyMark &, const ControlFrictionDifficultyMark &) = default;
 };
@@ -59,22 +59,22 @@ struct ControlFrictionDifficultyGeometry {
     /// The value under a press at `x`, snapped to the nearest whole value (halves away from zero), within the
     /// range and 0...5.
     [[nodiscard]] int countAt(double x) const;
-    [[nodiscard]] QList<ControlFrictionDifficultyMark> stops(int count, QColor primary) const;
+    [[nodiscard]] QList<ControlFrictionDifficultyMark> stops(int count) const;
     /// 20 ticks on a fixed 25-step scale, four between neighbouring stops of 0...5.
-    [[nodiscard]] QList<ControlFrictionDifficultyMark> ticks(int count, QColor primary) const;
+    [[nodiscard]] QList<ControlFrictionDifficultyMark> ticks(int count) const;
     [[nodiscard]] QList<ControlFrictionDifficultyLabel> labels() const;
     /// The tapered wedge of the fill at `progress` inside the track, as SVG path data; empty at 0 or below.
     [[nodiscard]] static QString fillPath(double progress, double width, double height);
 };
 
 /// The "Difficulty" slider of the friction step: the stack count of the draft, its words and the drawing of the
-/// track. Press or drag anywhere on the track, or use the arrow keys, to change the count.
+/// track, whose colours are the theme's. Press or drag anywhere on the track, or use the arrow keys, to change the
+/// count.
 class ControlFrictionDifficultyControl : public QObject {
     Q_OBJECT
     QML_ELEMENT
     /// The draft whose stack count the slider shows and sets.
     Q_PROPERTY(quorvane::ControlDraftModel *draftModel READ draftModel WRITE setDraftModel NOTIFY changed FINAL)
-    Q_PROPERTY(bool isDark MEMBER m_isDark NOTIFY changed FINAL)
     /// The track's laid-out width, from the view.
     Q_PROPERTY(double trackWidth READ trackWidth WRITE setTrackWidth NOTIFY changed FINAL)
     Q_PROPERTY(int lowest READ lowest CONSTANT FINAL)
@@ -89,17 +89,6 @@ class ControlFrictionDifficultyControl : public QObject {
     Q_PROPERTY(QList<quorvane::ControlFrictionDifficultyMark> stops READ stops NOTIFY changed FINAL)
     Q_PROPERTY(QList<quorvane::ControlFrictionDifficultyMark> ticks READ ticks NOTIFY changed FINAL)
     Q_PROPERTY(QList<quorvane::ControlFrictionDifficultyLabel> labels READ labels NOTIFY changed FINAL)
-    Q_PROPERTY(QColor trackFill READ trackFill NOTIFY changed FINAL)
-    Q_PROPERTY(QColor trackBorder READ trackBorder NOTIFY changed FINAL)
-    Q_PROPERTY(QColor fillStart READ fillStart NOTIFY changed FINAL)
-    Q_PROPERTY(QColor fillEnd READ fillEnd NOTIFY changed FINAL)
-    Q_PROPERTY(QColor thumbFill READ thumbFill NOTIFY changed FINAL)
-    Q_PROPERTY(QColor thumbInk READ thumbInk NOTIFY changed FINAL)
-    Q_PROPERTY(QColor thumbShadow READ thumbShadow NOTIFY changed FINAL)
-    Q_PROPERTY(QColor titleInk READ titleInk NOTIFY changed FINAL)
-    Q_PROPERTY(QColor valueInk READ valueInk NOTIFY changed FINAL)
-    Q_PROPERTY(QColor detailInk READ detailInk NOTIFY changed FINAL)
-    Q_PROPERTY(QColor labelInk READ labelInk NOTIFY changed FINAL)
     Q_PROPERTY(QString accessibleName READ title CONSTANT FINAL)
     /// Milliseconds the fill and the thumb take to follow a new count.
     Q_PROPERTY(int motionDuration READ motionDuration CONSTANT FINAL)
@@ -122,20 +111,9 @@ public:
     [[nodiscard]] QString valueText() const;
     [[nodiscard]] QString detailText() const;
     [[nodiscard]] double thumbX() const { return m_geometry.stopX(count()); }
-    [[nodiscard]] QList<ControlFrictionDifficultyMark> stops() const { return m_geometry.stops(count(), primary()); }
-    [[nodiscard]] QList<ControlFrictionDifficultyMark> ticks() const { return m_geometry.ticks(count(), primary()); }
+    [[nodiscard]] QList<ControlFrictionDifficultyMark> stops() const { return m_geometry.stops(count()); }
+    [[nodiscard]] QList<ControlFrictionDifficultyMark> ticks() const { return m_geometry.ticks(count()); }
     [[nodiscard]] QList<ControlFrictionDifficultyLabel> labels() const { return m_geometry.labels(); }
-    [[nodiscard]] QColor trackFill() const;
-    [[nodiscard]] QColor trackBorder() const;
-    [[nodiscard]] QColor fillStart() const;
-    [[nodiscard]] QColor fillEnd() const;
-    [[nodiscard]] QColor thumbFill() const;
-    [[nodiscard]] QColor thumbInk() const;
-    [[nodiscard]] QColor thumbShadow() const;
-    [[nodiscard]] QColor titleInk() const;
-    [[nodiscard]] QColor valueInk() const;
-    [[nodiscard]] QColor detailInk() const;
-    [[nodiscard]] QColor labelInk() const;
     [[nodiscard]] static int motionDuration() { return 180; }
 
     /// SVG path data of the fill at a (possibly animating) progress, over the current track.
@@ -151,11 +129,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    [[nodiscard]] QColor primary() const;
     void write(int count);
 
     QPointer<ControlDraftModel> m_draft;
-    bool m_isDark = false;
     ControlFrictionDifficultyGeometry m_geometry;
     QMetaObject::Connection m_draftConnection;
 };

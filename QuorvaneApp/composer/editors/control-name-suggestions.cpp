@@ -24,11 +24,6 @@ QString ControlNameSuggestions::closing()
     return u"etc."_s;
 }
 
-QColor ControlNameSuggestions::suggestionInk(bool isDark)
-{
-    return isDark ? QColor::fromRgbF(1, 1, 1, 0.82f) : QColor::fromRgbF(0, 0, 0, 0.82f);
-}
-
 QString ControlNameSuggestions::buttonTitle(const QString &suggestion)
 {
     return suggestion + u',';

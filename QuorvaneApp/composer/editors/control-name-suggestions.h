@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -25,8 +24,6 @@ public:
     [[nodiscard]] static QString closing();
     /// An example as its button reads: the name and a comma.
     Q_INVOKABLE [[nodiscard]] static QString buttonTitle(const QString &suggestion);
-    /// Primary at 0.82: the examples stand out from the lead-in's secondary grey.
-    Q_INVOKABLE [[nodiscard]] static QColor suggestionInk(bool isDark);
 };
 
 } // namespace quorvane

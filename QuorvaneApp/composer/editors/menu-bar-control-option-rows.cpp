@@ -156,44 +156,6 @@ QString MenuBarControlOptionRows::hardcoreIntroduction()
     return u"If you need a little extra help sticking to your commitments, try Hardcore mode."_s;
 }
 
-namespace {
-
-QColor optionTint(bool isDark, double alpha)
-{
-    return isDark ? QColor::fromRgbF(1, 1, 1, float(alpha)) : QColor::fromRgbF(0, 0, 0, float(alpha));
-}
-
-} // namespace
-
-MenuBarControlOptionCardStyles::MenuBarControlOptionCardStyles(QObject *parent)
-    : QObject(parent)
-{
-}
-
-QString MenuBarControlOptionCardStyles::recommendedBadge() { return u"RECOMMENDED"_s; }
-
-MenuBarControlOptionCardLook MenuBarControlOptionCardStyles::look(bool isDark, bool isSelected, bool adapts)
-{
-    MenuBarControlOptionCardLook look;
-    look.ink = optionTint(isDark, 0.88);
-    look.detailInk = optionTint(isDark, 0.56);
-    look.badgeFill = optionTint(isDark, 0.07);
-    look.focusBorder = optionTint(isDark, 0.6);
-    if (isSelected) {
-        look.fill = adapts && isDark ? QColor::fromRgbF(1, 1, 1, 0.14f) : QColor::fromRgbF(1, 1, 1, isDark ? 0.2f : 0.72f);
-        look.border = optionTint(isDark, 0.34);
-        look.markFill = isDark ? QColor(255, 255, 255) : QColor(0, 0, 0);
-        look.markBorder = look.markFill;
-        look.markInk = isDark ? QColor(0, 0, 0) : QColor(255, 255, 255);
-    } else {
-        look.fill = QColor::fromRgbF(1, 1, 1, isDark ? 0.05f : 0.34f);
-        look.border = optionTint(isDark, 0.07);
-        look.markFill = QColor(Qt::transparent);
-        look.markBorder = optionTint(isDark, 0.22);
-        look.markInk = QColor(Qt::transparent);
-    }
-    return look;
-}
 QString MenuBarControlOptionRows::delayLabel() { return u"Delay"_s; }
 QString MenuBarControlOptionRows::delayAccessibilityLabel() { return u"Customize Long wait"_s; }
 

@@ -5,7 +5,6 @@
 #include "control-model/draft/control-composer-step.h"
 #include "control-model/quorvane-override-method.h"
 
-#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -73,49 +72,6 @@ public:
     QString accessibleDescription;
 
     friend bool operator==(const MenuBarControlOptionRow &, const MenuBarControlOptionRow &) = default;
-};
-
-/// The colours of a choice card in one appearance and selection state.
-struct MenuBarControlOptionCardLook {
-    Q_GADGET
-    QML_VALUE_TYPE(menuBarControlOptionCardLook)
-    Q_PROPERTY(QColor fill MEMBER fill CONSTANT FINAL)
-    Q_PROPERTY(QColor border MEMBER border CONSTANT FINAL)
-    Q_PROPERTY(QColor focusBorder MEMBER focusBorder CONSTANT FINAL)
-    Q_PROPERTY(QColor badgeFill MEMBER badgeFill CONSTANT FINAL)
-    Q_PROPERTY(QColor ink MEMBER ink CONSTANT FINAL)
-    Q_PROPERTY(QColor detailInk MEMBER detailInk CONSTANT FINAL)
-    Q_PROPERTY(QColor markFill MEMBER markFill CONSTANT FINAL)
-    Q_PROPERTY(QColor markBorder MEMBER markBorder CONSTANT FINAL)
-    Q_PROPERTY(QColor markInk MEMBER markInk CONSTANT FINAL)
-public:
-    QColor fill;
-    QColor border;
-    QColor focusBorder;
-    QColor badgeFill;
-    QColor ink;
-    QColor detailInk;
-    QColor markFill;
-    QColor markBorder;
-    QColor markInk;
-
-    friend bool operator==(const MenuBarControlOptionCardLook &, const MenuBarControlOptionCardLook &) = default;
-};
-
-/// The choice cards' looks and badge.
-class MenuBarControlOptionCardStyles final : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(QString recommendedBadge READ recommendedBadge CONSTANT FINAL)
-public:
-    explicit MenuBarControlOptionCardStyles(QObject *parent = nullptr);
-
-    [[nodiscard]] static QString recommendedBadge();
-    /// A selected card stands out with a stronger fill and border and a filled mark; a card that adapts its
-    /// selection to the appearance fills with the primary colour's tint in the dark instead of white.
-    Q_INVOKABLE [[nodiscard]] static quorvane::MenuBarControlOptionCardLook look(
-        bool isDark, bool isSelected, bool adaptsSelectionToAppearance);
 };
 
 /// The choice cards of the access, override and hardcore-mode steps over the composer's draft. Every action is one

@@ -10,11 +10,6 @@ namespace quorvane {
 
 namespace {
 
-QColor cardTint(bool isDark, double alpha)
-{
-    return isDark ? QColor::fromRgbF(1, 1, 1, float(alpha)) : QColor::fromRgbF(0, 0, 0, float(alpha));
-}
-
 QString frictionPillSymbol(QuorvaneControlFrictionPreset option)
 {
     switch (option) {
@@ -37,20 +32,6 @@ QString frictionPillSymbol(QuorvaneControlFrictionPreset option)
 
 } // namespace
 
-MenuBarExpandedChoiceCardLook MenuBarExpandedChoiceCardLook::make(bool isDark)
-{
-    return {
-        .fill = QColor::fromRgbF(1, 1, 1, 0.16f),
-        .border = cardTint(isDark, 0.06),
-        .ink = cardTint(isDark, 0.88),
-        .detailInk = cardTint(isDark, 0.56),
-        .badgeFill = QColor::fromRgbF(1, 1, 1, 0.1f),
-        .badgeBorder = cardTint(isDark, 0.07),
-        .badgeInk = cardTint(isDark, 0.76),
-        .divider = cardTint(isDark, 0.08),
-    };
-}
-
 MenuBarFrictionConfigurationPillStyles::MenuBarFrictionConfigurationPillStyles(QObject *parent)
     : QObject(parent)
 {
@@ -62,11 +43,6 @@ QString MenuBarFrictionConfigurationPillStyles::secondsSuffix() { return u"s"_s;
 QString MenuBarFrictionConfigurationPillStyles::increaseLabel() { return u"Increase each time"_s; }
 QList<int> MenuBarFrictionConfigurationPillStyles::breathPresets() { return {1, 3, 5, 10}; }
 QList<int> MenuBarFrictionConfigurationPillStyles::waitPresets() { return {10, 15, 30, 60}; }
-
-MenuBarExpandedChoiceCardLook MenuBarFrictionConfigurationPillStyles::look(bool isDark)
-{
-    return MenuBarExpandedChoiceCardLook::make(isDark);
-}
 
 void MenuBarFrictionConfigurationPillModel::setDraftModel(ControlDraftModel *draft)
 {

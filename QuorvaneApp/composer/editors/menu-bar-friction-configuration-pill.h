@@ -2,7 +2,6 @@
 
 #include "composer-model/control-draft-model.h"
 
-#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -10,35 +9,6 @@
 #include <QtQmlIntegration>
 
 namespace quorvane {
-
-/// The colours of the expanded choice card and of the composer's pills, in one appearance.
-struct MenuBarExpandedChoiceCardLook {
-    Q_GADGET
-    QML_VALUE_TYPE(menuBarExpandedChoiceCardLook)
-    Q_PROPERTY(QColor fill MEMBER fill CONSTANT FINAL)
-    Q_PROPERTY(QColor border MEMBER border CONSTANT FINAL)
-    Q_PROPERTY(QColor ink MEMBER ink CONSTANT FINAL)
-    Q_PROPERTY(QColor detailInk MEMBER detailInk CONSTANT FINAL)
-    Q_PROPERTY(QColor badgeFill MEMBER badgeFill CONSTANT FINAL)
-    Q_PROPERTY(QColor badgeBorder MEMBER badgeBorder CONSTANT FINAL)
-    Q_PROPERTY(QColor badgeInk MEMBER badgeInk CONSTANT FINAL)
-    Q_PROPERTY(QColor divider MEMBER divider CONSTANT FINAL)
-public:
-    /// White at 0.16, under an inside border of the primary colour at 0.06.
-    QColor fill;
-    QColor border;
-    /// Primary at 0.88 for everything without a colour of its own.
-    QColor ink;
-    QColor detailInk;
-    QColor badgeFill;
-    QColor badgeBorder;
-    QColor badgeInk;
-    QColor divider;
-
-    [[nodiscard]] static MenuBarExpandedChoiceCardLook make(bool isDark);
-
-    friend bool operator==(const MenuBarExpandedChoiceCardLook &, const MenuBarExpandedChoiceCardLook &) = default;
-};
 
 /// Sizes and words of the expanded choice card and the friction configuration pill.
 class MenuBarFrictionConfigurationPillStyles final : public QObject {
@@ -68,8 +38,6 @@ public:
     [[nodiscard]] static QList<int> breathPresets();
     /// 10, 15, 30 and 60 seconds.
     [[nodiscard]] static QList<int> waitPresets();
-
-    Q_INVOKABLE [[nodiscard]] static quorvane::MenuBarExpandedChoiceCardLook look(bool isDark);
 };
 
 /// The settings of one friction of the draft, as its configuration pill edits them: the breaths of a mindful

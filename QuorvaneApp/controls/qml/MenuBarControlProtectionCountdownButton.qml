@@ -38,7 +38,7 @@ Item {
             font.family: root.theme.fontFamily
             font.pixelSize: MenuBarControlsStyles.countdownFontSize
             font.weight: Font.DemiBold
-            color: MenuBarControlsStyles.countdownText(root.theme.isDark)
+            color: root.theme.controls.countdownText
             Accessible.ignored: true
         }
 

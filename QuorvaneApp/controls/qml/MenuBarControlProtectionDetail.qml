@@ -22,7 +22,7 @@ Item {
         anchors.fill: parent
         visible: root.viewModel.isDetailCard
         radius: MenuBarControlsStyles.cardRadius
-        color: MenuBarControlsStyles.cardFill(root.theme.isDark)
+        color: root.theme.controls.cardFill
     }
 
     SymbolImage {

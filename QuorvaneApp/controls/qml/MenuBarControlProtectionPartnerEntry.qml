@@ -27,7 +27,7 @@ Column {
         width: parent.width
         height: field.implicitHeight + 2 * MenuBarControlsStyles.cardPadding
         radius: MenuBarControlsStyles.cardRadius
-        color: MenuBarControlsStyles.cardFill(root.theme.isDark)
+        color: root.theme.controls.cardFill
 
         TextInput {
             id: field

@@ -10,7 +10,7 @@ AbstractButton {
 
     required property ViewTheme theme
     required property menuBarDailyHomeMonthCell cell
-    readonly property menuBarDailyHomeStreakLook streak: MenuBarDailyHomeLooks.streak(cell.streakState, theme.isDark)
+    readonly property menuBarDailyHomeStreakLook streak: theme.home.streak(cell.streakState)
 
     signal picked()
 

@@ -30,7 +30,7 @@ Item {
         diameter: root.ring.diameter
         sweep: root.ring.progressSweep
         lineWidth: 8
-        color: MenuBarDailyHomeLooks.bucketColor(root.ring.id, root.theme.isDark)
+        color: root.theme.home.bucketColor(root.ring.id)
         opacity: root.ring.progressOpacity
 
         Behavior on opacity {

@@ -16,7 +16,7 @@ Row {
             id: item
             required property int modelData
             // qmllint disable unqualified
-            readonly property menuBarDailyHomeStreakLook look: MenuBarDailyHomeLooks.streak(modelData, root.theme.isDark)
+            readonly property menuBarDailyHomeStreakLook look: root.theme.home.streak(modelData)
             // qmllint enable unqualified
             spacing: 4
             Item {

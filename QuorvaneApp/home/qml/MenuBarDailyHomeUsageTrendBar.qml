@@ -38,7 +38,7 @@ AbstractButton {
                     required property menuBarDailyHomeTrendSegment modelData
                     // qmllint disable unqualified
                     width: root.availableWidth
-                    color: MenuBarDailyHomeLooks.seriesColor(modelData.colorIndex, root.theme.isDark)
+                    color: root.theme.home.seriesColor(modelData.colorIndex)
                     // qmllint enable unqualified
                     height: modelData.height
                     radius: 2

@@ -40,7 +40,7 @@ Flow {
                     radius: 4
                     anchors.verticalCenter: parent.verticalCenter
                     // qmllint disable unqualified
-                    color: MenuBarDailyHomeLooks.seriesColor(chip.modelData.colorIndex, root.theme.isDark)
+                    color: root.theme.home.seriesColor(chip.modelData.colorIndex)
                     // qmllint enable unqualified
                     opacity: chip.modelData.isHidden ? 0.45 : 1
                 }

@@ -10,7 +10,7 @@ Column {
     required property MenuBarAccountDeletionTrayModel model
     required property ViewTheme theme
     required property ViewClock clock
-    readonly property color red: model.destructiveColor(theme.isDark)
+    readonly property color red: theme.popupPages.deletionRed
 
     spacing: 16
 
@@ -22,7 +22,7 @@ Column {
             width: 44
             height: 44
             radius: 22
-            color: root.model.iconHalo(root.theme.isDark)
+            color: root.theme.popupPages.deletionIconHalo
 
             SymbolImage {
                 anchors.centerIn: parent

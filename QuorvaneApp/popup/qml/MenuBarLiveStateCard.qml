@@ -25,7 +25,7 @@ PopupCard {
             symbol: root.model.symbolName
             side: 28
             tint: root.model.tint
-            opacity: root.model.iconOpacity(root.theme.isDark)
+            opacity: root.theme.popupPages.liveStateIconOpacity
         }
 
         MenuBarLiveStateText {

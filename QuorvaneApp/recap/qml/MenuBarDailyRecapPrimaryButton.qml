@@ -21,7 +21,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: height / 2
-        color: MenuBarDailyRecapStyles.primaryButtonFill(root.theme.isDark)
+        color: root.theme.recap.primaryButtonFill
         border.width: root.visualFocus ? 2 : 0
         border.color: root.theme.primary
     }
@@ -31,7 +31,7 @@ AbstractButton {
         font.family: root.theme.fontFamily
         font.pixelSize: 15
         font.weight: Font.DemiBold
-        color: MenuBarDailyRecapStyles.primaryButtonText(root.theme.isDark)
+        color: root.theme.recap.primaryButtonText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

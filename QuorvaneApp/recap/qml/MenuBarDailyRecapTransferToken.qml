@@ -42,9 +42,7 @@ Item {
             font.family: root.theme.fontFamily
             font.pixelSize: root.isCompact ? 10 : 18
             font.weight: Font.Bold
-            color: root.isCompact ? Qt.rgba(0, 0, 0, 0.68)
-                : root.theme.isDark ? MenuBarDailyRecapStyles.mistBlue
-                : MenuBarDailyRecapStyles.withOpacity(root.theme.primary, 0.76)
+            color: root.isCompact ? Qt.rgba(0, 0, 0, 0.68) : root.theme.recap.xpGainInk
         }
     }
 }

@@ -12,7 +12,7 @@ Rectangle {
 
     implicitHeight: row.implicitHeight + 22
     radius: 20
-    color: MenuBarDailyRecapStyles.cardFill(theme.isDark)
+    color: theme.recap.cardFill
     border.width: 1
     border.color: MenuBarDailyRecapStyles.withOpacity(theme.primary, 0.1)
 

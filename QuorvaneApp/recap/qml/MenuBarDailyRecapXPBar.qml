@@ -17,7 +17,7 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 26
     radius: 20
-    color: MenuBarDailyRecapStyles.cardFill(theme.isDark)
+    color: theme.recap.cardFill
     border.width: 1
     border.color: MenuBarDailyRecapStyles.withOpacity(theme.primary, 0.1)
 
@@ -41,7 +41,7 @@ Rectangle {
                 width: parent.width
                 height: 12
                 radius: 6
-                color: MenuBarDailyRecapStyles.withOpacity(root.theme.primary, root.theme.isDark ? 0.09 : 0.07)
+                color: root.theme.recap.xpTrack
 
                 Rectangle {
                     width: root.geometry.previousWidth
@@ -95,8 +95,7 @@ Rectangle {
             theme: root.theme
             leadingText: root.texts.reason
             trailingText: root.texts.gain
-            trailingColour: root.theme.isDark ? MenuBarDailyRecapStyles.mistBlue
-                : MenuBarDailyRecapStyles.withOpacity(root.theme.primary, 0.76)
+            trailingColour: root.theme.recap.xpGainInk
         }
     }
 }

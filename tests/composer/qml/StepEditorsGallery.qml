@@ -58,7 +58,7 @@ Item {
             height: difficulty.implicitHeight + 32
             visible: root.editor === "difficulty"
             radius: 18
-            color: root.theme.isDark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(1, 1, 1, 0.78)
+            color: root.theme.composer.difficultyCardFill
 
             ControlFrictionDifficultyView {
                 id: difficulty

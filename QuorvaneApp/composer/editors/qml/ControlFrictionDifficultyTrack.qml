@@ -13,6 +13,7 @@ Item {
 
     required property ViewTheme theme
     required property ControlFrictionDifficultyControl control
+    readonly property controlFrictionDifficultyLook look: theme.composer.difficulty
     property real shownFraction: control.fraction
     property real shownThumbX: control.thumbX
     // What assistive technologies read as the slider's value and bounds.
@@ -51,9 +52,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 22
-        color: root.control.trackFill
+        color: root.look.trackFill
         border.width: root.activeFocus ? 2 : 1
-        border.color: root.activeFocus ? root.theme.primary : root.control.trackBorder
+        border.color: root.activeFocus ? root.theme.primary : root.look.trackBorder
     }
 
     Shape {
@@ -63,8 +64,8 @@ Item {
             strokeWidth: -1
             fillGradient: LinearGradient {
                 x1: 0; y1: 0; x2: root.width; y2: 0
-                GradientStop { position: 0; color: root.control.fillStart }
-                GradientStop { position: 1; color: root.control.fillEnd }
+                GradientStop { position: 0; color: root.look.fillStart(root.control.count, root.control.fraction) }
+                GradientStop { position: 1; color: root.look.fillEnd(root.control.count, root.control.fraction) }
             }
             PathSvg { path: root.control.fillPath(root.shownFraction) }
         }
@@ -80,7 +81,7 @@ Item {
             width: modelData.width
             height: modelData.height
             radius: width / 2
-            color: modelData.color
+            color: root.look.mark(modelData.opacity)
         }
     }
 
@@ -94,7 +95,7 @@ Item {
             width: modelData.width
             height: modelData.height
             radius: width / 2
-            color: modelData.color
+            color: root.look.mark(modelData.opacity)
         }
     }
 
@@ -104,7 +105,7 @@ Item {
         width: 46
         height: 46
         radius: 23
-        color: root.control.thumbShadow
+        color: root.look.thumbShadow
         opacity: 0.5
     }
 
@@ -115,7 +116,7 @@ Item {
         width: 46
         height: 46
         radius: 23
-        color: root.control.thumbFill
+        color: root.look.thumbFill
 
         Text {
             anchors.centerIn: parent
@@ -123,7 +124,7 @@ Item {
             font.family: root.theme.fontFamily
             font.pixelSize: 16
             font.weight: Font.Black
-            color: root.control.thumbInk
+            color: root.look.thumbInk
         }
     }
 

@@ -11,13 +11,13 @@ Column {
 
     required property ViewTheme theme
     required property ControlDraftModel draftModel
+    readonly property controlFrictionDifficultyLook look: theme.composer.difficulty
 
     spacing: 12
 
     ControlFrictionDifficultyControl {
         id: control
         draftModel: root.draftModel
-        isDark: root.theme.isDark
         trackWidth: root.width
     }
 
@@ -30,7 +30,7 @@ Column {
             font.family: root.theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.DemiBold
-            color: control.titleInk
+            color: root.look.titleInk
         }
 
         Text {
@@ -41,7 +41,7 @@ Column {
             font.family: root.theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.Bold
-            color: control.valueInk
+            color: root.look.valueInk
             elide: Text.ElideLeft
         }
     }
@@ -53,7 +53,7 @@ Column {
         font.family: root.theme.fontFamily
         font.pixelSize: 12
         font.weight: Font.Medium
-        color: control.detailInk
+        color: root.look.detailInk
         wrapMode: Text.WordWrap
     }
 
@@ -78,7 +78,7 @@ Column {
                 font.family: root.theme.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
-                color: control.labelInk
+                color: root.look.labelInk
             }
         }
     }

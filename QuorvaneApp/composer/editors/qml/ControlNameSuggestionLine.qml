@@ -50,7 +50,7 @@ ControlWrapLayout {
                 font.pixelSize: root.fontSize
                 font.weight: Font.Medium
                 font.underline: true
-                color: ControlNameSuggestions.suggestionInk(root.theme.isDark)
+                color: root.theme.composer.suggestionInk
             }
         }
     }

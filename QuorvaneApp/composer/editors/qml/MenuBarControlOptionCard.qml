@@ -10,8 +10,8 @@ AbstractButton {
     required property ViewTheme theme
     required property menuBarControlComposerLook look
     required property menuBarControlOptionRow row
-    readonly property menuBarControlOptionCardLook cardLook: MenuBarControlOptionCardStyles.look(theme.isDark,
-        row.isSelected, row.adaptsSelectionToAppearance)
+    readonly property menuBarControlOptionCardLook cardLook: look.optionCard(row.isSelected,
+        row.adaptsSelectionToAppearance)
 
     objectName: "option-" + row.kind + "-" + row.option
     implicitHeight: Math.max(56, content.implicitHeight + 24)
@@ -77,7 +77,7 @@ AbstractButton {
                         Text {
                             id: badge
                             anchors.centerIn: parent
-                            text: MenuBarControlOptionCardStyles.recommendedBadge
+                            text: MenuBarControlStepStyles.recommendedTitle()
                             font.family: root.theme.fontFamily
                             font.pixelSize: 9
                             font.weight: Font.Bold

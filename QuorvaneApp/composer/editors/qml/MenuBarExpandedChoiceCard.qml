@@ -12,7 +12,7 @@ Rectangle {
     required property string title
     property string detail
     default property alias content: body.data
-    readonly property menuBarExpandedChoiceCardLook look: MenuBarFrictionConfigurationPillStyles.look(theme.isDark)
+    readonly property menuBarExpandedChoiceCardLook look: theme.composer.expandedChoiceCard
     readonly property real padding: MenuBarFrictionConfigurationPillStyles.cardPadding
 
     implicitHeight: column.implicitHeight + 2 * padding
