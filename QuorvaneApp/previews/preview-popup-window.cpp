@@ -69,7 +69,7 @@ PreviewPopupWindow::PreviewPopupWindow(Owners owners, const QStringList &argumen
     const MenuBarPopupRoute fallback = arguments.contains(u"--preview-menu-bar-quit-confirmation"_s)
         ? MenuBarPopupRoute::settings()
         : MenuBarPopupRoute::home();
-    popup->navigate(PreviewLaunchArguments::startRoute(arguments).value_or(fallback), 0);
+    popup->navigate(PreviewLaunchArguments::startRoute(arguments).value_or(fallback), PopupNavigationDirection::None);
     if (runtime)
         PreviewLaunchPresentation::applyPopupStart(*popup, *runtime, arguments);
 

@@ -395,14 +395,17 @@ TEST_F(MenuBarControllerTest, routeRequestsCarryTheirPageAndOpenThePopup)
         const char *name;
         std::function<void()> open;
         MenuBarPopupRoute route;
-        int direction;
+        PopupNavigationDirection direction;
     };
     const Case cases[] = {
-        {"home", [&] { controller->openHome(); }, MenuBarPopupRoute::home(), -1},
-        {"create", [&] { controller->openCreateControl(); }, MenuBarPopupRoute::createControl(), 1},
-        {"social", [&] { controller->openSocial(); }, MenuBarPopupRoute::social(), 1},
-        {"controls", [&] { controller->openControlsList(); }, MenuBarPopupRoute::controlsList(), 1},
-        {"settings", [&] { controller->openSettings(); }, MenuBarPopupRoute::settings(), 1},
+        {"home", [&] { controller->openHome(); }, MenuBarPopupRoute::home(), PopupNavigationDirection::Back},
+        {"create", [&] { controller->openCreateControl(); }, MenuBarPopupRoute::createControl(),
+            PopupNavigationDirection::Forward},
+        {"social", [&] { controller->openSocial(); }, MenuBarPopupRoute::social(), PopupNavigationDirection::Forward},
+        {"controls", [&] { controller->openControlsList(); }, MenuBarPopupRoute::controlsList(),
+            PopupNavigationDirection::Forward},
+        {"settings", [&] { controller->openSettings(); }, MenuBarPopupRoute::settings(),
+            PopupNavigationDirection::Forward},
     };
     std::optional<QUuid> previousId;
     for (const auto &c : cases) {

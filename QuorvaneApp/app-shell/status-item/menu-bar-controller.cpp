@@ -315,7 +315,7 @@ std::optional<QRectF> MenuBarController::statusItemAnchor() const
         m_statusItem->screenGeometry(), m_statusItem->activationPoint(), MenuBarPopupController::currentMainScreen());
 }
 
-void MenuBarController::openPopup(MenuBarPopupRoute route, int direction,
+void MenuBarController::openPopup(MenuBarPopupRoute route, PopupNavigationDirection direction,
     std::shared_ptr<const QuorvaneControlChallengePreview> importedChallenge,
     std::optional<MacControlChallengeImportFailure> challengeImportFailure)
 {
@@ -334,37 +334,38 @@ void MenuBarController::openPopup(MenuBarPopupRoute route, int direction,
 
 void MenuBarController::openCreateControl()
 {
-    openPopup(MenuBarPopupRoute::createControl(), 1);
+    openPopup(MenuBarPopupRoute::createControl(), PopupNavigationDirection::Forward);
 }
 
 void MenuBarController::openHome()
 {
-    openPopup(MenuBarPopupRoute::home(), -1);
+    openPopup(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
 }
 
 void MenuBarController::openSocial()
 {
-    openPopup(MenuBarPopupRoute::social(), 1);
+    openPopup(MenuBarPopupRoute::social(), PopupNavigationDirection::Forward);
 }
 
 void MenuBarController::openControlsList()
 {
-    openPopup(MenuBarPopupRoute::controlsList(), 1);
+    openPopup(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Forward);
 }
 
 void MenuBarController::openSettings()
 {
-    openPopup(MenuBarPopupRoute::settings(), 1);
+    openPopup(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);
 }
 
 void MenuBarController::openImportedChallenge(std::shared_ptr<const QuorvaneControlChallengePreview> challenge)
 {
-    openPopup(MenuBarPopupRoute::createControl(), 1, std::move(challenge));
+    openPopup(MenuBarPopupRoute::createControl(), PopupNavigationDirection::Forward, std::move(challenge));
 }
 
 void MenuBarController::openChallengeImportFailure(const QString &message, bool canRetry)
 {
-    openPopup(MenuBarPopupRoute::home(), -1, {}, MacControlChallengeImportFailure {message, canRetry});
+    openPopup(MenuBarPopupRoute::home(), PopupNavigationDirection::Back, {},
+        MacControlChallengeImportFailure {message, canRetry});
 }
 
 void MenuBarController::popupVisibilityDidChange()

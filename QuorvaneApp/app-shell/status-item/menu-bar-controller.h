@@ -103,7 +103,7 @@ public:
     void showPopup();
     void runMenuCommand(StatusItemCommand command);
 
-    void openPopup(MenuBarPopupRoute route, int direction,
+    void openPopup(MenuBarPopupRoute route, PopupNavigationDirection direction,
         std::shared_ptr<const QuorvaneControlChallengePreview> importedChallenge = {},
         std::optional<MacControlChallengeImportFailure> challengeImportFailure = std::nullopt);
     void openCreateControl();
