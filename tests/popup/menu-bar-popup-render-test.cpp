@@ -64,7 +64,7 @@ protected:
         signIn(u"account-1"_s);
         m_status = std::make_unique<FocusRuntimeMenuBarStatus>(live);
         m_controller = std::make_unique<MenuBarController>(m_scheduler, m_scheduler, m_views, m_telemetry,
-            QStringList {}, std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
+            LaunchFlags {}, std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
         m_account = UserSessionModel::previewInit(m_defaults);
         m_controller->setPopupOwners(MenuBarPopupOwners {.runtime = &live, .accountModel = m_account.get()});
         m_controller->configure(m_status.get(), &m_updater, &m_coordinator);

@@ -11,7 +11,6 @@
 #include "popup/menu-bar-popup-interaction.h"
 #include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-view-model.h"
-#include "previews/menu-bar-toast-preview-launch.h"
 #include "running-applications/x11-compositing.h"
 #include "settings/mac-app-updating.h"
 
@@ -42,7 +41,7 @@ constexpr double initialRootHeight = 700.0;
 } // namespace
 
 MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, ViewEngine &views,
-    QuorvaneTelemetry &telemetry, const QStringList &arguments, std::optional<QChar> badge, SurfaceFactory makeSurface,
+    QuorvaneTelemetry &telemetry, const LaunchFlags &launch, std::optional<QChar> badge, SurfaceFactory makeSurface,
     QObject *parent)
     : QObject(parent)
     , m_clock(clock)
@@ -51,12 +50,12 @@ MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, V
     , m_views(views)
     , m_badge(badge)
     , m_statusItem(makeSurface())
-    , m_popupController(new MenuBarPopupController(clock, arguments, this))
+    , m_popupController(new MenuBarPopupController(clock, launch.keepsPopupOpenForDebug, this))
     , m_statusBanner(new MenuBarStatusBannerPresenter(views.clock(), views.theme(), this))
     , m_popupPages(new MenuBarPopupPageRegistry(this))
     , m_sharePresenter(new MenuBarSharePickerPresenter(
           scheduler, [](const QUrl &url) { return QDesktopServices::openUrl(url); }, this))
-    , m_cyclesPreviewToasts(isToastPreviewLaunch(arguments))
+    , m_cyclesPreviewToasts(launch.cyclesPreviewToasts)
 {
     // An X11 screen without a compositing manager paints transparent pixels black: the panel's rounded corners
     // then show the window colour instead.
