@@ -228,12 +228,20 @@ void MenuBarSchedulePicker::setMinute(bool isEnd, int minuteOfDay)
     setWorking(working);
 }
 
-void MenuBarSchedulePicker::setTimeField(bool isEnd, int field, int value)
+void MenuBarSchedulePicker::setTimeField(bool isEnd, MenuBarScheduleTimeField field, int value)
 {
     QList<int> fields = isEnd ? endFields() : startFields();
-    if (field < 0 || field > 1)
+    switch (field) {
+    case MenuBarScheduleTimeField::Hour:
+        fields[0] = value;
+        break;
+    case MenuBarScheduleTimeField::Minute:
+        fields[1] = value;
+        break;
+    default:
+        // QML may hand over any number as the field.
         return;
-    fields[field] = value;
+    }
     setMinute(isEnd, fields[0] * 60 + fields[1]);
 }
 
@@ -288,8 +296,8 @@ void MenuBarSchedulePicker::commit()
         const Date now = m_clock.now();
         switch (m_route) {
         case MenuBarSchedulePickerRoute::Days:
-            draft.schedule = QuorvaneControlSchedule {scheduleOf(m_working).days,
-                draft.schedule ? draft.schedule->timeWindow : std::nullopt};
+            draft.schedule = QuorvaneControlSchedule {
+                scheduleOf(m_working).days, draft.schedule ? draft.schedule->timeWindow : std::nullopt};
             break;
         case MenuBarSchedulePickerRoute::Hours:
             draft.schedule = QuorvaneControlSchedule {scheduleOf(draft).days,

@@ -30,6 +30,18 @@ Q_ENUM_NS(MenuBarSchedulePickerRoute)
 
 using MenuBarSchedulePickerRoute = MenuBarSchedulePickerRoutes::MenuBarSchedulePickerRoute;
 
+namespace MenuBarScheduleTimeFields {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(MenuBarScheduleTimeField)
+
+/// The two fields of a time card, in the order they show.
+enum class MenuBarScheduleTimeField { Hour, Minute };
+Q_ENUM_NS(MenuBarScheduleTimeField)
+
+} // namespace MenuBarScheduleTimeFields
+
+using MenuBarScheduleTimeField = MenuBarScheduleTimeFields::MenuBarScheduleTimeField;
+
 /// The weekdays as QML names them, for the day chips.
 namespace QuorvaneWeekdaysForeign {
 Q_NAMESPACE
@@ -144,8 +156,9 @@ public:
     Q_INVOKABLE void toggleDay(quorvane::QuorvaneWeekdays::QuorvaneWeekday day);
     /// A time field changed: `minuteOfDay` is 60 × hour + minute; an end at midnight means the end of the day.
     Q_INVOKABLE void setMinute(bool isEnd, int minuteOfDay);
-    /// One time field changed: `field` 0 is the hour, 1 the minute; the other field keeps its value.
-    Q_INVOKABLE void setTimeField(bool isEnd, int field, int value);
+    /// One time field changed; the other field keeps its value.
+    Q_INVOKABLE void setTimeField(
+        bool isEnd, quorvane::MenuBarScheduleTimeFields::MenuBarScheduleTimeField field, int value);
     void chooseDuration(int count, QuorvaneFixedDuration::Unit unit);
     /// Another unit lowers the count to that unit's largest first.
     void chooseDurationUnit(QuorvaneFixedDuration::Unit unit);

@@ -13,9 +13,9 @@ int MenuBarControlComposerStyles::stepDuration(bool)
     return 240;
 }
 
-double MenuBarControlComposerStyles::stepEntryOffset(int navigationDirection, double width)
+double MenuBarControlComposerStyles::stepEntryOffset(PopupNavigationDirection navigationDirection, double width)
 {
-    return navigationDirection > 0 ? width : -width;
+    return navigationDirection == PopupNavigationDirection::Forward ? width : -width;
 }
 
 int MenuBarControlComposerStyles::confirmationDuration(bool reducesMotion)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "popup-chrome/popup-navigation-direction.h"
+
 #include <QColor>
 #include <QObject>
 #include <QtQmlIntegration>
@@ -31,10 +33,11 @@ public:
 
     /// The step's slide and fade, in milliseconds.
     Q_INVOKABLE [[nodiscard]] static int stepDuration(bool reducesMotion);
-    /// Where the incoming step starts, across a body `width` wide: after a move forward (a direction above 0) it
-    /// comes in from the trailing edge, otherwise from the leading one. The outgoing step leaves by the opposite
-    /// offset, so the two travel together.
-    Q_INVOKABLE [[nodiscard]] static double stepEntryOffset(int navigationDirection, double width);
+    /// Where the incoming step starts, across a body `width` wide: after a move forward it comes in from the
+    /// trailing edge, otherwise from the leading one. The outgoing step leaves by the opposite offset, so the two
+    /// travel together.
+    Q_INVOKABLE [[nodiscard]] static double stepEntryOffset(
+        quorvane::PopupNavigationDirections::PopupNavigationDirection navigationDirection, double width);
     /// Confirmations and the footer's alternative line appearing.
     Q_INVOKABLE [[nodiscard]] static int confirmationDuration(bool reducesMotion);
     /// Expanding a settings card and markers moving inside an editor.

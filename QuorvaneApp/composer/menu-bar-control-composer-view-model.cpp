@@ -544,7 +544,7 @@ void MenuBarControlComposerViewModel::clearResolvedError()
     setState(std::move(next));
 }
 
-void MenuBarControlComposerViewModel::moveToStep(int direction, ControlComposerStep step)
+void MenuBarControlComposerViewModel::moveToStep(PopupNavigationDirection direction, ControlComposerStep step)
 {
     State next = m_state;
     next.navigationDirection = direction;
@@ -554,7 +554,7 @@ void MenuBarControlComposerViewModel::moveToStep(int direction, ControlComposerS
     setState(std::move(next));
 }
 
-void MenuBarControlComposerViewModel::moveInSequence(int direction, ControlComposerStep step)
+void MenuBarControlComposerViewModel::moveInSequence(PopupNavigationDirection direction, ControlComposerStep step)
 {
     State next = m_state;
     next.navigationDirection = direction;
@@ -607,11 +607,11 @@ void MenuBarControlComposerViewModel::performPrimaryAction()
         if (position < 0 || position >= sequence.size())
             return;
         trackComposerEvent(QuorvaneTelemetryEventName::ControlComposerStepCompleted, step);
-        moveInSequence(1, sequence.at(position));
+        moveInSequence(PopupNavigationDirection::Forward, sequence.at(position));
         return;
     }
     if (step == Step::Unlock && needsPartnerInvite())
-        moveToStep(1, Step::PartnerInvite);
+        moveToStep(PopupNavigationDirection::Forward, Step::PartnerInvite);
     else
         finishSummaryEdit();
 }
@@ -625,11 +625,11 @@ void MenuBarControlComposerViewModel::performBackAction()
             requestCancel();
             return;
         }
-        moveInSequence(-1, stepSequence().at(index - 1));
+        moveInSequence(PopupNavigationDirection::Back, stepSequence().at(index - 1));
         return;
     }
     if (m_state.currentStep == Step::PartnerInvite)
-        moveToStep(-1, Step::Unlock);
+        moveToStep(PopupNavigationDirection::Back, Step::Unlock);
     else
         finishSummaryEdit();
 }
@@ -656,7 +656,7 @@ void MenuBarControlComposerViewModel::beginSummaryEdit(ControlComposerStep step)
     State next = m_state;
     if (!next.summaryEditorReturnStep)
         next.summaryEditorReturnStep = m_state.currentStep;
-    next.navigationDirection = -1;
+    next.navigationDirection = PopupNavigationDirection::Back;
     next.currentStep = target;
     next.errorMessage.reset();
     next.isConfirmingDiscard = false;
@@ -692,7 +692,7 @@ void MenuBarControlComposerViewModel::finishSummaryEdit()
     State next = m_state;
     next.summaryEditorReturnStep.reset();
     const bool isReturnInSequence = stepSequence().contains(returnStep);
-    next.navigationDirection = 1;
+    next.navigationDirection = PopupNavigationDirection::Forward;
     next.currentStep = isReturnInSequence ? returnStep : Step::Access;
     next.errorMessage.reset();
     next.isConfirmingDiscard = false;
@@ -751,7 +751,7 @@ void MenuBarControlComposerViewModel::openHardcoreSettings()
 void MenuBarControlComposerViewModel::save()
 {
     if (needsPartnerInvite()) {
-        moveToStep(-1, Step::PartnerInvite);
+        moveToStep(PopupNavigationDirection::Back, Step::PartnerInvite);
         return;
     }
     const Step step = m_state.currentStep;
@@ -849,7 +849,7 @@ void MenuBarControlComposerViewModel::continueAfterPartnerInvite()
 {
     trackComposerEvent(QuorvaneTelemetryEventName::ControlComposerStepCompleted, Step::PartnerInvite);
     if (!m_state.summaryEditorReturnStep)
-        moveToStep(1, Step::Review);
+        moveToStep(PopupNavigationDirection::Forward, Step::Review);
     else
         finishSummaryEdit();
 }

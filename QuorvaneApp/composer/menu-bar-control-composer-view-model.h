@@ -13,6 +13,7 @@
 #include "control-model/draft/control-composer-step.h"
 #include "control-model/draft/control-draft.h"
 #include "control-model/record/control.h"
+#include "popup-chrome/popup-navigation-direction.h"
 #include "popup-chrome/trays/quorvane-explainer-topic.h"
 #include "social/records/quorvane-social-dashboard.h"
 #include "telemetry/vocabulary/quorvane-telemetry-control-composer-mode.h"
@@ -95,8 +96,9 @@ class MenuBarControlComposerViewModel final : public QObject {
     Q_PROPERTY(quorvane::MenuBarPartnerInviteStepModel *partnerInviteStep READ partnerInviteStep CONSTANT FINAL)
     Q_PROPERTY(double topContentInset READ topContentInset CONSTANT FINAL)
     Q_PROPERTY(int currentStep READ currentStepValue NOTIFY stateChanged FINAL)
-    /// +1 after a move forward, -1 after a move back: the side the next step slides in from.
-    Q_PROPERTY(int navigationDirection READ navigationDirection NOTIFY stateChanged FINAL)
+    /// The way of the last move between steps, forward or back: the side the next step slides in from.
+    Q_PROPERTY(quorvane::PopupNavigationDirections::PopupNavigationDirection navigationDirection READ
+            navigationDirection NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY stateChanged FINAL)
     /// One entry per step of the sequence: whether its capsule is filled.
     Q_PROPERTY(QList<bool> progressCapsules READ progressCapsules NOTIFY stateChanged FINAL)
@@ -146,7 +148,7 @@ public:
 
     [[nodiscard]] ControlComposerStep currentStep() const { return m_state.currentStep; }
     [[nodiscard]] int currentStepValue() const { return static_cast<int>(m_state.currentStep); }
-    [[nodiscard]] int navigationDirection() const { return m_state.navigationDirection; }
+    [[nodiscard]] PopupNavigationDirection navigationDirection() const { return m_state.navigationDirection; }
     [[nodiscard]] std::optional<ControlComposerStep> summaryEditorReturnStep() const
     {
         return m_state.summaryEditorReturnStep;
@@ -232,7 +234,7 @@ Q_SIGNALS:
 private:
     struct State {
         ControlComposerStep currentStep = ControlComposerStep::Scope;
-        int navigationDirection = 1;
+        PopupNavigationDirection navigationDirection = PopupNavigationDirection::Forward;
         std::optional<ControlComposerStep> summaryEditorReturnStep;
         std::optional<QString> errorMessage;
         bool isPartnerCheckRunning = false;
@@ -256,9 +258,9 @@ private:
     void prepareCurrentStep();
     void clearResolvedError();
     /// A jump between steps: also clears the error line.
-    void moveToStep(int direction, ControlComposerStep step);
+    void moveToStep(PopupNavigationDirection direction, ControlComposerStep step);
     /// Next and Back inside the sequence: the error line stays.
-    void moveInSequence(int direction, ControlComposerStep step);
+    void moveInSequence(PopupNavigationDirection direction, ControlComposerStep step);
     void finishSummaryEdit();
     void updateSummarySteps();
     void save();

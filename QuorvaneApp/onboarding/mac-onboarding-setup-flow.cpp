@@ -10,6 +10,8 @@ namespace quorvane {
 
 namespace {
 
+constexpr double pageEntryDistance = 22;
+
 QuorvaneTelemetryProperties setupFlowProperties()
 {
     return {{QuorvaneTelemetryPropertyKey::Flow, QuorvaneTelemetryPropertyValue::token(u"macos_setup"_s)}};
@@ -34,7 +36,7 @@ void MacOnboardingSetupFlow::goTo(MacOnboardingSetupPage target)
     if (isForward)
         captureStep(QuorvaneTelemetryEventName::OnboardingStepCompleted, m_page);
     captureStep(QuorvaneTelemetryEventName::OnboardingStepViewed, target);
-    setPage(target, isForward || m_page == target ? 1 : -1);
+    setPage(target, isForward || m_page == target ? PopupNavigationDirection::Forward : PopupNavigationDirection::Back);
 }
 
 void MacOnboardingSetupFlow::appear()
@@ -71,7 +73,12 @@ void MacOnboardingSetupFlow::captureStep(QuorvaneTelemetryEventName eventName, M
     m_telemetry.capture(eventName, QuorvaneTelemetrySurface::Onboarding, properties);
 }
 
-void MacOnboardingSetupFlow::setPage(MacOnboardingSetupPage page, int direction)
+double MacOnboardingSetupFlow::pageEntryOffset() const
+{
+    return m_direction == PopupNavigationDirection::Back ? -pageEntryDistance : pageEntryDistance;
+}
+
+void MacOnboardingSetupFlow::setPage(MacOnboardingSetupPage page, PopupNavigationDirection direction)
 {
     if (page == m_page)
         return;

@@ -2,6 +2,8 @@
 
 #include "onboarding/mac-onboarding-setup-page.h"
 
+#include "popup-chrome/popup-navigation-direction.h"
+
 #include "telemetry/vocabulary/quorvane-telemetry-event-name.h"
 
 #include <QObject>
@@ -21,15 +23,19 @@ class MacOnboardingSetupFlow final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("created by the onboarding window")
     Q_PROPERTY(quorvane::MacOnboardingSetupPages::Page page READ page NOTIFY pageChanged FINAL)
-    /// +1 when the last move went forward, -1 when it went back; pages slide in from that side.
-    Q_PROPERTY(int direction READ direction NOTIFY pageChanged FINAL)
+    /// The way of the last move, forward or back; pages slide in from that side.
+    Q_PROPERTY(
+        quorvane::PopupNavigationDirections::PopupNavigationDirection direction READ direction NOTIFY pageChanged FINAL)
+    /// Where a new page starts along x, in points: on the side of the last move.
+    Q_PROPERTY(double pageEntryOffset READ pageEntryOffset NOTIFY pageChanged FINAL)
 public:
     /// `refresh` re-reads the login item and the browsers each time the flow comes on screen.
     MacOnboardingSetupFlow(MacOnboardingSetupPage initialPage, bool isSignedIn, QuorvaneTelemetry &telemetry,
         std::function<void()> refresh, QObject *parent = nullptr);
 
     [[nodiscard]] MacOnboardingSetupPage page() const { return m_page; }
-    [[nodiscard]] int direction() const { return m_direction; }
+    [[nodiscard]] PopupNavigationDirection direction() const { return m_direction; }
+    [[nodiscard]] double pageEntryOffset() const;
     [[nodiscard]] bool hasTrackedTelemetryPresentation() const { return m_hasTrackedTelemetryPresentation; }
 
     /// Shows `target`: a move forward first reports the page being left as completed; the target's view is
@@ -46,12 +52,12 @@ Q_SIGNALS:
 
 private:
     void captureStep(QuorvaneTelemetryEventName eventName, MacOnboardingSetupPage page);
-    void setPage(MacOnboardingSetupPage page, int direction);
+    void setPage(MacOnboardingSetupPage page, PopupNavigationDirection direction);
 
     QuorvaneTelemetry &m_telemetry;
     std::function<void()> m_refresh;
     MacOnboardingSetupPage m_page;
-    int m_direction = 1;
+    PopupNavigationDirection m_direction = PopupNavigationDirection::Forward;
     bool m_isSignedIn;
     bool m_hasTrackedTelemetryPresentation = false;
 };

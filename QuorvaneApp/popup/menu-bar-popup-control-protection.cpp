@@ -136,7 +136,7 @@ void MenuBarPopupControlProtection::performProtectedAction(const MacControlProte
     assertMainThread();
     switch (action.kind()) {
     case MacControlProtectedAction::Kind::Edit:
-        m_host.requestRoute(MenuBarPopupRoute::editControl(action.controlId()), 1);
+        m_host.requestRoute(MenuBarPopupRoute::editControl(action.controlId()), PopupNavigationDirection::Forward);
         return;
     case MacControlProtectedAction::Kind::Delete: {
         if (!m_runtime || !controlWithID(action.controlId()))
@@ -149,7 +149,7 @@ void MenuBarPopupControlProtection::performProtectedAction(const MacControlProte
         if (!deletion)
             return;
         if (isShowingDetails)
-            m_host.navigate(MenuBarPopupRoute::controlsList(), -1);
+            m_host.navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back);
         m_banners.setPendingControlDeletion(std::move(deletion));
         m_banners.showStatusBanner(MenuBarStatusBanner::make(u"Control deleted."_s, true));
         return;

@@ -6,6 +6,8 @@
 
 #include "popup/menu-bar-popup-route.h"
 
+#include "popup-chrome/popup-navigation-direction.h"
+
 #include "foundation/clock.h"
 #include "foundation/scheduler.h"
 
@@ -27,10 +29,10 @@ class MenuBarStatusBannerPresenter;
 struct MenuBarPopupControlProtectionHost {
     /// The page shown now.
     std::function<MenuBarPopupRoute()> route;
-    /// Asks for a page, which the popup refuses while a composer holds unsaved changes; 1 slides forward.
-    std::function<void(MenuBarPopupRoute route, int direction)> requestRoute;
-    /// Shows a page at once; -1 slides backward.
-    std::function<void(MenuBarPopupRoute route, int direction)> navigate;
+    /// Asks for a page, which the popup refuses while a composer holds unsaved changes.
+    std::function<void(MenuBarPopupRoute route, PopupNavigationDirection direction)> requestRoute;
+    /// Shows a page at once.
+    std::function<void(MenuBarPopupRoute route, PopupNavigationDirection direction)> navigate;
     /// Forgets the composer's unsaved changes, before the control it edits is deleted.
     std::function<void()> clearComposerChanges;
     /// Signs the user out.

@@ -88,13 +88,13 @@ private:
 
 } // namespace
 
-MenuBarPopupController::MenuBarPopupController(const Clock &clock, const QStringList &arguments, QObject *parent)
-    : MenuBarPopupController(clock, arguments, systemGlobalClicks(), parent)
+MenuBarPopupController::MenuBarPopupController(const Clock &clock, bool keepsPopupOpenForDebug, QObject *parent)
+    : MenuBarPopupController(clock, keepsPopupOpenForDebug, systemGlobalClicks(), parent)
 {
 }
 
 MenuBarPopupController::MenuBarPopupController(
-    const Clock &clock, const QStringList &arguments, MenuBarPopupGlobalClicks globalClicks, QObject *parent)
+    const Clock &clock, bool keepsPopupOpenForDebug, MenuBarPopupGlobalClicks globalClicks, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_interaction(new MenuBarPopupInteraction(this))
@@ -102,7 +102,7 @@ MenuBarPopupController::MenuBarPopupController(
     // Kept for the controller's life: a close that the filter's own event causes removes it while it runs.
     , m_localEventMonitor(new ApplicationEventFilter(
           [this](QObject *receiver, QEvent *event) { return handleLocalEvent(receiver, event); }, this))
-    , m_keepsPopupOpenForDebug(arguments.contains(u"--keep-menu-bar-popup-open"_s))
+    , m_keepsPopupOpenForDebug(keepsPopupOpenForDebug)
 {
 }
 

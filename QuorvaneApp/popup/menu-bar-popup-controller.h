@@ -69,11 +69,11 @@ public:
     static constexpr int moveDurationMilliseconds = 220;
     static constexpr double anchorHitMargin = 8.0;
 
-    /// `arguments` are the launch's: "--keep-menu-bar-popup-open" keeps the panel open on outside clicks and when
-    /// the application stops being active. Presses outside the application come from the window system's monitor.
-    MenuBarPopupController(const Clock &clock, const QStringList &arguments, QObject *parent = nullptr);
+    /// `keepsPopupOpenForDebug` keeps the panel open on outside clicks and when the application stops being active.
+    /// Presses outside the application come from the window system's monitor.
+    MenuBarPopupController(const Clock &clock, bool keepsPopupOpenForDebug, QObject *parent = nullptr);
     MenuBarPopupController(
-        const Clock &clock, const QStringList &arguments, MenuBarPopupGlobalClicks globalClicks, QObject *parent);
+        const Clock &clock, bool keepsPopupOpenForDebug, MenuBarPopupGlobalClicks globalClicks, QObject *parent);
     ~MenuBarPopupController() override;
 
     /// What the panel shows where its content leaves it uncovered (the rounded corners): transparent, unless the

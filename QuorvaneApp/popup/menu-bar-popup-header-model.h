@@ -2,6 +2,8 @@
 
 #include "popup/menu-bar-popup-route.h"
 
+#include "popup-chrome/popup-navigation-direction.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -90,7 +92,7 @@ public:
 struct MenuBarPopupHeaderState {
     MenuBarPopupRoute route = MenuBarPopupRoute::home();
     std::optional<QString> titleOverride;
-    int titleTransitionDirection = 0;
+    PopupNavigationDirection titleTransitionDirection = PopupNavigationDirection::None;
     qint64 currentStreak = 0;
     qint64 totalXP = 0;
     bool hasAddTargets = false;
@@ -111,7 +113,8 @@ class MenuBarPopupHeaderModel : public QObject {
     Q_PROPERTY(bool usesControlsExplainerTitle READ usesControlsExplainerTitle NOTIFY changed FINAL)
     Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
     Q_PROPERTY(QString titleSymbol READ titleSymbol NOTIFY changed FINAL)
-    Q_PROPERTY(int titleTransitionDirection READ titleTransitionDirection NOTIFY changed FINAL)
+    Q_PROPERTY(quorvane::PopupNavigationDirections::PopupNavigationDirection titleTransitionDirection READ
+            titleTransitionDirection NOTIFY changed FINAL)
     Q_PROPERTY(quorvane::MenuBarPopupHeaderAction::PageAction pageAction READ pageAction NOTIFY changed FINAL)
     Q_PROPERTY(quorvane::MenuBarPopupHeaderMetric streak READ streak NOTIFY changed FINAL)
     Q_PROPERTY(quorvane::MenuBarPopupHeaderMetric xp READ xp NOTIFY changed FINAL)
@@ -135,7 +138,7 @@ public:
     [[nodiscard]] bool usesControlsExplainerTitle() const;
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString titleSymbol() const;
-    [[nodiscard]] int titleTransitionDirection() const { return m_state.titleTransitionDirection; }
+    [[nodiscard]] PopupNavigationDirection titleTransitionDirection() const { return m_state.titleTransitionDirection; }
     [[nodiscard]] MenuBarPopupHeaderAction::PageAction pageAction() const;
     [[nodiscard]] MenuBarPopupHeaderMetric streak() const;
     [[nodiscard]] MenuBarPopupHeaderMetric xp() const;

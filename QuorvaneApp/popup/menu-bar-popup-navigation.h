@@ -3,6 +3,8 @@
 #include "popup/menu-bar-popup-route.h"
 #include "popup/menu-bar-popup-tray-route.h"
 
+#include "popup-chrome/popup-navigation-direction.h"
+
 #include <QString>
 
 namespace quorvane {
@@ -13,8 +15,6 @@ struct Control;
 /// through here, so that the slide direction, the state a page change clears and the surface reported to telemetry
 /// stay the same wherever the change starts. The popup's root view model implements it; the app shell hands it to
 /// each page view model. Main thread only.
-///
-/// Directions: positive slides forward, negative back, 0 cross-fades.
 class MenuBarPopupNavigation {
 public:
     virtual ~MenuBarPopupNavigation() = default;
@@ -24,10 +24,10 @@ public:
 
     /// The page change of buttons, toasts and pages: ignored while a composer page (create, edit, quick add) holds
     /// unsaved changes. Towards `createControl` it first forgets an imported challenge, even when it is then ignored.
-    virtual void requestNavigation(MenuBarPopupRoute route, int direction) = 0;
+    virtual void requestNavigation(MenuBarPopupRoute route, PopupNavigationDirection direction) = 0;
     /// Unconditional page change: closes the tray (the quit confirmation survives only while a quit waits for it),
     /// the pending protected action and the recap explainer, and forgets unsaved changes off the composer pages.
-    virtual void navigate(MenuBarPopupRoute route, int direction) = 0;
+    virtual void navigate(MenuBarPopupRoute route, PopupNavigationDirection direction) = 0;
     /// Shows `tray` over the page, replacing the one shown.
     virtual void presentTray(MenuBarPopupTrayRoute tray) = 0;
     /// Closes the tray shown; closing the quit confirmation withdraws the waiting quit. Nothing without a tray.

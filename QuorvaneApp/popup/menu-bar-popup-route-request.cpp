@@ -2,7 +2,7 @@
 
 namespace quorvane {
 
-MenuBarPopupRouteRequest MenuBarPopupRouteRequest::make(MenuBarPopupRoute route, int direction,
+MenuBarPopupRouteRequest MenuBarPopupRouteRequest::make(MenuBarPopupRoute route, PopupNavigationDirection direction,
     std::shared_ptr<const QuorvaneControlChallengePreview> importedChallenge,
     std::optional<MacControlChallengeImportFailure> challengeImportFailure)
 {

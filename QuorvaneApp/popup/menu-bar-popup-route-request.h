@@ -5,6 +5,7 @@
 #include "popup/menu-bar-popup-route.h"
 
 #include "control-model/draft/mac-control-challenge-import-failure.h"
+#include "popup-chrome/popup-navigation-direction.h"
 
 #include <QUuid>
 
@@ -18,8 +19,7 @@ namespace quorvane {
 struct MenuBarPopupRouteRequest {
     QUuid id;
     MenuBarPopupRoute route = MenuBarPopupRoute::home();
-    /// Positive slides forward, negative back, 0 cross-fades.
-    int direction = 0;
+    PopupNavigationDirection direction = PopupNavigationDirection::None;
     /// A challenge that a link imported, kept for the composer. Shared and never changed, so copies of a request
     /// carry the same preview.
     std::shared_ptr<const QuorvaneControlChallengePreview> importedChallenge;
@@ -27,7 +27,7 @@ struct MenuBarPopupRouteRequest {
     std::optional<MacControlChallengeImportFailure> challengeImportFailure;
 
     /// A request with a fresh id.
-    [[nodiscard]] static MenuBarPopupRouteRequest make(MenuBarPopupRoute route, int direction,
+    [[nodiscard]] static MenuBarPopupRouteRequest make(MenuBarPopupRoute route, PopupNavigationDirection direction,
         std::shared_ptr<const QuorvaneControlChallengePreview> importedChallenge = {},
         std::optional<MacControlChallengeImportFailure> challengeImportFailure = std::nullopt);
 

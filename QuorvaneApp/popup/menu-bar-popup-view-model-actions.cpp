@@ -64,22 +64,22 @@ void MenuBarPopupViewModel::activateHeaderAction(MenuBarPopupHeaderAction::Actio
 
 void MenuBarPopupViewModel::openControls()
 {
-    requestNavigation(MenuBarPopupRoute::controlsList(), 1);
+    requestNavigation(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Forward);
 }
 
 void MenuBarPopupViewModel::openSocial()
 {
-    requestNavigation(MenuBarPopupRoute::social(), 1);
+    requestNavigation(MenuBarPopupRoute::social(), PopupNavigationDirection::Forward);
 }
 
 void MenuBarPopupViewModel::openSettings()
 {
-    requestNavigation(MenuBarPopupRoute::settings(), 1);
+    requestNavigation(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);
 }
 
 void MenuBarPopupViewModel::openNewControl()
 {
-    requestNavigation(MenuBarPopupRoute::createControl(), 1);
+    requestNavigation(MenuBarPopupRoute::createControl(), PopupNavigationDirection::Forward);
 }
 
 void MenuBarPopupViewModel::openControlsInfo()
@@ -94,13 +94,13 @@ void MenuBarPopupViewModel::openControlDetails(const QString &controlId)
         logWarning(lcPopup(), "control_details_refused", {{"reason", "invalid_id"}});
         return;
     }
-    requestNavigation(MenuBarPopupRoute::controlDetails(id), 1);
+    requestNavigation(MenuBarPopupRoute::controlDetails(id), PopupNavigationDirection::Forward);
 }
 
 void MenuBarPopupViewModel::openAddTargets()
 {
     if (const auto control = selectedControl())
-        requestNavigation(MenuBarPopupRoute::addControlTargets(control->id), 1);
+        requestNavigation(MenuBarPopupRoute::addControlTargets(control->id), PopupNavigationDirection::Forward);
 }
 
 void MenuBarPopupViewModel::openAccountDeletion()
@@ -144,7 +144,7 @@ void MenuBarPopupViewModel::setSocialLinkState(MenuBarSocialLinkState state)
 
 void MenuBarPopupViewModel::leaveDailyRecap()
 {
-    navigate(MenuBarPopupRoute::home(), 0);
+    navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::None);
 }
 
 void MenuBarPopupViewModel::editSelectedControl()
@@ -225,7 +225,7 @@ void MenuBarPopupViewModel::leaveComposer(bool discardsChanges)
 {
     if (discardsChanges)
         setComposerDirty(false);
-    navigate(MenuBarPopupRoute::controlsList(), -1);
+    navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back);
 }
 
 void MenuBarPopupViewModel::handleComposerSaved(const QString &controlId)
@@ -247,14 +247,14 @@ void MenuBarPopupViewModel::handleComposerSaved(const QString &controlId)
 void MenuBarPopupViewModel::leaveQuickAdd()
 {
     if (m_route.kind() == Kind::AddControlTargets)
-        requestNavigation(MenuBarPopupRoute::controlDetails(*m_route.controlId()), -1);
+        requestNavigation(MenuBarPopupRoute::controlDetails(*m_route.controlId()), PopupNavigationDirection::Back);
 }
 
 void MenuBarPopupViewModel::finishQuickAdd(bool sitesChanged)
 {
     if (m_route.kind() != Kind::AddControlTargets)
         return;
-    requestNavigation(MenuBarPopupRoute::controlDetails(*m_route.controlId()), -1);
+    requestNavigation(MenuBarPopupRoute::controlDetails(*m_route.controlId()), PopupNavigationDirection::Back);
     if (sitesChanged)
         showStatusMessage(u"Control updated."_s);
 }
@@ -363,12 +363,12 @@ void MenuBarPopupViewModel::handleStatusChange()
     if (old.kind() == StatusKind::SigningIn
         && (kind == StatusKind::SignedIn || kind == StatusKind::SigningOut || kind == StatusKind::Deleting
             || kind == StatusKind::Linking)) {
-        navigate(MenuBarPopupRoute::home(), -1);
+        navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
         presentDailyRecapIfDue();
         return;
     }
     if (kind == StatusKind::SigningIn || kind == StatusKind::Checking || kind == StatusKind::SignedOut)
-        navigate(MenuBarPopupRoute::home(), -1);
+        navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
 }
 
 // Daily recap.
@@ -420,7 +420,7 @@ void MenuBarPopupViewModel::presentDailyRecapIfDue()
     const QString recordID = *latest.finalizedRecordID;
     m_dailyRecapEntrySource = automaticRecapSource;
     const MenuBarPopupRoute recap = MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak);
-    navigate(recap, 1);
+    navigate(recap, PopupNavigationDirection::Forward);
     // Recorded only once it is on screen, so a recap that did not open is offered again.
     if (m_route == recap)
         recordDailyRecapPresented(*accountID, recordID);
@@ -438,7 +438,7 @@ void MenuBarPopupViewModel::openDailyRecap(MenuBarDailyRecapStep step)
     }
     m_dailyRecapEntrySource = source;
     const MenuBarPopupRoute recap = MenuBarPopupRoute::dailyRecap(step);
-    requestNavigation(recap, 1);
+    requestNavigation(recap, PopupNavigationDirection::Forward);
     // Unsaved composer changes refuse the move; the recap then counts as unseen.
     if (m_route != recap || !m_environment.accountModel || !m_environment.latestRecapRecordID || !snapshot)
         return;

@@ -64,7 +64,7 @@ MenuBarPopupViewModel::MenuBarPopupViewModel(
 
     connect(&m_pages, &MenuBarPopupPageRegistry::pagesChanged, this, &MenuBarPopupViewModel::rebuildPage);
     connect(m_liveState, &MenuBarLiveStateViewModel::openControlsRequested, this,
-        [this] { requestNavigation(MenuBarPopupRoute::controlsList(), 1); });
+        [this] { requestNavigation(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Forward); });
     MenuBarPopupInteraction &interaction = m_environment.interaction;
     connect(&interaction, &MenuBarPopupInteraction::routeRequestChanged, this, [this] {
         const auto &request = m_environment.interaction.get().routeRequest();
@@ -120,7 +120,7 @@ Date MenuBarPopupViewModel::now() const
 
 // Navigation.
 
-void MenuBarPopupViewModel::navigate(MenuBarPopupRoute route, int direction)
+void MenuBarPopupViewModel::navigate(MenuBarPopupRoute route, PopupNavigationDirection direction)
 {
     assertMainThread();
     const bool keepsQuitConfirmation = m_presentedTray
@@ -142,7 +142,7 @@ void MenuBarPopupViewModel::navigate(MenuBarPopupRoute route, int direction)
     }
 }
 
-void MenuBarPopupViewModel::requestNavigation(MenuBarPopupRoute route, int direction)
+void MenuBarPopupViewModel::requestNavigation(MenuBarPopupRoute route, PopupNavigationDirection direction)
 {
     assertMainThread();
     if (route.kind() == Kind::CreateControl)
@@ -204,28 +204,28 @@ void MenuBarPopupViewModel::goBack()
     }
     switch (m_route.kind()) {
     case Kind::ControlDetails:
-        navigate(MenuBarPopupRoute::controlsList(), -1);
+        navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back);
         return;
     case Kind::EditControl:
         if (!m_composerIsDirty)
-            navigate(MenuBarPopupRoute::controlsList(), -1);
+            navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back);
         return;
     case Kind::AddControlTargets:
-        navigate(MenuBarPopupRoute::controlDetails(*m_route.controlId()), -1);
+        navigate(MenuBarPopupRoute::controlDetails(*m_route.controlId()), PopupNavigationDirection::Back);
         return;
     case Kind::DailyRecap:
-        navigate(MenuBarPopupRoute::home(), 0);
+        navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::None);
         return;
     case Kind::Home:
         return;
     case Kind::CreateControl:
         // Leaving a new control's composer is the user's explicit choice; its discard confirmation is its own.
-        navigate(MenuBarPopupRoute::controlsList(), -1);
+        navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back);
         return;
     case Kind::ControlsList:
     case Kind::Social:
     case Kind::Settings:
-        navigate(MenuBarPopupRoute::home(), -1);
+        navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
         return;
     }
 }
@@ -251,26 +251,26 @@ bool MenuBarPopupViewModel::handleEscape()
     }
     switch (m_route.kind()) {
     case Kind::ControlDetails:
-        navigate(MenuBarPopupRoute::controlsList(), -1);
+        navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back);
         return true;
     case Kind::EditControl:
     case Kind::CreateControl:
         // With unsaved changes the key is used and nothing moves, so the panel stays open over the composer.
         if (!m_composerIsDirty)
-            navigate(MenuBarPopupRoute::controlsList(), -1);
+            navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back);
         return true;
     case Kind::AddControlTargets:
-        navigate(MenuBarPopupRoute::controlDetails(*m_route.controlId()), -1);
+        navigate(MenuBarPopupRoute::controlDetails(*m_route.controlId()), PopupNavigationDirection::Back);
         return true;
     case Kind::DailyRecap:
-        navigate(MenuBarPopupRoute::home(), 0);
+        navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::None);
         return true;
     case Kind::Home:
         return false;
     case Kind::ControlsList:
     case Kind::Social:
     case Kind::Settings:
-        navigate(MenuBarPopupRoute::home(), -1);
+        navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
         return true;
     }
     return false;
@@ -288,7 +288,8 @@ bool MenuBarPopupViewModel::handleCloseRequest()
 void MenuBarPopupViewModel::resetRoute()
 {
     assertMainThread();
-    navigate(MenuBarPopupRoute::home(), m_route.kind() == Kind::DailyRecap ? 0 : -1);
+    navigate(MenuBarPopupRoute::home(),
+        m_route.kind() == Kind::DailyRecap ? PopupNavigationDirection::None : PopupNavigationDirection::Back);
     setComposerDirty(false);
 }
 
@@ -305,7 +306,7 @@ void MenuBarPopupViewModel::handleQuitConfirmationRequest()
 {
     if (!m_environment.quitCoordinator || !m_environment.quitCoordinator->hasPendingConfirmation())
         return;
-    navigate(MenuBarPopupRoute::settings(), 1);
+    navigate(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);
     presentTray(MenuBarPopupTrayRoute::quitConfirmation());
 }
 
@@ -319,7 +320,7 @@ void MenuBarPopupViewModel::leaveRemovedControlRoute()
     const bool exists
         = std::any_of(controls.begin(), controls.end(), [&](const Control &control) { return control.id == *id; });
     if (!exists)
-        navigate(MenuBarPopupRoute::controlsList(), -1);
+        navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back);
 }
 
 void MenuBarPopupViewModel::setComposerDirty(bool isDirty)
@@ -355,7 +356,7 @@ void MenuBarPopupViewModel::handleSavedControl(const Control &control, bool isNe
     setComposerDirty(false);
     setImportedControlChallenge(nullptr);
     showStatusMessage(isNew ? u"Control saved."_s : u"Control updated."_s);
-    navigate(MenuBarPopupRoute::controlsList(), -1);
+    navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back);
     m_savedControlFollowUp.cancel();
     if (!isNew)
         return;
@@ -376,7 +377,7 @@ void MenuBarPopupViewModel::showStatusMessage(const QString &message)
 
 // State.
 
-void MenuBarPopupViewModel::setRoute(MenuBarPopupRoute route, int direction)
+void MenuBarPopupViewModel::setRoute(MenuBarPopupRoute route, PopupNavigationDirection direction)
 {
     if (m_route == route && m_routeDirection == direction)
         return;

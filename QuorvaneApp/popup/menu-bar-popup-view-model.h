@@ -11,6 +11,7 @@
 #include "account/user-session-status.h"
 #include "foundation/clock.h"
 #include "foundation/scheduler.h"
+#include "popup-chrome/popup-navigation-direction.h"
 #include "popup-chrome/trays/menu-bar-popup-explainer.h"
 #include "popup-chrome/trays/quorvane-explainer-topic.h"
 #include "social/menu-bar-social-link-state.h"
@@ -80,7 +81,8 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-import-error-tray-model.h")
     Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-invitation-tray-model.h")
     Q_MOC_INCLUDE("composer/menu-bar-control-composer-trays.h")
-    Q_PROPERTY(int routeDirection READ routeDirection NOTIFY routeChanged FINAL)
+    Q_PROPERTY(quorvane::PopupNavigationDirections::PopupNavigationDirection routeDirection READ routeDirection NOTIFY
+            routeChanged FINAL)
     /// Changes with the route and its payload, so the page is made afresh for another control.
     Q_PROPERTY(QString pageKey READ pageKey NOTIFY pageChanged FINAL)
     /// The route's kind of page and its view model.
@@ -131,8 +133,8 @@ public:
 
     // Navigation.
     [[nodiscard]] const MenuBarPopupRoute &route() const override { return m_route; }
-    void requestNavigation(MenuBarPopupRoute route, int direction) override;
-    void navigate(MenuBarPopupRoute route, int direction) override;
+    void requestNavigation(MenuBarPopupRoute route, PopupNavigationDirection direction) override;
+    void navigate(MenuBarPopupRoute route, PopupNavigationDirection direction) override;
     void presentTray(MenuBarPopupTrayRoute tray) override;
     Q_INVOKABLE void dismissTray() override;
     void setComposerDirty(bool isDirty) override;
@@ -235,7 +237,7 @@ public:
     /// The automatic daily recap, once per finished day and account, on the home page only.
     void presentDailyRecapIfDue();
 
-    [[nodiscard]] int routeDirection() const { return m_routeDirection; }
+    [[nodiscard]] PopupNavigationDirection routeDirection() const { return m_routeDirection; }
     [[nodiscard]] QString pageKey() const;
     [[nodiscard]] const MenuBarPopupPage &page() const { return m_page; }
     [[nodiscard]] bool hasPage() const { return m_page.hasViewModel(); }
@@ -313,7 +315,7 @@ private:
     /// the page that showed it is gone.
     void rebuildPage();
     void rebuildChallengeTray();
-    void setRoute(MenuBarPopupRoute route, int direction);
+    void setRoute(MenuBarPopupRoute route, PopupNavigationDirection direction);
     void setPresentedTray(std::optional<MenuBarPopupTrayRoute> tray);
     void setImportedControlChallenge(std::shared_ptr<const QuorvaneControlChallengePreview> challenge);
     void recordSurfaceView(const MenuBarPopupRoute &route);
@@ -338,7 +340,7 @@ private:
     MenuBarAccountDeletionTrayModel *m_accountDeletionTray;
 
     MenuBarPopupRoute m_route = MenuBarPopupRoute::home();
-    int m_routeDirection = 0;
+    PopupNavigationDirection m_routeDirection = PopupNavigationDirection::None;
     std::optional<MenuBarPopupTrayRoute> m_presentedTray;
     bool m_hasPendingProtectedAction = false;
     bool m_composerIsDirty = false;

@@ -33,12 +33,10 @@ bool telemetryInfoFlag(const QVariant &value)
 }
 
 std::optional<TelemetryConfiguration> makeTelemetryConfiguration(QuorvaneTelemetryPlatform platform,
-    QuorvaneTelemetrySource source, const QuorvaneBundle &bundle, const QStringList &arguments)
+    QuorvaneTelemetrySource source, const QuorvaneBundle &bundle, bool isObservedLaunch)
 {
-    for (const QString &argument : arguments) {
-        if (argument.startsWith(u"--preview"_s) || argument.startsWith(u"--e2e"_s))
-            return std::nullopt;
-    }
+    if (!isObservedLaunch)
+        return std::nullopt;
     const QVariantMap &info = bundle.infoDictionary;
     if (!telemetryInfoFlag(info.value(u"QuorvaneTelemetryEnabled"_s)))
         return std::nullopt;

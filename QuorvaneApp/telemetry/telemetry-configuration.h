@@ -6,7 +6,6 @@
 
 #include "foundation/json-coding.h"
 
-#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 
@@ -30,11 +29,11 @@ struct TelemetryConfiguration {
     friend bool operator==(const TelemetryConfiguration &, const TelemetryConfiguration &) = default;
 };
 
-/// None when telemetry must stay off: a launch argument (the executable's path included) beginning "--preview" or
-/// "--e2e", an enable flag that is not true, or no project token. Missing versions read "unknown" and a missing
-/// environment "production".
+/// None when telemetry must stay off: a launch that is not observed (a preview or a scripted scenario), an enable
+/// flag that is not true, or no project token. Missing versions read "unknown" and a missing environment
+/// "production".
 [[nodiscard]] std::optional<TelemetryConfiguration> makeTelemetryConfiguration(QuorvaneTelemetryPlatform platform,
-    QuorvaneTelemetrySource source, const QuorvaneBundle &bundle, const QStringList &arguments);
+    QuorvaneTelemetrySource source, const QuorvaneBundle &bundle, bool isObservedLaunch);
 
 /// The text of an information value, trimmed; none when missing, not text, empty, or still an unexpanded build
 /// setting ("$(").

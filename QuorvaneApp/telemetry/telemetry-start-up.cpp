@@ -58,11 +58,11 @@ ConfiguredTelemetry::~ConfiguredTelemetry()
 }
 
 std::unique_ptr<ConfiguredTelemetry> configureTelemetry(QuorvaneTelemetryPlatform platform,
-    QuorvaneTelemetrySource source, const QuorvaneBundle &bundle, const QStringList &arguments,
-    QuorvaneTelemetry &telemetry, const UserDefaults &defaults)
+    QuorvaneTelemetrySource source, const QuorvaneBundle &bundle, bool isObservedLaunch, QuorvaneTelemetry &telemetry,
+    const UserDefaults &defaults)
 {
     assertMainThread();
-    const auto configuration = makeTelemetryConfiguration(platform, source, bundle, arguments);
+    const auto configuration = makeTelemetryConfiguration(platform, source, bundle, isObservedLaunch);
     if (!configuration) {
         telemetry.install(std::make_shared<QuorvaneNoOpTelemetryClient>());
         return nullptr;
@@ -71,18 +71,18 @@ std::unique_ptr<ConfiguredTelemetry> configureTelemetry(QuorvaneTelemetryPlatfor
     return std::make_unique<ConfiguredTelemetry>(*configuration, startsOptedOut, telemetry);
 }
 
-std::unique_ptr<ConfiguredTelemetry> configureAppTelemetry(QuorvaneTelemetry &telemetry, const QStringList &arguments)
+std::unique_ptr<ConfiguredTelemetry> configureAppTelemetry(QuorvaneTelemetry &telemetry, bool isObservedLaunch)
 {
     const QuorvaneBundle bundle = withTelemetryInfo(QuorvaneBundle::main());
     if (!makeTelemetryConfiguration(
-            QuorvaneTelemetryPlatform::Macos, QuorvaneTelemetrySource::MacosApp, bundle, arguments)) {
+            QuorvaneTelemetryPlatform::Macos, QuorvaneTelemetrySource::MacosApp, bundle, isObservedLaunch)) {
         telemetry.install(std::make_shared<QuorvaneNoOpTelemetryClient>());
         return nullptr;
     }
     try {
         const UserDefaults defaults = UserDefaults::openStandard();
         return configureTelemetry(QuorvaneTelemetryPlatform::Macos, QuorvaneTelemetrySource::MacosApp, bundle,
-            arguments, telemetry, defaults);
+            isObservedLaunch, telemetry, defaults);
     } catch (const UserDefaultsError &error) {
         // Without the user's stored choice there is no consent to assume: telemetry stays off for this run.
         logWarning(lcTelemetry(), "telemetry_not_started", {{"code", error.code()}});

@@ -36,13 +36,13 @@ private:
 /// no owner comes back; otherwise the analytics client is configured (opted out while `defaults` say the user does
 /// not share analytics), its adapter is installed in `telemetry`, and the caller keeps the owner. Main thread.
 [[nodiscard]] std::unique_ptr<ConfiguredTelemetry> configureTelemetry(QuorvaneTelemetryPlatform platform,
-    QuorvaneTelemetrySource source, const QuorvaneBundle &bundle, const QStringList &arguments,
-    QuorvaneTelemetry &telemetry, const UserDefaults &defaults);
+    QuorvaneTelemetrySource source, const QuorvaneBundle &bundle, bool isObservedLaunch, QuorvaneTelemetry &telemetry,
+    const UserDefaults &defaults);
 
-/// The application's call: this build's bundle with its telemetry keys, the launch `arguments` the shell hands in,
+/// The application's call: this build's bundle with its telemetry keys, whether the shell observes this launch,
 /// the process's hub and the standard user defaults.
 [[nodiscard]] std::unique_ptr<ConfiguredTelemetry> configureAppTelemetry(
-    QuorvaneTelemetry &telemetry, const QStringList &arguments);
+    QuorvaneTelemetry &telemetry, bool isObservedLaunch);
 
 /// This build's bundle with the telemetry keys fixed when it was built ("QuorvaneTelemetryEnabled",
 /// "QuorvaneTelemetryEnvironment", the project token and the analytics host); keys configured empty are left out.

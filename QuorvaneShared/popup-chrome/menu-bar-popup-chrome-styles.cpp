@@ -39,11 +39,11 @@ MenuBarPopupChromeStyles::MenuBarPopupChromeStyles(QObject *parent)
 {
 }
 
-double MenuBarPopupChromeStyles::pageOffset(int direction, bool isEntering) const
+double MenuBarPopupChromeStyles::pageOffset(PopupNavigationDirection direction, bool isEntering) const
 {
-    if (direction == 0)
+    if (direction == PopupNavigationDirection::None)
         return 0;
-    const double sign = direction > 0 ? 1 : -1;
+    const double sign = direction == PopupNavigationDirection::Forward ? 1 : -1;
     return isEntering ? sign * pageEnterOffset() : -sign * pageLeaveOffset();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "popup-chrome/popup-navigation-direction.h"
+
 #include <QColor>
 #include <QObject>
 #include <QtQmlIntegration>
@@ -99,7 +101,8 @@ public:
 
     /// Where a page starts (entering) or ends (leaving) along x for a change of `direction`: +28 / -18 forward,
     /// the mirror back, 0 for a cross-fade.
-    Q_INVOKABLE [[nodiscard]] double pageOffset(int direction, bool isEntering) const;
+    Q_INVOKABLE [[nodiscard]] double pageOffset(
+        quorvane::PopupNavigationDirections::PopupNavigationDirection direction, bool isEntering) const;
 };
 
 } // namespace quorvane

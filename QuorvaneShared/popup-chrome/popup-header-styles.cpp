@@ -23,13 +23,19 @@ PopupTitlePillLook PopupTitlePillLook::make(bool isDark)
     return {white(0.22), black(0.06), black(0.85 * 0.88)};
 }
 
-PopupTitleTransition PopupTitleTransition::make(int direction, bool reducesMotion)
+PopupTitleTransition PopupTitleTransition::make(PopupNavigationDirection direction, bool reducesMotion)
 {
-    if (reducesMotion || direction == 0)
+    if (reducesMotion)
         return {};
-    if (direction > 0)
+    switch (direction) {
+    case PopupNavigationDirection::Forward:
         return {enteringOffset, -leavingOffset};
-    return {-enteringOffset, leavingOffset};
+    case PopupNavigationDirection::Back:
+        return {-enteringOffset, leavingOffset};
+    case PopupNavigationDirection::None:
+        break;
+    }
+    return {};
 }
 
 MenuBarSocialRefreshLook MenuBarSocialRefreshLook::make(MenuBarSocialRefreshState state)
@@ -43,7 +49,7 @@ MenuBarSocialRefreshLook MenuBarSocialRefreshLook::make(MenuBarSocialRefreshStat
         state != MenuBarSocialRefreshState::Refreshing};
 }
 
-PopupTitleTransition PopupHeaderStyles::titleTransition(int direction, bool reducesMotion) const
+PopupTitleTransition PopupHeaderStyles::titleTransition(PopupNavigationDirection direction, bool reducesMotion) const
 {
     return PopupTitleTransition::make(direction, reducesMotion);
 }

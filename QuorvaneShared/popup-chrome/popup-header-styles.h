@@ -1,6 +1,7 @@
 #pragma once
 
 #include "popup-chrome/menu-bar-social-refresh-state.h"
+#include "popup-chrome/popup-navigation-direction.h"
 
 #include <QColor>
 #include <QObject>
@@ -36,8 +37,7 @@ public:
     double enterOffset = 0.0;
     double leaveOffset = 0.0;
 
-    /// `direction` > 0 forward, < 0 back, 0 none.
-    [[nodiscard]] static PopupTitleTransition make(int direction, bool reducesMotion);
+    [[nodiscard]] static PopupTitleTransition make(PopupNavigationDirection direction, bool reducesMotion);
     friend bool operator==(const PopupTitleTransition &, const PopupTitleTransition &) = default;
 };
 
@@ -90,7 +90,8 @@ class PopupHeaderStyles final : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE [[nodiscard]] quorvane::PopupTitleTransition titleTransition(int direction, bool reducesMotion) const;
+    Q_INVOKABLE [[nodiscard]] quorvane::PopupTitleTransition titleTransition(
+        quorvane::PopupNavigationDirections::PopupNavigationDirection direction, bool reducesMotion) const;
     /// The row's identity: leading symbol (or "title"), title and trailing symbol (or "none"), joined by "-".
     Q_INVOKABLE [[nodiscard]] QString titleIdentity(
         const QString &systemImage, const QString &title, const QString &trailingSystemImage) const;

@@ -234,14 +234,12 @@ protected:
     const Date firstLaunch = Date::fromUnixSeconds(1'784'000'000.0);
 };
 
-TEST_F(AcquisitionReport, previewAndScriptedLaunchesAreNeverObserved)
+TEST_F(AcquisitionReport, anUnobservedLaunchIsNeverRecorded)
 {
-    for (const QString &argument : {u"--preview-home"_s, u"--e2e-anything"_s}) {
-        QuorvaneAcquisitionObservation::recordLaunch(defaults(), firstLaunch, {u"quorvane"_s, argument});
-        EXPECT_EQ(QuorvaneAcquisitionObservation::firstObservedLaunch(defaults()), std::nullopt);
-    }
-    QuorvaneAcquisitionObservation::recordLaunch(defaults(), firstLaunch, {u"quorvane"_s});
-    QuorvaneAcquisitionObservation::recordLaunch(defaults(), Date::fromUnixSeconds(1'790'000'000.0), {u"quorvane"_s});
+    QuorvaneAcquisitionObservation::recordLaunch(defaults(), firstLaunch, false);
+    EXPECT_EQ(QuorvaneAcquisitionObservation::firstObservedLaunch(defaults()), std::nullopt);
+    QuorvaneAcquisitionObservation::recordLaunch(defaults(), firstLaunch, true);
+    QuorvaneAcquisitionObservation::recordLaunch(defaults(), Date::fromUnixSeconds(1'790'000'000.0), true);
     EXPECT_EQ(QuorvaneAcquisitionObservation::firstObservedLaunch(defaults()), firstLaunch);
 }
 
@@ -253,7 +251,7 @@ TEST_F(AcquisitionReport, onlyTheFirstObservedAccountGetsTheLaunch)
     EXPECT_FALSE(lastReport().contains("firstObservedLaunchAt"));
     EXPECT_FALSE(defaults().contains(QuorvaneAcquisitionObservation::userKey.toString()));
 
-    QuorvaneAcquisitionObservation::recordLaunch(defaults(), firstLaunch, {u"quorvane"_s});
+    QuorvaneAcquisitionObservation::recordLaunch(defaults(), firstLaunch, true);
     report(u"account-1"_s);
     EXPECT_EQ(lastReport().at("firstObservedLaunchAt"), "2026-07-14T03:33:20Z");
 

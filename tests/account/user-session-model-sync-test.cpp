@@ -207,8 +207,7 @@ TEST_F(ProgressSync, challengeCallsPassRecordsAndFailuresThrough)
 TEST_F(ProgressSync, identitySyncReportsOnlyTheCurrentAccount)
 {
     const std::unique_ptr<UserSessionModel> model = signedInModel();
-    QuorvaneAcquisitionObservation::recordLaunch(
-        m_defaults.defaults(), Date::fromUnixSeconds(1'784'000'000.0), {u"quorvane"_s});
+    QuorvaneAcquisitionObservation::recordLaunch(m_defaults.defaults(), Date::fromUnixSeconds(1'784'000'000.0), true);
     QuorvaneAccountUser other;
     other.id = u"account-2"_s;
     awaitTask(model->syncAccountIdentity(other));

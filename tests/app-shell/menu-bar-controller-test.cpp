@@ -138,7 +138,7 @@ protected:
     MenuBarControllerTest()
     {
         model.clock = &clock;
-        controller = std::make_unique<MenuBarController>(clock, clock, views, telemetry, QStringList {}, QChar(u'S'),
+        controller = std::make_unique<MenuBarController>(clock, clock, views, telemetry, LaunchFlags {}, QChar(u'S'),
             [this] { return std::make_unique<RecordingSurface>(surface); });
     }
 
@@ -212,7 +212,7 @@ TEST_F(MenuBarControllerTest, popupSceneIsMadeByItsFirstShowing)
 {
     for (const bool byClick : {true, false}) {
         SCOPED_TRACE(byClick ? "click" : "route request");
-        controller = std::make_unique<MenuBarController>(clock, clock, views, telemetry, QStringList {}, QChar(u'S'),
+        controller = std::make_unique<MenuBarController>(clock, clock, views, telemetry, LaunchFlags {}, QChar(u'S'),
             [this] { return std::make_unique<RecordingSurface>(surface); });
         configure();
         // The popup's state exists from the start; its QML engine and scene wait until it first shows.
@@ -288,8 +288,8 @@ TEST_F(MenuBarControllerTest, aToastPreviewLaunchCyclesSampleToastsWhileThePopup
     for (const bool isPreview : {false, true}) {
         SCOPED_TRACE(isPreview);
         controller = std::make_unique<MenuBarController>(clock, clock, views, telemetry,
-            isPreview ? preview : QStringList {u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}, QChar(u'S'),
-            [this] { return std::make_unique<RecordingSurface>(surface); });
+            LaunchFlags::read(isPreview ? preview : QStringList {u"quorvane"_s, u"--preview-menu-bar-signed-in"_s}),
+            QChar(u'S'), [this] { return std::make_unique<RecordingSurface>(surface); });
         configure();
         const MenuBarStatusBannerPresenter &toasts = controller->statusBanner();
         const auto shown = [&toasts] { return toasts.statusBanner() ? toasts.statusBanner()->message : QString(); };
@@ -395,14 +395,17 @@ TEST_F(MenuBarControllerTest, routeRequestsCarryTheirPageAndOpenThePopup)
         const char *name;
         std::function<void()> open;
         MenuBarPopupRoute route;
-        int direction;
+        PopupNavigationDirection direction;
     };
     const Case cases[] = {
-        {"home", [&] { controller->openHome(); }, MenuBarPopupRoute::home(), -1},
-        {"create", [&] { controller->openCreateControl(); }, MenuBarPopupRoute::createControl(), 1},
-        {"social", [&] { controller->openSocial(); }, MenuBarPopupRoute::social(), 1},
-        {"controls", [&] { controller->openControlsList(); }, MenuBarPopupRoute::controlsList(), 1},
-        {"settings", [&] { controller->openSettings(); }, MenuBarPopupRoute::settings(), 1},
+        {"home", [&] { controller->openHome(); }, MenuBarPopupRoute::home(), PopupNavigationDirection::Back},
+        {"create", [&] { controller->openCreateControl(); }, MenuBarPopupRoute::createControl(),
+            PopupNavigationDirection::Forward},
+        {"social", [&] { controller->openSocial(); }, MenuBarPopupRoute::social(), PopupNavigationDirection::Forward},
+        {"controls", [&] { controller->openControlsList(); }, MenuBarPopupRoute::controlsList(),
+            PopupNavigationDirection::Forward},
+        {"settings", [&] { controller->openSettings(); }, MenuBarPopupRoute::settings(),
+            PopupNavigationDirection::Forward},
     };
     std::optional<QUuid> previousId;
     for (const auto &c : cases) {

@@ -206,11 +206,11 @@ void pressMouse(QWindow &window, QPointF global)
 
 class PopupPanelTest : public ::testing::Test {
 protected:
-    void makeController(QStringList arguments = {})
+    void makeController(bool keepsPopupOpenForDebug = false)
     {
         auto monitor = std::make_unique<ScriptedPressMonitor>();
         presses = monitor.get();
-        controller = std::make_unique<MenuBarPopupController>(clock, arguments,
+        controller = std::make_unique<MenuBarPopupController>(clock, keepsPopupOpenForDebug,
             MenuBarPopupGlobalClicks {.monitor = std::move(monitor), .pointerPosition = [this] { return pointer; }},
             nullptr);
         controller->setAppQuitCoordinator(&coordinator);
@@ -340,26 +340,25 @@ TEST_F(PopupPanelTest, outsideClicksAndDeactivationCloseUnlessHeldOpen)
     struct Case {
         const char *name;
         Trigger trigger;
-        QStringList arguments;
+        bool keepsPopupOpenForDebug;
         int externalInteractions;
         bool staysOpen;
     };
     const Case cases[] = {
-        {"click in another window", Trigger::ClickInAnotherWindow, {}, 0, false},
-        {"click in the panel's clear corner", Trigger::ClickInAClearCorner, {}, 0, false},
-        {"press in another application", Trigger::PressElsewhere, {}, 0, false},
-        {"application deactivated", Trigger::Deactivation, {}, 0, false},
-        {"click in another window, outside interface shown", Trigger::ClickInAnotherWindow, {}, 1, true},
-        {"press elsewhere, outside interface shown", Trigger::PressElsewhere, {}, 1, true},
-        {"deactivated, outside interface shown", Trigger::Deactivation, {}, 1, true},
-        {"click in another window, kept open", Trigger::ClickInAnotherWindow, {u"--keep-menu-bar-popup-open"_s}, 0,
-            true},
-        {"press elsewhere, kept open", Trigger::PressElsewhere, {u"--keep-menu-bar-popup-open"_s}, 0, true},
-        {"deactivated, kept open", Trigger::Deactivation, {u"--keep-menu-bar-popup-open"_s}, 0, true},
+        {"click in another window", Trigger::ClickInAnotherWindow, false, 0, false},
+        {"click in the panel's clear corner", Trigger::ClickInAClearCorner, false, 0, false},
+        {"press in another application", Trigger::PressElsewhere, false, 0, false},
+        {"application deactivated", Trigger::Deactivation, false, 0, false},
+        {"click in another window, outside interface shown", Trigger::ClickInAnotherWindow, false, 1, true},
+        {"press elsewhere, outside interface shown", Trigger::PressElsewhere, false, 1, true},
+        {"deactivated, outside interface shown", Trigger::Deactivation, false, 1, true},
+        {"click in another window, kept open", Trigger::ClickInAnotherWindow, true, 0, true},
+        {"press elsewhere, kept open", Trigger::PressElsewhere, true, 0, true},
+        {"deactivated, kept open", Trigger::Deactivation, true, 0, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        makeController(c.arguments);
+        makeController(c.keepsPopupOpenForDebug);
         controller->show(anchor());
         ASSERT_TRUE(controller->isPanelVisible());
         EXPECT_TRUE(presses->isRunning());

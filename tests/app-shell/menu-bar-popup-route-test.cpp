@@ -50,13 +50,13 @@ TEST(MenuBarPopupRoute, payloadsTakePartInEqualityAndHashing)
 
 TEST(MenuBarPopupRouteRequest, everyRequestIsNew)
 {
-    const auto first = MenuBarPopupRouteRequest::make(MenuBarPopupRoute::home(), -1);
-    const auto second = MenuBarPopupRouteRequest::make(MenuBarPopupRoute::home(), -1);
+    const auto first = MenuBarPopupRouteRequest::make(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
+    const auto second = MenuBarPopupRouteRequest::make(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
     EXPECT_NE(first, second);
     EXPECT_EQ(first, first);
 
-    auto failed = MenuBarPopupRouteRequest::make(
-        MenuBarPopupRoute::home(), -1, {}, MacControlChallengeImportFailure {u"Gone."_s, false});
+    auto failed = MenuBarPopupRouteRequest::make(MenuBarPopupRoute::home(), PopupNavigationDirection::Back, {},
+        MacControlChallengeImportFailure {u"Gone."_s, false});
     auto retryable = failed;
     retryable.challengeImportFailure->canRetry = true;
     EXPECT_NE(failed, retryable);
@@ -68,7 +68,8 @@ TEST(MenuBarPopupInteraction, announcesEveryRequestAndKeepsTheCountAtZeroOrAbove
     QSignalSpy requests(&interaction, &MenuBarPopupInteraction::routeRequestChanged);
     QSignalSpy counts(&interaction, &MenuBarPopupInteraction::externalInteractionCountChanged);
 
-    const auto request = MenuBarPopupRouteRequest::make(MenuBarPopupRoute::settings(), 1);
+    const auto request
+        = MenuBarPopupRouteRequest::make(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);
     interaction.setRouteRequest(request);
     interaction.setRouteRequest(request);
     EXPECT_EQ(requests.count(), 2);

@@ -72,6 +72,33 @@ TEST_F(SchedulePicker, hoursAreValidOnlyWhenTheStartComesFirstWithinTheDay)
     }
 }
 
+TEST_F(SchedulePicker, aTimeFieldChangesOnlyItsPartOfTheTime)
+{
+    setSchedule(std::nullopt);
+    const auto picker = open(Route::Hours);
+    picker->setMinute(false, 9 * 60 + 30);
+    using Field = MenuBarScheduleTimeField;
+    constexpr struct {
+        bool isEnd;
+        Field field;
+        int value;
+        int start, end;
+    } edits[] = {
+        {false, Field::Hour, 7, 7 * 60 + 30, 17 * 60},
+        {false, Field::Minute, 5, 7 * 60 + 5, 17 * 60},
+        {true, Field::Minute, 45, 7 * 60 + 5, 17 * 60 + 45},
+        {true, Field::Hour, 0, 7 * 60 + 5, 45},
+        {true, Field::Minute, 0, 7 * 60 + 5, 24 * 60},
+        {false, static_cast<Field>(2), 3, 7 * 60 + 5, 24 * 60},
+    };
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(::testing::Message() << edit.isEnd << ' ' << static_cast<int>(edit.field) << ' ' << edit.value);
+        picker->setTimeField(edit.isEnd, edit.field, edit.value);
+        EXPECT_EQ(picker->startMinutes(), edit.start);
+        EXPECT_EQ(picker->endMinutes(), edit.end);
+    }
+}
+
 TEST_F(SchedulePicker, doneWritesOnlyTheRoutesPartAndClosingWritesNothing)
 {
     const QuorvaneControlSchedule mondayMornings {{Day::Monday}, QuorvaneControlTimeWindow {360, 540}};

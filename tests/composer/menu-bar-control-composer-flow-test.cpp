@@ -86,25 +86,26 @@ TEST_F(ComposerFlow, nextAndBackWalkTheSequenceWithTitlesAndProgress)
 {
     auto composer = shownComposer();
     QSignalSpy cancels(composer.get(), &MenuBarControlComposerViewModel::cancelRequested);
+    using enum PopupNavigationDirections::PopupNavigationDirection;
     struct Move {
         const char *action;
         Step step;
-        int direction;
+        PopupNavigationDirection direction;
         qsizetype progress;
         const char *primaryTitle;
         bool showsBack;
     };
     const Move moves[] = {
-        {"next", Step::Access, 1, 1, "Next", true},
-        {"next", Step::Friction, 1, 2, "Next", true},
-        {"back", Step::Access, -1, 1, "Next", true},
-        {"next", Step::Friction, 1, 2, "Next", true},
-        {"next", Step::Unlock, 1, 3, "Next", true},
-        {"next", Step::PartnerInvite, 1, 4, "Ready, they're in", true},
-        {"back", Step::Unlock, -1, 3, "Next", true},
-        {"back", Step::Friction, -1, 2, "Next", true},
-        {"back", Step::Access, -1, 1, "Next", true},
-        {"back", Step::Scope, -1, 0, "Next", false},
+        {"next", Step::Access, Forward, 1, "Next", true},
+        {"next", Step::Friction, Forward, 2, "Next", true},
+        {"back", Step::Access, Back, 1, "Next", true},
+        {"next", Step::Friction, Forward, 2, "Next", true},
+        {"next", Step::Unlock, Forward, 3, "Next", true},
+        {"next", Step::PartnerInvite, Forward, 4, "Ready, they're in", true},
+        {"back", Step::Unlock, Back, 3, "Next", true},
+        {"back", Step::Friction, Back, 2, "Next", true},
+        {"back", Step::Access, Back, 1, "Next", true},
+        {"back", Step::Scope, Back, 0, "Next", false},
     };
     for (const Move &move : moves) {
         SCOPED_TRACE(std::string(move.action) + " to " + rawValue(move.step).toStdString());
@@ -158,7 +159,7 @@ TEST_F(ComposerFlow, summaryEditsReturnToTheStepTheyStartedFrom)
     composer->beginSummaryEdit(Step::DayLimit);
     EXPECT_EQ(composer->currentStep(), Step::Access);
     EXPECT_EQ(composer->summaryEditorReturnStep(), Step::Unlock);
-    EXPECT_EQ(composer->navigationDirection(), -1);
+    EXPECT_EQ(composer->navigationDirection(), PopupNavigationDirection::Back);
     EXPECT_EQ(composer->progressIndex(), 3);
     EXPECT_EQ(composer->footer().primaryTitle, u"Done"_s);
     EXPECT_FALSE(composer->footer().showsEditSchedule);
@@ -176,7 +177,7 @@ TEST_F(ComposerFlow, summaryEditsReturnToTheStepTheyStartedFrom)
 
     composer->performPrimaryAction();
     EXPECT_EQ(composer->currentStep(), Step::Unlock);
-    EXPECT_EQ(composer->navigationDirection(), 1);
+    EXPECT_EQ(composer->navigationDirection(), PopupNavigationDirection::Forward);
     EXPECT_FALSE(composer->summaryEditorReturnStep());
 }
 
@@ -188,7 +189,7 @@ TEST_F(ComposerFlow, theFirstStepIsPreparedAndReportedOnce)
     composer->appear();
 
     EXPECT_EQ(composer->currentStep(), Step::Scope);
-    EXPECT_EQ(composer->navigationDirection(), 1);
+    EXPECT_EQ(composer->navigationDirection(), PopupNavigationDirection::Forward);
     EXPECT_FALSE(composer->isConfirmingDiscard());
     ASSERT_EQ(dirty.count(), 2);
     EXPECT_EQ(dirty.at(0).at(0).toBool(), false);

@@ -287,7 +287,7 @@ TEST_F(ComposerParts, theOutgoingStepHoldsTheStepItReplacedAndNeverTakesTheKeybo
 
     composer->beginSummaryEdit(Step::Name);
     ASSERT_EQ(composer->currentStep(), Step::Name);
-    EXPECT_EQ(composer->navigationDirection(), -1);
+    EXPECT_EQ(composer->navigationDirection(), PopupNavigationDirection::Back);
     EXPECT_EQ(outgoing->step(), Step::Scope);
     m_scheduler.advance(1);
     EXPECT_TRUE(composer->stepContent()->isNameFocused());
@@ -295,7 +295,7 @@ TEST_F(ComposerParts, theOutgoingStepHoldsTheStepItReplacedAndNeverTakesTheKeybo
 
     composer->performPrimaryAction();
     ASSERT_EQ(composer->currentStep(), Step::Scope);
-    EXPECT_EQ(composer->navigationDirection(), 1);
+    EXPECT_EQ(composer->navigationDirection(), PopupNavigationDirection::Forward);
     EXPECT_EQ(outgoing->step(), Step::Name);
     m_scheduler.advance(1);
     EXPECT_FALSE(outgoing->isNameFocused());
@@ -303,12 +303,13 @@ TEST_F(ComposerParts, theOutgoingStepHoldsTheStepItReplacedAndNeverTakesTheKeybo
 
 TEST(MenuBarControlComposerStyles, theStepsTravelTogetherFromTheSideOfTheMove)
 {
+    using enum PopupNavigationDirections::PopupNavigationDirection;
     const struct {
-        int direction;
+        PopupNavigationDirection direction;
         double entry;
-    } cases[] = {{1, 400}, {-1, -400}, {0, -400}};
+    } cases[] = {{Forward, 400}, {Back, -400}, {None, -400}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.direction);
+        SCOPED_TRACE(static_cast<int>(c.direction));
         EXPECT_EQ(MenuBarControlComposerStyles::stepEntryOffset(c.direction, 400), c.entry);
     }
     EXPECT_EQ(MenuBarControlComposerStyles::stepDuration(true), MenuBarControlComposerStyles::stepDuration(false));

@@ -180,7 +180,7 @@ TEST_F(ComposerSave, aMissingPartnerSendsTheUserToTheInviteInsteadOfSaving)
 
     composer->performPrimaryAction();
     EXPECT_EQ(composer->currentStep(), Step::PartnerInvite);
-    EXPECT_EQ(composer->navigationDirection(), -1);
+    EXPECT_EQ(composer->navigationDirection(), PopupNavigationDirection::Back);
     EXPECT_TRUE(runtime().controls().isEmpty());
 }
 

@@ -153,8 +153,8 @@ TEST_P(ControlsRender, protectionTraysOverThePopup)
     MenuBarPopupControlProtection flow(runtime(), protection(), &coordinator, banners,
         MenuBarPopupControlProtectionHost {
             .route = [] { return MenuBarPopupRoute::controlsList(); },
-            .requestRoute = [](MenuBarPopupRoute, int) {},
-            .navigate = [](MenuBarPopupRoute, int) {},
+            .requestRoute = [](MenuBarPopupRoute, PopupNavigationDirection) {},
+            .navigate = [](MenuBarPopupRoute, PopupNavigationDirection) {},
             .clearComposerChanges = [] {},
             .signOut = [] {},
             .partnerDisplayName = [] { return std::optional<QString>(u"Jane Doe"_s); },

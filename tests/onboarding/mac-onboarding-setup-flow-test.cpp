@@ -115,10 +115,12 @@ TEST(MacOnboardingSetupFlow, announcesOnlyRealPageChangesWithTheirDirection)
     EXPECT_EQ(changes.count(), 0);
     flow.goTo(Page::Finish);
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(flow.direction(), 1);
+    EXPECT_EQ(flow.direction(), PopupNavigationDirection::Forward);
+    EXPECT_EQ(flow.pageEntryOffset(), 22);
     flow.goTo(Page::BrowserAccess);
     EXPECT_EQ(changes.count(), 2);
-    EXPECT_EQ(flow.direction(), -1);
+    EXPECT_EQ(flow.direction(), PopupNavigationDirection::Back);
+    EXPECT_EQ(flow.pageEntryOffset(), -22);
 }
 
 } // namespace

@@ -200,13 +200,15 @@ TEST(PopupHeaderStyles, titleIdentityAndDirectionalTransition)
     PopupHeaderStyles styles;
     EXPECT_EQ(styles.titleIdentity(u"house.fill"_s, u"Home"_s, {}), u"house.fill-Home-none"_s);
     EXPECT_EQ(styles.titleIdentity({}, u"Social"_s, u"info.circle"_s), u"title-Social-info.circle"_s);
+    using enum PopupNavigationDirections::PopupNavigationDirection;
     constexpr struct {
-        int direction;
+        PopupNavigationDirection direction;
         bool reducesMotion;
         double enter, leave;
-    } cases[] = {{1, false, 10, -8}, {-1, false, -10, 8}, {0, false, 0, 0}, {1, true, 0, 0}, {-3, true, 0, 0}};
+    } cases[] = {{Forward, false, 10, -8}, {Back, false, -10, 8}, {None, false, 0, 0}, {Forward, true, 0, 0},
+        {Back, true, 0, 0}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.direction);
+        SCOPED_TRACE(static_cast<int>(c.direction));
         const auto transition = PopupTitleTransition::make(c.direction, c.reducesMotion);
         EXPECT_EQ(transition.enterOffset, c.enter);
         EXPECT_EQ(transition.leaveOffset, c.leave);
@@ -215,6 +217,23 @@ TEST(PopupHeaderStyles, titleIdentityAndDirectionalTransition)
     expectRgba(PopupTitlePillLook::make(false).outline, 0, 0, 0, 0.06);
     expectRgba(styles.metricCapsule(Qt::red, false), 1, 0, 0, 0.16);
     expectRgba(styles.metricCapsule(Qt::red, true), 1, 0, 0, 0.2);
+}
+
+TEST(MenuBarPopupChromeStyles, pageSlidesTheWayOfTheMove)
+{
+    const MenuBarPopupChromeStyles styles;
+    using enum PopupNavigationDirections::PopupNavigationDirection;
+    constexpr struct {
+        PopupNavigationDirection direction;
+        bool isEntering;
+        double offset;
+    } cases[] = {{Forward, true, 28}, {Forward, false, -18}, {Back, true, -28}, {Back, false, 18}, {None, true, 0},
+        {None, false, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.direction));
+        SCOPED_TRACE(c.isEntering);
+        EXPECT_EQ(styles.pageOffset(c.direction, c.isEntering), c.offset);
+    }
 }
 
 TEST(PopupHeaderStyles, refreshButtonShowsOneLayerPerState)

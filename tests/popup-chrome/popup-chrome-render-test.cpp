@@ -4,6 +4,7 @@
 #include "popup-chrome/menu-bar-native-menu.h"
 #include "popup-chrome/menu-bar-share-picker-presenter.h"
 #include "popup-chrome/popup-external-interactions.h"
+#include "popup-chrome/popup-navigation-direction.h"
 #include "popup-chrome/popup-palette.h"
 
 #include <QAccessible>
@@ -109,7 +110,7 @@ TEST_P(PopupChromeRender, header)
     ASSERT_NE(metric, nullptr);
     EXPECT_EQ(metric->height(), 26);
 
-    pill->setProperty("transitionDirection", 1);
+    pill->setProperty("transitionDirection", static_cast<int>(PopupNavigationDirection::Forward));
     pill->setProperty("title", u"Social"_s);
     pill->setProperty("systemImage", u"person.2"_s);
     harness.finishAnimations();

@@ -118,7 +118,7 @@ TEST_F(AccountDeletionTray, finishingClosesOnlyItsOwnTray)
 {
     MenuBarPopupViewModel &popup = viewModel();
     auto tray = makeTray(Outcome::Success);
-    popup.navigate(MenuBarPopupRoute::settings(), 1);
+    popup.navigate(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);
     popup.presentTray(MenuBarPopupTrayRoute::accountDeletion());
     tray->startDeletion();
     // "Keep account" cannot interrupt a running deletion.

@@ -31,11 +31,11 @@ protected:
                 MenuBarPopupControlProtectionHost {
                     .route = [this] { return route; },
                     .requestRoute =
-                        [this](MenuBarPopupRoute r, int direction) {
+                        [this](MenuBarPopupRoute r, PopupNavigationDirection direction) {
                             requests.push_back({r, direction});
                         },
                     .navigate =
-                        [this](MenuBarPopupRoute r, int direction) {
+                        [this](MenuBarPopupRoute r, PopupNavigationDirection direction) {
                             route = r;
                             navigations.push_back({r, direction});
                         },
@@ -63,8 +63,8 @@ protected:
     ViewClock clock {m_scheduler, m_scheduler};
     MenuBarStatusBannerPresenter banners {clock, theme};
     MenuBarPopupRoute route = MenuBarPopupRoute::controlsList();
-    std::vector<std::pair<MenuBarPopupRoute, int>> requests;
-    std::vector<std::pair<MenuBarPopupRoute, int>> navigations;
+    std::vector<std::pair<MenuBarPopupRoute, PopupNavigationDirection>> requests;
+    std::vector<std::pair<MenuBarPopupRoute, PopupNavigationDirection>> navigations;
     int composerClears = 0;
     int signOuts = 0;
     std::unique_ptr<MenuBarPopupControlProtection> m_flow;
@@ -81,8 +81,8 @@ TEST_F(PopupProtection, anUnguardedActionRunsAtOnce)
     flow().requestProtectedAction(MacControlProtectedAction::edit(workID));
     flow().requestProtectedAction(MacControlProtectedAction::edit(eveningsID));
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0], std::pair(MenuBarPopupRoute::editControl(workID), 1));
-    EXPECT_EQ(requests[1], std::pair(MenuBarPopupRoute::editControl(eveningsID), 1));
+    EXPECT_EQ(requests[0], std::pair(MenuBarPopupRoute::editControl(workID), PopupNavigationDirection::Forward));
+    EXPECT_EQ(requests[1], std::pair(MenuBarPopupRoute::editControl(eveningsID), PopupNavigationDirection::Forward));
     EXPECT_FALSE(flow().hasPendingProtectedAction());
 }
 
@@ -110,7 +110,7 @@ TEST_F(PopupProtection, aProtectedDeleteWaitsThenDeletesWithUndo)
     EXPECT_EQ(runtime().controls().size(), 1);
     EXPECT_EQ(composerClears, 1);
     ASSERT_EQ(navigations.size(), 1u);
-    EXPECT_EQ(navigations[0], std::pair(MenuBarPopupRoute::controlsList(), -1));
+    EXPECT_EQ(navigations[0], std::pair(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back));
     ASSERT_TRUE(banners.statusBanner());
     EXPECT_EQ(banners.statusBanner()->message, u"Control deleted."_s);
     EXPECT_TRUE(banners.statusBanner()->showsUndo);

@@ -141,7 +141,8 @@ TEST_F(PopupHomeRefresh, openingSequence)
         SCOPED_TRACE(c.name);
         build(u"account-1"_s, u"account-1"_s, true);
         if (c.request)
-            m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(*c.request, 1));
+            m_interaction.setRouteRequest(
+                MenuBarPopupRouteRequest::make(*c.request, PopupNavigationDirection::Forward));
         if (c.quitPending)
             m_coordinator.beginConfirmation(m_runtime->m_scheduler.now());
         const quint64 tokenBefore = m_refresh->refreshToken();
@@ -166,7 +167,7 @@ TEST_F(PopupHomeRefresh, openingSequence)
 TEST_F(PopupHomeRefresh, nothingRefreshesOffHome)
 {
     build(u"account-1"_s, u"account-1"_s, true);
-    m_popup->navigate(MenuBarPopupRoute::settings(), 1);
+    m_popup->navigate(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);
     const quint64 tokenBefore = m_refresh->refreshToken();
     const std::size_t publishedBefore = requestsTo("PUT", streakPath);
     m_refresh->refreshIfShown([this] { return m_popup->route().kind() == MenuBarPopupRoute::Kind::Home; });
@@ -174,7 +175,7 @@ TEST_F(PopupHomeRefresh, nothingRefreshesOffHome)
     EXPECT_EQ(m_refresh->refreshToken(), tokenBefore);
     EXPECT_EQ(requestsTo("PUT", streakPath), publishedBefore);
     // Coming back to home refreshes it.
-    m_popup->navigate(MenuBarPopupRoute::home(), -1);
+    m_popup->navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
     drain();
     EXPECT_EQ(m_refresh->refreshToken(), tokenBefore + 1);
     EXPECT_EQ(requestsTo("PUT", streakPath), publishedBefore + 1);

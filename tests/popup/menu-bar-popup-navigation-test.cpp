@@ -17,6 +17,12 @@ using TrayKind = MenuBarPopupTrayRoute::Kind;
 
 const QUuid controlA {u"{6D7C1B1E-6F43-4C8B-9B1F-1F0F6E0C2A11}"_s};
 
+constexpr auto forward = PopupNavigationDirection::Forward;
+constexpr auto back = PopupNavigationDirection::Back;
+constexpr auto none = PopupNavigationDirection::None;
+/// A direction that no move hands out: the popup starts with it, so that any move shows.
+constexpr auto unmoved = static_cast<PopupNavigationDirection>(7);
+
 enum class Operation { Navigate, Request, Back, Escape, Close, Reset, Dismiss };
 
 /// What is in front of the page before the operation.
@@ -38,10 +44,10 @@ struct NavigationCase {
     Operation operation;
     /// The target of Navigate and Request.
     MenuBarPopupRoute target = MenuBarPopupRoute::home();
-    int targetDirection = 1;
+    PopupNavigationDirection targetDirection = forward;
 
     MenuBarPopupRoute route;
-    int direction;
+    PopupNavigationDirection direction;
     std::optional<TrayKind> tray;
     bool dirtyAfter;
     /// Escape's and Close's answer.
@@ -51,7 +57,7 @@ struct NavigationCase {
 
 class PopupNavigation : public PopupViewModelFixture, public ::testing::WithParamInterface<NavigationCase> {
 protected:
-    /// Puts the popup on `start` with `front` in front of it; the start direction is 7 so that any move shows.
+    /// Puts the popup on `start` with `front` in front of it, unmoved.
     void arrange(const NavigationCase &c)
     {
         MenuBarPopupViewModel &popup = viewModel();
@@ -61,7 +67,7 @@ protected:
             m_protection.addWaitingControl();
             m_coordinator.beginConfirmation(m_scheduler.now());
         }
-        popup.navigate(c.start, 7);
+        popup.navigate(c.start, unmoved);
         popup.setComposerDirty(c.isDirty);
         switch (c.front) {
         case Front::ControlsInfoTray:
@@ -149,53 +155,53 @@ const MenuBarPopupRoute recap = MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapS
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, PopupNavigation, ::testing::Values(
     // Back on every route.
-    NavigationCase {"back_home", home, false, Front::Nothing, Operation::Back, home, 1, home, 7, {}, false},
-    NavigationCase {"back_list", controlsList, false, Front::Nothing, Operation::Back, home, 1, home, -1, {}, false},
-    NavigationCase {"back_details", details, false, Front::Nothing, Operation::Back, home, 1, controlsList, -1, {}, false},
-    NavigationCase {"back_social", social, false, Front::Nothing, Operation::Back, home, 1, home, -1, {}, false},
-    NavigationCase {"back_settings", settings, false, Front::Nothing, Operation::Back, home, 1, home, -1, {}, false},
-    NavigationCase {"back_recap", recap, false, Front::Nothing, Operation::Back, home, 1, home, 0, {}, false},
-    NavigationCase {"back_quick_add", quickAdd, true, Front::Nothing, Operation::Back, home, 1, details, -1, {}, false},
-    NavigationCase {"back_create_dirty_leaves", create, true, Front::Nothing, Operation::Back, home, 1, controlsList, -1, {}, false},
-    NavigationCase {"back_edit_dirty_stays", edit, true, Front::Nothing, Operation::Back, home, 1, edit, 7, {}, true},
-    NavigationCase {"back_edit_clean_leaves", edit, false, Front::Nothing, Operation::Back, home, 1, controlsList, -1, {}, false},
-    NavigationCase {"back_closes_tray_first", social, false, Front::ControlsInfoTray, Operation::Back, home, 1, social, 7, {}, false},
-    NavigationCase {"back_drops_protected_action_first", details, false, Front::ProtectedAction, Operation::Back, home, 1, details, 7, {}, false},
+    NavigationCase {"back_home", home, false, Front::Nothing, Operation::Back, home, forward, home, unmoved, {}, false},
+    NavigationCase {"back_list", controlsList, false, Front::Nothing, Operation::Back, home, forward, home, back, {}, false},
+    NavigationCase {"back_details", details, false, Front::Nothing, Operation::Back, home, forward, controlsList, back, {}, false},
+    NavigationCase {"back_social", social, false, Front::Nothing, Operation::Back, home, forward, home, back, {}, false},
+    NavigationCase {"back_settings", settings, false, Front::Nothing, Operation::Back, home, forward, home, back, {}, false},
+    NavigationCase {"back_recap", recap, false, Front::Nothing, Operation::Back, home, forward, home, none, {}, false},
+    NavigationCase {"back_quick_add", quickAdd, true, Front::Nothing, Operation::Back, home, forward, details, back, {}, false},
+    NavigationCase {"back_create_dirty_leaves", create, true, Front::Nothing, Operation::Back, home, forward, controlsList, back, {}, false},
+    NavigationCase {"back_edit_dirty_stays", edit, true, Front::Nothing, Operation::Back, home, forward, edit, unmoved, {}, true},
+    NavigationCase {"back_edit_clean_leaves", edit, false, Front::Nothing, Operation::Back, home, forward, controlsList, back, {}, false},
+    NavigationCase {"back_closes_tray_first", social, false, Front::ControlsInfoTray, Operation::Back, home, forward, social, unmoved, {}, false},
+    NavigationCase {"back_drops_protected_action_first", details, false, Front::ProtectedAction, Operation::Back, home, forward, details, unmoved, {}, false},
     // Escape on every route.
-    NavigationCase {"escape_home", home, false, Front::Nothing, Operation::Escape, home, 1, home, 7, {}, false, false},
-    NavigationCase {"escape_list", controlsList, false, Front::Nothing, Operation::Escape, home, 1, home, -1, {}, false},
-    NavigationCase {"escape_details", details, false, Front::Nothing, Operation::Escape, home, 1, controlsList, -1, {}, false},
-    NavigationCase {"escape_social", social, false, Front::Nothing, Operation::Escape, home, 1, home, -1, {}, false},
-    NavigationCase {"escape_settings", settings, false, Front::Nothing, Operation::Escape, home, 1, home, -1, {}, false},
-    NavigationCase {"escape_recap", recap, false, Front::Nothing, Operation::Escape, home, 1, home, 0, {}, false},
-    NavigationCase {"escape_quick_add", quickAdd, false, Front::Nothing, Operation::Escape, home, 1, details, -1, {}, false},
-    NavigationCase {"escape_create_dirty_used", create, true, Front::Nothing, Operation::Escape, home, 1, create, 7, {}, true},
-    NavigationCase {"escape_edit_dirty_used", edit, true, Front::Nothing, Operation::Escape, home, 1, edit, 7, {}, true},
-    NavigationCase {"escape_create_clean", create, false, Front::Nothing, Operation::Escape, home, 1, controlsList, -1, {}, false},
-    NavigationCase {"escape_tray", home, false, Front::ControlsInfoTray, Operation::Escape, home, 1, home, 7, {}, false},
-    NavigationCase {"escape_recap_topic", recap, false, Front::RecapTopic, Operation::Escape, home, 1, recap, 7, {}, false},
-    NavigationCase {"escape_protected_action", details, false, Front::ProtectedAction, Operation::Escape, home, 1, details, 7, {}, false},
-    NavigationCase {"escape_quit_protection_step", settings, false, Front::QuitProtectionStep, Operation::Escape, home, 1, settings, 7, {}, false},
-    NavigationCase {"escape_quit_tray_withdraws", settings, false, Front::QuitTrayWithPendingQuit, Operation::Escape, home, 1, settings, 7, {}, false, true, false},
+    NavigationCase {"escape_home", home, false, Front::Nothing, Operation::Escape, home, forward, home, unmoved, {}, false, false},
+    NavigationCase {"escape_list", controlsList, false, Front::Nothing, Operation::Escape, home, forward, home, back, {}, false},
+    NavigationCase {"escape_details", details, false, Front::Nothing, Operation::Escape, home, forward, controlsList, back, {}, false},
+    NavigationCase {"escape_social", social, false, Front::Nothing, Operation::Escape, home, forward, home, back, {}, false},
+    NavigationCase {"escape_settings", settings, false, Front::Nothing, Operation::Escape, home, forward, home, back, {}, false},
+    NavigationCase {"escape_recap", recap, false, Front::Nothing, Operation::Escape, home, forward, home, none, {}, false},
+    NavigationCase {"escape_quick_add", quickAdd, false, Front::Nothing, Operation::Escape, home, forward, details, back, {}, false},
+    NavigationCase {"escape_create_dirty_used", create, true, Front::Nothing, Operation::Escape, home, forward, create, unmoved, {}, true},
+    NavigationCase {"escape_edit_dirty_used", edit, true, Front::Nothing, Operation::Escape, home, forward, edit, unmoved, {}, true},
+    NavigationCase {"escape_create_clean", create, false, Front::Nothing, Operation::Escape, home, forward, controlsList, back, {}, false},
+    NavigationCase {"escape_tray", home, false, Front::ControlsInfoTray, Operation::Escape, home, forward, home, unmoved, {}, false},
+    NavigationCase {"escape_recap_topic", recap, false, Front::RecapTopic, Operation::Escape, home, forward, recap, unmoved, {}, false},
+    NavigationCase {"escape_protected_action", details, false, Front::ProtectedAction, Operation::Escape, home, forward, details, unmoved, {}, false},
+    NavigationCase {"escape_quit_protection_step", settings, false, Front::QuitProtectionStep, Operation::Escape, home, forward, settings, unmoved, {}, false},
+    NavigationCase {"escape_quit_tray_withdraws", settings, false, Front::QuitTrayWithPendingQuit, Operation::Escape, home, forward, settings, unmoved, {}, false, true, false},
     // Close and reset.
-    NavigationCase {"close_settings", settings, false, Front::Nothing, Operation::Close, home, 1, home, -1, {}, false},
-    NavigationCase {"close_recap", recap, false, Front::Nothing, Operation::Close, home, 1, home, 0, {}, false},
-    NavigationCase {"close_create_refused", create, false, Front::Nothing, Operation::Close, home, 1, create, 7, {}, false, false},
-    NavigationCase {"close_quick_add_refused", quickAdd, false, Front::Nothing, Operation::Close, home, 1, quickAdd, 7, {}, false, false},
-    NavigationCase {"close_edit_dirty_refused", edit, true, Front::Nothing, Operation::Close, home, 1, edit, 7, {}, true, false},
-    NavigationCase {"reset_edit_dirty", edit, true, Front::Nothing, Operation::Reset, home, 1, home, -1, {}, false},
-    NavigationCase {"reset_recap", recap, false, Front::Nothing, Operation::Reset, home, 1, home, 0, {}, false},
+    NavigationCase {"close_settings", settings, false, Front::Nothing, Operation::Close, home, forward, home, back, {}, false},
+    NavigationCase {"close_recap", recap, false, Front::Nothing, Operation::Close, home, forward, home, none, {}, false},
+    NavigationCase {"close_create_refused", create, false, Front::Nothing, Operation::Close, home, forward, create, unmoved, {}, false, false},
+    NavigationCase {"close_quick_add_refused", quickAdd, false, Front::Nothing, Operation::Close, home, forward, quickAdd, unmoved, {}, false, false},
+    NavigationCase {"close_edit_dirty_refused", edit, true, Front::Nothing, Operation::Close, home, forward, edit, unmoved, {}, true, false},
+    NavigationCase {"reset_edit_dirty", edit, true, Front::Nothing, Operation::Reset, home, forward, home, back, {}, false},
+    NavigationCase {"reset_recap", recap, false, Front::Nothing, Operation::Reset, home, forward, home, none, {}, false},
     // Navigation and requests.
-    NavigationCase {"navigate_closes_tray", home, false, Front::ControlsInfoTray, Operation::Navigate, settings, 1, settings, 1, {}, false},
-    NavigationCase {"navigate_keeps_pending_quit_tray", settings, false, Front::QuitTrayWithPendingQuit, Operation::Navigate, social, 1, social, 1, TrayKind::QuitConfirmation, false, true, true},
-    NavigationCase {"navigate_closes_quit_tray_without_quit", settings, false, Front::QuitTrayWithoutQuit, Operation::Navigate, social, 1, social, 1, {}, false},
-    NavigationCase {"navigate_clears_dirty_off_composer", edit, true, Front::Nothing, Operation::Navigate, home, -1, home, -1, {}, false},
-    NavigationCase {"navigate_keeps_dirty_between_composers", create, true, Front::Nothing, Operation::Navigate, quickAdd, 1, quickAdd, 1, {}, true},
-    NavigationCase {"request_refused_dirty_composer", edit, true, Front::Nothing, Operation::Request, settings, 1, edit, 7, {}, true},
-    NavigationCase {"request_from_clean_composer", create, false, Front::Nothing, Operation::Request, social, 1, social, 1, {}, false},
-    NavigationCase {"request_dirty_off_composer_is_no_guard", home, true, Front::Nothing, Operation::Request, social, 1, social, 1, {}, false},
-    NavigationCase {"dismiss_without_tray", home, false, Front::Nothing, Operation::Dismiss, home, 1, home, 7, {}, false},
-    NavigationCase {"dismiss_quit_tray_withdraws", settings, false, Front::QuitTrayWithPendingQuit, Operation::Dismiss, home, 1, settings, 7, {}, false, true, false}
+    NavigationCase {"navigate_closes_tray", home, false, Front::ControlsInfoTray, Operation::Navigate, settings, forward, settings, forward, {}, false},
+    NavigationCase {"navigate_keeps_pending_quit_tray", settings, false, Front::QuitTrayWithPendingQuit, Operation::Navigate, social, forward, social, forward, TrayKind::QuitConfirmation, false, true, true},
+    NavigationCase {"navigate_closes_quit_tray_without_quit", settings, false, Front::QuitTrayWithoutQuit, Operation::Navigate, social, forward, social, forward, {}, false},
+    NavigationCase {"navigate_clears_dirty_off_composer", edit, true, Front::Nothing, Operation::Navigate, home, back, home, back, {}, false},
+    NavigationCase {"navigate_keeps_dirty_between_composers", create, true, Front::Nothing, Operation::Navigate, quickAdd, forward, quickAdd, forward, {}, true},
+    NavigationCase {"request_refused_dirty_composer", edit, true, Front::Nothing, Operation::Request, settings, forward, edit, unmoved, {}, true},
+    NavigationCase {"request_from_clean_composer", create, false, Front::Nothing, Operation::Request, social, forward, social, forward, {}, false},
+    NavigationCase {"request_dirty_off_composer_is_no_guard", home, true, Front::Nothing, Operation::Request, social, forward, social, forward, {}, false},
+    NavigationCase {"dismiss_without_tray", home, false, Front::Nothing, Operation::Dismiss, home, forward, home, unmoved, {}, false},
+    NavigationCase {"dismiss_quit_tray_withdraws", settings, false, Front::QuitTrayWithPendingQuit, Operation::Dismiss, home, forward, settings, unmoved, {}, false, true, false}
 ), [](const auto &info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -204,7 +210,7 @@ using PopupViewModel = PopupViewModelFixture;
 TEST_F(PopupViewModel, composerDirtyBlocksHeaderActionsButNotTheQuitConfirmation)
 {
     MenuBarPopupViewModel &popup = viewModel();
-    popup.navigate(MenuBarPopupRoute::editControl(controlA), 1);
+    popup.navigate(MenuBarPopupRoute::editControl(controlA), PopupNavigationDirection::Forward);
     popup.setComposerDirty(true);
     for (const auto action : {MenuBarPopupHeaderAction::Action::Controls, MenuBarPopupHeaderAction::Action::Social,
              MenuBarPopupHeaderAction::Action::Settings, MenuBarPopupHeaderAction::Action::NewControl}) {
@@ -226,10 +232,11 @@ TEST_F(PopupViewModel, requestTowardsCreateForgetsTheChallengeEvenWhenRefused)
     const auto owner = std::make_shared<int>(1);
     const std::shared_ptr<const QuorvaneControlChallengePreview> preview {
         owner, static_cast<const QuorvaneControlChallengePreview *>(static_cast<const void *>(owner.get()))};
-    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(MenuBarPopupRoute::createControl(), 1, preview));
+    m_interaction.setRouteRequest(
+        MenuBarPopupRouteRequest::make(MenuBarPopupRoute::createControl(), PopupNavigationDirection::Forward, preview));
     ASSERT_EQ(popup.importedControlChallenge(), preview);
     popup.setComposerDirty(true);
-    popup.requestNavigation(MenuBarPopupRoute::createControl(), 1);
+    popup.requestNavigation(MenuBarPopupRoute::createControl(), PopupNavigationDirection::Forward);
     EXPECT_EQ(popup.importedControlChallenge(), nullptr);
     EXPECT_TRUE(popup.isComposerDirty());
 }
@@ -238,22 +245,24 @@ TEST_F(PopupViewModel, routeRequestsApplyEveryTimeAndAPendingQuitWins)
 {
     MenuBarPopupViewModel &popup = viewModel();
     QSignalSpy routes(&popup, &MenuBarPopupViewModel::routeChanged);
-    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(MenuBarPopupRoute::social(), 1));
-    popup.navigate(MenuBarPopupRoute::home(), -1);
-    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(MenuBarPopupRoute::social(), 1));
+    m_interaction.setRouteRequest(
+        MenuBarPopupRouteRequest::make(MenuBarPopupRoute::social(), PopupNavigationDirection::Forward));
+    popup.navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
+    m_interaction.setRouteRequest(
+        MenuBarPopupRouteRequest::make(MenuBarPopupRoute::social(), PopupNavigationDirection::Forward));
     EXPECT_EQ(popup.route(), MenuBarPopupRoute::social());
     EXPECT_EQ(routes.count(), 3);
 
     // A failed import shows its tray over the requested page...
-    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(
-        MenuBarPopupRoute::home(), -1, {}, MacControlChallengeImportFailure {u"Gone."_s, false}));
+    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(MenuBarPopupRoute::home(),
+        PopupNavigationDirection::Back, {}, MacControlChallengeImportFailure {u"Gone."_s, false}));
     EXPECT_EQ(popup.route(), MenuBarPopupRoute::home());
     ASSERT_TRUE(popup.presentedTray());
     EXPECT_EQ(popup.presentedTray()->kind(), TrayKind::ControlChallengeImportError);
     // ...unless a quit waits for its confirmation, which takes the popup to settings.
     m_coordinator.beginConfirmation(m_scheduler.now());
-    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(
-        MenuBarPopupRoute::home(), -1, {}, MacControlChallengeImportFailure {u"Gone."_s, true}));
+    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(MenuBarPopupRoute::home(),
+        PopupNavigationDirection::Back, {}, MacControlChallengeImportFailure {u"Gone."_s, true}));
     EXPECT_EQ(popup.route(), MenuBarPopupRoute::settings());
     ASSERT_TRUE(popup.presentedTray());
     EXPECT_EQ(popup.presentedTray()->kind(), TrayKind::QuitConfirmation);
@@ -276,9 +285,10 @@ TEST_F(PopupViewModel, anOpeningShowsOnlyARequestThePopupHasNotMetYet)
 
     // A request while the popup is on screen (the end of onboarding, an app link) moves it at once...
     popup.popupDidAppear();
-    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(MenuBarPopupRoute::createControl(), 1));
+    m_interaction.setRouteRequest(
+        MenuBarPopupRouteRequest::make(MenuBarPopupRoute::createControl(), PopupNavigationDirection::Forward));
     EXPECT_EQ(popup.route(), MenuBarPopupRoute::createControl());
-    popup.navigate(MenuBarPopupRoute::controlsList(), -1);
+    popup.navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back);
     ASSERT_NO_FATAL_FAILURE(close());
     // ...and the next opening from the status item starts on home, not on the composer again.
     routes.clear();
@@ -288,7 +298,8 @@ TEST_F(PopupViewModel, anOpeningShowsOnlyARequestThePopupHasNotMetYet)
 
     // A request made while the popup is off screen is the page its opening shows, once.
     ASSERT_NO_FATAL_FAILURE(close());
-    m_interaction.setRouteRequest(MenuBarPopupRouteRequest::make(MenuBarPopupRoute::social(), 1));
+    m_interaction.setRouteRequest(
+        MenuBarPopupRouteRequest::make(MenuBarPopupRoute::social(), PopupNavigationDirection::Forward));
     popup.popupDidAppear();
     EXPECT_EQ(popup.route(), MenuBarPopupRoute::social());
     ASSERT_NO_FATAL_FAILURE(close());
@@ -329,14 +340,14 @@ TEST_F(PopupViewModel, confirmQuitTerminatesOnlyForAWaitingQuitThatIsStillUnprot
 TEST_F(PopupViewModel, reportsEachSurfaceOnceAndNothingForComposerOrRecap)
 {
     MenuBarPopupViewModel &popup = viewModel();
-    popup.navigate(MenuBarPopupRoute::home(), 0);
-    popup.navigate(MenuBarPopupRoute::createControl(), 1);
-    popup.navigate(MenuBarPopupRoute::home(), -1);
-    popup.navigate(MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Xp), 1);
-    popup.navigate(MenuBarPopupRoute::controlDetails(controlA), 1);
-    popup.navigate(MenuBarPopupRoute::controlsList(), -1);
-    popup.navigate(MenuBarPopupRoute::social(), 1);
-    popup.navigate(MenuBarPopupRoute::settings(), 1);
+    popup.navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::None);
+    popup.navigate(MenuBarPopupRoute::createControl(), PopupNavigationDirection::Forward);
+    popup.navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
+    popup.navigate(MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Xp), PopupNavigationDirection::Forward);
+    popup.navigate(MenuBarPopupRoute::controlDetails(controlA), PopupNavigationDirection::Forward);
+    popup.navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back);
+    popup.navigate(MenuBarPopupRoute::social(), PopupNavigationDirection::Forward);
+    popup.navigate(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);
     EXPECT_EQ(reportedSurfaces(),
         (QList {QuorvaneTelemetrySurface::Home, QuorvaneTelemetrySurface::ControlDetails,
             QuorvaneTelemetrySurface::Controls, QuorvaneTelemetrySurface::Social, QuorvaneTelemetrySurface::Settings}));
@@ -353,13 +364,13 @@ TEST_F(PopupViewModel, appearanceInstallsThePanelAnswers)
     EXPECT_TRUE(m_interaction.allowsClose());
     EXPECT_FALSE(m_interaction.handlesEscape());
     popup.popupDidAppear();
-    popup.navigate(MenuBarPopupRoute::social(), 1);
+    popup.navigate(MenuBarPopupRoute::social(), PopupNavigationDirection::Forward);
     EXPECT_TRUE(m_interaction.handlesEscape());
     EXPECT_EQ(popup.route(), MenuBarPopupRoute::home());
     EXPECT_FALSE(m_interaction.handlesEscape());
-    popup.navigate(MenuBarPopupRoute::createControl(), 1);
+    popup.navigate(MenuBarPopupRoute::createControl(), PopupNavigationDirection::Forward);
     EXPECT_FALSE(m_interaction.allowsClose());
-    popup.navigate(MenuBarPopupRoute::settings(), 1);
+    popup.navigate(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);
     EXPECT_TRUE(m_interaction.allowsClose());
     EXPECT_EQ(popup.route(), MenuBarPopupRoute::home());
 }
@@ -381,17 +392,17 @@ TEST_F(PopupViewModel, savedControlShowsItsToastAndOffersANewOneAsAChallenge)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MenuBarPopupViewModel &popup = viewModel();
-        popup.navigate(MenuBarPopupRoute::createControl(), 1);
+        popup.navigate(MenuBarPopupRoute::createControl(), PopupNavigationDirection::Forward);
         popup.setComposerDirty(true);
         Control control;
         control.id = controlA;
         popup.handleSavedControl(control, c.isNew);
         EXPECT_EQ(popup.route(), MenuBarPopupRoute::controlsList());
-        EXPECT_EQ(popup.routeDirection(), -1);
+        EXPECT_EQ(popup.routeDirection(), PopupNavigationDirection::Back);
         EXPECT_FALSE(popup.isComposerDirty());
         EXPECT_EQ(m_statusBanner.shownBanner().message, c.toast);
         if (c.movesOnBeforeTheSlideEnds)
-            popup.navigate(MenuBarPopupRoute::home(), -1);
+            popup.navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
         EXPECT_FALSE(popup.presentedTray());
         m_scheduler.advance(MenuBarPopupViewModel::routeAnimationDuration);
         EXPECT_EQ(popup.presentedTray().has_value(), c.offersChallenge);
@@ -420,10 +431,10 @@ TEST_F(PopupViewModel, quickAddReturnsToItsControlAndTellsOfAddedSitesOnly)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MenuBarPopupViewModel &popup = viewModel();
-        popup.navigate(MenuBarPopupRoute::addControlTargets(controlA), 1);
+        popup.navigate(MenuBarPopupRoute::addControlTargets(controlA), PopupNavigationDirection::Forward);
         c.finish(popup);
         EXPECT_EQ(popup.route(), MenuBarPopupRoute::controlDetails(controlA));
-        EXPECT_EQ(popup.routeDirection(), -1);
+        EXPECT_EQ(popup.routeDirection(), PopupNavigationDirection::Back);
         EXPECT_EQ(m_statusBanner.isBannerShown(), c.toasts);
         if (c.toasts) {
             EXPECT_EQ(m_statusBanner.shownBanner().message, u"Control updated."_s);
@@ -443,12 +454,12 @@ TEST_F(PopupViewModel, routeSignalsCarryOnlyRealChanges)
     QSignalSpy routes(&popup, &MenuBarPopupViewModel::routeChanged);
     QSignalSpy pages(&popup, &MenuBarPopupViewModel::pageChanged);
     QSignalSpy trays(&popup, &MenuBarPopupViewModel::presentedTrayChanged);
-    popup.navigate(MenuBarPopupRoute::home(), 0);
+    popup.navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::None);
     EXPECT_EQ(routes.count(), 0);
-    popup.navigate(MenuBarPopupRoute::controlDetails(controlA), 1);
-    popup.navigate(MenuBarPopupRoute::controlDetails(QUuid::createUuid()), 1);
-    popup.navigate(MenuBarPopupRoute::controlsList(), -1);
-    popup.navigate(MenuBarPopupRoute::controlsList(), 1);
+    popup.navigate(MenuBarPopupRoute::controlDetails(controlA), PopupNavigationDirection::Forward);
+    popup.navigate(MenuBarPopupRoute::controlDetails(QUuid::createUuid()), PopupNavigationDirection::Forward);
+    popup.navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Back);
+    popup.navigate(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Forward);
     EXPECT_EQ(routes.count(), 4);
     EXPECT_EQ(pages.count(), 3);
     popup.presentTray(MenuBarPopupTrayRoute::controlsInfo());

@@ -64,7 +64,7 @@ protected:
         signIn(u"account-1"_s);
         m_status = std::make_unique<FocusRuntimeMenuBarStatus>(live);
         m_controller = std::make_unique<MenuBarController>(m_scheduler, m_scheduler, m_views, m_telemetry,
-            QStringList {}, std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
+            LaunchFlags {}, std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
         m_account = UserSessionModel::previewInit(m_defaults);
         m_controller->setPopupOwners(MenuBarPopupOwners {.runtime = &live, .accountModel = m_account.get()});
         m_controller->configure(m_status.get(), &m_updater, &m_coordinator);
@@ -111,7 +111,7 @@ protected:
     MenuBarPopupViewModel &popup() { return *m_controller->popupViewModel(); }
     QQuickWindow &panel() { return *m_controller->popupController().panel(); }
 
-    void open(MenuBarPopupRoute route, int direction)
+    void open(MenuBarPopupRoute route, PopupNavigationDirection direction)
     {
         m_controller->openPopup(std::move(route), direction);
         ASSERT_TRUE(m_controller->popupController().isPanelVisible());
@@ -191,7 +191,7 @@ TEST_P(PopupRender, everyRouteUnderItsHeader)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.state);
-        open(c.route, 1);
+        open(c.route, PopupNavigationDirection::Forward);
         EXPECT_EQ(popup().route(), c.route);
         auto *header = find(u"header"_s);
         ASSERT_TRUE(header);
@@ -226,7 +226,7 @@ TEST_P(PopupRender, scrolledPagesFadeOutUnderTheHeader)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.state);
-        open(c.route, 1);
+        open(c.route, PopupNavigationDirection::Forward);
         auto *scroller = find(QString::fromLatin1(c.scroller));
         ASSERT_TRUE(scroller);
         const QImage rest = panel().grabWindow();
@@ -264,7 +264,7 @@ TEST_P(PopupRender, homeForEachKindOfDay)
         {"day-pending", PopupSampleAccount::pendingDayOffset, Availability::Pending},
         {"day-ineligible", PopupSampleAccount::ineligibleDayOffset, Availability::Ineligible},
     };
-    open(MenuBarPopupRoute::home(), -1);
+    open(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
     auto *home = popup().page().home();
     ASSERT_TRUE(home);
     // The opening scored no day again and left the pending one pending.
@@ -299,7 +299,7 @@ TEST_P(PopupRender, homeForEachKindOfDay)
 
 TEST_P(PopupRender, headerLayouts)
 {
-    open(MenuBarPopupRoute::home(), -1);
+    open(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
     auto *navigation = find(u"navigationGroup"_s);
     auto *metrics = find(u"metricsGroup"_s);
     ASSERT_TRUE(navigation && metrics);
@@ -332,7 +332,7 @@ TEST_P(PopupRender, liveStateCardWithARunningSession)
     session.allowedDomains = {u"video.example"_s};
     session.sourceDomain = u"video.example"_s;
     quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.activeSession = session; });
-    open(MenuBarPopupRoute::home(), -1);
+    open(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
     auto *card = find(u"liveStateCard"_s);
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isVisible());
@@ -350,7 +350,7 @@ TEST_P(PopupRender, liveStateCardWithARunningSession)
 
 TEST_P(PopupRender, accountDeletionTrayMidHold)
 {
-    open(MenuBarPopupRoute::settings(), 1);
+    open(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);
     popup().openAccountDeletion();
     settle();
     auto *hold = find(u"deleteAccountHold"_s);
@@ -372,7 +372,7 @@ TEST_P(PopupRender, accountDeletionTrayMidHold)
 
 TEST_P(PopupRender, escapeClosesThePanelFromHomeAndGoesBackElsewhere)
 {
-    open(MenuBarPopupRoute::settings(), 1);
+    open(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);
     const auto pressEscape = [this] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(&panel(), &press);

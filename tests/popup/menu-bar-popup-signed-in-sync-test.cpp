@@ -351,7 +351,7 @@ TEST_F(PopupMetricRecap, aClickTheComposerRefusesLeavesTheRecapUnseen)
         EXPECT_FALSE(m_popup->presentedTray());
 
         m_popup->setComposerDirty(false);
-        m_popup->navigate(MenuBarPopupRoute::home(), -1);
+        m_popup->navigate(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
         m_popup->presentDailyRecapIfDue();
         if (c.opensByItselfOnHome) {
             EXPECT_EQ(m_popup->route(), MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak));

@@ -26,7 +26,7 @@ Json commonProperties()
     bundle.infoDictionary
         = {{u"QuorvaneTelemetryEnabled"_s, true}, {u"QuorvaneAnalyticsProjectToken"_s, u"test-token"_s},
             {u"CFBundleShortVersionString"_s, u"1.4.0"_s}, {u"CFBundleVersion"_s, u"87"_s}};
-    return makeTelemetryConfiguration(QuorvaneTelemetryPlatform::Macos, QuorvaneTelemetrySource::MacosApp, bundle, {})
+    return makeTelemetryConfiguration(QuorvaneTelemetryPlatform::Macos, QuorvaneTelemetrySource::MacosApp, bundle, true)
         ->superProperties;
 }
 

@@ -35,31 +35,16 @@ QVariantMap completeInfo()
         {u"CFBundleShortVersionString"_s, u"2.0.1"_s}, {u"CFBundleVersion"_s, u"310"_s}};
 }
 
-std::optional<TelemetryConfiguration> configurationFor(const QVariantMap &info, const QStringList &arguments = {})
+std::optional<TelemetryConfiguration> configurationFor(const QVariantMap &info, bool isObservedLaunch = true)
 {
     return makeTelemetryConfiguration(
-        QuorvaneTelemetryPlatform::Macos, QuorvaneTelemetrySource::MacosApp, bundleWith(info), arguments);
+        QuorvaneTelemetryPlatform::Macos, QuorvaneTelemetrySource::MacosApp, bundleWith(info), isObservedLaunch);
 }
 
-TEST(TelemetryConfiguration, previewAndScriptedLaunchesKeepTelemetryOff)
+TEST(TelemetryConfiguration, anUnobservedLaunchKeepsTelemetryOff)
 {
-    const struct {
-        const char *name;
-        QStringList arguments;
-        bool isOn;
-    } cases[] = {
-        {"plain launch", {u"/usr/bin/quorvane"_s}, true},
-        {"preview argument", {u"/usr/bin/quorvane"_s, u"--preview-appearance-dark"_s}, false},
-        {"scripted scenario last", {u"/usr/bin/quorvane"_s, u"--show-dock-icon"_s, u"--e2e-scenario=signed-in"_s},
-            false},
-        {"bare --e2e", {u"--e2e"_s}, false},
-        {"executable path counts", {u"--preview/quorvane"_s}, false},
-        {"text further in does not count", {u"/usr/bin/quorvane"_s, u"--show--preview"_s, u"x--e2e"_s}, true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(configurationFor(completeInfo(), c.arguments).has_value(), c.isOn);
-    }
+    EXPECT_TRUE(configurationFor(completeInfo(), true));
+    EXPECT_FALSE(configurationFor(completeInfo(), false));
 }
 
 TEST(TelemetryConfiguration, theEnableFlag)
@@ -135,7 +120,7 @@ TEST(TelemetryConfiguration, theDefaultBuildKeepsTelemetryOff)
     const QuorvaneBundle bundle = withTelemetryInfo(QuorvaneBundle::main());
     EXPECT_FALSE(bundle.infoDictionary.contains(TelemetryConfiguration::projectTokenKey.toString()));
     EXPECT_FALSE(
-        makeTelemetryConfiguration(QuorvaneTelemetryPlatform::Macos, QuorvaneTelemetrySource::MacosApp, bundle, {}));
+        makeTelemetryConfiguration(QuorvaneTelemetryPlatform::Macos, QuorvaneTelemetrySource::MacosApp, bundle, true));
 }
 
 class TelemetryStartUp : public ::testing::Test {
@@ -147,10 +132,10 @@ protected:
         return bundleWith(info);
     }
 
-    std::unique_ptr<ConfiguredTelemetry> configure(const QStringList &arguments = {u"/usr/bin/quorvane"_s})
+    std::unique_ptr<ConfiguredTelemetry> configure(bool isObservedLaunch = true)
     {
         return configureTelemetry(QuorvaneTelemetryPlatform::Macos, QuorvaneTelemetrySource::MacosApp, serverBundle(),
-            arguments, hub, defaults);
+            isObservedLaunch, hub, defaults);
     }
 
     [[nodiscard]] QStringList deliveredEvents() const
@@ -226,7 +211,7 @@ TEST_F(TelemetryStartUp, offMeansTheNoOpClientEvenAfterAnotherWasInstalled)
 {
     auto recorder = std::make_shared<QuorvaneTelemetryRecorder>();
     hub.install(recorder);
-    EXPECT_EQ(configure({u"/usr/bin/quorvane"_s, u"--preview-home"_s}), nullptr);
+    EXPECT_EQ(configure(false), nullptr);
     hub.capture(QuorvaneTelemetryEventName::ControlDeleted, QuorvaneTelemetrySurface::Controls);
     EXPECT_TRUE(recorder->records().isEmpty());
 }

@@ -116,6 +116,7 @@ private:
 AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, AppServices services, QObject *parent)
     : QObject(parent)
     , m_arguments(std::move(arguments))
+    , m_launchFlags(LaunchFlags::read(m_arguments))
     , m_environment(std::move(environment))
     , m_accountLaunchMode(decideAccountLaunchMode(m_arguments, m_environment))
     , m_services(std::move(services))
@@ -136,8 +137,8 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     new DesktopAppearanceWatcher(
         *viewTheme, QDBusConnection::sessionBus(), PreviewLaunchArguments::appearanceOverrides(m_arguments), viewTheme);
     m_viewEngine = new ViewEngine(*viewTheme, *new ViewClock(m_clock, m_scheduler, this), this);
-    m_menuBarController = new MenuBarController(m_clock, m_scheduler, *m_viewEngine, m_services.telemetry, m_arguments,
-        badge, MenuBarController::defaultSurfaceFactory(), this);
+    m_menuBarController = new MenuBarController(m_clock, m_scheduler, *m_viewEngine, m_services.telemetry,
+        m_launchFlags, badge, MenuBarController::defaultSurfaceFactory(), this);
     // The icon is the launch's first visible sign: it shows as soon as the item exists, with the runtime's look, and
     // the rest of the launch follows; the item is wired up later in the launch as before. A test host shows only its
     // placeholder, and the provider-loading preview no item at all.
@@ -422,7 +423,7 @@ void AppDelegate::finishTasks(std::chrono::milliseconds limit)
 void AppDelegate::applicationDidFinishLaunching()
 {
     assertMainThread();
-    QuorvaneAcquisitionObservation::recordLaunch(m_standardDefaults, m_clock.now(), m_arguments);
+    QuorvaneAcquisitionObservation::recordLaunch(m_standardDefaults, m_clock.now(), m_launchFlags.isObservedLaunch);
     connect(m_model.get(), &FocusRuntime::allowedSessionStarted, this, &AppDelegate::syncDailyProgress);
     connect(m_model.get(), &FocusRuntime::pendingUnlockRequested, this, &AppDelegate::syncDailyProgress);
     m_notificationCenter->setDelegate(m_pushRegistration.get());

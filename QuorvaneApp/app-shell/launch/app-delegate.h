@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app-shell/launch/app-services.h"
+#include "app-shell/launch/launch-flags.h"
 #include "app-shell/launch/unit-test-host.h"
 #include "app-shell/quit/app-termination-decision.h"
 #include "onboarding/mac-onboarding-store.h"
@@ -212,6 +213,7 @@ private:
     void closePopupForcedAndRefresh();
 
     QStringList m_arguments;
+    LaunchFlags m_launchFlags;
     ProcessEnvironment m_environment;
     /// Decided once from the arguments and the environment.
     AccountLaunchMode m_accountLaunchMode;

@@ -3,6 +3,7 @@
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/launch/app-delegate.h"
 #include "app-shell/launch/damaged-defaults-recovery.h"
+#include "app-shell/launch/launch-flags.h"
 #include "app-shell/launch/preview-launch-presentation.h"
 #include "app-shell/launch/termination-signal-notifier.h"
 #include "app-shell/status-item/menu-bar-controller.h"
@@ -36,7 +37,7 @@ MacApp::MacApp(QStringList arguments, ProcessEnvironment environment, AppService
     , m_environment(std::move(environment))
     , m_services(std::move(services))
     // Before anything else, so that every later event has a client to go to.
-    , m_telemetry(configureAppTelemetry(m_services.telemetry, m_arguments))
+    , m_telemetry(configureAppTelemetry(m_services.telemetry, LaunchFlags::read(m_arguments).isObservedLaunch))
     , m_terminationSignals(terminationSignals)
 {
 }

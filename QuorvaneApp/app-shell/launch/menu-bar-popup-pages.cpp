@@ -137,12 +137,12 @@ void MenuBarPopupPages::connectProtection()
     MenuBarPopupControlProtectionHost host {
         .route = [popup] { return popup ? popup->route() : MenuBarPopupRoute::home(); },
         .requestRoute =
-            [popup](MenuBarPopupRoute route, int direction) {
+            [popup](MenuBarPopupRoute route, PopupNavigationDirection direction) {
                 if (popup)
                     popup->requestNavigation(std::move(route), direction);
             },
         .navigate =
-            [popup](MenuBarPopupRoute route, int direction) {
+            [popup](MenuBarPopupRoute route, PopupNavigationDirection direction) {
                 if (popup)
                     popup->navigate(std::move(route), direction);
             },

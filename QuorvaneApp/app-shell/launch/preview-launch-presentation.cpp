@@ -103,7 +103,7 @@ QCoro::Task<> PreviewLaunchPresentation::runStartRouteOpening(CancellationToken 
     // The preview window shows the start state itself; the status item's popup then waits for the user.
     if (!PreviewPopupWindow::isRequested(m_arguments)) {
         if (route && !isOpenedByLaunch)
-            m_delegate->menuBarController().openPopup(*route, 1);
+            m_delegate->menuBarController().openPopup(*route, PopupNavigationDirection::Forward);
         if (MenuBarPopupViewModel *popup = m_delegate->menuBarController().popupViewModel())
             applyPopupStart(*popup, m_delegate->model(), m_arguments);
     }

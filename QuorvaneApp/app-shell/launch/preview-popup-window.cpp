@@ -4,6 +4,7 @@
 #include "previews/preview-launch-arguments.h"
 #include "previews/previews-logging.h"
 
+#include "app-shell/launch/launch-flags.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-view-model.h"
 
@@ -32,8 +33,8 @@ PreviewPopupWindow::PreviewPopupWindow(Owners owners, const QStringList &argumen
 {
     assertMainThread();
     m_controller = new MenuBarController(
-        owners.clock, owners.scheduler, owners.views, owners.pages.telemetry, arguments, std::nullopt,
-        [] { return std::make_unique<UnplacedStatusItem>(); }, this);
+        owners.clock, owners.scheduler, owners.views, owners.pages.telemetry, LaunchFlags::read(arguments),
+        std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); }, this);
     const QPointer<FocusRuntime> runtime = owners.popup.runtime;
     owners.popup.allowsNetworkSync = false;
     m_controller->setPopupOwners(std::move(owners.popup));
@@ -69,7 +70,7 @@ PreviewPopupWindow::PreviewPopupWindow(Owners owners, const QStringList &argumen
     const MenuBarPopupRoute fallback = arguments.contains(u"--preview-menu-bar-quit-confirmation"_s)
         ? MenuBarPopupRoute::settings()
         : MenuBarPopupRoute::home();
-    popup->navigate(PreviewLaunchArguments::startRoute(arguments).value_or(fallback), 0);
+    popup->navigate(PreviewLaunchArguments::startRoute(arguments).value_or(fallback), PopupNavigationDirection::None);
     if (runtime)
         PreviewLaunchPresentation::applyPopupStart(*popup, *runtime, arguments);
 

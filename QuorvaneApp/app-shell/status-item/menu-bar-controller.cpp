@@ -11,7 +11,6 @@
 #include "popup/menu-bar-popup-interaction.h"
 #include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-view-model.h"
-#include "previews/menu-bar-toast-preview-launch.h"
 #include "running-applications/x11-compositing.h"
 #include "settings/mac-app-updating.h"
 
@@ -42,7 +41,7 @@ constexpr double initialRootHeight = 700.0;
 } // namespace
 
 MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, ViewEngine &views,
-    QuorvaneTelemetry &telemetry, const QStringList &arguments, std::optional<QChar> badge, SurfaceFactory makeSurface,
+    QuorvaneTelemetry &telemetry, const LaunchFlags &launch, std::optional<QChar> badge, SurfaceFactory makeSurface,
     QObject *parent)
     : QObject(parent)
     , m_clock(clock)
@@ -51,12 +50,12 @@ MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, V
     , m_views(views)
     , m_badge(badge)
     , m_statusItem(makeSurface())
-    , m_popupController(new MenuBarPopupController(clock, arguments, this))
+    , m_popupController(new MenuBarPopupController(clock, launch.keepsPopupOpenForDebug, this))
     , m_statusBanner(new MenuBarStatusBannerPresenter(views.clock(), views.theme(), this))
     , m_popupPages(new MenuBarPopupPageRegistry(this))
     , m_sharePresenter(new MenuBarSharePickerPresenter(
           scheduler, [](const QUrl &url) { return QDesktopServices::openUrl(url); }, this))
-    , m_cyclesPreviewToasts(isToastPreviewLaunch(arguments))
+    , m_cyclesPreviewToasts(launch.cyclesPreviewToasts)
 {
     // An X11 screen without a compositing manager paints transparent pixels black: the panel's rounded corners
     // then show the window colour instead.
@@ -315,7 +314,7 @@ std::optional<QRectF> MenuBarController::statusItemAnchor() const
         m_statusItem->screenGeometry(), m_statusItem->activationPoint(), MenuBarPopupController::currentMainScreen());
 }
 
-void MenuBarController::openPopup(MenuBarPopupRoute route, int direction,
+void MenuBarController::openPopup(MenuBarPopupRoute route, PopupNavigationDirection direction,
     std::shared_ptr<const QuorvaneControlChallengePreview> importedChallenge,
     std::optional<MacControlChallengeImportFailure> challengeImportFailure)
 {
@@ -334,37 +333,38 @@ void MenuBarController::openPopup(MenuBarPopupRoute route, int direction,
 
 void MenuBarController::openCreateControl()
 {
-    openPopup(MenuBarPopupRoute::createControl(), 1);
+    openPopup(MenuBarPopupRoute::createControl(), PopupNavigationDirection::Forward);
 }
 
 void MenuBarController::openHome()
 {
-    openPopup(MenuBarPopupRoute::home(), -1);
+    openPopup(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
 }
 
 void MenuBarController::openSocial()
 {
-    openPopup(MenuBarPopupRoute::social(), 1);
+    openPopup(MenuBarPopupRoute::social(), PopupNavigationDirection::Forward);
 }
 
 void MenuBarController::openControlsList()
 {
-    openPopup(MenuBarPopupRoute::controlsList(), 1);
+    openPopup(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Forward);
 }
 
 void MenuBarController::openSettings()
 {
-    openPopup(MenuBarPopupRoute::settings(), 1);
+    openPopup(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);
 }
 
 void MenuBarController::openImportedChallenge(std::shared_ptr<const QuorvaneControlChallengePreview> challenge)
 {
-    openPopup(MenuBarPopupRoute::createControl(), 1, std::move(challenge));
+    openPopup(MenuBarPopupRoute::createControl(), PopupNavigationDirection::Forward, std::move(challenge));
 }
 
 void MenuBarController::openChallengeImportFailure(const QString &message, bool canRetry)
 {
-    openPopup(MenuBarPopupRoute::home(), -1, {}, MacControlChallengeImportFailure {message, canRetry});
+    openPopup(MenuBarPopupRoute::home(), PopupNavigationDirection::Back, {},
+        MacControlChallengeImportFailure {message, canRetry});
 }
 
 void MenuBarController::popupVisibilityDidChange()

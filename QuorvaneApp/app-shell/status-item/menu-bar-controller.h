@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app-shell/launch/launch-flags.h"
 #include "app-shell/status-item/menu-bar-status-item-look.h"
 #include "app-shell/status-item/menu-bar-status-model.h"
 #include "app-shell/status-item/status-item-surface.h"
@@ -10,7 +11,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -61,8 +61,7 @@ public:
     /// `makeSurface` builds the item where it will show; `defaultSurfaceFactory` picks the tray when the desktop
     /// has one. `badge` marks builds that talk to a server other than production.
     MenuBarController(const Clock &clock, Scheduler &scheduler, ViewEngine &views, QuorvaneTelemetry &telemetry,
-        const QStringList &arguments, std::optional<QChar> badge, SurfaceFactory makeSurface,
-        QObject *parent = nullptr);
+        const LaunchFlags &launch, std::optional<QChar> badge, SurfaceFactory makeSurface, QObject *parent = nullptr);
     ~MenuBarController() override;
 
     /// The tray icon when the desktop has a tray, else (logged once) a small window at the top-right edge.
@@ -103,7 +102,7 @@ public:
     void showPopup();
     void runMenuCommand(StatusItemCommand command);
 
-    void openPopup(MenuBarPopupRoute route, int direction,
+    void openPopup(MenuBarPopupRoute route, PopupNavigationDirection direction,
         std::shared_ptr<const QuorvaneControlChallengePreview> importedChallenge = {},
         std::optional<MacControlChallengeImportFailure> challengeImportFailure = std::nullopt);
     void openCreateControl();

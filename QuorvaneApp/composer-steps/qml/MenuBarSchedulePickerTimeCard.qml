@@ -41,15 +41,16 @@ Rectangle {
         }
 
         Repeater {
-            model: 2
+            model: [MenuBarScheduleTimeField.Hour, MenuBarScheduleTimeField.Minute]
             SpinBox {
                 id: field
                 required property int index
+                required property int modelData
                 objectName: root.label + "Field" + index
                 anchors.verticalCenter: parent.verticalCenter
                 width: 54
                 from: 0
-                to: index === 0 ? 23 : 59
+                to: modelData === MenuBarScheduleTimeField.Hour ? 23 : 59
                 value: root.fields.length > index ? root.fields[index] : 0
                 editable: true
                 wrap: true
@@ -58,7 +59,7 @@ Rectangle {
                 font.weight: Font.DemiBold
                 textFromValue: (value, locale) => Number(value).toLocaleString(locale, "f", 0).padStart(2, "0")
                 Accessible.name: root.label + ", " + (root.fieldNames.length > index ? root.fieldNames[index] : "")
-                onValueModified: root.fieldChosen(index, value)
+                onValueModified: root.fieldChosen(modelData, value)
                 rightPadding: 14
 
                 // Drawn in the card's own colours: the platform's field is white whatever the scheme.

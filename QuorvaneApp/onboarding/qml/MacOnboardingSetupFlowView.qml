@@ -43,7 +43,7 @@ Item {
             NumberAnimation {
                 target: pageLoader
                 property: "shift"
-                from: 22 * root.view.flow.direction
+                from: root.view.flow.pageEntryOffset
                 to: 0
                 duration: root.motion.page
                 easing.type: Easing.OutCubic

@@ -18,20 +18,11 @@ std::mutex &observationLock()
     return lock;
 }
 
-bool isObservedLaunch(const QStringList &arguments)
-{
-    for (const QString &argument : arguments) {
-        if (argument.startsWith(u"--e2e"_s) || argument.startsWith(u"--preview"_s))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
-void QuorvaneAcquisitionObservation::recordLaunch(UserDefaults &defaults, Date date, const QStringList &arguments)
+void QuorvaneAcquisitionObservation::recordLaunch(UserDefaults &defaults, Date date, bool isObservedLaunch)
 {
-    if (!isObservedLaunch(arguments))
+    if (!isObservedLaunch)
         return;
     const std::lock_guard guard(observationLock());
     try {

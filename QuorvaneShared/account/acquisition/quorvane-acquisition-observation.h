@@ -3,7 +3,6 @@
 #include "foundation/date.h"
 
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -22,10 +21,9 @@ public:
     static constexpr QStringView launchKey = u"quorvane.acquisition.first-observed-launch.v1";
     static constexpr QStringView userKey = u"quorvane.acquisition.first-observed-user.v1";
 
-    /// Stores `date` unless a launch is stored already. Scripted and preview launches (an argument beginning
-    /// "--e2e" or "--preview") are never observed. A suite that cannot store it is logged; the next launch tries
-    /// again.
-    static void recordLaunch(UserDefaults &defaults, Date date, const QStringList &arguments);
+    /// Stores `date` unless a launch is stored already or this launch is not observed (a preview or a scripted
+    /// scenario). A suite that cannot store it is logged; the next launch tries again.
+    static void recordLaunch(UserDefaults &defaults, Date date, bool isObservedLaunch);
     /// The stored launch; none when it is missing or not a date.
     [[nodiscard]] static std::optional<Date> firstObservedLaunch(const UserDefaults &defaults);
     /// The stored launch, but only for the first account that asks after it exists; the first asking account is

@@ -9,7 +9,7 @@ AbstractButton {
     required property ViewTheme theme
     property string title
     property string systemImage
-    property int transitionDirection: 0
+    property int transitionDirection: PopupNavigationDirection.None
 
     signal opened
 

@@ -10,7 +10,7 @@ Rectangle {
     property string title
     property string systemImage
     property string trailingSystemImage
-    property int transitionDirection: 0
+    property int transitionDirection: PopupNavigationDirection.None
     readonly property string identity: PopupHeaderStyles.titleIdentity(systemImage, title, trailingSystemImage)
     readonly property popupTitlePillLook look: theme.titlePill
     readonly property popupTitleTransition transition: PopupHeaderStyles.titleTransition(transitionDirection,
