@@ -26,7 +26,7 @@ FLOOR_NAMES = ('core', 'views', 'shell')
 FOLDER_FLOORS = {
     'control-model': CORE, 'focus-runtime': CORE, 'browser-monitoring': CORE, 'account': CORE, 'telemetry': CORE,
     'challenges': CORE,
-    'popup': VIEWS, 'social': VIEWS, 'composer-model': VIEWS, 'composer': VIEWS, 'composer-steps': VIEWS,
+    'popup': VIEWS, 'social': VIEWS, 'composer': VIEWS, 'composer-steps': VIEWS,
     'controls': VIEWS, 'home': VIEWS, 'recap': VIEWS, 'social-screens': VIEWS, 'onboarding': VIEWS, 'settings': VIEWS,
     'app-shell': SHELL, 'previews': SHELL,
 }

@@ -2,7 +2,7 @@
 
 #include "friction-stack-count-picker.h"
 
-#include "composer-model/menu-bar-control-inline-configuration.h"
+#include "composer-steps/model/menu-bar-control-inline-configuration.h"
 
 #include "control-model/options/quorvane-control-option-metadata.h"
 

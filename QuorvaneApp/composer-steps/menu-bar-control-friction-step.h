@@ -2,7 +2,7 @@
 
 #include "friction-stack-count-picker.h"
 
-#include "composer-model/control-draft-model.h"
+#include "composer-steps/model/control-draft-model.h"
 
 #include "control-model/quorvane-control-friction-configuration.h"
 

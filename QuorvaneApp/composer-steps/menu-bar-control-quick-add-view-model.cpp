@@ -1,6 +1,6 @@
 #include "menu-bar-control-quick-add-view-model.h"
 
-#include "composer-model/composer-logging.h"
+#include "composer-steps/model/composer-logging.h"
 
 #include "control-model/draft/control-validation-error.h"
 #include "focus-runtime/quick-add/mac-quick-add-error.h"

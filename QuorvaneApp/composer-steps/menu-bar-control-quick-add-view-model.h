@@ -2,7 +2,7 @@
 
 #include "menu-bar-control-scope-step.h"
 
-#include "composer-model/control-draft-model.h"
+#include "composer-steps/model/control-draft-model.h"
 
 #include "control-model/record/control.h"
 

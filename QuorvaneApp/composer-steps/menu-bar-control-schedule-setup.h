@@ -2,7 +2,7 @@
 
 #include "menu-bar-schedule-picker.h"
 
-#include "composer-model/control-draft-model.h"
+#include "composer-steps/model/control-draft-model.h"
 
 #include "popup-chrome/menu-bar-native-menu.h"
 

@@ -7,7 +7,7 @@
 #include "menu-bar-control-scope-step.h"
 #include "menu-bar-control-unlock-binding.h"
 
-#include "composer-model/control-draft-model.h"
+#include "composer-steps/model/control-draft-model.h"
 
 #include "popup-chrome/popup-external-interactions.h"
 

@@ -1,6 +1,6 @@
 #include "menu-bar-control-unlock-binding.h"
 
-#include "composer-model/menu-bar-control-step-content.h"
+#include "composer-steps/model/menu-bar-control-step-content.h"
 
 #include "control-model/draft/override-composer-notice.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "composer-model/control-draft-model.h"
+#include "composer-steps/model/control-draft-model.h"
 
 #include <QList>
 #include <QObject>

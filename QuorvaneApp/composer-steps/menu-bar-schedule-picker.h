@@ -1,7 +1,7 @@
 #pragma once
 
-#include "composer-model/control-draft-model.h"
 #include "composer-steps/menu-bar-date-pill.h"
+#include "composer-steps/model/control-draft-model.h"
 
 #include "foundation/calendar.h"
 #include "foundation/clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "composer-model/control-draft-model.h"
 #include "composer-steps/menu-bar-schedule-picker.h"
+#include "composer-steps/model/control-draft-model.h"
 
 #include "control-model/quorvane-override-method.h"
 

@@ -1,6 +1,6 @@
 #include "menu-bar-control-composer-view-model.h"
 
-#include "composer-model/composer-logging.h"
+#include "composer-steps/model/composer-logging.h"
 
 #include "challenges/menu-bar-partner-invite-step-model.h"
 #include "focus-runtime/protection/mac-control-protection-error.h"

@@ -4,9 +4,9 @@
 #include "menu-bar-control-hardcore-mode-row.h"
 #include "menu-bar-control-inline-limits.h"
 
-#include "composer-model/control-draft-model.h"
-#include "composer-model/menu-bar-control-step-content.h"
 #include "composer-steps/menu-bar-control-step-editors.h"
+#include "composer-steps/model/control-draft-model.h"
+#include "composer-steps/model/menu-bar-control-step-content.h"
 #include "composer/editors/control-summary-view.h"
 
 #include "challenges/quorvane-control-challenge-preset-v1.h"

@@ -1,8 +1,8 @@
 #include "composer-steps-test-support.h"
 
-#include "composer-model/menu-bar-control-step-content.h"
 #include "composer-steps/menu-bar-control-quick-add-view-model.h"
 #include "composer-steps/menu-bar-schedule-picker.h"
+#include "composer-steps/model/menu-bar-control-step-content.h"
 #include "composer-steps/signature-drawing-view.h"
 #include "composer/menu-bar-control-composer-styles.h"
 #include "composer/menu-bar-control-composer-trays.h"

@@ -2,7 +2,7 @@
 
 #include "focus-runtime-fixture.h"
 
-#include "composer-model/control-draft-model.h"
+#include "composer-steps/model/control-draft-model.h"
 
 #include "focus-runtime/runtime/focus-runtime.h"
 

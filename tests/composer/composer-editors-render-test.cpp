@@ -1,5 +1,5 @@
-#include "composer-model/control-draft-model.h"
 #include "composer-steps/menu-bar-date-pill.h"
+#include "composer-steps/model/control-draft-model.h"
 #include "composer/editors/control-summary-view.h"
 #include "composer/editors/menu-bar-control-option-rows.h"
 #include "composer/menu-bar-control-inline-limits.h"

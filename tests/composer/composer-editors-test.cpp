@@ -1,5 +1,5 @@
-#include "composer-model/control-draft-model.h"
 #include "composer-steps/menu-bar-date-pill.h"
+#include "composer-steps/model/control-draft-model.h"
 #include "composer/editors/control-friction-difficulty-control.h"
 #include "composer/editors/control-name-suggestions.h"
 #include "composer/editors/control-summary-view.h"

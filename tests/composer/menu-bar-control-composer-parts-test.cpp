@@ -1,7 +1,7 @@
 #include "composer-test-support.h"
 
-#include "composer-model/menu-bar-control-inline-configuration.h"
-#include "composer-model/menu-bar-control-step-content.h"
+#include "composer-steps/model/menu-bar-control-inline-configuration.h"
+#include "composer-steps/model/menu-bar-control-step-content.h"
 #include "composer/hardcore-mode-notice-text-renderer.h"
 #include "composer/menu-bar-control-composer-styles.h"
 #include "composer/menu-bar-control-composer-trays.h"

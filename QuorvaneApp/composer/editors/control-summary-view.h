@@ -1,7 +1,7 @@
 #pragma once
 
-#include "composer-model/control-draft-model.h"
 #include "composer-steps/control-summary-fragment.h"
+#include "composer-steps/model/control-draft-model.h"
 
 #include "control-model/draft/control-composer-step.h"
 #include "control-model/draft/control-draft.h"

@@ -1,7 +1,7 @@
 #include "menu-bar-control-option-rows.h"
 
-#include "composer-model/menu-bar-control-inline-configuration.h"
-#include "composer-model/menu-bar-control-step-content.h"
+#include "composer-steps/model/menu-bar-control-inline-configuration.h"
+#include "composer-steps/model/menu-bar-control-step-content.h"
 
 #include "control-model/draft/override-composer-notice.h"
 #include "control-model/quorvane-control-access-mode-choice.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "composer-model/control-draft-model.h"
+#include "composer-steps/model/control-draft-model.h"
 
 #include "control-model/draft/control-composer-step.h"
 #include "control-model/quorvane-override-method.h"

@@ -1,6 +1,6 @@
 #include "menu-bar-friction-configuration-pill.h"
 
-#include "composer-model/menu-bar-control-inline-configuration.h"
+#include "composer-steps/model/menu-bar-control-inline-configuration.h"
 
 #include "control-model/options/quorvane-control-option-metadata.h"
 

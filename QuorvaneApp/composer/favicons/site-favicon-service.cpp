@@ -1,6 +1,6 @@
 #include "site-favicon-service.h"
 
-#include "composer-model/composer-logging.h"
+#include "composer-steps/model/composer-logging.h"
 #include "composer/favicons/site-favicon-image.h"
 #include "control-model/record/website-target.h"
 
