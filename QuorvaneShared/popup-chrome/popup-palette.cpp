@@ -55,6 +55,11 @@ QColor black(double opacity)
     return QColor::fromRgbF(0.0f, 0.0f, 0.0f, float(opacity));
 }
 
+QColor schemeInk(bool isDark, double opacity)
+{
+    return isDark ? white(opacity) : black(opacity);
+}
+
 QColor primaryLabel(bool isDark)
 {
     return isDark ? white(0.88) : black(0.85);

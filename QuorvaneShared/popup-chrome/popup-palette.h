@@ -19,6 +19,8 @@ namespace quorvane::PopupPalette {
 /// White or black at a fixed opacity: how most of the kit's surfaces are drawn.
 [[nodiscard]] QColor white(double opacity);
 [[nodiscard]] QColor black(double opacity);
+/// White in the dark scheme, black in the light one, at `opacity`: ink that stands out from either scheme's ground.
+[[nodiscard]] QColor schemeInk(bool isDark, double opacity);
 
 /// Text and symbols of first and second rank in one scheme.
 [[nodiscard]] QColor primaryLabel(bool isDark);

@@ -6,18 +6,9 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-namespace {
-
 using PopupPalette::black;
+using PopupPalette::schemeInk;
 using PopupPalette::white;
-
-/// White in the dark scheme, black in the light one, at `opacity`.
-QColor schemeInk(bool isDark, double opacity)
-{
-    return isDark ? white(opacity) : black(opacity);
-}
-
-} // namespace
 
 MenuBarChoicePillLook MenuBarChoicePillLook::make(bool isSelected, bool adaptsSelectionToAppearance, bool isDark)
 {

@@ -28,16 +28,6 @@ QColor socialWhite(double opacity)
 const QColor socialInkBlack(33, 33, 34);
 const QColor challengeDarkGreen(16, 32, 30);
 
-QColor datePillTint(bool isDark, double alpha)
-{
-    return isDark ? QColor::fromRgbF(1, 1, 1, float(alpha)) : QColor::fromRgbF(0, 0, 0, float(alpha));
-}
-
-QColor homeInk(bool isDark, double opacity)
-{
-    return isDark ? PopupPalette::white(opacity) : PopupPalette::black(opacity);
-}
-
 QColor homeByScheme(bool isDark, QColor dark, QColor light)
 {
     return isDark ? dark : light;
@@ -126,11 +116,11 @@ MenuBarDailyHomeStreakLook MenuBarDailyHomeStreakLook::make(HomeCalendarDayState
         return plain(u"xmark", streakReset, 0.14);
     case HomeCalendarDayState::Pending:
         return MenuBarDailyHomeStreakLook {.symbol = QString(),
-            .symbolColor = homeInk(isDark, 0.34),
+            .symbolColor = PopupPalette::schemeInk(isDark, 0.34),
             .hasGlow = false,
             .glow = QColor(),
             .showsRing = true,
-            .pill = homeInk(isDark, 0.07)};
+            .pill = PopupPalette::schemeInk(isDark, 0.07)};
     case HomeCalendarDayState::Inactive:
         break;
     }
@@ -139,7 +129,7 @@ MenuBarDailyHomeStreakLook MenuBarDailyHomeStreakLook::make(HomeCalendarDayState
         .hasGlow = false,
         .glow = QColor(),
         .showsRing = false,
-        .pill = homeInk(isDark, 0.035)};
+        .pill = PopupPalette::schemeInk(isDark, 0.035)};
 }
 
 MenuBarDailyHomeLook MenuBarDailyHomeLook::make(bool isDark)
@@ -153,14 +143,14 @@ MenuBarDailyHomeLook MenuBarDailyHomeLook::make(bool isDark)
     look.activityControlled = homeByScheme(isDark, white(0.58), black(0.62));
     look.activityUncontrolled = homeByScheme(isDark, white(0.13), black(0.12));
     look.activityTrack = homeByScheme(isDark, white(0.035), black(0.025));
-    look.ringTrack = homeInk(isDark, 0.10);
-    look.pickerTrack = homeInk(isDark, 0.035);
-    look.pickerSelection = homeInk(isDark, 0.09);
-    look.periodTrack = homeInk(isDark, 0.055);
-    look.periodBorder = homeInk(isDark, 0.07);
-    look.periodSelection = homeInk(isDark, 0.12);
-    look.funnelTrack = homeInk(isDark, 0.025);
-    look.funnelEdge = homeInk(isDark, 0.07);
+    look.ringTrack = PopupPalette::schemeInk(isDark, 0.10);
+    look.pickerTrack = PopupPalette::schemeInk(isDark, 0.035);
+    look.pickerSelection = PopupPalette::schemeInk(isDark, 0.09);
+    look.periodTrack = PopupPalette::schemeInk(isDark, 0.055);
+    look.periodBorder = PopupPalette::schemeInk(isDark, 0.07);
+    look.periodSelection = PopupPalette::schemeInk(isDark, 0.12);
+    look.funnelTrack = PopupPalette::schemeInk(isDark, 0.025);
+    look.funnelEdge = PopupPalette::schemeInk(isDark, 0.07);
     look.countPill = white(0.9);
     look.countText = black(0.72);
     look.rangeTrack = homeByScheme(isDark, white(0.035), black(0.018));
@@ -168,13 +158,13 @@ MenuBarDailyHomeLook MenuBarDailyHomeLook::make(bool isDark)
     look.rangeIndicator = homeByScheme(isDark, white(0.14), black(0.075));
     look.rangeIndicatorBorder = homeByScheme(isDark, white(0.08), white(0.28));
     look.chipFill = homeByScheme(isDark, white(0.08), black(0.05));
-    look.chipShown = homeInk(isDark, 0.88);
-    look.chipHidden = homeInk(isDark, 0.38);
-    look.guideLine = homeInk(isDark, 0.13 * 0.6);
-    look.baseline = homeInk(isDark, 0.28 * 0.6);
-    look.averageLine = homeInk(isDark, 0.44);
-    look.divider = homeInk(isDark, 0.10 * 0.48);
-    look.dimmedText = homeInk(isDark, 0.6 * 0.34);
+    look.chipShown = PopupPalette::schemeInk(isDark, 0.88);
+    look.chipHidden = PopupPalette::schemeInk(isDark, 0.38);
+    look.guideLine = PopupPalette::schemeInk(isDark, 0.13 * 0.6);
+    look.baseline = PopupPalette::schemeInk(isDark, 0.28 * 0.6);
+    look.averageLine = PopupPalette::schemeInk(isDark, 0.44);
+    look.divider = PopupPalette::schemeInk(isDark, 0.10 * 0.48);
+    look.dimmedText = PopupPalette::schemeInk(isDark, 0.6 * 0.34);
     look.m_isDark = isDark;
     return look;
 }
@@ -194,7 +184,7 @@ QColor MenuBarDailyHomeLook::seriesColor(int index) const
     static const QString buckets[] = {u"usage"_s, u"commitment"_s, u"pacing"_s, u"coverage"_s};
     if (index >= 0 && index < 4)
         return MenuBarDailyHomePalette::bucketColor(buckets[index], m_isDark);
-    return homeInk(m_isDark, 0.82);
+    return PopupPalette::schemeInk(m_isDark, 0.82);
 }
 
 MenuBarControlComposerLook MenuBarControlComposerLook::make(bool isDark)
@@ -254,13 +244,13 @@ MenuBarControlOptionCardLook MenuBarControlComposerLook::optionCard(
 MenuBarDatePillLook MenuBarDatePillLook::make(bool isDark)
 {
     return {
-        .ink = datePillTint(isDark, 0.88),
-        .chevron = datePillTint(isDark, 0.76),
-        .disabledChevron = datePillTint(isDark, 0.22),
-        .pressedFill = datePillTint(isDark, 0.08),
+        .ink = PopupPalette::schemeInk(isDark, 0.88),
+        .chevron = PopupPalette::schemeInk(isDark, 0.76),
+        .disabledChevron = PopupPalette::schemeInk(isDark, 0.22),
+        .pressedFill = PopupPalette::schemeInk(isDark, 0.08),
         .popupFill = isDark ? QColor(44, 44, 48) : QColor(250, 250, 250),
-        .popupBorder = datePillTint(isDark, 0.12),
-        .weekdayInk = datePillTint(isDark, 0.42),
+        .popupBorder = PopupPalette::schemeInk(isDark, 0.12),
+        .weekdayInk = PopupPalette::schemeInk(isDark, 0.42),
         .selectedDayFill = isDark ? QColor(255, 255, 255) : QColor(0, 0, 0),
         .selectedDayInk = isDark ? QColor(0, 0, 0) : QColor(255, 255, 255),
     };
