@@ -1,4 +1,4 @@
-#include "web-api/web-port-owner.h"
+#include "web-api/service/web-port-owner.h"
 #include "web-api/web-service.h"
 
 #include <QTemporaryDir>
