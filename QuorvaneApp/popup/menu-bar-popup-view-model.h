@@ -38,7 +38,7 @@ class MenuBarControlChallengeTrayModel;
 class MenuBarControlComposerTrays;
 class MenuBarCalendarDayWatcher;
 class MenuBarLiveStateViewModel;
-class MenuBarWebServiceLine;
+class MenuBarWebServiceLineModel;
 class MenuBarPopupControlProtection;
 class AccountGateModel;
 class MenuBarPopupHomeRefresh;
@@ -85,7 +85,7 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-import-error-tray-model.h")
     Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-invitation-tray-model.h")
     Q_MOC_INCLUDE("composer/menu-bar-control-composer-trays.h")
-    Q_MOC_INCLUDE("popup/menu-bar-web-service-line.h")
+    Q_MOC_INCLUDE("popup/menu-bar-web-service-line-model.h")
     Q_PROPERTY(quorvane::PopupNavigationDirections::PopupNavigationDirection routeDirection READ routeDirection NOTIFY
             routeChanged FINAL)
     /// Changes with the route and its payload, so the page is made afresh for another control.
@@ -130,7 +130,7 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
         quorvane::MenuBarControlComposerTrays *composerTrays READ composerTrays NOTIFY composerTraysChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarPopupHeaderModel *header READ header CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarLiveStateViewModel *liveState READ liveState CONSTANT FINAL)
-    Q_PROPERTY(quorvane::MenuBarWebServiceLine *webServiceLine READ webServiceLine CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MenuBarWebServiceLineModel *webServiceLine READ webServiceLine CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarAccountDeletionTrayModel *accountDeletionTray READ accountDeletionTray CONSTANT FINAL)
 public:
     MenuBarPopupViewModel(
@@ -284,7 +284,7 @@ public:
 
     [[nodiscard]] MenuBarPopupHeaderModel *header() const { return m_header; }
     [[nodiscard]] MenuBarLiveStateViewModel *liveState() const { return m_liveState; }
-    [[nodiscard]] MenuBarWebServiceLine *webServiceLine() const { return m_webServiceLine; }
+    [[nodiscard]] MenuBarWebServiceLineModel *webServiceLine() const { return m_webServiceLine; }
     [[nodiscard]] MenuBarAccountDeletionTrayModel *accountDeletionTray() const { return m_accountDeletionTray; }
 
     /// The surface a route reports to telemetry; none for the composer pages and the recap.
@@ -344,7 +344,7 @@ private:
     MenuBarPopupPageRegistry &m_pages;
     MenuBarPopupHeaderModel *m_header;
     MenuBarLiveStateViewModel *m_liveState;
-    MenuBarWebServiceLine *m_webServiceLine;
+    MenuBarWebServiceLineModel *m_webServiceLine;
     MenuBarAccountDeletionTrayModel *m_accountDeletionTray;
 
     MenuBarPopupRoute m_route = MenuBarPopupRoute::home();

@@ -7,7 +7,7 @@ import Quorvane.Popup
 Item {
     id: root
 
-    required property MenuBarWebServiceLine line
+    required property MenuBarWebServiceLineModel line
     required property ViewTheme theme
 
     implicitHeight: root.line.isShown ? label.implicitHeight + 2 * root.line.verticalPadding : 0

@@ -11,7 +11,7 @@ namespace quorvane {
 
 /// The popup's one line about the local web service: why blocked tabs cannot show their page and what to do,
 /// shown only while the service could not be brought up. Without a service to watch it never shows.
-class MenuBarWebServiceLine final : public QObject {
+class MenuBarWebServiceLineModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the popup's view model")
@@ -23,7 +23,7 @@ class MenuBarWebServiceLine final : public QObject {
     /// The opacity of the destructive colour behind the text.
     Q_PROPERTY(double tintOpacity READ tintOpacity CONSTANT FINAL)
 public:
-    explicit MenuBarWebServiceLine(LocalWebService *service, QObject *parent = nullptr);
+    explicit MenuBarWebServiceLineModel(LocalWebService *service, QObject *parent = nullptr);
 
     [[nodiscard]] QString text() const { return m_service ? m_service->problemText() : QString(); }
     [[nodiscard]] bool isShown() const { return !text().isEmpty(); }
