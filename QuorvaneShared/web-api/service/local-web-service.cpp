@@ -2,10 +2,10 @@
 
 #include "web-api/client/web-api-logging.h"
 #include "web-api/hosts/quorvane-origin.h"
-#include "web-api/service/web-port-owner.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
+#include "loopback/loopback-port-owner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -175,7 +175,7 @@ QCoro::Task<> LocalWebService::runCheck(CancellationToken token)
     const uint user = ::getuid();
     try {
         (void)hasStartedServiceEnded();
-        std::optional<uint> owner = WebPortOwner::ofListener(m_setup.port);
+        std::optional<uint> owner = LoopbackPortOwner::ofListener(m_setup.port);
         if (owner && *owner != user) {
             setProblem(Problem::ForeignListener, owner);
         } else if (owner) {
@@ -194,7 +194,7 @@ QCoro::Task<> LocalWebService::runCheck(CancellationToken token)
                 // Read before the listener: a program that ended may have left the port to another service of
                 // this user that started at the same time, as the service itself does.
                 const bool hasEnded = hasStartedServiceEnded();
-                owner = WebPortOwner::ofListener(m_setup.port);
+                owner = LoopbackPortOwner::ofListener(m_setup.port);
                 if (owner && *owner != user) {
                     outcome = Problem::ForeignListener;
                 } else if (owner) {
