@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web-api/client/quorvane-account-api-transport.h"
+#include "web-api/service/web-service-readiness.h"
 
 #include <memory>
 
@@ -15,6 +16,8 @@ struct AccountLaunchMode {
     bool isScriptedScenario = false;
     /// Carries every account request when set (a preview's refuses them all, unsent); else the network does.
     std::shared_ptr<QuorvaneAccountAPITransport> transport {};
+    /// Brought up before every account request when set: the local web service the launch's origins name.
+    std::shared_ptr<WebServiceReadiness> service {};
 };
 
 } // namespace quorvane

@@ -10,6 +10,7 @@
 #include "foundation/main-thread.h"
 #include "ledger/streak/quorvane-streak-sync-status-store.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
+#include "web-api/client/quorvane-service-ready-account-api-transport.h"
 #include "web-api/client/quorvane-url-session-account-api-transport.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,8 @@ QuorvaneAccountAPIClient makeAPIClient(const QuorvaneOrigin &apiOrigin,
     std::shared_ptr<QuorvaneAccountAPITransport> transport = mode.transport;
     if (!transport)
         transport = std::make_shared<QuorvaneURLSessionAccountAPITransport>(sharedNetworkAccessManager());
+    if (mode.service)
+        transport = std::make_shared<QuorvaneServiceReadyAccountAPITransport>(std::move(transport), mode.service);
     return QuorvaneAccountAPIClient(QUrl(apiOrigin.absoluteString()), std::move(transport), std::move(sessionStore),
         &QuorvaneAnalyticsSharing::isEnabledInStandardDefaults, nullptr, std::move(deletionEvents));
 }

@@ -963,6 +963,11 @@ QCoro::Task<bool> UserSessionModel::syncXPProjection(
         if (!canSync(*id, token))
             co_return false;
         setXPProjectionSyncState(AccountXPProjectionSyncState::synced());
+        // A sync that works again takes back what the last failed one said; a text another operation put there
+        // since stays.
+        if (m_syncFailureMessage && m_errorMessage == m_syncFailureMessage)
+            setErrorMessage(std::nullopt);
+        m_syncFailureMessage.reset();
         co_return true;
     }
     logWarning(lcAccount(), "xp_sync_failed", {{"code", failureCode(failure)}});
@@ -981,6 +986,7 @@ QCoro::Task<bool> UserSessionModel::syncXPProjection(
     }
     const QString message = errorCopy(failure, QuorvaneErrorOperation::SyncProgress);
     setErrorMessage(message);
+    m_syncFailureMessage = message;
     setXPProjectionSyncState(AccountXPProjectionSyncState::failed(message));
     co_return false;
 }
@@ -1012,8 +1018,10 @@ QCoro::Task<> UserSessionModel::registerPushNotificationDevice(
         co_await handleServerAccountDeletion(*id);
     else if (hasAPIErrorCode(failure, u"unauthenticated") && canSync(*id, operation))
         co_await handleExpiredSession(*id, operation);
-    else if (canSync(*id, operation))
+    else if (canSync(*id, operation)) {
         setErrorMessage(errorCopy(failure, QuorvaneErrorOperation::SyncProgress));
+        m_syncFailureMessage = m_errorMessage;
+    }
 }
 
 QCoro::Task<> UserSessionModel::syncAccountIdentity(std::optional<QuorvaneAccountUser> user, CancellationToken token)

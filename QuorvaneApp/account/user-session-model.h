@@ -350,6 +350,8 @@ private:
 
     UserSessionStatus m_status;
     std::optional<QString> m_errorMessage;
+    /// What the last failed progress sync put in `m_errorMessage`, until a sync succeeds.
+    std::optional<QString> m_syncFailureMessage;
     QString m_streakSyncStatusText;
     AccountXPProjectionSyncState m_xpProjectionSyncState;
     bool m_canRetryLaunch = false;

@@ -7,6 +7,7 @@
 #include "popup/menu-bar-popup-interaction.h"
 #include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-signed-in-sync.h"
+#include "popup/menu-bar-web-service-line-model.h"
 #include "popup/popup-logging.h"
 
 #include "challenges/menu-bar-control-challenge-import-error-tray-model.h"
@@ -42,6 +43,7 @@ MenuBarPopupViewModel::MenuBarPopupViewModel(
     , m_header(new MenuBarPopupHeaderModel(this))
     , m_liveState(
           new MenuBarLiveStateViewModel(m_environment.runtime, m_environment.clock, m_environment.scheduler, this))
+    , m_webServiceLine(new MenuBarWebServiceLineModel(m_environment.localWebService, this))
 {
     QPointer self {this};
     QPointer<UserSessionModel> accountModel = m_environment.accountModel;

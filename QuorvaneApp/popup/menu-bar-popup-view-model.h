@@ -16,6 +16,7 @@
 #include "popup-chrome/trays/quorvane-explainer-topic.h"
 #include "social/menu-bar-social-link-state.h"
 #include "telemetry/vocabulary/quorvane-telemetry-surface.h"
+#include "web-api/service/local-web-service.h"
 
 #include <QObject>
 #include <QPointer>
@@ -37,6 +38,7 @@ class MenuBarControlChallengeTrayModel;
 class MenuBarControlComposerTrays;
 class MenuBarCalendarDayWatcher;
 class MenuBarLiveStateViewModel;
+class MenuBarWebServiceLineModel;
 class MenuBarPopupControlProtection;
 class AccountGateModel;
 class MenuBarPopupHomeRefresh;
@@ -65,6 +67,8 @@ struct MenuBarPopupViewModelEnvironment {
     std::function<std::optional<QString>(const HomeDashboardSnapshot &)> latestRecapRecordID {};
     /// The signed-in preview launch: status changes never move the popup, and no recap opens by itself.
     bool isSignedInPreviewLaunch = false;
+    /// The local web service the launch keeps answering; none when the origins are not the local service's.
+    QPointer<LocalWebService> localWebService {};
 };
 
 /// The popup's root: the page shown (its route) and the direction it slid in from, the one tray over it, the
@@ -81,6 +85,7 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-import-error-tray-model.h")
     Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-invitation-tray-model.h")
     Q_MOC_INCLUDE("composer/menu-bar-control-composer-trays.h")
+    Q_MOC_INCLUDE("popup/menu-bar-web-service-line-model.h")
     Q_PROPERTY(quorvane::PopupNavigationDirections::PopupNavigationDirection routeDirection READ routeDirection NOTIFY
             routeChanged FINAL)
     /// Changes with the route and its payload, so the page is made afresh for another control.
@@ -125,6 +130,7 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
         quorvane::MenuBarControlComposerTrays *composerTrays READ composerTrays NOTIFY composerTraysChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarPopupHeaderModel *header READ header CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarLiveStateViewModel *liveState READ liveState CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MenuBarWebServiceLineModel *webServiceLine READ webServiceLine CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarAccountDeletionTrayModel *accountDeletionTray READ accountDeletionTray CONSTANT FINAL)
 public:
     MenuBarPopupViewModel(
@@ -278,6 +284,7 @@ public:
 
     [[nodiscard]] MenuBarPopupHeaderModel *header() const { return m_header; }
     [[nodiscard]] MenuBarLiveStateViewModel *liveState() const { return m_liveState; }
+    [[nodiscard]] MenuBarWebServiceLineModel *webServiceLine() const { return m_webServiceLine; }
     [[nodiscard]] MenuBarAccountDeletionTrayModel *accountDeletionTray() const { return m_accountDeletionTray; }
 
     /// The surface a route reports to telemetry; none for the composer pages and the recap.
@@ -337,6 +344,7 @@ private:
     MenuBarPopupPageRegistry &m_pages;
     MenuBarPopupHeaderModel *m_header;
     MenuBarLiveStateViewModel *m_liveState;
+    MenuBarWebServiceLineModel *m_webServiceLine;
     MenuBarAccountDeletionTrayModel *m_accountDeletionTray;
 
     MenuBarPopupRoute m_route = MenuBarPopupRoute::home();

@@ -154,6 +154,35 @@ TEST_F(ProgressSync, failedXPUploadShowsTheSyncSentence)
     EXPECT_EQ(model->xpProjectionSyncState(), AccountXPProjectionSyncState::failed(u"sign in to continue"_s));
 }
 
+// The sentence a failed sync left, in Settings among other places, goes once a sync works again.
+TEST_F(ProgressSync, theSyncSentenceClearsAtTheNextSuccessfulSync)
+{
+    const struct {
+        const char *name;
+        const char *method;
+        const char *path;
+    } failures[] = {
+        {"xp upload", "PUT", "/api/v1/account/xp"},
+        {"push registration", "PUT", "/api/v1/account/push-notification-device"},
+    };
+    for (const auto &failure : failures) {
+        SCOPED_TRACE(failure.name);
+        const std::unique_ptr<UserSessionModel> model = signedInModel();
+        m_server.setAnswer(failure.method, failure.path, FakeWebApiAnswer::raw(500, "oops"));
+        (void)awaitTask(model->syncXPProjection(projection(), std::nullopt));
+        awaitTask(model->registerPushNotificationDevice(u"ab12"_s, QuorvanePushNotificationEnvironment::Production));
+        ASSERT_EQ(model->errorMessage(), u"Your progress couldn’t sync. Try again."_s);
+
+        m_server.clearAnswers();
+        QSignalSpy changes(model.get(), &UserSessionModel::errorMessageChanged);
+        EXPECT_TRUE(awaitTask(model->syncXPProjection(projection(), std::nullopt)));
+        EXPECT_EQ(model->errorMessage(), std::nullopt);
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_TRUE(awaitTask(model->syncXPProjection(projection(), std::nullopt)));
+        EXPECT_EQ(changes.count(), 1) << "nothing left to clear";
+    }
+}
+
 TEST_F(ProgressSync, xpUploadWhoseAccountLeftEndsIdle)
 {
     const std::unique_ptr<UserSessionModel> model = signedInModel();

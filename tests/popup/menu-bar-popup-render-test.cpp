@@ -11,6 +11,7 @@
 #include "popup/menu-bar-live-state-view-model.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-view-model.h"
+#include "popup/menu-bar-web-service-line-model.h"
 
 #include "account/user-session-model.h"
 #include "challenges/control-challenge-import.h"
@@ -22,11 +23,15 @@
 #include "popup-chrome/view-engine.h"
 
 #include "qt-printers.h"
+#include "reserved-loopback-port.h"
 #include "runtime-seeding.h"
+#include "web-api/service/local-web-service.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QKeyEvent>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,6 +56,11 @@ protected:
         : m_harness(u"popup"_s, GetParam())
         , m_views(m_harness.theme(), m_harness.clock())
         , m_coordinator(nullptr, [] {})
+        // The launch's local web service, whose program was never built here: it says so once it is checked.
+        , m_webService(LocalWebServiceSetup {.port = m_webServicePort.port(),
+                           .executables = {m_webServiceFolder.filePath(u"missing/quorvane-web"_s)},
+                           .logFile = m_webServiceFolder.filePath(u"quorvane-web.log"_s)},
+              m_scheduler)
     {
     }
 
@@ -66,7 +76,8 @@ protected:
         m_controller = std::make_unique<MenuBarController>(m_scheduler, m_scheduler, m_views, m_telemetry,
             LaunchFlags {}, std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
         m_account = UserSessionModel::previewInit(m_defaults);
-        m_controller->setPopupOwners(MenuBarPopupOwners {.runtime = &live, .accountModel = m_account.get()});
+        m_controller->setPopupOwners(
+            MenuBarPopupOwners {.runtime = &live, .accountModel = m_account.get(), .localWebService = &m_webService});
         m_controller->configure(m_status.get(), &m_updater, &m_coordinator);
         ASSERT_TRUE(m_controller->popupViewModel());
         const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
@@ -161,6 +172,9 @@ protected:
     ViewRenderHarness m_harness;
     ViewEngine m_views;
     MacAppQuitCoordinator m_coordinator;
+    testing::ReservedLoopbackPort m_webServicePort;
+    QTemporaryDir m_webServiceFolder;
+    LocalWebService m_webService;
     DisabledMacAppUpdater m_updater;
     std::unique_ptr<FocusRuntimeMenuBarStatus> m_status;
     std::unique_ptr<MenuBarController> m_controller;
@@ -209,6 +223,42 @@ TEST_P(PopupRender, everyRouteUnderItsHeader)
             grabScrolled(u"menu-bar-popup"_s, QString::fromLatin1(c.state));
         m_controller->popupController().close(true);
     }
+}
+
+TEST_P(PopupRender, webServiceLineAboveTheHeaderOnlyWhileTheServiceIsDown)
+{
+    open(MenuBarPopupRoute::home(), PopupNavigationDirection::Forward);
+    auto *line = find(u"webServiceLine"_s);
+    auto *header = find(u"header"_s);
+    ASSERT_TRUE(line && header);
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_DOUBLE_EQ(line->height(), 0);
+    const QImage up = panel().grabWindow();
+
+    m_webService.check();
+    ASSERT_EQ(m_webService.problem(), LocalWebService::Problem::MissingExecutable);
+    settle();
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_DOUBLE_EQ(line->mapToScene(QPointF()).y(), 0);
+    EXPECT_DOUBLE_EQ(line->width(), 446);
+    auto *text = find(u"webServiceLineText"_s);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->property("text").toString(), m_webService.problemText());
+    QAccessibleInterface *announced = QAccessible::queryAccessibleInterface(text);
+    ASSERT_TRUE(announced);
+    EXPECT_EQ(announced->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(announced->text(QAccessible::Name), m_webService.problemText());
+    // The sentence wraps inside the line's side margins, and everything under it moves down by the line.
+    EXPECT_GT(text->property("lineCount").toInt(), 1);
+    EXPECT_LE(text->property("contentWidth").toDouble(), 446 - 2 * MenuBarWebServiceLineModel::horizontalPadding());
+    EXPECT_DOUBLE_EQ(line->height(),
+        text->property("implicitHeight").toDouble() + 2 * MenuBarWebServiceLineModel::verticalPadding());
+    EXPECT_DOUBLE_EQ(header->mapToScene(QPointF()).y(), line->height() + 16);
+    const QImage down = grab(u"menu-bar-popup-web-service"_s, u"missing-program"_s);
+    const double ratio = down.devicePixelRatio();
+    const QPoint inLine = (QPointF(4, 4) * ratio).toPoint();
+    EXPECT_NE(down.pixel(inLine), up.pixel(inLine)) << "the line is tinted apart from the popup's background";
+    m_controller->popupController().close(true);
 }
 
 TEST_P(PopupRender, scrolledPagesFadeOutUnderTheHeader)

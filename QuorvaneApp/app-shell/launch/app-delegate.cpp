@@ -3,6 +3,7 @@
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/launch/account-launch-mode-decision.h"
 #include "app-shell/launch/app-memory-watchdog.h"
+#include "app-shell/launch/local-web-service-launch.h"
 #include "app-shell/launch/menu-bar-popup-pages.h"
 #include "app-shell/launch/window-visibility-guard.h"
 #include "app-shell/notifications/desktop-notification-center.h"
@@ -124,6 +125,8 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     , m_hosts(QuorvaneHostOverrideContext::ofLaunch(m_arguments, m_environment, m_standardDefaults))
 {
     assertMainThread();
+    m_localWebService = LocalWebServiceLaunch::make(m_hosts, m_arguments, m_environment, m_scheduler);
+    m_accountLaunchMode.service = m_localWebService;
     makeFocusRuntime();
     makeUserSessionModel();
 
@@ -247,8 +250,10 @@ void AppDelegate::makeFocusRuntime()
         // An origin override that does not parse was reported where it is read; the blocked page stays off.
     }
     // The blocked page's address follows the launch's own arguments and environment.
-    const BlockedPageURLSources blockedPageURLSources {
-        .arguments = m_arguments, .environment = m_hosts.environment, .websiteOrigin = websiteOrigin};
+    const BlockedPageURLSources blockedPageURLSources {.arguments = m_arguments,
+        .environment = m_hosts.environment,
+        .websiteOrigin = websiteOrigin,
+        .website = m_localWebService};
     m_blockedPageServer = new BlockedPageLocalServer(
         environmentIndex, m_hosts.environment, m_scheduler,
         [blockedPageURLSources] { return BlockedPageURLs::websiteOrigin(blockedPageURLSources); }, this);
@@ -446,6 +451,9 @@ void AppDelegate::applicationDidFinishLaunching()
         logInfo(lcAppShell(), "launch_finished", {{"kind", "provider_loading_preview"}});
         return;
     }
+    // Up before the first blocked tab or account request needs it, whichever way the app was started.
+    if (m_localWebService)
+        m_localWebService->check();
     appUpdater().checkForUpdatesAtLaunch();
     startMemoryWatchdog();
     if (!isPreviewLaunch())
@@ -467,11 +475,13 @@ MenuBarPopupOwners AppDelegate::popupOwners()
         .isSignedInPreviewLaunch = isSignedInPreviewLaunch(m_arguments),
         .calendarDay = new MenuBarCalendarDayWatcher(
             m_clock, m_scheduler, [] { return Calendar::system(); }, true, this),
-        .latestRecapRecordID = [this](const HomeDashboardSnapshot &home) {
-            return MenuBarDailyRecapSnapshot::makeLatest(*m_model, MenuBarDailyRecapDashboard::fromHome(home),
-                m_clock.now(), Calendar::system(), PreviewLaunchArguments::dailyRecapSnapshot(m_arguments))
-                .finalizedRecordID;
-        }};
+        .latestRecapRecordID =
+            [this](const HomeDashboardSnapshot &home) {
+                return MenuBarDailyRecapSnapshot::makeLatest(*m_model, MenuBarDailyRecapDashboard::fromHome(home),
+                    m_clock.now(), Calendar::system(), PreviewLaunchArguments::dailyRecapSnapshot(m_arguments))
+                    .finalizedRecordID;
+            },
+        .localWebService = m_localWebService.get()};
 }
 
 MenuBarPopupPageOwners AppDelegate::popupPageOwners()

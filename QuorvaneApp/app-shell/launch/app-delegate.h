@@ -45,6 +45,7 @@ class DesktopNotificationCenter;
 class DesktopUpdateOfferPresenter;
 class FocusRuntime;
 class FocusRuntimeUsage;
+class LocalWebService;
 class QuorvaneAccountService;
 class FocusRuntimeMenuBarStatus;
 class FocusRuntimeControlProtection;
@@ -224,6 +225,8 @@ private:
     UserDefaults m_standardDefaults;
     /// The launch's origin overrides, over the standard suite; every web origin of the app resolves from them.
     QuorvaneHostOverrideContext m_hosts;
+    /// The local web service the origins name, kept answering; none for other origins.
+    std::shared_ptr<LocalWebService> m_localWebService;
     // The blocked page's loopback endpoint; a child of the delegate, so it outlives the runtime that uses it.
     QPointer<BlockedPageLocalServer> m_blockedPageServer;
     std::unique_ptr<FocusRuntime> m_model;

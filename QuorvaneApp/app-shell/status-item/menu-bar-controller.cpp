@@ -171,7 +171,8 @@ void MenuBarController::makePopupViewModel()
                                                      .homeRefresh = m_homeRefresh,
                                                      .calendarDay = m_popupOwners.calendarDay,
                                                      .latestRecapRecordID = m_popupOwners.latestRecapRecordID,
-                                                     .isSignedInPreviewLaunch = m_popupOwners.isSignedInPreviewLaunch},
+                                                     .isSignedInPreviewLaunch = m_popupOwners.isSignedInPreviewLaunch,
+                                                     .localWebService = m_popupOwners.localWebService},
         *m_popupPages, this);
 }
 

@@ -21,6 +21,7 @@ class QQuickItem;
 namespace quorvane {
 
 class FocusRuntime;
+class LocalWebService;
 struct HomeDashboardSnapshot;
 class MacAppQuitCoordinator;
 class QuorvaneTelemetry;
@@ -47,6 +48,8 @@ struct MenuBarPopupOwners {
     QPointer<MenuBarCalendarDayWatcher> calendarDay {};
     /// The finalized score record the daily recap of a home snapshot would show.
     std::function<std::optional<QString>(const HomeDashboardSnapshot &)> latestRecapRecordID {};
+    /// The local web service the launch keeps answering, whose trouble the popup reports; none for other origins.
+    QPointer<LocalWebService> localWebService {};
 };
 
 /// The status item and its popup: turns clicks on the item into opening and closing the popup, opens the popup

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "web-api/service/web-service-readiness.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace quorvane {
 
@@ -13,6 +17,8 @@ struct BlockedPageURLSources {
     QProcessEnvironment environment {};
     /// The website origin's text, resolved once for the life of the process.
     QString websiteOrigin {};
+    /// Brought up before a tab is sent to the page, when the website is the local web service; else none.
+    std::shared_ptr<WebServiceReadiness> website {};
 };
 
 } // namespace quorvane

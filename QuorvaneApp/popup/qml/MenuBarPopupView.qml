@@ -2,7 +2,8 @@ import QtQuick
 import Quorvane.UiKit
 import Quorvane.Popup
 
-// The popup's root: over its background, the account check and sign-in while no account is present, else the page
+// The popup's root: over its background, the line about the local web service while it can't be brought up, then
+// the account check and sign-in while no account is present, else the page
 // of the route under the sticky header with the trays over them; the toasts over all.
 Item {
     id: root
@@ -26,8 +27,21 @@ Item {
             theme: root.theme
         }
 
+        MenuBarWebServiceLine {
+            id: webServiceLine
+            objectName: "webServiceLine"
+            anchors.top: parent.top
+            width: parent.width
+            height: implicitHeight
+            line: root.viewModel.webServiceLine
+            theme: root.theme
+        }
+
         MenuBarPopupAccountWrapper {
-            anchors.fill: parent
+            anchors.top: webServiceLine.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
             theme: root.theme
             clock: root.clock
             accountModel: root.viewModel.accountGate

@@ -52,9 +52,17 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
 
     const FocusAllowedSessionRequest redirected = request;
     const bool createdRequest = resolution->createdRequest;
+    const CancellationToken lifetime = m_browserJobs.lifetime();
+    // The tab goes to the page even when its service could not be brought up: the site stays blocked, and the
+    // reason shows in the app.
+    if (const std::shared_ptr<WebServiceReadiness> website = m_runtime.blockedPageURLSources().website) {
+        co_await website->ensureAnswering(lifetime);
+        if (!self)
+            co_return;
+    }
     std::optional<BrowserAutomationError> failure;
     try {
-        (void)co_await automation->redirect(tab, *pageURL, browser, false, m_browserJobs.lifetime());
+        (void)co_await automation->redirect(tab, *pageURL, browser, false, lifetime);
     } catch (const BrowserAutomationError &error) {
         failure = error;
     }
