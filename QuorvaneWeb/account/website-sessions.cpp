@@ -33,12 +33,11 @@ std::string cookie(const QString &token)
 
 bool isFromOwnPage(const WebServiceRequest &request)
 {
-    if (const std::optional<QString> site = request.header("Sec-Fetch-Site")) {
-        if (*site != u"same-origin"_s && *site != u"none"_s)
-            return false;
-    }
+    // Browsers that say where a request came from say it here; the pages' referrer policy makes their Origin "null".
+    if (const std::optional<QString> site = request.header("Sec-Fetch-Site"))
+        return *site == u"same-origin"_s || *site == u"none"_s;
     const std::optional<QString> origin = request.header("Origin");
-    if (!origin)
+    if (!origin || *origin == u"null"_s)
         return true;
     const std::optional<QString> host = request.header("Host");
     return host && *origin == u"http://"_s + *host;

@@ -28,8 +28,9 @@ namespace WebsiteSessions {
     WebServiceDatabase &database, const WebServiceRequest &request, Date now);
 /// The Set-Cookie value that keeps a website session in the browser.
 [[nodiscard]] std::string cookie(const QString &token);
-/// Whether a form post came from the website's own pages: a browser names the page's origin, or says the request
-/// stayed on this site; a post another site's page made says otherwise and is not acted on.
+/// Whether a form post came from the website's own pages: the browser says the request stayed on this site, or names
+/// this site as its origin; a post another site's page made says otherwise and is not acted on (and carries no
+/// session cookie either).
 [[nodiscard]] bool isFromOwnPage(const WebServiceRequest &request);
 /// Whether `path` may follow a sign-in: one of the website's own pages, nothing that leads elsewhere.
 [[nodiscard]] bool isReturnPath(QStringView path);

@@ -144,7 +144,8 @@ QString challengeMarkup(const Challenge &found)
                   shortName, WebPage::escaped(found.path));
     case ChallengeStanding::Connected:
         return markup
-            + u"<p class=\"message success\" id=\"connected\">You\u2019re connected with %1.</p><p>Quorvane opens "
+            + u"<p class=\"message success banner\" id=\"connected\">You\u2019re connected with %1.</p><p>Quorvane "
+              u"opens "
               u"your own copy of \u201c%2\u201d, ready to finish: adjust it if you like, then commit.</p>"
               u"<div class=\"actions\"><a class=\"button primary\" id=\"open-in-quorvane\" href=\"%3\">Open in "
               u"Quorvane</a></div><p class=\"aside\">Quorvane needs to be set up and signed in with the same "

@@ -33,12 +33,11 @@ constexpr QStringView missionMarkup
       u"built to help you give it where you decided to.</p>"
       u"<p>It doesn\u2019t ask you to give anything up. You choose what you want from the web and when, and "
       u"Quorvane keeps that choice for you at the moment it is hardest to keep: when the tab is already open. "
-      u"Getting past a control is always possible when you planned it to be, and never free: a pause is often all "
-      u"it takes to remember why you wrote it.</p>"
+      u"Getting past a control costs what you decided it should: often a pause is all it "
+      u"takes to remember why you wrote it.</p>"
       u"<p>Commitments hold better shared. A streak your friends can see, a challenge you take on together, a "
       u"partner whose code you\u2019d have to ask for: small, kind pressure, from people you chose.</p>"
-      u"<p>Quorvane counts what matters for that and nothing else. It runs on your computer, and this website runs "
-      u"there too.</p>"
+      u"<p>Quorvane runs on your computer, and so does this website.</p>"
       u"<p class=\"aside\"><a href=\"/\" id=\"get-quorvane\">How to get Quorvane running</a></p>";
 
 } // namespace

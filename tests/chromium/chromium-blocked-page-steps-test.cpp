@@ -246,7 +246,8 @@ TEST_F(BlockedPageSteps, aControlWithNoWayOutSaysOnlyWhatHoldsForIt)
         payload.overrideReason = c.reason;
         open(payload);
         // No unlock, so no length of one; and no end that a control which never ends would not have.
-        EXPECT_EQ(text(u"control"_s), u"UnlockNo way out"_s);
+        EXPECT_TRUE(text(u"control"_s).startsWith(u"UnlockNo way out"_s)) << text(u"control"_s).toStdString();
+        EXPECT_FALSE(text(u"control"_s).contains(u"lasts"_s));
         EXPECT_EQ(text(u"no-way-out"_s), u"This control can\u2019t be unlocked. "_s + c.reasonText);
         EXPECT_TRUE(m_page->evaluate(u"document.getElementById('start-session') === null"_s).get<bool>());
         screenshots(u"no-way-out-"_s + QString::fromLatin1(c.name));

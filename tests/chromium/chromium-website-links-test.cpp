@@ -140,6 +140,14 @@ TEST_F(ChromiumWebsiteLinks, anInviteAndAChallengeLeadFromTheLinkToTheConnection
     ASSERT_TRUE(claimed);
     EXPECT_EQ(claimed->preset, preset);
     EXPECT_EQ(dashboardOf(challenger).connections.size(), 1);
+
+    // The home's mission card opens the mission page, which leads to the home page and back.
+    open(m_web.origin() + u"/mission"_s);
+    ASSERT_TRUE(shows(u"get-quorvane"_s));
+    screenshots(u"mission"_s);
+    m_page->click(u"#get-quorvane"_s);
+    ASSERT_TRUE(shows(u"read-mission"_s));
+    screenshots(u"home"_s);
 }
 
 } // namespace
