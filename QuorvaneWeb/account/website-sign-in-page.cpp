@@ -27,17 +27,18 @@ QString returnPathOf(const std::optional<QString> &requested)
 
 WebServiceAnswer siteSignInForm(int status, const SiteSignInForm &form)
 {
-    QString markup = u"<h1 id=\"title\">Sign in to Quorvane</h1><p>Use the name and e-mail address of your Quorvane "
-                     u"account. A new address makes a new account.</p>"
-                     u"<form method=\"post\" action=\"%1\" class=\"sign-in-form\" aria-labelledby=\"title\">"
-                     u"<input type=\"hidden\" name=\"next\" value=\"%2\">"
-                     u"<label for=\"name\">Display name</label>"
-                     u"<input id=\"name\" name=\"name\" type=\"text\" autocomplete=\"name\" maxlength=\"64\" required "
-                     u"value=\"%3\">"
-                     u"<label for=\"email\">E-mail address</label>"
-                     u"<input id=\"email\" name=\"email\" type=\"email\" autocomplete=\"email\" maxlength=\"254\" "
-                     u"required value=\"%4\">"_s.arg(QLatin1StringView(WebsiteSignInPage::path),
-                         WebPage::escaped(form.returnPath), WebPage::escaped(form.name), WebPage::escaped(form.email));
+    QString markup
+        = u"<h1 id=\"title\">Sign in to Quorvane</h1><p>Use the name and e-mail address of your Quorvane "
+          u"account. A new address makes a new account.</p>"
+          u"<form method=\"post\" action=\"%1\" class=\"sign-in-form\" aria-labelledby=\"title\">"
+          u"<input type=\"hidden\" name=\"next\" value=\"%2\">"
+          u"<label for=\"name\">Display name</label>"
+          u"<input id=\"name\" name=\"name\" type=\"text\" autocomplete=\"name\" maxlength=\"64\" required autofocus "
+          u"value=\"%3\">"
+          u"<label for=\"email\">E-mail address</label>"
+          u"<input id=\"email\" name=\"email\" type=\"email\" autocomplete=\"email\" maxlength=\"254\" "
+          u"required value=\"%4\">"_s.arg(QLatin1StringView(WebsiteSignInPage::path), WebPage::escaped(form.returnPath),
+              WebPage::escaped(form.name), WebPage::escaped(form.email));
     if (!form.error.isEmpty())
         markup += u"<p class=\"message error\" role=\"alert\" id=\"form-error\">%1</p>"_s.arg(
             WebPage::escaped(form.error));
