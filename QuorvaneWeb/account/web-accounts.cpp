@@ -62,14 +62,16 @@ WebSession requireSession(WebServiceDatabase &database, const WebServiceRequest 
     return WebSession {.tokenDigest = digest, .accountID = found.text(0), .provider = provider(found.optionalText(1))};
 }
 
-QString startSession(WebServiceDatabase &database, const QString &accountID, QuorvaneAccountProvider provider, Date now)
+QString startSession(
+    WebServiceDatabase &database, const QString &accountID, std::optional<QuorvaneAccountProvider> provider, Date now)
 {
     database.query("DELETE FROM sessions WHERE expires_at <= ?1", now).run();
     const QString token = WebSecureRandom::token();
     database
         .query("INSERT INTO sessions (token_digest, account_id, provider, created_at, expires_at) "
                "VALUES (?1, ?2, ?3, ?4, ?5)",
-            WebSecureRandom::digest(token), accountID, rawValue(provider), now, now.addingSeconds(sessionLifetime))
+            WebSecureRandom::digest(token), accountID, provider ? std::optional(rawValue(*provider)) : std::nullopt,
+            now, now.addingSeconds(sessionLifetime))
         .run();
     return token;
 }
@@ -103,11 +105,12 @@ std::optional<QString> accountWithEmail(WebServiceDatabase &database, const QStr
     return found.step() ? std::optional(found.text(0)) : std::nullopt;
 }
 
-std::pair<QString, bool> signIn(
-    WebServiceDatabase &database, const QString &name, const QString &email, QuorvaneAccountProvider provider, Date now)
+std::pair<QString, bool> signIn(WebServiceDatabase &database, const QString &name, const QString &email,
+    std::optional<QuorvaneAccountProvider> provider, Date now)
 {
     if (const std::optional<QString> existing = accountWithEmail(database, email)) {
-        linkProvider(database, *existing, provider, now);
+        if (provider)
+            linkProvider(database, *existing, *provider, now);
         return {*existing, false};
     }
     const QString id = newIdentifier();
@@ -115,7 +118,8 @@ std::pair<QString, bool> signIn(
         .query("INSERT INTO accounts (id, name, email, email_key, created_at) VALUES (?1, ?2, ?3, ?4, ?5)", id, name,
             email, email.toCaseFolded(), now)
         .run();
-    linkProvider(database, id, provider, now);
+    if (provider)
+        linkProvider(database, id, *provider, now);
     return {id, true};
 }
 
@@ -189,6 +193,7 @@ void deleteAccount(WebServiceDatabase &database, const QString &accountID, Date 
              "DELETE FROM acquisitions WHERE account_id = ?1",
              "DELETE FROM connections WHERE user_a_id = ?1 OR user_b_id = ?1",
              "DELETE FROM partner_codes WHERE account_id = ?1",
+             "DELETE FROM legacy_partner_codes WHERE account_id = ?1",
              "DELETE FROM partner_code_failures WHERE account_id = ?1",
              "DELETE FROM challenges WHERE challenger_id = ?1",
              "UPDATE accounts SET accountability_partner_id = NULL WHERE accountability_partner_id = ?1",

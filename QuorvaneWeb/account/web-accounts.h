@@ -40,9 +40,10 @@ inline constexpr qsizetype maximumEmailLength = 254;
 /// The request's live session. No session cookie, or an unknown or expired one, is refused as "unauthenticated";
 /// a session of a deleted account as "account_deleted". Nothing is written.
 [[nodiscard]] WebSession requireSession(WebServiceDatabase &database, const WebServiceRequest &request, Date now);
-/// A new session for the account; its token, which is kept only as a digest.
+/// A new session for the account; its token, which is kept only as a digest. The website's own sign-in has no
+/// provider.
 [[nodiscard]] QString startSession(
-    WebServiceDatabase &database, const QString &accountID, QuorvaneAccountProvider provider, Date now);
+    WebServiceDatabase &database, const QString &accountID, std::optional<QuorvaneAccountProvider> provider, Date now);
 void endSession(WebServiceDatabase &database, const QString &tokenDigest);
 /// Forgets the sessions and browser sign-ins that expired by `now`.
 void removeExpired(WebServiceDatabase &database, Date now);
@@ -50,10 +51,10 @@ void removeExpired(WebServiceDatabase &database, Date now);
 [[nodiscard]] std::string sessionCookie(const QString &token);
 [[nodiscard]] std::string clearedSessionCookie();
 
-/// The account of the e-mail address, made when there is none; true when it was made now. The provider joins the
-/// account's linked providers.
+/// The account of the e-mail address, made when there is none; true when it was made now. The provider, when there
+/// is one, joins the account's linked providers.
 [[nodiscard]] std::pair<QString, bool> signIn(WebServiceDatabase &database, const QString &name, const QString &email,
-    QuorvaneAccountProvider provider, Date now);
+    std::optional<QuorvaneAccountProvider> provider, Date now);
 /// Adds the provider to the account's linked providers, once.
 void linkProvider(WebServiceDatabase &database, const QString &accountID, QuorvaneAccountProvider provider, Date now);
 /// The account of an e-mail address, deleted accounts excluded.

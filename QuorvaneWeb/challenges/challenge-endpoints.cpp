@@ -90,12 +90,7 @@ WebServiceAnswer ChallengeEndpoints::accept(const WebServiceRequest &request)
     (void)request.body<EmptyBody>();
     return WebServiceAnswer::success(m_context.database.transaction([&](WebServiceDatabase &database) {
         const WebSession session = WebAccounts::requireSession(database, request, m_context.clock.now());
-        WebChallengePreview challenge = existing(database, m_context.origin, slug);
-        const auto [connection, wasConnected] = WebConnections::connect(
-            database, challenge.challenger.id, session.accountID, u"control_challenge_owner"_s);
-        WebChallenges::setPending(database, session.accountID, slug);
-        return QuorvaneAcceptControlChallengeDataOf<StoredChallengePreset> {
-            .challenge = std::move(challenge), .connection = connection, .alreadyConnected = wasConnected};
+        return WebChallenges::accept(database, m_context.origin, slug, session.accountID);
     }));
 }
 

@@ -1,7 +1,9 @@
 #include "web-challenges.h"
 
 #include "account/web-accounts.h"
+#include "social/web-connections.h"
 #include "web-api/web-secure-random.h"
+#include "web-api/web-service-refusal.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +55,18 @@ std::optional<WebChallengePreview> find(WebServiceDatabase &database, const QStr
 void setPending(WebServiceDatabase &database, const QString &accountID, const QString &slug)
 {
     database.query("UPDATE accounts SET pending_challenge_slug = ?2 WHERE id = ?1", accountID, slug).run();
+}
+
+QuorvaneAcceptControlChallengeDataOf<StoredChallengePreset> accept(
+    WebServiceDatabase &database, const QString &origin, const QString &slug, const QString &accountID)
+{
+    std::optional<WebChallengePreview> challenge = find(database, origin, slug);
+    if (!challenge)
+        throw WebServiceRefusal::notFound(u"no such challenge"_s);
+    const auto [connection, wasConnected]
+        = WebConnections::connect(database, challenge->challenger.id, accountID, u"control_challenge_owner"_s);
+    setPending(database, accountID, slug);
+    return {.challenge = std::move(*challenge), .connection = connection, .alreadyConnected = wasConnected};
 }
 
 std::optional<WebChallengePreview> claimPending(

@@ -80,7 +80,7 @@ WebServiceAnswer SocialEndpoints::dashboard(const WebServiceRequest &request)
         QuorvaneSocialDashboard dashboard;
         dashboard.currentUser = WebAccounts::profile(database, session.accountID);
         dashboard.socialLink = QuorvaneSocialLink {.slug = slug, .url = m_context.origin + u"/join/"_s + slug};
-        dashboard.partnerCode = PartnerCodes::current(database, m_issuedCodes, session.accountID, now);
+        dashboard.partnerCode = PartnerCodes::current(database, m_context.key, session.accountID, now);
         if (const std::optional<QString> partner = WebConnections::partner(database, session.accountID))
             dashboard.accountabilityPartner = WebAccounts::profile(database, *partner);
         dashboard.connections = WebConnections::active(database, session.accountID);
@@ -129,8 +129,7 @@ WebServiceAnswer SocialEndpoints::acceptLink(const WebServiceRequest &request)
         const std::optional<QString> inviter = WebAccounts::accountWithInviteSlug(database, slug);
         if (!inviter)
             throw WebServiceRefusal::notFound(u"no such invite link"_s);
-        const auto [connection, wasConnected]
-            = WebConnections::connect(database, *inviter, session.accountID, u"social_link_owner"_s);
+        const auto [connection, wasConnected] = WebConnections::acceptInvite(database, *inviter, session.accountID);
         return QuorvaneSocialAcceptResult {.connection = connection,
             .inviter = WebAccounts::profile(database, *inviter),
             .alreadyConnected = wasConnected,
@@ -167,7 +166,7 @@ WebServiceAnswer SocialEndpoints::partnerCode(const WebServiceRequest &request)
     const Date now = m_context.clock.now();
     return WebServiceAnswer::success(m_context.database.transaction([&](WebServiceDatabase &database) {
         const WebSession session = WebAccounts::requireSession(database, request, now);
-        return QuorvanePartnerCodeData {PartnerCodes::current(database, m_issuedCodes, session.accountID, now)};
+        return QuorvanePartnerCodeData {PartnerCodes::current(database, m_context.key, session.accountID, now)};
     }));
 }
 
@@ -178,7 +177,8 @@ WebServiceAnswer SocialEndpoints::validatePartnerCode(const WebServiceRequest &r
     // A failed check is kept before it is answered, so that repeated guesses count.
     const auto [accountID, refusal] = m_context.database.transaction([&](WebServiceDatabase &database) {
         const WebSession session = WebAccounts::requireSession(database, request, now);
-        return std::pair {session.accountID, PartnerCodes::check(database, session.accountID, body.code, now)};
+        return std::pair {
+            session.accountID, PartnerCodes::check(database, m_context.key, session.accountID, body.code, now)};
     });
     if (refusal) {
         logInfo(lcWebService(), "partner_code_refused", {{"account", accountID}, {"code", refusal->error().code()}});

@@ -25,7 +25,6 @@ private:
     [[nodiscard]] WebServiceAnswer validatePartnerCode(const WebServiceRequest &request);
 
     WebServiceContext &m_context;
-    PartnerCodes::IssuedCodes m_issuedCodes;
 };
 
 } // namespace quorvane

@@ -62,6 +62,15 @@ std::pair<QuorvaneSocialAcceptedConnection, bool> connect(
     return {*between(database, inviterID, acceptedByID), false};
 }
 
+std::pair<QuorvaneSocialAcceptedConnection, bool> acceptInvite(
+    WebServiceDatabase &database, const QString &inviterID, const QString &acceptedByID)
+{
+    auto accepted = connect(database, inviterID, acceptedByID, u"social_link_owner"_s);
+    if (!partner(database, inviterID))
+        setPartner(database, inviterID, acceptedByID);
+    return accepted;
+}
+
 QuorvaneSocialAcceptedConnection hide(
     WebServiceDatabase &database, const QString &connectionID, const QString &memberID, Date now)
 {
@@ -80,6 +89,11 @@ bool isActive(WebServiceDatabase &database, const QString &accountID, const QStr
 {
     const auto found = between(database, accountID, otherID);
     return found && found->status == QuorvaneSocialConnectionStatus::Active;
+}
+
+bool isKnownPair(WebServiceDatabase &database, const QString &accountID, const QString &otherID)
+{
+    return between(database, accountID, otherID).has_value();
 }
 
 QList<QuorvaneSocialConnection> active(WebServiceDatabase &database, const QString &accountID)

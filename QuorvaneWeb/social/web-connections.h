@@ -21,11 +21,18 @@ namespace WebConnections {
 /// with "social_connection_hidden".
 [[nodiscard]] std::pair<QuorvaneSocialAcceptedConnection, bool> connect(
     WebServiceDatabase &database, const QString &inviterID, const QString &acceptedByID, const QString &ownerReason);
+/// Accepts the invite of `inviterID`: the connection as `connect` makes it (refused as "social_link_owner" for the
+/// inviter themself), and, for an inviter who has no accountability partner yet, the person who accepted becomes
+/// theirs: the app's partner invite hands out this link and waits for exactly that.
+[[nodiscard]] std::pair<QuorvaneSocialAcceptedConnection, bool> acceptInvite(
+    WebServiceDatabase &database, const QString &inviterID, const QString &acceptedByID);
 /// Hides a connection of `memberID`; anyone else's, or an unknown one, is not found. A partner chosen over it
 /// stays chosen, so that a partner code check can tell the user the connection is no longer active.
 [[nodiscard]] QuorvaneSocialAcceptedConnection hide(
     WebServiceDatabase &database, const QString &connectionID, const QString &memberID, Date now);
 [[nodiscard]] bool isActive(WebServiceDatabase &database, const QString &accountID, const QString &otherID);
+/// Whether the two accounts have a connection, active or hidden.
+[[nodiscard]] bool isKnownPair(WebServiceDatabase &database, const QString &accountID, const QString &otherID);
 /// The account's active connections, with the other person's profile, oldest first.
 [[nodiscard]] QList<QuorvaneSocialConnection> active(WebServiceDatabase &database, const QString &accountID);
 

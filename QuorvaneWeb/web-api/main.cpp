@@ -1,5 +1,6 @@
 #include "loopback/loopback-port-owner.h"
 #include "web-api/web-service-database.h"
+#include "web-api/web-service-key.h"
 #include "web-api/web-service-options.h"
 #include "web-api/web-service.h"
 
@@ -74,6 +75,9 @@ int serve(const quorvane::WebServiceOptions::Run &options)
             print(stdout, u"quorvane-web already runs on http://127.0.0.1:%1\n"_s.arg(error.port()));
             return 0;
         }
+        print(stderr, u"quorvane-web: "_s + error.message() + u'\n');
+        return 1;
+    } catch (const quorvane::WebServiceKeyError &error) {
         print(stderr, u"quorvane-web: "_s + error.message() + u'\n');
         return 1;
     } catch (const quorvane::WebServiceDatabaseError &error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web-api/web-service-answer.h"
+
 #include <QString>
 
 #include <string>
@@ -13,6 +15,11 @@ namespace WebPage {
 [[nodiscard]] QString escaped(QStringView text);
 /// A whole document on the site's stylesheet, with the product's header above `mainMarkup`.
 [[nodiscard]] std::string document(QStringView title, QStringView mainMarkup);
+/// A page of the website: the header also links its home and mission pages and holds `stateMarkup` (who is signed
+/// in), when there is one.
+[[nodiscard]] std::string sitePage(QStringView title, QStringView mainMarkup, QStringView stateMarkup = {});
+/// A page that says one thing: a heading and a paragraph of text, with a way home.
+[[nodiscard]] WebServiceAnswer notice(int status, QStringView title, QStringView heading, QStringView text);
 
 } // namespace WebPage
 

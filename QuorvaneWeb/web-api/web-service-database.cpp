@@ -14,10 +14,17 @@ namespace quorvane {
 
 namespace {
 
-constexpr int schemaVersion = 3;
+constexpr int schemaVersion = 4;
 // Long enough to ride out a checkpoint, short enough not to look hung.
 constexpr int busyTimeoutMilliseconds = 5000;
 constexpr char fileHeader[] = "SQLite format 3";
+
+// Codes issued before the key existed, kept as unsalted SHA-256 digests until they expire or are used.
+constexpr char legacyPartnerCodes[]
+    = "CREATE TABLE legacy_partner_codes ("
+      " account_id TEXT PRIMARY KEY NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,"
+      " code_digest TEXT NOT NULL,"
+      " expires_at REAL NOT NULL)";
 
 // Dates are seconds since 2001-01-01 UTC; identifiers are the service's own; secrets are kept only as digests.
 constexpr std::string_view schema[] = {
@@ -87,11 +94,14 @@ constexpr std::string_view schema[] = {
     " UNIQUE (user_a_id, user_b_id))",
     // The pair's unique index finds an account's connections as its first member; this one as its second.
     "CREATE INDEX connections_by_second_member ON connections (user_b_id)",
+    // A code is kept as the key's digest, and as the seed its digits are drawn from under the key.
     "CREATE TABLE partner_codes ("
     " account_id TEXT PRIMARY KEY NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,"
     " code_digest TEXT NOT NULL,"
     " generated_at REAL NOT NULL,"
-    " expires_at REAL NOT NULL)",
+    " expires_at REAL NOT NULL,"
+    " code_seed TEXT NOT NULL DEFAULT '')",
+    legacyPartnerCodes,
     "CREATE TABLE partner_code_failures ("
     " account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,"
     " failed_at REAL NOT NULL)",
@@ -367,8 +377,12 @@ void WebServiceDatabase::migrate()
         }
         if (found == 1)
             upgradeFirstSchema();
-        for (const std::string_view statement : leaderboardIndexes)
-            execute(statement);
+        if (found < 3) {
+            for (const std::string_view statement : leaderboardIndexes)
+                execute(statement);
+        }
+        if (found > 0)
+            upgradeToKeyedCodes();
         execute("PRAGMA user_version = " + std::to_string(schemaVersion));
         execute("COMMIT");
     } catch (...) {
@@ -393,6 +407,17 @@ void WebServiceDatabase::upgradeFirstSchema()
         query("UPDATE partner_codes SET code_digest = ?2 WHERE account_id = ?1", account, WebSecureRandom::digest(code))
             .run();
     }
+}
+
+void WebServiceDatabase::upgradeToKeyedCodes()
+{
+    // The codes in force keep working in their unsalted form until they expire or are used; every new code is a
+    // keyed digest.
+    execute(legacyPartnerCodes);
+    execute("INSERT INTO legacy_partner_codes (account_id, code_digest, expires_at) "
+            "SELECT account_id, code_digest, expires_at FROM partner_codes");
+    execute("DELETE FROM partner_codes");
+    execute("ALTER TABLE partner_codes ADD COLUMN code_seed TEXT NOT NULL DEFAULT ''");
 }
 
 WebServiceDatabase::Statement WebServiceDatabase::prepare(std::string_view sql)

@@ -129,6 +129,7 @@ private:
     void checkIntegrity();
     void migrate();
     void upgradeFirstSchema();
+    void upgradeToKeyedCodes();
     void execute(std::string_view sql);
     void rollback() noexcept;
 

@@ -1,5 +1,6 @@
 #include "web-service-routes.h"
 
+#include "web-page.h"
 #include "web-service-database.h"
 #include "web-service-logging.h"
 
@@ -92,12 +93,34 @@ WebServiceRefusal serverRefusal(int status)
     }
 }
 
+/// What a person who followed a link to an address the website cannot answer reads instead.
+WebServiceAnswer refusalPage(int status)
+{
+    switch (status) {
+    case 404:
+        return WebPage::notice(404, u"Page not found \u00b7 Quorvane", u"There\u2019s no page here",
+            u"The address may be mistyped, or the page may have moved."_s);
+    case 414:
+        return WebPage::notice(414, u"Address too long \u00b7 Quorvane", u"This address is too long",
+            u"No page of Quorvane\u2019s has an address this long. Check the link you followed."_s);
+    case 500:
+        return WebPage::notice(500, u"Something went wrong \u00b7 Quorvane", u"Something went wrong",
+            u"Quorvane couldn\u2019t show this page. Try again in a moment."_s);
+    default:
+        return WebPage::notice(status, u"Request not understood \u00b7 Quorvane", u"This request couldn\u2019t be read",
+            u"Go back and try again, or open the link once more."_s);
+    }
+}
+
 WebServiceAnswer refusalAnswer(int status, const std::string &path)
 {
     const WebServiceRefusal refusal = serverRefusal(status);
-    return isAPIPath(path)
-        ? WebServiceAnswer::refused(refusal)
-        : WebServiceAnswer {refusal.status(), "text/plain; charset=utf-8", refusal.error().message().toStdString(), {}};
+    if (isAPIPath(path))
+        return WebServiceAnswer::refused(refusal);
+    // The files the pages load keep their short answer; an address a person opens gets a page.
+    if (path.rfind("/static/", 0) == 0)
+        return {refusal.status(), "text/plain; charset=utf-8", refusal.error().message().toStdString(), {}};
+    return refusalPage(refusal.status());
 }
 
 const char *reasonPhrase(int status)

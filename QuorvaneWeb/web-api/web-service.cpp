@@ -2,8 +2,12 @@
 
 #include "account/account-endpoints.h"
 #include "account/sign-in-page.h"
+#include "account/website-sign-in-page.h"
 #include "browser-monitoring/website-pages.h"
 #include "challenges/challenge-endpoints.h"
+#include "challenges/challenge-page.h"
+#include "home/home-pages.h"
+#include "social/join-page.h"
 #include "social/social-endpoints.h"
 #include "web-api/web-service-context.h"
 #include "web-api/web-service-database.h"
@@ -48,6 +52,23 @@ void to_json(Json &json, const ServiceIdentity &identity)
     encode(json, "version", identity.version);
 }
 
+/// The key beside the database. A key file that is gone takes with it the codes issued under it, which no key can
+/// confirm any more; a damaged or unreadable one stops the service with the file and the codes as they are.
+std::unique_ptr<WebServiceKey> openKey(const QString &filePath, WebServiceDatabase &database)
+{
+    WebServiceKey::Opened opened = WebServiceKey::open(filePath);
+    if (opened.isNew) {
+        const qint64 retired = database.transaction([](WebServiceDatabase &kept) {
+            const qint64 count = PartnerCodes::keyedCount(kept);
+            PartnerCodes::removeKeyed(kept);
+            return count;
+        });
+        if (retired > 0)
+            logWarning(lcWebService(), "partner_code_key_missing", {{"retired_codes", retired}});
+    }
+    return std::make_unique<WebServiceKey>(std::move(opened.key));
+}
+
 } // namespace
 
 WebServiceListenError::WebServiceListenError(quint16 port)
@@ -69,6 +90,7 @@ WebService::WebService(Settings settings)
     : m_clock(settings.clock ? std::move(settings.clock) : std::make_shared<SystemClock>())
     , m_database(std::make_unique<WebServiceDatabase>(
           QDir(settings.dataDirectory).filePath(QLatin1StringView(databaseFileName))))
+    , m_key(openKey(QDir(settings.dataDirectory).filePath(QLatin1StringView(WebServiceKey::fileName)), *m_database))
     , m_router(std::make_unique<WebServiceRouter>())
 {
     m_router->set_payload_max_length(bodyLimit);
@@ -82,7 +104,7 @@ WebService::WebService(Settings settings)
         [router = m_router.get()](std::string_view request) { return router->answer(request); },
         &WebServiceRoutes::refusalResponse);
 
-    m_context = std::make_unique<WebServiceContext>(WebServiceContext {*m_database, *m_clock, origin()});
+    m_context = std::make_unique<WebServiceContext>(WebServiceContext {*m_database, *m_clock, *m_key, origin()});
     m_routes = std::make_unique<WebServiceRoutes>(*m_router);
     m_router->set_pre_routing_handler([port = port()](const httplib::Request &request, httplib::Response &response) {
         if (isOwnHost(request.get_header_value("Host"), port))
@@ -105,6 +127,14 @@ WebService::WebService(Settings settings)
     m_challenges->install(*m_routes);
     m_pages = std::make_unique<WebsitePages>();
     m_pages->install(*m_routes);
+    m_websiteSignIn = std::make_unique<WebsiteSignInPage>(*m_context);
+    m_websiteSignIn->install(*m_routes);
+    m_joinPage = std::make_unique<JoinPage>(*m_context);
+    m_joinPage->install(*m_routes);
+    m_challengePage = std::make_unique<ChallengePage>(*m_context);
+    m_challengePage->install(*m_routes);
+    m_homePages = std::make_unique<HomePages>(*m_context);
+    m_homePages->install(*m_routes);
 }
 
 WebService::~WebService()

@@ -14,6 +14,7 @@
 namespace quorvane {
 
 class WebServiceDatabase;
+class WebServiceKey;
 class WebServiceRoutes;
 class WebServiceRouter;
 class AccountEndpoints;
@@ -21,6 +22,10 @@ class SignInPage;
 class SocialEndpoints;
 class ChallengeEndpoints;
 class WebsitePages;
+class WebsiteSignInPage;
+class JoinPage;
+class ChallengePage;
+class HomePages;
 struct WebServiceContext;
 
 /// The port could not be listened on.
@@ -36,7 +41,7 @@ private:
     quint16 m_port;
 };
 
-/// The local web service: the product's web API, its sign-in page and its blocked page, on 127.0.0.1 only, over
+/// The local web service: the product's web API, its website's pages and its blocked page, on 127.0.0.1 only, over
 /// one SQLite database in its data directory. Requests are answered on the listener's workers.
 class WebService {
 public:
@@ -58,7 +63,8 @@ public:
         WebServiceListener::Limits limits {};
     };
 
-    /// Opens the database and binds the port. Throws `WebServiceDatabaseError` or `WebServiceListenError`.
+    /// Opens the database and the key file beside it, and binds the port. Throws `WebServiceDatabaseError`,
+    /// `WebServiceKeyError` or `WebServiceListenError`.
     explicit WebService(Settings settings);
     ~WebService();
     WebService(const WebService &) = delete;
@@ -80,6 +86,7 @@ public:
 private:
     std::shared_ptr<const Clock> m_clock;
     std::unique_ptr<WebServiceDatabase> m_database;
+    std::unique_ptr<WebServiceKey> m_key;
     std::unique_ptr<WebServiceRouter> m_router;
     std::unique_ptr<WebServiceListener> m_listener;
     std::unique_ptr<WebServiceContext> m_context;
@@ -89,6 +96,10 @@ private:
     std::unique_ptr<SocialEndpoints> m_social;
     std::unique_ptr<ChallengeEndpoints> m_challenges;
     std::unique_ptr<WebsitePages> m_pages;
+    std::unique_ptr<WebsiteSignInPage> m_websiteSignIn;
+    std::unique_ptr<JoinPage> m_joinPage;
+    std::unique_ptr<ChallengePage> m_challengePage;
+    std::unique_ptr<HomePages> m_homePages;
     std::atomic<bool> m_hasEnded = false;
     std::thread m_thread;
     std::mutex m_housekeepingMutex;

@@ -91,6 +91,12 @@ protected:
             m_page->saveScreenshot(QStringLiteral(QUORVANE_SCREENS_DIRECTORY) + u"/web-service/blocked-page-"_s + name
                 + suffix + u".png"_s);
         }
+        // The page follows the desktop's dark appearance through the browser.
+        m_page->call("Emulation.setEmulatedMedia",
+            {{"features", nlohmann::json::array({{{"name", "prefers-color-scheme"}, {"value", "dark"}}})}});
+        m_page->saveScreenshot(
+            QStringLiteral(QUORVANE_SCREENS_DIRECTORY) + u"/web-service/blocked-page-"_s + name + u"-wide-dark.png"_s);
+        m_page->call("Emulation.setEmulatedMedia", {{"features", nlohmann::json::array()}});
     }
 
     /// Waits until the step's Continue button can be pressed, then presses it.
@@ -218,6 +224,34 @@ TEST_F(BlockedPageSteps, sendsThePartnerCodeAsTypedAndAStartedTimedWaitCountsDow
     EXPECT_TRUE(m_page->evaluate(u"document.getElementById('start-session').disabled"_s).get<bool>());
     ASSERT_TRUE(m_page->waitFor(u"/^[89]:[0-9]{2}$/.test(document.querySelector('.countdown').textContent)"_s));
     screenshots(u"timed-wait-countdown"_s);
+}
+
+TEST_F(BlockedPageSteps, aControlWithNoWayOutSaysOnlyWhatHoldsForIt)
+{
+    const struct {
+        const char *name;
+        std::optional<QuorvaneInterruptionOverrideReason> reason;
+        QString reasonText;
+    } cases[] = {
+        {"daily-limit", QuorvaneInterruptionOverrideReason::DailyLimit,
+            u"Today\u2019s time on this site is used up."_s},
+        {"full-block", QuorvaneInterruptionOverrideReason::FullBlock,
+            u"The site stays closed while the control is in force."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QuorvaneInterruptionPayload payload = normalPayload();
+        payload.kind = QuorvaneInterruptionFlowKind::OverLimit;
+        payload.unlockMethod = QuorvaneOverrideMethod::NoWayOut;
+        payload.overrideReason = c.reason;
+        open(payload);
+        // No unlock, so no length of one; and no end that a control which never ends would not have.
+        EXPECT_TRUE(text(u"control"_s).startsWith(u"UnlockNo way out"_s)) << text(u"control"_s).toStdString();
+        EXPECT_FALSE(text(u"control"_s).contains(u"lasts"_s));
+        EXPECT_EQ(text(u"no-way-out"_s), u"This control can\u2019t be unlocked. "_s + c.reasonText);
+        EXPECT_TRUE(m_page->evaluate(u"document.getElementById('start-session') === null"_s).get<bool>());
+        screenshots(u"no-way-out-"_s + QString::fromLatin1(c.name));
+    }
 }
 
 TEST_F(BlockedPageSteps, refusesALinkWhoseActionsWouldLeaveThisComputer)

@@ -16,6 +16,8 @@
 
 #include "web-api/web-secure-random.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -306,7 +308,7 @@ TEST_F(WebServiceClient, globalBoardsWalkedThroughTheirGapsHoldEveryAccountOnceI
     EXPECT_EQ(walked(boards.pages->globalAllTimeXP), expected(&Account::allTimeXP));
 }
 
-TEST_F(WebServiceClient, partnerCodesUnlockOnceAndThePartnerIsSetAndCleared)
+TEST_F(WebServiceClient, partnerCodesUnlockFor24HoursAndThePartnerIsSetAndCleared)
 {
     const AppInstallation kiri = signedIn("Kiri", "kiri@example.com");
     const AppInstallation partner = signedIn("Pat", "pat@example.com");
@@ -315,6 +317,9 @@ TEST_F(WebServiceClient, partnerCodesUnlockOnceAndThePartnerIsSetAndCleared)
     EXPECT_TRUE(accepted.shouldPromptAccountabilityPartner);
     EXPECT_EQ(accepted.inviter.name, u"Pat"_s);
     const QString partnerID = accepted.inviter.id;
+    // Pat had no partner: whoever accepts the invite becomes theirs, which the app's partner invite waits for.
+    ASSERT_TRUE(dashboardOf(partner).accountabilityPartner);
+    EXPECT_EQ(dashboardOf(partner).accountabilityPartner->name, u"Kiri"_s);
 
     const auto refusalReason = [&](const QString &code) {
         return reasonOf(awaitFailure<QuorvaneAPIError>(kiri.service.validatePartnerCode(code, {})));
@@ -326,63 +331,110 @@ TEST_F(WebServiceClient, partnerCodesUnlockOnceAndThePartnerIsSetAndCleared)
     EXPECT_EQ(chosen->id, partnerID);
     EXPECT_EQ(dashboardOf(kiri).accountabilityPartner, chosen);
 
+    // Shown at 9:00, the code still unlocks at 17:00, as often as it is entered, on every device of its owner and
+    // after the service restarts; it ends 24 hours after it was issued.
     const QuorvanePartnerCode code = awaitTask(partner.service.loadPartnerCode<QuorvanePartnerCodeData>({}));
     EXPECT_EQ(code.code.size(), 6);
     EXPECT_TRUE(std::all_of(code.code.begin(), code.code.end(), [](QChar c) { return c.isDigit(); }));
-    EXPECT_EQ(code.expiresAt.secondsSince(code.generatedAt), 600.0);
+    EXPECT_EQ(code.expiresAt.secondsSince(code.generatedAt), 24.0 * 60 * 60);
     EXPECT_EQ(code.serverNow, m_web.clock().now());
     EXPECT_EQ(dashboardOf(partner).partnerCode, code);
-
     awaitTask(kiri.service.validatePartnerCode(code.code, {}));
-    // Used up by the unlock it granted.
-    EXPECT_EQ(refusalReason(code.code), u"partner_code_invalid_or_expired"_s);
-
-    const QuorvanePartnerCode next = awaitTask(partner.service.loadPartnerCode<QuorvanePartnerCodeData>({}));
-    m_web.clock().advance(600.0);
-    EXPECT_EQ(refusalReason(next.code), u"partner_code_invalid_or_expired"_s);
+    m_web.clock().advance(8.0 * 60 * 60);
+    awaitTask(kiri.service.validatePartnerCode(code.code, {}));
+    m_web.restart();
+    const AppInstallation kiriAgain = signedIn("Kiri", "kiri@example.com");
+    const AppInstallation partnerAgain = signedIn("Pat", "pat@example.com");
+    const QuorvanePartnerCode shownAgain = awaitTask(partnerAgain.service.loadPartnerCode<QuorvanePartnerCodeData>({}));
+    EXPECT_EQ(shownAgain.code, code.code);
+    EXPECT_EQ(shownAgain.expiresAt, code.expiresAt);
+    awaitTask(kiriAgain.service.validatePartnerCode(code.code, {}));
+    m_web.clock().advance(16.0 * 60 * 60);
+    EXPECT_EQ(reasonOf(awaitFailure<QuorvaneAPIError>(kiriAgain.service.validatePartnerCode(code.code, {}))),
+        u"partner_code_invalid_or_expired"_s);
+    const QuorvanePartnerCode next = awaitTask(partnerAgain.service.loadPartnerCode<QuorvanePartnerCodeData>({}));
+    EXPECT_EQ(next.generatedAt, m_web.clock().now());
+    awaitTask(kiriAgain.service.validatePartnerCode(next.code, {}));
 
     // Hiding the connection keeps the choice but ends what it allows.
     const QuorvaneSocialAcceptedConnection hidden
-        = awaitTask(partner.service.hideConnection<QuorvaneSocialHideConnectionData>(accepted.connection.id, {}));
+        = awaitTask(partnerAgain.service.hideConnection<QuorvaneSocialHideConnectionData>(accepted.connection.id, {}));
     EXPECT_EQ(hidden.status, QuorvaneSocialConnectionStatus::Hidden);
     EXPECT_EQ(hidden.hiddenAt, m_web.clock().now());
-    EXPECT_EQ(refusalReason(u"123456"_s), u"partner_requires_active_connection"_s);
-    EXPECT_TRUE(dashboardOf(kiri).connections.isEmpty());
+    EXPECT_EQ(reasonOf(awaitFailure<QuorvaneAPIError>(kiriAgain.service.validatePartnerCode(u"123456"_s, {}))),
+        u"partner_requires_active_connection"_s);
+    EXPECT_TRUE(dashboardOf(kiriAgain).connections.isEmpty());
 
-    EXPECT_EQ(
-        awaitTask(kiri.service.setAccountabilityPartner<QuorvaneSocialPartnerData>(std::nullopt, {})), std::nullopt);
-    EXPECT_FALSE(dashboardOf(kiri).accountabilityPartner);
+    EXPECT_EQ(awaitTask(kiriAgain.service.setAccountabilityPartner<QuorvaneSocialPartnerData>(std::nullopt, {})),
+        std::nullopt);
+    EXPECT_FALSE(dashboardOf(kiriAgain).accountabilityPartner);
 
     const QuorvaneSocialLinkPreview preview
         = awaitTask(installation().service.previewSocialLink<QuorvaneSocialLinkPreviewData>(
-            dashboardOf(partner).socialLink.slug, {}));
+            dashboardOf(partnerAgain).socialLink.slug, {}));
     EXPECT_EQ(preview.inviter.id, partnerID);
 }
 
-TEST_F(WebServiceClient, partnerCodesAreKeptAsDigestsAndCodesKeptInTheClearBeforeStillWork)
+TEST_F(WebServiceClient, partnerCodesAreKeyedDigestsAndCodesKeptInEarlierFormsWorkUntilUsed)
 {
     const AppInstallation kiri = signedIn("Kiri", "kiri@example.com");
     const AppInstallation pat = signedIn("Pat", "pat@example.com");
     const QuorvaneSocialAcceptResult accepted = connect(pat, kiri);
     (void)awaitTask(kiri.service.setAccountabilityPartner<QuorvaneSocialPartnerData>(accepted.inviter.id, {}));
     const QuorvanePartnerCode code = awaitTask(pat.service.loadPartnerCode<QuorvanePartnerCodeData>({}));
-    const std::string stored = runSQL(m_web.databasePath(), "SELECT code_digest FROM partner_codes");
-    EXPECT_EQ(QString::fromStdString(stored), WebSecureRandom::digest(code.code));
-    // Shown again while it lasts, on every device of the owner.
-    EXPECT_EQ(dashboardOf(pat).partnerCode, code);
+    const QString stored
+        = QString::fromStdString(runSQL(m_web.databasePath(), "SELECT code_digest FROM partner_codes"));
+    // Neither the code nor its plain digest: trying all million codes against the database alone finds nothing.
+    EXPECT_TRUE(stored.startsWith(u"hmac-sha256:"_s)) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(WebSecureRandom::digest(code.code)));
+    EXPECT_EQ(runSQL(m_web.databasePath(),
+                  "SELECT count(*) FROM partner_codes WHERE code_digest LIKE '%" + code.code.toStdString()
+                      + "%' OR code_seed LIKE '%" + code.code.toStdString() + "%'"),
+        "0");
+    const QFileInfo key(QDir(m_web.dataDirectory()).filePath(u"quorvane-web.key"_s));
+    ASSERT_TRUE(key.isFile());
+    EXPECT_EQ(key.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    // A database of the first schema, which kept the code in the clear.
-    (void)runSQL(m_web.databasePath(),
-        "DROP INDEX connections_by_second_member; DROP INDEX accounts_on_boards; DROP INDEX xp_projections_by_week; "
-        "DROP INDEX xp_projections_by_all_time; DROP INDEX xp_projections_by_report; DROP INDEX streaks_by_report; "
-        "ALTER TABLE partner_codes RENAME COLUMN code_digest TO code; "
-        "UPDATE partner_codes SET code = '"
-            + code.code.toStdString() + "'; PRAGMA user_version = 1;");
-    m_web.restart();
-    const AppInstallation kiriAgain = signedIn("Kiri", "kiri@example.com");
-    EXPECT_EQ(QString::fromStdString(runSQL(m_web.databasePath(), "SELECT code_digest FROM partner_codes")),
-        WebSecureRandom::digest(code.code));
-    awaitTask(kiriAgain.service.validatePartnerCode(code.code, {}));
+    // Databases of earlier versions: the first kept the code in the clear, the next as its unsalted SHA-256.
+    const std::string plainDigest = WebSecureRandom::digest(code.code).toStdString();
+    const struct {
+        const char *name;
+        std::string downgrade;
+    } forms[] = {
+        {"in the clear",
+            "DROP INDEX connections_by_second_member; DROP INDEX accounts_on_boards; DROP INDEX "
+            "xp_projections_by_week; "
+            "DROP INDEX xp_projections_by_all_time; DROP INDEX xp_projections_by_report; DROP INDEX "
+            "streaks_by_report; ALTER TABLE partner_codes RENAME COLUMN code_digest TO code; "
+            "UPDATE partner_codes SET code = '"
+                + code.code.toStdString() + "'; PRAGMA user_version = 1;"},
+        {"as an unsalted digest",
+            "UPDATE partner_codes SET code_digest = '" + plainDigest + "'; PRAGMA user_version = 3;"},
+    };
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.name);
+        (void)runSQL(m_web.databasePath(),
+            "DELETE FROM legacy_partner_codes; DROP TABLE legacy_partner_codes; DELETE FROM partner_codes; "
+            "INSERT INTO partner_codes (account_id, code_digest, generated_at, expires_at) VALUES ('"
+                + accepted.inviter.id.toStdString() + "', 'x', "
+                + std::to_string(code.generatedAt.secondsSinceReference()) + ", "
+                + std::to_string(code.expiresAt.secondsSinceReference())
+                + "); ALTER TABLE partner_codes DROP COLUMN code_seed; " + form.downgrade);
+        m_web.restart();
+        const AppInstallation kiriAgain = signedIn("Kiri", "kiri@example.com");
+        EXPECT_EQ(runSQL(m_web.databasePath(), "SELECT code_digest FROM legacy_partner_codes"), plainDigest);
+        // The old code unlocks once, as codes did then; the owner is shown a keyed code of the new kind.
+        awaitTask(kiriAgain.service.validatePartnerCode(code.code, {}));
+        EXPECT_EQ(runSQL(m_web.databasePath(), "SELECT count(*) FROM legacy_partner_codes"), "0");
+        const QuorvanePartnerCode fresh
+            = awaitTask(signedIn("Pat", "pat@example.com").service.loadPartnerCode<QuorvanePartnerCodeData>({}));
+        if (fresh.code != code.code) {
+            EXPECT_EQ(reasonOf(awaitFailure<QuorvaneAPIError>(kiriAgain.service.validatePartnerCode(code.code, {}))),
+                u"partner_code_invalid_or_expired"_s);
+        }
+        awaitTask(kiriAgain.service.validatePartnerCode(fresh.code, {}));
+    }
 }
 
 TEST_F(WebServiceClient, acceptingOnesOwnLinkOrAHiddenConnectionIsRefusedWithTheAppsReasons)

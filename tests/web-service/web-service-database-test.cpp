@@ -2,6 +2,7 @@
 
 #include "social/web-leaderboards.h"
 #include "web-api/web-service-database.h"
+#include "web-api/web-service-key.h"
 #include "web-api/web-service.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +40,7 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void runSQL(const QString &path, const char *sql)
+void executeSQL(const QString &path, const char *sql)
 {
     sqlite3 *connection = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &connection), SQLITE_OK);
@@ -57,10 +60,10 @@ TEST(WebServiceDatabase, aFileThatIsNotOursIsKeptAndReported)
             WebServiceDatabaseError::Case::Corrupt},
         {"another program's database",
             [](const QString &path) {
-                runSQL(path, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x');");
+                executeSQL(path, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x');");
             },
             WebServiceDatabaseError::Case::Corrupt},
-        {"a newer service's database", [](const QString &path) { runSQL(path, "PRAGMA user_version = 99;"); },
+        {"a newer service's database", [](const QString &path) { executeSQL(path, "PRAGMA user_version = 99;"); },
             WebServiceDatabaseError::Case::NewerSchema},
     };
     for (const Case &c : cases) {
@@ -89,7 +92,7 @@ TEST(WebServiceDatabase, isMadeOwnerOnlyAndKeepsItsDataAcrossRestarts)
     EXPECT_EQ(QFileInfo(web.dataDirectory()).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther),
         QFileDevice::Permissions {});
 
-    runSQL(web.databasePath(), "INSERT INTO accounts (id, name, created_at) VALUES ('kept', 'Kept', 0);");
+    executeSQL(web.databasePath(), "INSERT INTO accounts (id, name, created_at) VALUES ('kept', 'Kept', 0);");
     web.restart();
     sqlite3 *connection = nullptr;
     ASSERT_EQ(sqlite3_open(web.databasePath().toUtf8().constData(), &connection), SQLITE_OK);
@@ -122,6 +125,86 @@ TEST(WebServiceDatabase, leaderboardStatementsReadTheTablesThroughIndexes)
         for (const QString &detail : plan)
             EXPECT_FALSE(tableScan.match(detail).hasMatch()) << shown.toStdString();
     }
+}
+
+TEST(WebServiceKeyFile, aDamagedOrUnreadableKeyIsReportedAndLeftWithTheCodesItKeeps)
+{
+    RunningWebService web;
+    const QString keyPath = QDir(web.dataDirectory()).filePath(QLatin1StringView(WebServiceKey::fileName));
+    executeSQL(web.databasePath(),
+        "INSERT INTO accounts (id, name, created_at) VALUES ('owner', 'Owner', 0); INSERT INTO partner_codes "
+        "(account_id, code_digest, code_seed, generated_at, expires_at) VALUES ('owner', 'hmac-sha256:00', 's', 0, "
+        "9e9);");
+    const QByteArray sound = readFile(keyPath);
+    ASSERT_EQ(sound.size(), 84);
+    struct Case {
+        const char *name;
+        std::function<void()> damage;
+        WebServiceKeyError::Case expected;
+    };
+    const Case cases[] = {
+        {"cut short", [&] { writeFile(keyPath, sound.left(40)); }, WebServiceKeyError::Case::Damaged},
+        {"another file's text", [&] { writeFile(keyPath, "my notes\n"); }, WebServiceKeyError::Case::Damaged},
+        {"a digit changed to a letter",
+            [&] {
+                QByteArray changed = sound;
+                changed[30] = 'z';
+                writeFile(keyPath, changed);
+            },
+            WebServiceKeyError::Case::Damaged},
+        {"a folder", [&] { QDir().mkdir(keyPath); }, WebServiceKeyError::Case::Damaged},
+    };
+    web.service().stop();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(keyPath).removeRecursively();
+        QFile::remove(keyPath);
+        c.damage();
+        const QByteArray before = readFile(keyPath);
+        const QByteArray database = readFile(web.databasePath());
+        try {
+            WebService service({.dataDirectory = web.dataDirectory(), .port = 0, .clock = {}});
+            ADD_FAILURE() << "the service started over a damaged key";
+        } catch (const WebServiceKeyError &error) {
+            EXPECT_EQ(error.errorCase(), c.expected);
+            EXPECT_TRUE(error.message().contains(keyPath)) << error.message().toStdString();
+        }
+        EXPECT_EQ(readFile(keyPath), before);
+        EXPECT_EQ(readFile(web.databasePath()), database);
+    }
+    // Unreadable: only a user the permissions hold back can see it, never root.
+    if (::geteuid() != 0) {
+        QDir(keyPath).removeRecursively();
+        writeFile(keyPath, sound);
+        QFile::setPermissions(keyPath, QFileDevice::WriteOwner);
+        try {
+            WebService service({.dataDirectory = web.dataDirectory(), .port = 0, .clock = {}});
+            ADD_FAILURE() << "the service started over an unreadable key";
+        } catch (const WebServiceKeyError &error) {
+            EXPECT_EQ(error.errorCase(), WebServiceKeyError::Case::Unreadable);
+        }
+        QFile::setPermissions(keyPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // A key that is gone takes only the codes no key can confirm any more, and a new one is made owner-only.
+    QDir(keyPath).removeRecursively();
+    QFile::remove(keyPath);
+    {
+        WebService service({.dataDirectory = web.dataDirectory(), .port = 0, .clock = {}});
+    }
+    const QByteArray made = readFile(keyPath);
+    EXPECT_EQ(made.size(), 84);
+    EXPECT_NE(made, sound);
+    EXPECT_EQ(QFileInfo(keyPath).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    sqlite3 *connection = nullptr;
+    ASSERT_EQ(sqlite3_open(web.databasePath().toUtf8().constData(), &connection), SQLITE_OK);
+    sqlite3_stmt *statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(connection, "SELECT count(*) FROM partner_codes", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
 }
 
 TEST(WebServiceListen, aTakenPortIsReportedWithItsNumber)

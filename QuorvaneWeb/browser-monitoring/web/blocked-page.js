@@ -523,9 +523,13 @@
     ]);
   }
 
+  // Only what holds for every control with no way out: some never end, and only a daily limit comes back tomorrow.
   function renderNoWayOut() {
+    const reason = page.payload.overrideReason === "dailyLimit"
+      ? "Today’s time on this site is used up."
+      : "The site stays closed while the control is in force.";
     unlockSection("No way out", () => [
-      element("p", { text: "This control can’t be unlocked today. It ends when its time is over." }),
+      element("p", { id: "no-way-out", text: `This control can’t be unlocked. ${reason}` }),
     ]);
   }
 
@@ -558,9 +562,11 @@
   function renderFacts(payload) {
     const facts = byId("control");
     const unlock = payload.kind === "overLimit" ? unlockMethods[payload.unlockMethod] : "After a short pause";
-    // A control that allows no time has no sessions of its own: its minutes are how long an unlock keeps it open.
+    // A control that allows no time has no sessions of its own: its minutes are how long an unlock keeps it open,
+    // and one that cannot be unlocked has neither.
     const length = payload.kind === "overLimit" ? "An unlock lasts" : "Sessions";
-    const rows = [[length, minutesText(payload.sessionMinutes)], ["Unlock", unlock]];
+    const isLocked = payload.kind === "overLimit" && payload.unlockMethod === "strictBlock";
+    const rows = isLocked ? [["Unlock", unlock]] : [[length, minutesText(payload.sessionMinutes)], ["Unlock", unlock]];
     if (isText(payload.accountabilityPartnerDisplayName) && payload.accountabilityPartnerDisplayName) {
       rows.push(["Partner", payload.accountabilityPartnerDisplayName]);
     }
