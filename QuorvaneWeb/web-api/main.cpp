@@ -1,4 +1,4 @@
-#include "web-api/web-port-owner.h"
+#include "loopback/loopback-port-owner.h"
 #include "web-api/web-service-database.h"
 #include "web-api/web-service-options.h"
 #include "web-api/web-service.h"
@@ -62,7 +62,7 @@ int serve(const quorvane::WebServiceOptions::Run &options)
         return 0;
     } catch (const quorvane::WebServiceListenError &error) {
         const std::optional<uint> owner
-            = error.port() == 0 ? std::nullopt : quorvane::WebPortOwner::ofListener(error.port());
+            = error.port() == 0 ? std::nullopt : quorvane::LoopbackPortOwner::ofListener(error.port());
         if (owner && *owner != ::getuid()) {
             print(stderr,
                 u"quorvane-web: port %1 on 127.0.0.1 is taken by another user's process (user id %2); choose another "

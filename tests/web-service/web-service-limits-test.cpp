@@ -1,4 +1,4 @@
-#include "web-api/web-port-owner.h"
+#include "loopback/loopback-port-owner.h"
 #include "web-api/web-service.h"
 
 #include <QTemporaryDir>
@@ -272,7 +272,7 @@ TEST_F(WebServiceLimits, slowPeersTakeNoWorkerAndTheLongestWaitingMakeRoom)
     }
 }
 
-TEST(WebPortOwner, readsTheListenersUserFromTheSocketTables)
+TEST(LoopbackPortOwner, readsTheListenersUserFromTheSocketTables)
 {
     const QByteArray table
         = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
@@ -300,18 +300,18 @@ TEST(WebPortOwner, readsTheListenersUserFromTheSocketTables)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WebPortOwner::inTable(c.table, c.port, 1001), c.owner);
+        EXPECT_EQ(LoopbackPortOwner::inTable(c.table, c.port, 1001), c.owner);
     }
     const QByteArray shared
         = table + "   4: 00000000:6E3C 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1006        0 6\n";
-    EXPECT_EQ(WebPortOwner::inTable(shared, 0x6E3C, 1001), 1006u) << "another user's listener beside one's own";
+    EXPECT_EQ(LoopbackPortOwner::inTable(shared, 0x6E3C, 1001), 1006u) << "another user's listener beside one's own";
 }
 
-TEST(WebPortOwner, findsTheUserOfARealListener)
+TEST(LoopbackPortOwner, findsTheUserOfARealListener)
 {
     QTemporaryDir directory;
     WebService service({.dataDirectory = directory.path(), .port = 0, .clock = {}});
-    EXPECT_EQ(WebPortOwner::ofListener(service.port()), ::getuid());
+    EXPECT_EQ(LoopbackPortOwner::ofListener(service.port()), ::getuid());
 }
 
 } // namespace

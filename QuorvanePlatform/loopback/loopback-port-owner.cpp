@@ -1,4 +1,4 @@
-#include "web-port-owner.h"
+#include "loopback-port-owner.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,7 @@ bool takesLoopback(QByteArrayView address)
 
 } // namespace
 
-std::optional<uint> WebPortOwner::inTable(const QByteArray &table, quint16 port, uint preferredUser)
+std::optional<uint> LoopbackPortOwner::inTable(const QByteArray &table, quint16 port, uint preferredUser)
 {
     std::optional<uint> owner;
     const QList<QByteArray> lines = table.split('\n');
@@ -46,7 +46,7 @@ std::optional<uint> WebPortOwner::inTable(const QByteArray &table, quint16 port,
     return owner;
 }
 
-std::optional<uint> WebPortOwner::ofListener(quint16 port, const QString &tablesDirectory)
+std::optional<uint> LoopbackPortOwner::ofListener(quint16 port, const QString &tablesDirectory)
 {
     const uint self = ::getuid();
     std::optional<uint> owner;

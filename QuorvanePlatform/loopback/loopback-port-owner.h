@@ -10,7 +10,7 @@ namespace quorvane {
 /// Who listens on a loopback port: the user owning the listening socket, as the kernel's socket tables show it.
 /// A service found on the port is trusted only when it runs as the same user, since another user's process could
 /// otherwise receive the app's session and data.
-class WebPortOwner {
+class LoopbackPortOwner {
 public:
     /// The user id of a socket listening where 127.0.0.1:`port` would bind (the loopback or any address, over IPv4
     /// or IPv6); another user's id when there are several. Absent when nobody listens there or the tables are
