@@ -4,6 +4,7 @@
 #include "web-api/web-service.h"
 
 #include "foundation/logging.h"
+#include "loopback/loopback-peer-shedding.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -178,17 +179,16 @@ void WebServiceListener::accept()
 
 bool WebServiceListener::evictLongestWaiting()
 {
-    const Connection *longest = nullptr;
-    for (const auto &[socket, connection] : m_connections) {
+    const auto longest = longestWaitingPeer(m_connections, [](const auto &entry) -> std::optional<Clock::time_point> {
+        const Connection &connection = *entry.second;
         const bool isWaiting
-            = connection->phase == Connection::Phase::Reading || connection->phase == Connection::Phase::Draining;
-        if (isWaiting && (!longest || connection->since < longest->since))
-            longest = connection.get();
-    }
-    if (!longest)
+            = connection.phase == Connection::Phase::Reading || connection.phase == Connection::Phase::Draining;
+        return isWaiting ? std::optional(connection.since) : std::nullopt;
+    });
+    if (longest == m_connections.end())
         return false;
     logInfo(lcWebService(), "connection_dropped", {{"reason", QStringLiteral("capacity")}});
-    close(longest->socket);
+    close(longest->first);
     return true;
 }
 
