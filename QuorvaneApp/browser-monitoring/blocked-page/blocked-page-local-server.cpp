@@ -53,7 +53,11 @@ BlockedPageLocalServer::BlockedPageLocalServer(int environmentIndex, const QProc
 {
 }
 
-BlockedPageLocalServer::~BlockedPageLocalServer() = default;
+BlockedPageLocalServer::~BlockedPageLocalServer()
+{
+    // The notifier goes before the socket it watches.
+    delete m_acceptable;
+}
 
 quint16 BlockedPageLocalServer::resolvedPort(int environmentIndex, const QProcessEnvironment &environment)
 {
