@@ -137,8 +137,28 @@ struct AppUrlHandoff::Connection {
 
 QString AppUrlHandoff::defaultServerName()
 {
-    // Qt answers XDG_RUNTIME_DIR when it is the user's own and private, else a private directory of the user's
-    // under the temporary directory, else nothing; a relative name would land in the shared temporary directory.
+    // Without XDG_RUNTIME_DIR, Qt's answer is a folder named after the user in the shared temporary directory, which
+    // any other user can make first and so keep the app from starting. A folder inside the user's own cache folder
+    // is one that nobody else can make or open.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (cache.isEmpty() || QDir::isRelativePath(cache))
+            throw AppUrlHandoffError(AppUrlHandoffError::Case::NoPrivateDirectory, u"no cache directory"_s);
+        const QString directory = cache + u"/quorvane/runtime"_s;
+        QDir().mkpath(cache + u"/quorvane"_s);
+        // Made private from the start; a folder of this user's found there is made private too. One of another user
+        // stays as it is and is refused below.
+        if (::mkdir(QFile::encodeName(directory).constData(), S_IRWXU) != 0 && errno == EEXIST) {
+            struct stat status { };
+            if (::lstat(QFile::encodeName(directory).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+                && status.st_uid == ::geteuid())
+                ::chmod(QFile::encodeName(directory).constData(), S_IRWXU);
+        }
+        checkPrivateDirectory(directory);
+        return QDir(directory).filePath(socketFileName);
+    }
+    // Qt answers XDG_RUNTIME_DIR when it is the user's own and private, else nothing; a relative name would land in
+    // the shared temporary directory.
     const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     checkPrivateDirectory(directory);
     return QDir(directory).filePath(socketFileName);

@@ -48,8 +48,9 @@ public:
     static constexpr int maximumURLsPerBatch = 32;
     static constexpr qsizetype maximumURLBytes = 64 * 1024;
 
-    /// "quorvane-app-url" in the user's runtime directory. Throws `AppUrlHandoffError::NoPrivateDirectory` when
-    /// there is none that only this user can enter: never a name in a shared directory.
+    /// "quorvane-app-url" in the user's runtime directory, or without XDG_RUNTIME_DIR in "quorvane/runtime" inside
+    /// the user's cache folder (made with mode 0700). Throws `AppUrlHandoffError::NoPrivateDirectory` when there is
+    /// none that only this user can enter: never a name in a shared directory.
     [[nodiscard]] static QString defaultServerName();
     /// Throws `NoPrivateDirectory` unless `directory` is a directory (not a link) owned by this user that no one
     /// else may enter.

@@ -81,7 +81,8 @@ UserDefaults UserDefaults::openStandard()
     return UserDefaults(standardSuiteName.toString());
 }
 
-QString UserDefaults::setAsideDamagedFile(const QString &suite, const QString &directory, Date now)
+UserDefaults::DamagedFileSetAside UserDefaults::setAsideDamagedFile(
+    const QString &suite, const QString &directory, Date now)
 {
     const QString folder = QDir(directory).absolutePath();
     const QString damaged = folder + u'/' + validatedSuite(suite) + fileSuffix;
@@ -107,19 +108,42 @@ QString UserDefaults::setAsideDamagedFile(const QString &suite, const QString &d
         }
         moved.append(companion);
     }
+    const auto noteRecovery = [&](const QString &keptPath) {
+        try {
+            UserDefaults(suite, directory).set(recoveredFromDamagedFileKey.toString(), DefaultsValue::string(keptPath));
+        } catch (const UserDefaultsError &error) {
+            // What was damaged is aside and kept either way; the suite's first write will report what is wrong.
+            logWarning(lcDefaults(), "defaults_recovery_not_noted", {{"suite", suite}, {"code", error.code()}});
+        }
+    };
+
+    // A damaged log beside a sound file costs only what the log alone held: the file, as it was when the log was
+    // last folded into it, keeps every other row.
+    if (moved.contains(u"-wal"_s)) {
+        bool isFileSound = false;
+        try {
+            static_cast<void>(UserDefaults(suite, directory));
+            isFileSound = true;
+        } catch (const UserDefaultsError &error) {
+            if (error.errorCase() != UserDefaultsError::Case::CorruptDatabase)
+                throw;
+        }
+        if (isFileSound) {
+            logCritical(lcDefaults(), "defaults_log_set_aside",
+                {{"suite", suite}, {"file", QFileInfo(kept + u"-wal"_s).fileName()}});
+            noteRecovery(kept + u"-wal"_s);
+            return {.keptPath = kept + u"-wal"_s, .hasKeptFile = true};
+        }
+    }
+
     if (!QFile::rename(damaged, kept)) {
         for (const QString &back : std::as_const(moved))
             QFile::rename(kept + back, damaged + back);
         throw failed(u"the damaged file could not be moved aside"_s);
     }
     logCritical(lcDefaults(), "defaults_database_set_aside", {{"suite", suite}, {"file", QFileInfo(kept).fileName()}});
-    try {
-        UserDefaults(suite, directory).set(recoveredFromDamagedFileKey.toString(), DefaultsValue::string(kept));
-    } catch (const UserDefaultsError &error) {
-        // The file is aside and kept either way; the suite's first write will report what is wrong with it.
-        logWarning(lcDefaults(), "defaults_recovery_not_noted", {{"suite", suite}, {"code", error.code()}});
-    }
-    return kept;
+    noteRecovery(kept);
+    return {.keptPath = kept, .hasKeptFile = false};
 }
 
 UserDefaults::UserDefaults(const QString &suite)

@@ -33,15 +33,28 @@ public:
     /// The standard suite in the default directory.
     [[nodiscard]] static UserDefaults openStandard();
 
-    /// Set in the suite that started afresh after `setAsideDamagedFile`: the path of the damaged file. A launch
-    /// reads it to tell a recovered store from the store of a new installation, which starts empty as well.
+    /// Set in the suite after `setAsideDamagedFile`: the path of what was set aside. A launch reads it to tell a
+    /// recovered store from the store of a new installation, which starts empty as well.
     static constexpr QStringView recoveredFromDamagedFileKey = u"quorvane.linux.defaults.recovered-from.v1";
 
-    /// Moves the file of a suite that cannot be used (`CorruptDatabase`) out of the way, with its write-ahead log,
-    /// to "<suite>.damaged-<UTC time>.sqlite3" in the same directory, so that the suite starts afresh while the
-    /// damaged file is kept as it was, and notes the move in the fresh suite under `recoveredFromDamagedFileKey`.
-    /// Returns the new path of the file. Throws `StorageFailed` when it cannot be moved; then nothing was moved.
-    [[nodiscard]] static QString setAsideDamagedFile(const QString &suite, const QString &directory, Date now);
+    /// What `setAsideDamagedFile` moved out of the way.
+    struct DamagedFileSetAside {
+        /// Where the damaged part is kept: the suite's write-ahead log alone when the file was sound without it,
+        /// else the file, its log (if any) beside it with "-wal" appended.
+        QString keptPath;
+        /// Whether the suite's file stayed in place with every row it held, only its log set aside.
+        bool hasKeptFile = false;
+        bool operator==(const DamagedFileSetAside &) const = default;
+    };
+
+    /// Moves what makes a suite unusable (`CorruptDatabase`) out of the way, to "<suite>.damaged-<UTC time>.sqlite3"
+    /// in the same directory, keeping it as it was. The write-ahead log goes first: when the file opens soundly
+    /// without it, the file stays with its rows and only what the log alone held is lost; otherwise the file follows
+    /// its log and the suite starts afresh. Either way the move is noted in the suite under
+    /// `recoveredFromDamagedFileKey`. Throws `StorageFailed` when the file or its log cannot be moved; then nothing
+    /// was moved.
+    [[nodiscard]] static DamagedFileSetAside setAsideDamagedFile(
+        const QString &suite, const QString &directory, Date now);
 
     /// Opens the suite in the default directory, creating it when missing. Throws `UserDefaultsError`:
     /// `InvalidSuiteName` for a name that is empty, holds "/", ".." or a zero character; `CorruptDatabase` for a

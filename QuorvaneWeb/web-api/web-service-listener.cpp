@@ -4,6 +4,8 @@
 #include "web-api/web-service.h"
 
 #include "foundation/logging.h"
+#include "loopback/loopback-peer-shedding.h"
+#include "loopback/loopback-port-owner.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -61,6 +63,7 @@ struct WebServiceListener::Connection {
 
 WebServiceListener::WebServiceListener(quint16 port, Limits limits, Answerer answerer, Refuser refuser)
     : m_limits(limits)
+    , m_user(::geteuid())
     , m_answerer(std::move(answerer))
     , m_refuser(std::move(refuser))
 {
@@ -163,6 +166,14 @@ void WebServiceListener::accept()
         const int socket = ::accept4(m_listenSocket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (socket < 0)
             return;
+        // Another user's process is no client of this user's service, whose sign-in asks for no secret: it goes
+        // before it can take a place or count against any limit.
+        if (const std::optional<uint> owner = LoopbackPortOwner::ofPeer(socket); owner != m_user) {
+            logDebug(lcWebService(), "connection_refused",
+                {{"reason", QStringLiteral("other_user")}, {"user", owner ? qint64(*owner) : qint64(-1)}});
+            ::close(socket);
+            continue;
+        }
         if (m_connections.size() >= m_limits.connectionCount && !evictLongestWaiting()) {
             ::close(socket);
             continue;
@@ -178,17 +189,16 @@ void WebServiceListener::accept()
 
 bool WebServiceListener::evictLongestWaiting()
 {
-    const Connection *longest = nullptr;
-    for (const auto &[socket, connection] : m_connections) {
+    const auto longest = longestWaitingPeer(m_connections, [](const auto &entry) -> std::optional<Clock::time_point> {
+        const Connection &connection = *entry.second;
         const bool isWaiting
-            = connection->phase == Connection::Phase::Reading || connection->phase == Connection::Phase::Draining;
-        if (isWaiting && (!longest || connection->since < longest->since))
-            longest = connection.get();
-    }
-    if (!longest)
+            = connection.phase == Connection::Phase::Reading || connection.phase == Connection::Phase::Draining;
+        return isWaiting ? std::optional(connection.since) : std::nullopt;
+    });
+    if (longest == m_connections.end())
         return false;
     logInfo(lcWebService(), "connection_dropped", {{"reason", QStringLiteral("capacity")}});
-    close(longest->socket);
+    close(longest->first);
     return true;
 }
 

@@ -23,7 +23,8 @@ namespace quorvane {
 /// each request whole within the limits and a deadline for the whole request; only complete requests reach the
 /// workers, and their answers go back out through the same thread. A slow or silent peer so costs a buffer, never
 /// a worker, and when every connection slot is taken the one that has waited longest for its request to arrive is
-/// dropped for the newcomer.
+/// dropped for the newcomer. Only processes of the user the service runs as are served: another user's connection
+/// is closed as soon as it is accepted.
 class WebServiceListener {
 public:
     struct Limits {
@@ -84,6 +85,7 @@ private:
     void work();
 
     Limits m_limits;
+    uint m_user;
     Answerer m_answerer;
     Refuser m_refuser;
     int m_listenSocket = -1;

@@ -246,7 +246,7 @@ TEST(InstallationReconciliationAfterRecovery, aStoreRecoveredFromDamageKeepsTheS
         } catch (const UserDefaultsError &error) {
             ASSERT_EQ(error.errorCase(), UserDefaultsError::Case::CorruptDatabase);
         }
-        const QString kept = UserDefaults::setAsideDamagedFile(u"standard"_s, directory.path(), Date {8.0e8});
+        const QString kept = UserDefaults::setAsideDamagedFile(u"standard"_s, directory.path(), Date {8.0e8}).keptPath;
         UserDefaults recovered(u"standard"_s, directory.path());
         const auto store = std::make_shared<CountingSessionStore>();
         awaitTask(store->inner.save(signedIn()));

@@ -146,9 +146,13 @@ TEST(DamagedStoreRecovery, aSignedInUserStaysSignedInAndTheBackedUpControlsHold)
 
         const auto app = launch();
         ASSERT_TRUE(app->waitForOutput(u"session_status_changed status=signedIn"_s)) << app->output().toStdString();
-        EXPECT_TRUE(app->output().contains(u"defaults_database_set_aside suite=standard"_s))
+        // A damaged log beside a sound file costs the log alone: the file keeps its rows, the snapshot among them.
+        EXPECT_TRUE(
+            app->output().contains(kind.isFileSoundWithoutLog ? u"defaults_log_set_aside suite=standard"_s
+                                                              : u"defaults_database_set_aside suite=standard"_s))
             << app->output().toStdString();
-        EXPECT_TRUE(app->output().contains(u"snapshot_adopted source=iCloudBackup"_s)) << app->output().toStdString();
+        EXPECT_EQ(app->output().contains(u"snapshot_adopted source=iCloudBackup"_s), !kind.isFileSoundWithoutLog)
+            << app->output().toStdString();
         std::optional<QuorvaneInterruptionPayload> blocked;
         EXPECT_TRUE(runEventLoopUntil([&] {
             blocked = blockedPageIn(tabURLs(), websiteOrigin);
@@ -170,7 +174,11 @@ TEST(DamagedStoreRecovery, aSignedInUserStaysSignedInAndTheBackedUpControlsHold)
         ASSERT_TRUE(recovered);
         EXPECT_TRUE(recovered->settings == seededSettings());
         EXPECT_EQ(recovered->controls, QList<Control> {blockingControl()});
-        EXPECT_EQ(QDir(defaultsDirectory).entryList({u"standard.damaged-*.sqlite3"_s}, QDir::Files).size(), 1);
+        EXPECT_EQ(QDir(defaultsDirectory).entryList({u"standard.damaged-*.sqlite3"_s}, QDir::Files).size(),
+            kind.isFileSoundWithoutLog ? 0 : 1);
+        if (kind.isFileSoundWithoutLog) {
+            EXPECT_EQ(QDir(defaultsDirectory).entryList({u"standard.damaged-*.sqlite3-wal"_s}, QDir::Files).size(), 1);
+        }
     }
 }
 

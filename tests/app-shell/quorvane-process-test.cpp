@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QScopeGuard>
@@ -321,28 +322,36 @@ TEST_F(QuorvaneProcess, theHandOffSocketIsNeverSharedWithAnotherUser)
     ASSERT_TRUE(foreignListener.waitForOutput(u"listening"_s)) << foreignListener.output().toStdString();
     ASSERT_TRUE(setMode(runtime.path(), 0700));
 
-    const struct {
-        const char *name;
-        std::optional<QString> runtimeDirectory;
-        const char *code;
-    } cases[] = {
-        {"no runtime directory, the fallback taken", std::nullopt, "code=no_private_directory"},
-        {"a listener of another user", runtime.path(), "code=foreign_peer"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
+    {
         QuorvaneInstance launch(m_home, m_runtimeDirectory.path());
         launch.environment().insert(u"TMPDIR"_s, shared.path());
-        if (c.runtimeDirectory)
-            launch.environment().insert(u"XDG_RUNTIME_DIR"_s, *c.runtimeDirectory);
-        else
-            launch.environment().remove(u"XDG_RUNTIME_DIR"_s);
+        launch.environment().insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
         for (const QStringList &arguments : {QStringList {signInCallback}, QStringList {}}) {
             EXPECT_EQ(launch.runSecondLaunch(arguments), 1) << launch.secondLaunchOutput().toStdString();
-            EXPECT_TRUE(launch.secondLaunchOutput().contains(QLatin1String(c.code)))
+            EXPECT_TRUE(launch.secondLaunchOutput().contains(u"code=foreign_peer"_s))
                 << launch.secondLaunchOutput().toStdString();
             EXPECT_FALSE(launch.secondLaunchOutput().contains(u"launch_finished"_s));
         }
+    }
+
+    // Without XDG_RUNTIME_DIR the socket goes to a folder in the user's own cache, which nobody else can make
+    // first: the app starts beside the taken folder in the shared temporary directory, and a second launch finds it.
+    {
+        QTemporaryDir cache;
+        QuorvaneInstance fallback(m_home, m_runtimeDirectory.path());
+        fallback.environment().insert(u"TMPDIR"_s, shared.path());
+        fallback.environment().insert(u"XDG_CACHE_HOME"_s, cache.path());
+        fallback.environment().remove(u"XDG_RUNTIME_DIR"_s);
+        fallback.start();
+        ASSERT_TRUE(fallback.waitForOutput(u"launch_finished kind=normal"_s)) << fallback.output().toStdString();
+        const QString folder = cache.filePath(u"quorvane/runtime"_s);
+        struct stat status { };
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0700u);
+        EXPECT_TRUE(QFileInfo::exists(folder + u"/quorvane-app-url"_s));
+        EXPECT_EQ(fallback.runSecondLaunch({interruptionURL()}), 0) << fallback.secondLaunchOutput().toStdString();
+        EXPECT_TRUE(fallback.waitForOutput(u"app_url_opened kind=interruption_action"_s))
+            << fallback.output().toStdString();
     }
     EXPECT_FALSE(sharedListener.output().contains(u"connection"_s)) << sharedListener.output().toStdString();
     ASSERT_TRUE(foreignListener.waitForOutput(u"connection bytes=0\nconnection bytes=0"_s))

@@ -5,6 +5,7 @@
 #include "foundation/manual-scheduler.h"
 
 #include "category-log.h"
+#include "loopback-peers-process.h"
 #include "reserved-loopback-port.h"
 
 #include <QNetworkAccessManager>
@@ -488,6 +489,97 @@ TEST_F(BlockedPageLocalServerTest, idlePeersMakeRoomForThePagesRequest)
     EXPECT_FALSE(held.isClosed());
     Q_EMIT performer->released();
     EXPECT_EQ(held.answer().statusLine, "HTTP/1.1 200 OK");
+}
+
+TEST_F(BlockedPageLocalServerTest, aFullHouseShedsThePeerThatHasWaitedLongestInAnyPhase)
+{
+    // Places held in every phase of reading a request that a local process can keep one in: silent, part of a
+    // header block, and a whole header block announcing a body it then trickles.
+    const QByteArray trickling = "POST /interruption/action HTTP/1.1\r\nOrigin: https://quorvane.example\r\n"
+                                 "Content-Type: application/json\r\nContent-Length: 60000\r\n\r\nx";
+    const QByteArray phases[] = {{}, "POST /interruption/action HTTP/1.1\r\nOrigin: https", trickling};
+    std::vector<std::unique_ptr<RawClient>> holders;
+    for (int index = 0; index < BlockedPageLocalServer::maximumOpenConnections; ++index) {
+        holders.push_back(std::make_unique<RawClient>(server.port()));
+        holders.back()->send(phases[index % 3]);
+    }
+
+    // Each newcomer, itself trickling, takes the place of the one that connected first, whatever that one has sent.
+    std::vector<std::unique_ptr<RawClient>> newcomers;
+    const auto closedCount = [&] {
+        return std::count_if(holders.begin(), holders.end(), [](const auto &holder) { return holder->isClosed(); });
+    };
+    for (int index = 0; index < BlockedPageLocalServer::maximumOpenConnections; ++index) {
+        SCOPED_TRACE(index);
+        newcomers.push_back(std::make_unique<RawClient>(server.port()));
+        newcomers.back()->send(trickling);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closedCount() == index + 1; }, waitMilliseconds));
+        EXPECT_TRUE(holders[std::size_t(index)]->isClosed()) << "shed out of order";
+    }
+    for (const auto &holder : holders)
+        EXPECT_TRUE(holder->received().isEmpty());
+
+    // A real action among sixteen trickling peers is answered, and the one waiting longest made room for it.
+    RawClient page(server.port());
+    page.send(post(actionBody()));
+    EXPECT_EQ(page.answer().statusLine, "HTTP/1.1 200 OK");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return newcomers.front()->isClosed(); }, waitMilliseconds));
+    EXPECT_TRUE(
+        std::none_of(newcomers.begin() + 1, newcomers.end(), [](const auto &peer) { return peer->isClosed(); }));
+}
+
+TEST_F(BlockedPageLocalServerTest, peersInAnotherProcessCannotKeepThePageOut)
+{
+    // Trickling peers that connect again whenever they are cut, twice as many as there are places.
+    {
+        loopback_peers::TricklingPeers trickling(server.port(), 2 * BlockedPageLocalServer::maximumOpenConnections);
+        QNetworkAccessManager network;
+        const QUrl url = *server.interruptionActionURL();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            SCOPED_TRACE(attempt);
+            QNetworkRequest preflight(url);
+            preflight.setRawHeader("Origin", "https://quorvane.example");
+            preflight.setRawHeader("Access-Control-Request-Method", "POST");
+            std::unique_ptr<QNetworkReply> checked(network.sendCustomRequest(preflight, "OPTIONS"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return checked->isFinished(); }, waitMilliseconds));
+            EXPECT_EQ(checked->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 204);
+
+            QNetworkRequest request(url);
+            request.setRawHeader("Origin", "https://quorvane.example");
+            request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+            std::unique_ptr<QNetworkReply> reply(network.post(request, actionBody()));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, waitMilliseconds));
+            EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        }
+        EXPECT_TRUE(trickling.isRunning()) << "the trickling peers gave up";
+        EXPECT_EQ(performer->requests.size(), 3);
+    }
+
+    // A burst of well-formed requests sent at the same moment is answered, not shed before it was read.
+    const QString burst = loopback_peers::runLoopbackPeers({u"burst"_s, QString::number(server.port()), u"200"_s});
+    const QStringList words = burst.split(u' ');
+    ASSERT_EQ(words.size(), 4) << burst.toStdString();
+    EXPECT_GE(words[1].toInt(), 150) << burst.toStdString();
+}
+
+TEST_F(BlockedPageLocalServerTest, anotherUsersConnectionIsClosedBeforeItTakesAPlace)
+{
+    const loopback_peers::OtherUser nobody = loopback_peers::otherUser();
+    if (nobody.prefix.isEmpty())
+        GTEST_SKIP() << "no second user: " << nobody.whyNot.toStdString();
+    std::vector<std::unique_ptr<RawClient>> holders;
+    for (int index = 0; index < BlockedPageLocalServer::maximumOpenConnections; ++index)
+        holders.push_back(std::make_unique<RawClient>(server.port()));
+
+    EXPECT_EQ(loopback_peers::runLoopbackPeers({u"once"_s, QString::number(server.port())}, nobody.prefix),
+        u"closed unanswered"_s);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(std::none_of(holders.begin(), holders.end(), [](const auto &peer) { return peer->isClosed(); }))
+        << "another user's connection took a place";
+
+    EXPECT_EQ(
+        loopback_peers::runLoopbackPeers({u"once"_s, QString::number(server.port())}), u"HTTP/1.1 204 No Content"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return holders.front()->isClosed(); }, waitMilliseconds));
 }
 
 TEST_F(BlockedPageLocalServerTest, aPeerWithoutAHeaderBlockIsDroppedAtItsDeadline)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -348,6 +349,14 @@ TEST(DefaultsDatabase, refusesALogThatLostCommittedFramesAndKeepsItAsItWas)
         ASSERT_TRUE(defaults.synchronize());
         defaults.set(u"c"_s, DefaultsValue::data(QByteArray(3000, 'c')));
     };
+    // Two rows folded into the file itself, then three writes in the log alone.
+    const auto foldThenThreeWrites = [](UserDefaults &defaults) {
+        for (const char *key : {"kept-a", "kept-b"})
+            defaults.set(QString::fromLatin1(key), DefaultsValue::data(QByteArray(3000, key[5])));
+        ASSERT_TRUE(defaults.synchronize());
+        for (const char *key : {"c", "d", "e"})
+            defaults.set(QString::fromLatin1(key), DefaultsValue::data(QByteArray(3000, key[0])));
+    };
     const auto hit = [](qsizetype offset, qsizetype length) {
         return [=](QByteArray &log) { log.replace(offset, length, QByteArray(length, '\xa5')); };
     };
@@ -357,6 +366,8 @@ TEST(DefaultsDatabase, refusesALogThatLostCommittedFramesAndKeepsItAsItWas)
         std::function<void(QByteArray &)> damage;
         /// None: refused as damaged.
         std::optional<QStringList> keys;
+        /// Refused: the rows the file held without its log.
+        QStringList fileKeys = {};
     } cases[] = {
         {"whole_log", threeWrites, [](QByteArray &) {}, QStringList {u"a"_s, u"b"_s, u"c"_s}},
         // A crash while the last transaction was written: it was never confirmed, and goes.
@@ -367,6 +378,8 @@ TEST(DefaultsDatabase, refusesALogThatLostCommittedFramesAndKeepsItAsItWas)
         {"frame_header_hit", threeWrites, hit(firstFrame + frameSize + 16, 8), std::nullopt},
         {"log_header_hit", threeWrites, hit(24, 8), std::nullopt},
         {"log_header_overwritten", threeWrites, hit(0, 32), std::nullopt},
+        {"first_frame_hit_after_a_fold", foldThenThreeWrites, hit(firstFrame + 24 + 1000, 64), std::nullopt,
+            QStringList {u"kept-a"_s, u"kept-b"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,12 +404,16 @@ TEST(DefaultsDatabase, refusesALogThatLostCommittedFramesAndKeepsItAsItWas)
         ASSERT_EQ(log.linesAt(QtCriticalMsg).size(), 1);
         EXPECT_TRUE(log.linesAt(QtCriticalMsg).value(0).contains(u"write-ahead log"_s));
 
-        // Set aside, the file keeps its log, and the suite starts afresh instead of replaying it.
-        const QString kept = UserDefaults::setAsideDamagedFile(u"settings"_s, directory.path(), Date {8.0e8});
-        EXPECT_EQ(fileBytes(kept), crashed.file);
-        EXPECT_EQ(fileBytes(kept + u"-wal"_s), crashed.log);
+        // The log alone is set aside and kept as it was; the file, sound without it, stays with its own rows
+        // instead of starting afresh, and the log is never replayed into it.
+        const UserDefaults::DamagedFileSetAside setAside
+            = UserDefaults::setAsideDamagedFile(u"settings"_s, directory.path(), Date {8.0e8});
+        EXPECT_TRUE(setAside.hasKeptFile);
+        EXPECT_TRUE(setAside.keptPath.endsWith(u".sqlite3-wal"_s)) << setAside.keptPath.toStdString();
+        EXPECT_EQ(fileBytes(setAside.keptPath), crashed.log);
+        EXPECT_FALSE(QFileInfo::exists(setAside.keptPath.chopped(4)));
         EXPECT_EQ(UserDefaults(u"settings"_s, directory.path()).keys(),
-            QStringList {UserDefaults::recoveredFromDamagedFileKey.toString()});
+            c.fileKeys + QStringList {UserDefaults::recoveredFromDamagedFileKey.toString()});
     }
 }
 

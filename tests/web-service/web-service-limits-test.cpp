@@ -1,3 +1,4 @@
+#include "loopback-peers-process.h"
 #include "loopback/loopback-port-owner.h"
 #include "web-api/web-service.h"
 
@@ -270,6 +271,94 @@ TEST_F(WebServiceLimits, slowPeersTakeNoWorkerAndTheLongestWaitingMakeRoom)
         // Stopping does not wait for them either.
         m_service.reset();
     }
+}
+
+TEST_F(WebServiceLimits, anotherUsersConnectionIsClosedBeforeItTakesAPlaceOrASignIn)
+{
+    const loopback_peers::OtherUser nobody = loopback_peers::otherUser();
+    if (nobody.prefix.isEmpty())
+        GTEST_SKIP() << "no second user: " << nobody.whyNot.toStdString();
+    WebServiceListener::Limits limits;
+    limits.connectionCount = 4;
+    startService(limits);
+    std::vector<std::unique_ptr<Peer>> holders;
+    for (std::size_t index = 0; index < limits.connectionCount; ++index) {
+        holders.push_back(std::make_unique<Peer>(port()));
+        ASSERT_TRUE(holders.back()->isConnected());
+    }
+
+    EXPECT_EQ(
+        loopback_peers::runLoopbackPeers({u"once"_s, QString::number(port())}, nobody.prefix), u"closed unanswered"_s);
+    for (const auto &holder : holders)
+        EXPECT_FALSE(holder->hasAnswer(0ms)) << "another user's connection took a place";
+
+    // This user's own processes are served as before, the longest waiting making room.
+    EXPECT_TRUE(loopback_peers::runLoopbackPeers({u"once"_s, QString::number(port())}).startsWith(u"HTTP/1.1 "_s));
+    EXPECT_TRUE(holders.front()->hasAnswer(60s));
+    EXPECT_EQ(holders.front()->readToEnd(), "");
+}
+
+TEST(LoopbackPortOwner, readsAPeersUserFromTheSocketTables)
+{
+    const QByteArray table
+        = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+          "   0: 0100007F:6E3C 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1001        0 1\n"
+          "   1: 0100007F:6E3C 0100007F:9C40 01 00000000:00000000 00:00000000 00000000  1001        0 2\n"
+          "   2: 0100007F:9C40 0100007F:6E3C 01 00000000:00000000 00:00000000 00000000  1002        0 3\n"
+          "   3: 0100007F:9C41 0100007F:6E3D 01 00000000:00000000 00:00000000 00000000  1003        0 4\n";
+    const struct {
+        const char *name;
+        const char *peer;
+        const char *local;
+        std::optional<uint> owner;
+    } cases[] = {
+        {"the peer's end, not the server's", "0100007F:9C40", "0100007F:6E3C", 1002u},
+        {"the server's end seen from the peer", "0100007F:6E3C", "0100007F:9C40", 1001u},
+        {"a peer of another port", "0100007F:9C41", "0100007F:6E3C", std::nullopt},
+        {"a peer already gone", "0100007F:9C42", "0100007F:6E3C", std::nullopt},
+        {"a prefix of a port is no port", "0100007F:9C4", "0100007F:6E3C", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoopbackPortOwner::peerInTable(table, c.peer, c.local), c.owner);
+    }
+}
+
+TEST(LoopbackPortOwner, findsTheUserOfARealPeerOverEitherFamily)
+{
+    // A listener on 127.0.0.1, as both servers have, reached from an IPv4 socket and from an IPv6 one through the
+    // IPv4-mapped address: the peer's socket is listed in the table of its own family.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), length), 0);
+    ASSERT_EQ(::listen(listener, 2), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    sockaddr_in6 mapped {};
+    mapped.sin6_family = AF_INET6;
+    mapped.sin6_port = address.sin_port;
+    ASSERT_EQ(::inet_pton(AF_INET6, "::ffff:127.0.0.1", &mapped.sin6_addr), 1);
+    const struct {
+        const char *name;
+        int family;
+        const sockaddr *target;
+        socklen_t length;
+    } cases[] = {
+        {"IPv4", AF_INET, reinterpret_cast<const sockaddr *>(&address), sizeof address},
+        {"IPv6 to the mapped address", AF_INET6, reinterpret_cast<const sockaddr *>(&mapped), sizeof mapped},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int peer = ::socket(c.family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::connect(peer, c.target, c.length), 0);
+        const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        EXPECT_EQ(LoopbackPortOwner::ofPeer(accepted), ::geteuid());
+        ::close(accepted);
+        ::close(peer);
+    }
+    ::close(listener);
 }
 
 TEST(LoopbackPortOwner, readsTheListenersUserFromTheSocketTables)

@@ -2,6 +2,7 @@
 
 #include "app-shell/notifications/desktop-notification-center.h"
 
+#include "defaults/user-defaults.h"
 #include "foundation/date.h"
 
 #include <QString>
@@ -10,14 +11,16 @@
 
 namespace quorvane {
 
-/// Lets a launch go on when the standard defaults file is damaged or is not a defaults database: the file is moved
+/// Lets a launch go on when the standard defaults file is damaged or is not a defaults database. A damaged write-ahead
+/// log beside a sound file is moved aside and kept, and the file stays with its rows; otherwise the file is moved
 /// aside and kept as it was, the suite starts empty but for the note of the recovery (which keeps the launch from
 /// counting as a new installation and so keeps the session), and the focus runtime then starts from its latest
-/// snapshot backup as it does whenever nothing is stored. Returns where the damaged file now is; none when the suite
-/// opened soundly. Throws `UserDefaultsError` for every other failure, and when the file cannot be moved.
-[[nodiscard]] std::optional<QString> setAsideDamagedStandardDefaults(const QString &directory, Date now);
+/// snapshot backup as it does whenever nothing is stored. Returns what was moved; none when the suite opened
+/// soundly. Throws `UserDefaultsError` for every other failure, and when the file cannot be moved.
+[[nodiscard]] std::optional<UserDefaults::DamagedFileSetAside> setAsideDamagedStandardDefaults(
+    const QString &directory, Date now);
 
-/// Tells the user what happened, that nothing is asked of them, and where the damaged file is kept.
-[[nodiscard]] DesktopNotification damagedDefaultsNotification(const QString &keptFile);
+/// Tells the user what happened, what was kept, that nothing is asked of them, and where the damaged part is kept.
+[[nodiscard]] DesktopNotification damagedDefaultsNotification(const UserDefaults::DamagedFileSetAside &setAside);
 
 } // namespace quorvane

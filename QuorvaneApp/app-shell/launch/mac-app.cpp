@@ -168,7 +168,7 @@ void MacApp::failLaunch(const Error &error)
 
 void MacApp::finishLaunch(const QList<QUrl> &urls)
 {
-    std::optional<QString> damagedDefaults;
+    std::optional<UserDefaults::DamagedFileSetAside> damagedDefaults;
     try {
         // Only the instance that listens may move the store's file: no other launch has it open now.
         damagedDefaults = setAsideDamagedStandardDefaults(UserDefaults::defaultDirectory(), SystemClock().now());

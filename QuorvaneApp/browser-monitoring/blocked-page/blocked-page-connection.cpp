@@ -44,6 +44,7 @@ BlockedPageConnection::BlockedPageConnection(int descriptor, BlockedPageLocalSer
     , m_descriptor(descriptor)
     , m_readable(descriptor, QSocketNotifier::Read)
     , m_writable(descriptor, QSocketNotifier::Write)
+    , m_waitingSince(server.nextWaitingOrder())
 {
     m_writable.setEnabled(false);
     connect(&m_readable, &QSocketNotifier::activated, this, &BlockedPageConnection::readAvailable);
@@ -57,9 +58,10 @@ void BlockedPageConnection::start()
     readAvailable();
 }
 
-bool BlockedPageConnection::isIdle() const
+std::optional<quint64> BlockedPageConnection::waitingSince() const
 {
-    return (m_stage == Stage::Reading && !m_hasHeaderBlock) || m_stage == Stage::Closing;
+    const bool isWaiting = m_stage == Stage::Reading || (m_stage == Stage::Closing && m_unsent.isEmpty());
+    return isWaiting ? std::optional(m_waitingSince) : std::nullopt;
 }
 
 void BlockedPageConnection::shed()
@@ -149,6 +151,8 @@ void BlockedPageConnection::writePending()
     m_writable.setEnabled(false);
     // The answer is whole: tell the peer, then wait for it to close its side.
     ::shutdown(m_descriptor, SHUT_WR);
+    if (m_server)
+        m_waitingSince = m_server->nextWaitingOrder();
     m_readable.setEnabled(true);
 }
 

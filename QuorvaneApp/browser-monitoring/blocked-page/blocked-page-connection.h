@@ -33,9 +33,9 @@ public:
 
     /// Takes what the peer has sent so far, as its notifier would on the next turn.
     void start();
-    /// Whether the peer holds its slot without a request under way: no whole header block yet, or its answer was
-    /// sent and only the peer's close is awaited.
-    [[nodiscard]] bool isIdle() const;
+    /// When the peer began waiting, in the server's order: from connecting while its request is read, from the end
+    /// of its answer while only its close is awaited. None while its request is handled or its answer sent.
+    [[nodiscard]] std::optional<quint64> waitingSince() const;
     /// Ends the connection without an answer, to make room for a newer peer.
     void shed();
 
@@ -62,6 +62,7 @@ private:
     QByteArray m_unsent;
     Stage m_stage = Stage::Reading;
     bool m_hasHeaderBlock = false;
+    quint64 m_waitingSince;
     ScheduledCall m_deadline;
     CancellationToken m_token;
     std::optional<QCoro::Task<>> m_action;

@@ -5,9 +5,12 @@
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
+#include "loopback/loopback-peer-shedding.h"
+#include "loopback/loopback-port-owner.h"
 
 #include <QHostAddress>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +21,8 @@ namespace {
 
 constexpr auto portOverrideVariable = "QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE"_L1;
 constexpr int listenBacklog = 128;
+/// Newcomers taken per turn of the event loop, so that a flood of them cannot hold the loop.
+constexpr int acceptsPerTurn = 64;
 
 /// A decimal number from 0 to 65535 with an optional leading "+"; none for anything else.
 std::optional<quint16> parsePortOverride(QStringView text)
@@ -39,28 +44,6 @@ std::optional<quint16> parsePortOverride(QStringView text)
 
 } // namespace
 
-/// The listening socket. It keeps each accepted connection as a bare descriptor: a QTcpSocket would start reading
-/// it, and close it for good as soon as the peer stops sending.
-class BlockedPageListener final : public QTcpServer {
-public:
-    using QTcpServer::QTcpServer;
-
-    ~BlockedPageListener() override
-    {
-        for (const qintptr descriptor : std::as_const(m_accepted))
-            ::close(static_cast<int>(descriptor));
-    }
-
-    [[nodiscard]] bool hasAccepted() const { return !m_accepted.isEmpty(); }
-    [[nodiscard]] int takeAccepted() { return static_cast<int>(m_accepted.takeFirst()); }
-
-protected:
-    void incomingConnection(qintptr descriptor) override { m_accepted.append(descriptor); }
-
-private:
-    QList<qintptr> m_accepted;
-};
-
 BlockedPageLocalServer::BlockedPageLocalServer(int environmentIndex, const QProcessEnvironment &environment,
     Scheduler &scheduler, AllowedOrigin allowedOrigin, QObject *parent)
     : QObject(parent)
@@ -70,7 +53,11 @@ BlockedPageLocalServer::BlockedPageLocalServer(int environmentIndex, const QProc
 {
 }
 
-BlockedPageLocalServer::~BlockedPageLocalServer() = default;
+BlockedPageLocalServer::~BlockedPageLocalServer()
+{
+    // The notifier goes before the socket it watches.
+    delete m_acceptable;
+}
 
 quint16 BlockedPageLocalServer::resolvedPort(int environmentIndex, const QProcessEnvironment &environment)
 {
@@ -113,9 +100,10 @@ bool BlockedPageLocalServer::ensureListening()
     assertMainThread();
     if (isListening())
         return true;
+    delete m_acceptable;
+    m_acceptable = nullptr;
     delete m_listener;
-    m_listener = new BlockedPageListener(this);
-    connect(m_listener, &QTcpServer::newConnection, this, &BlockedPageLocalServer::acceptConnections);
+    m_listener = new QTcpServer(this);
     // Room for every tab of a busy browser connecting at once: a connection the kernel's queue turns away is only
     // tried again a second later.
     m_listener->setListenBacklogSize(listenBacklog);
@@ -129,6 +117,11 @@ bool BlockedPageLocalServer::ensureListening()
             BlockedPageLocalServerError(BlockedPageLocalServerError::Case::ListenFailed, m_configuredPort, reason));
         return false;
     }
+    // Connections are taken by hand: the server's own accepting would empty the system's queue at once, and a
+    // QTcpSocket would close a connection for good as soon as its peer stops sending.
+    m_listener->pauseAccepting();
+    m_acceptable = new QSocketNotifier(m_listener->socketDescriptor(), QSocketNotifier::Read, this);
+    connect(m_acceptable, &QSocketNotifier::activated, this, &BlockedPageLocalServer::acceptConnections);
     logInfo(lcBrowserMonitoring(), "blocked_page_listening", {{"port", m_listener->serverPort()}});
     // An override of 0 lets the system choose; the port it chose is the one a person debugging the page needs.
     if (m_configuredPort == 0)
@@ -151,32 +144,47 @@ std::optional<QUrl> BlockedPageLocalServer::interruptionActionURL()
 
 void BlockedPageLocalServer::acceptConnections()
 {
-    // Each accepted connection is handed over at once, so the listener never holds more than one.
-    while (m_listener && m_listener->hasAccepted()) {
-        const int descriptor = m_listener->takeAccepted();
-        // Idle peers cost any local process nothing to open: rather than wait behind them, a newcomer takes the
-        // place of the one idle longest. Only a full house of requests under way turns the newcomer away.
-        if (m_connections.size() >= maximumOpenConnections && !shedOldestIdleConnection()) {
+    const uint self = ::geteuid();
+    for (int taken = 0; taken < acceptsPerTurn && isListening(); ++taken) {
+        const int descriptor = ::accept4(
+            static_cast<int>(m_listener->socketDescriptor()), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor < 0)
+            return;
+        // Another user's process is no client of this user's app: it goes before it can take a place.
+        if (const std::optional<uint> owner = LoopbackPortOwner::ofPeer(descriptor); owner != self) {
+            logDebug(lcBrowserMonitoring(), "blocked_page_peer_refused",
+                {{"user", owner ? QString::number(*owner) : u"unknown"_s}});
+            ::close(descriptor);
+            continue;
+        }
+        // Any local process can open connections and send a request as slowly as it likes: rather than wait behind
+        // them, a newcomer takes the place of the one that has waited longest. Only a full house of requests being
+        // answered turns the newcomer away.
+        const bool isFull = m_connections.size() >= maximumOpenConnections;
+        if (isFull && !shedLongestWaitingConnection()) {
             logDebug(lcBrowserMonitoring(), "blocked_page_peer_turned_away");
             ::close(descriptor);
             continue;
         }
         auto *connection = new BlockedPageConnection(descriptor, *this);
         m_connections.append(connection);
-        // A page's request is usually in already; taking it now keeps it from counting as idle.
+        // A page's request is usually in already; taking it now answers it before anyone could shed it.
         connection->start();
+        // Once full, one newcomer a turn: in between, the requests that have reached the open connections are
+        // read and answered, so that a burst of real clients is served rather than shed before it was read.
+        if (isFull)
+            return;
     }
 }
 
-bool BlockedPageLocalServer::shedOldestIdleConnection()
+bool BlockedPageLocalServer::shedLongestWaitingConnection()
 {
-    for (BlockedPageConnection *connection : std::as_const(m_connections)) {
-        if (connection->isIdle()) {
-            connection->shed();
-            return true;
-        }
-    }
-    return false;
+    const auto longest = longestWaitingPeer(
+        m_connections, [](const BlockedPageConnection *connection) { return connection->waitingSince(); });
+    if (longest == m_connections.end())
+        return false;
+    (*longest)->shed();
+    return true;
 }
 
 void BlockedPageLocalServer::connectionEnded(BlockedPageConnection *connection)

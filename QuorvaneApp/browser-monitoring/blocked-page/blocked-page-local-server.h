@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QSocketNotifier>
 #include <QTcpServer>
 
 #include <functional>
@@ -17,11 +18,11 @@
 namespace quorvane {
 
 class BlockedPageConnection;
-class BlockedPageListener;
 
 /// The small HTTP server on 127.0.0.1 that the blocked page posts its actions to. It serves one route, "POST" on
 /// "/interruption/action" with its CORS preflight, accepts only the blocked page's own website as origin, reads one
-/// request per connection and hands the action to the installed handler. Main thread only.
+/// request per connection and hands the action to the installed handler. It serves only processes of the user it
+/// runs as: another user's connection is closed as soon as it is accepted. Main thread only.
 ///
 /// It listens once the action URL is first asked for, on 48211 plus the environment index, or on the port
 /// "QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE" names (1 to 65535, a leading "+" allowed; 0 lets the system choose a
@@ -36,7 +37,8 @@ public:
     static constexpr TimeInterval headerDeadlineSeconds = 2.0;
     /// Once its header block is in, a connection must deliver the rest of its request within this many seconds.
     static constexpr TimeInterval readDeadlineSeconds = 10.0;
-    /// A newcomer beyond this many open connections takes the place of the oldest idle one; accepting never stops.
+    /// A newcomer beyond this many open connections takes the place of the one that has waited longest for its
+    /// request, in any phase; accepting never stops.
     static constexpr int maximumOpenConnections = 16;
 
     /// The origin the blocked page is served from, read for every request; none refuses every request.
@@ -73,8 +75,10 @@ private:
 
     void acceptConnections();
     void connectionEnded(BlockedPageConnection *connection);
-    /// Ends the oldest idle connection; false when every open one has a request under way.
-    [[nodiscard]] bool shedOldestIdleConnection();
+    /// Ends the connection that has waited longest for its request; false when every open one is being answered.
+    [[nodiscard]] bool shedLongestWaitingConnection();
+    /// Orders the moments connections begin to wait, for telling which has waited longest.
+    [[nodiscard]] quint64 nextWaitingOrder() { return m_waitingOrder++; }
     void setStartupError(std::optional<BlockedPageLocalServerError> error);
     [[nodiscard]] std::optional<QString> allowedOrigin() const;
     [[nodiscard]] const BlockedPageActionHandler &actionHandler() const { return m_actionHandler; }
@@ -84,7 +88,11 @@ private:
     Scheduler &m_scheduler;
     AllowedOrigin m_allowedOrigin;
     BlockedPageActionHandler m_actionHandler;
-    BlockedPageListener *m_listener = nullptr;
+    QTcpServer *m_listener = nullptr;
+    /// Takes newcomers off the listening socket in place of the server's own notifier, so that those it has no
+    /// place for yet wait in the system's queue.
+    QSocketNotifier *m_acceptable = nullptr;
+    quint64 m_waitingOrder = 0;
     std::optional<BlockedPageLocalServerError> m_startupError;
     /// Oldest first.
     QList<BlockedPageConnection *> m_connections;
