@@ -202,11 +202,6 @@ void MenuBarPopupController::setPanelColor(QColor color)
 void MenuBarPopupController::createPanel()
 {
     m_panel = std::make_unique<MenuBarPopupPanel>(m_showsTaskbarEntry, m_panelColor);
-    // The popup stays warm between openings (its views and their engine), but a hidden panel gives back its scene
-    // graph and graphics context, the larger part of what a shown window holds; both are rebuilt from the views in
-    // the first frame of the next opening.
-    m_panel->setPersistentGraphics(false);
-    m_panel->setPersistentSceneGraph(false);
     m_panel->installEventFilter(this);
     m_moveAnimation = new QVariantAnimation(this);
     m_moveAnimation->setDuration(moveDurationMilliseconds);
