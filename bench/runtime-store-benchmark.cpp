@@ -160,19 +160,21 @@ QByteArray withoutSlack(QByteArray text)
     return text;
 }
 
-// An hour of browsing as the runtime saves it: a save every half minute of usage, each adding the half minute to
-// today's record of the control in use, which changes every five minutes. The hour is one the records have not seen
-// yet, so each control's first save in it adds the hour to its record, and the stored value changes its length, as
-// a first second on a site or in an hour does. Second argument 0: saved by the store; 1: the same snapshot and
-// account's copy written under the same keys in the compact form of earlier versions, for comparison in the same
-// run. Counters: bytes written by the saves per simulated hour (the defaults' file and log, checkpoints included),
-// and, for the store, the backup files at their spacing of five minutes.
+// Hours of browsing as the runtime saves them, on virtual time: a save every half minute of usage, each adding the
+// half minute to today's record of the control in use, which changes every five minutes. Each hour is one the
+// records have not seen yet, so each control's first save in it adds the hour to its record, and the stored value
+// changes its length, as a first second on a site or in an hour does. Second argument 0: saved by the store; 1: the
+// same snapshot and account's copy written under the same keys in the compact form of earlier versions, for
+// comparison in the same run. Counters, per simulated hour: bytes written by the saves (the defaults' file and log,
+// checkpoints included) and, for the store, by the backup files its cadence wrote while the hours passed (a copy
+// still waiting at their end is not counted: it is written with a later save, or at quit).
 void storeBytesPerBrowsingHour(benchmark::State &state)
 {
     constexpr int savesPerHour = 120;
     constexpr int savesPerControl = 10;
-    constexpr qint64 hour = 15;
-    constexpr int backupsPerHour = 12;
+    constexpr int hours = 8;
+    constexpr qint64 firstHour = 9;
+    constexpr TimeInterval saveSpacing = 30;
     const int days = static_cast<int>(state.range(0));
     const bool isCompact = state.range(1) == 1;
     for (auto _ : state) {
@@ -205,26 +207,30 @@ void storeBytesPerBrowsingHour(benchmark::State &state)
         store.waitForBackups();
         state.ResumeTiming();
 
-        const std::int64_t writtenBefore = bench::writtenBytes();
+        std::int64_t writtenBySaves = 0;
+        std::int64_t writtenByBackups = 0;
         const qsizetype today = records.size() - storeControlCount;
-        for (int second = 0; second < savesPerHour; ++second) {
-            const qsizetype position = today + second / savesPerControl;
+        for (int second = 0; second < savesPerHour * hours; ++second) {
+            scheduler.advance(saveSpacing);
+            const qsizetype position = today + (second / savesPerControl) % storeControlCount;
+            const qint64 hour = firstHour + second / savesPerHour;
             DayRecord &record = records[position];
             record.trackedSeconds += 30;
             record.hourlyTrackedSeconds[hour] += 30;
             record.siteTrackedSeconds[record.siteTrackedSeconds.firstKey()] += 30;
             pages.update(records, position);
+            const std::int64_t beforeSave = bench::writtenBytes();
             save();
+            const std::int64_t afterSave = bench::writtenBytes();
+            writtenBySaves += afterSave - beforeSave;
+            store.waitForQueuedBackups();
+            writtenByBackups += bench::writtenBytes() - afterSave;
         }
-        const std::int64_t writtenBySaves = bench::writtenBytes() - writtenBefore;
-        store.waitForBackups();
-        const std::int64_t writtenByBackups = bench::writtenBytes() - writtenBefore - writtenBySaves;
 
         state.PauseTiming();
-        state.counters["saves_MiB_per_hour"] = static_cast<double>(writtenBySaves) / 1024.0 / 1024.0;
+        state.counters["saves_MiB_per_hour"] = static_cast<double>(writtenBySaves) / hours / 1024.0 / 1024.0;
         if (!isCompact)
-            state.counters["backups_MiB_per_hour"]
-                = static_cast<double>(writtenByBackups) * backupsPerHour / 1024.0 / 1024.0;
+            state.counters["backups_MiB_per_hour"] = static_cast<double>(writtenByBackups) / hours / 1024.0 / 1024.0;
         state.counters["stored_MiB"] = static_cast<double>(QFileInfo(defaults.filePath()).size()) / 1024.0 / 1024.0;
         state.counters["records"] = static_cast<double>(records.size());
         state.ResumeTiming();

@@ -17,8 +17,10 @@ void SettingsAccountAvatarItem::setLoader(SettingsAccountAvatarLoader *loader)
         return;
     disconnect(m_imageConnection);
     m_loader = loader;
-    if (loader)
+    if (loader) {
         m_imageConnection = connect(loader, &SettingsAccountAvatarLoader::imageChanged, this, [this] { update(); });
+        loader->show();
+    }
     Q_EMIT loaderChanged();
     update();
 }

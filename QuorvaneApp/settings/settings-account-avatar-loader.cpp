@@ -83,9 +83,19 @@ void SettingsAccountAvatarLoader::load(const std::optional<QString> &image)
     m_fetchToken = CancellationToken {};
     m_requestedURL = url;
     setImage({});
-    if (!url || !m_network)
+    m_isFetchDue = url && m_network;
+    if (m_isShown)
+        show();
+}
+
+void SettingsAccountAvatarLoader::show()
+{
+    assertMainThread();
+    m_isShown = true;
+    if (!m_isFetchDue || !m_requestedURL || !m_network)
         return;
-    m_fetch = fetch(*url, m_fetchToken);
+    m_isFetchDue = false;
+    m_fetch = fetch(*m_requestedURL, m_fetchToken);
 }
 
 QCoro::Task<> SettingsAccountAvatarLoader::fetch(QUrl url, CancellationToken token)
@@ -117,10 +127,9 @@ QCoro::Task<> SettingsAccountAvatarLoader::fetch(QUrl url, CancellationToken tok
     if (!self || token.isCancelled())
         co_return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (*tooLarge || reply->error() != QNetworkReply::NoError || status != 200
-        || reply->url().scheme() != u"https"_s) {
-        logWarning(lcSettings(), "avatar_not_loaded",
-            {{"host", url.host()}, {"status", status}, {"too_large", *tooLarge}});
+    if (*tooLarge || reply->error() != QNetworkReply::NoError || status != 200 || reply->url().scheme() != u"https"_s) {
+        logWarning(
+            lcSettings(), "avatar_not_loaded", {{"host", url.host()}, {"status", status}, {"too_large", *tooLarge}});
         co_return;
     }
     QImage image = decode(reply->read(largestImageBytes + 1));

@@ -20,7 +20,9 @@ namespace quorvane {
 
 /// Fetches the signed-in user's picture for the account card. Only an https address is fetched, through the app's
 /// network manager, with a deadline and a size cap; a redirect that would leave https, an answer that is not an
-/// image, and anything larger than the cap leave the initials in place. Main thread only.
+/// image, and anything larger than the cap leave the initials in place. Nothing is fetched before a picture is first
+/// shown: the account card may never be opened, and the first https request is what loads the TLS library. Main
+/// thread only.
 class SettingsAccountAvatarLoader final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -47,6 +49,8 @@ public:
     /// Shows the picture at `image` (the account's image text), or the initials when there is none to fetch. The
     /// same address again changes nothing.
     void load(const std::optional<QString> &image);
+    /// A picture shows on screen: from now on the address is fetched, the one already given first.
+    void show();
 
 Q_SIGNALS:
     void imageChanged();
@@ -57,6 +61,8 @@ private:
 
     QPointer<QNetworkAccessManager> m_network;
     std::optional<QUrl> m_requestedURL;
+    bool m_isShown = false;
+    bool m_isFetchDue = false;
     QImage m_image;
     std::optional<QCoro::Task<>> m_fetch;
     CancellationToken m_fetchToken;

@@ -1,5 +1,6 @@
 // Whole-process figures of the app beside bare Qt programs run the same way in the same run: time from start to
-// the tray icon, resident memory in the app's idle states and CPU while the onboarding window is open and idle.
+// the tray icon, time from the icon's click to the popup's first frame that shows its page, resident memory in the
+// app's idle states and CPU while the onboarding window is open and idle.
 // Absolute figures drift on a shared machine; the ratios to the floors are what to compare.
 //
 // Runs on an X display of its own (DISPLAY) that has no tray yet: this program is the tray.
@@ -36,12 +37,20 @@ constexpr auto openingTime = 10s;
 constexpr auto cpuWindow = 5s;
 constexpr auto dockTimeout = 20s;
 constexpr auto windowTimeout = 20s;
+// A frame with at least this many colours below the top fifth of the window shows content: text, whose smoothing
+// alone brings dozens, where an empty panel shows its fill, edge and corners. The popup's header with its tabs sits
+// in the top fifth: it shows before the page does, and does not count.
+constexpr int contentColours = 24;
+constexpr double contentTopFraction = 0.2;
+constexpr auto contentPollInterval = 5ms;
 
 struct Options {
     std::string app;
     std::string floorTray;
     std::string floorTrayQml;
     int runs = 3;
+    /// Where the frames found to show content are saved, as PPM pictures; none when empty.
+    std::string pictures;
 };
 
 /// One started program, in a home of its own that goes with it.
@@ -177,20 +186,44 @@ double idleCpuPercent(X11TrayHost &tray, const Child &child)
     return 100.0 * (child.cpuSeconds() - before) / seconds;
 }
 
-/// Clicks the icon, waits for the window it opens, and closes it with another click unless it closed itself.
-/// Answers the idle CPU while it was open.
-double showPopupOnce(X11TrayHost &tray, const Child &child)
+/// Clicks the icon and answers the milliseconds from the click to the first frame of the window it opens that shows
+/// content (see `contentColours`), which it saves as `picture` when given.
+double clickUntilContent(X11TrayHost &tray, const Child &child, const std::string &picture)
 {
+    const auto clicked = Clock::now();
     tray.clickIcon();
-    tray.runUntil(Clock::now() + windowTimeout, [&] { return tray.isLargeWindowMapped(); });
-    if (!tray.isLargeWindowMapped())
-        throw std::runtime_error("the icon's click showed no window; output: " + child.lastOutput());
+    const auto deadline = clicked + windowTimeout;
+    while (Clock::now() < deadline) {
+        if (tray.isLargeWindowMapped() && tray.largeWindowColours(contentTopFraction) >= contentColours) {
+            const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - clicked).count();
+            if (!picture.empty())
+                tray.saveLargeWindow(picture);
+            return milliseconds;
+        }
+        tray.runUntil(Clock::now() + contentPollInterval, [] { return false; });
+    }
+    throw std::runtime_error("the icon's click showed no window with content; output: " + child.lastOutput());
+}
+
+struct Opening {
+    /// From the click to the first frame with content.
+    double contentMilliseconds = 0;
+    /// Idle CPU while it was open.
+    double cpuPercent = 0;
+};
+
+/// Clicks the icon, times the window it opens until it shows content, and closes it with another click unless it
+/// closed itself.
+Opening showPopupOnce(X11TrayHost &tray, const Child &child, const std::string &picture = {})
+{
+    Opening opening;
+    opening.contentMilliseconds = clickUntilContent(tray, child, picture);
     idle(tray, openingTime);
-    const double cpu = tray.isLargeWindowMapped() ? idleCpuPercent(tray, child) : 0.0;
+    opening.cpuPercent = tray.isLargeWindowMapped() ? idleCpuPercent(tray, child) : 0.0;
     if (tray.isLargeWindowMapped())
         tray.clickIcon();
     tray.runUntil(Clock::now() + 5s, [&] { return !tray.isLargeWindowMapped(); });
-    return cpu;
+    return opening;
 }
 
 struct Figures {
@@ -207,8 +240,11 @@ struct Figures {
     }
 };
 
-void runOnce(X11TrayHost &tray, const Options &options, const std::string &display, Figures &figures)
+void runOnce(X11TrayHost &tray, const Options &options, const std::string &display, Figures &figures, int run)
 {
+    const auto picture = [&](const char *name) {
+        return options.pictures.empty() || run > 0 ? std::string() : options.pictures + "/" + name + ".ppm";
+    };
     // Local origins that refuse connections: the runs reach no outside service.
     const std::vector<std::string> origins {"--api-origin=http://127.0.0.1:9", "--website-origin=http://127.0.0.1:9"};
     {
@@ -223,9 +259,13 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
         Child floor({options.floorTrayQml}, display);
         waitForTrayIcon(tray, floor);
         idle(tray, settleTime);
-        figures.add("floor_qml_window_cpu_percent", showPopupOnce(tray, floor));
+        const Opening first = showPopupOnce(tray, floor, picture("floor-first"));
+        figures.add("floor_qml_first_content_ms", first.contentMilliseconds);
+        figures.add("floor_qml_window_cpu_percent", first.cpuPercent);
         idle(tray, settleTime);
         figures.add("floor_tray_qml_rss_mb", floor.residentMegabytes());
+        figures.add(
+            "floor_qml_later_content_ms", showPopupOnce(tray, floor, picture("floor-later")).contentMilliseconds);
     }
     {
         tray.reset();
@@ -237,9 +277,12 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
         if (tray.largeWindowsMapped() > 0)
             std::fprintf(stderr, "warning: the signed-in launch showed a window of its own\n");
         figures.add("signed_in_idle_rss_mb", app.residentMegabytes());
-        figures.add("popup_open_cpu_percent", showPopupOnce(tray, app));
+        const Opening first = showPopupOnce(tray, app, picture("popup-first"));
+        figures.add("popup_first_content_ms", first.contentMilliseconds);
+        figures.add("popup_open_cpu_percent", first.cpuPercent);
         idle(tray, settleTime);
         figures.add("signed_in_after_popup_rss_mb", app.residentMegabytes());
+        figures.add("popup_later_content_ms", showPopupOnce(tray, app, picture("popup-later")).contentMilliseconds);
     }
     {
         tray.reset();
@@ -280,6 +323,10 @@ void printFigures(const Figures &figures)
         {"idle RSS signed out, onboarding closed", "signed_out_after_onboarding_rss_mb", "floor_tray_rss_mb", "MB",
             "<= 2x"},
         {"RSS with the onboarding window open", "onboarding_open_rss_mb", "floor_tray_qml_rss_mb", "MB", "-"},
+        {"popup's first frame with its page, first opening", "popup_first_content_ms", "floor_qml_first_content_ms",
+            "ms", "<= 1.2x"},
+        {"popup's first frame with its page, later opening", "popup_later_content_ms", "floor_qml_later_content_ms",
+            "ms", "<= 1.2x"},
         {"idle CPU, onboarding window open", "onboarding_open_cpu_percent", "floor_qml_window_cpu_percent", "% core",
             "< 1 %"},
         {"idle CPU, popup open", "popup_open_cpu_percent", "floor_qml_window_cpu_percent", "% core", "-"},
@@ -294,8 +341,9 @@ void printFigures(const Figures &figures)
         std::printf("%-42s %9.1f %-2s %9.1f %-2s %8s  %s\n", row.what, value, row.unit[0] == '%' ? "%" : row.unit,
             floor, row.unit[0] == '%' ? "%" : row.unit, ratio, row.goal);
     }
-    std::printf("\nfloors: a bare QApplication with a tray icon; a bare tray icon whose click showed a small QML "
-                "window once\n");
+    std::printf(
+        "\nfloors: a bare QApplication with a tray icon; a bare tray icon whose click showed a small QML "
+        "window once (its first frame with content timed from the click, on the first and on a later opening)\n");
 }
 
 Options parseOptions(int argc, char *argv[])
@@ -308,10 +356,12 @@ Options parseOptions(int argc, char *argv[])
         const std::string argument = argv[index];
         if (argument.rfind("--app=", 0) == 0)
             options.app = argument.substr(6);
+        else if (argument.rfind("--pictures=", 0) == 0)
+            options.pictures = argument.substr(11);
         else if (argument.rfind("--runs=", 0) == 0)
             options.runs = std::max(1, std::stoi(argument.substr(7)));
         else
-            throw std::runtime_error("unknown argument " + argument + " (use --app=PATH [--runs=N])");
+            throw std::runtime_error("unknown argument " + argument + " (use --app=PATH [--runs=N] [--pictures=DIR])");
     }
     if (options.app.empty())
         throw std::runtime_error("--app=PATH names the quorvane binary to measure");
@@ -331,7 +381,7 @@ int main(int argc, char *argv[])
         Figures figures;
         for (int run = 0; run < options.runs; ++run) {
             std::fprintf(stderr, "run %d of %d\n", run + 1, options.runs);
-            runOnce(tray, options, display, figures);
+            runOnce(tray, options, display, figures, run);
         }
         std::printf("quorvane: %s, %d runs\n\n", options.app.c_str(), options.runs);
         printFigures(figures);

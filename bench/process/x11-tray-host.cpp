@@ -2,10 +2,12 @@
 
 #include <poll.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace quorvane::bench {
 
@@ -87,6 +89,65 @@ xcb_atom_t X11TrayHost::atom(const char *name)
             xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t {XCB_ATOM_NONE};
+}
+
+std::vector<std::uint32_t> X11TrayHost::largeWindowPixels(int &width, int &height)
+{
+    width = height = 0;
+    if (m_largeWindow == XCB_WINDOW_NONE)
+        return {};
+    Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_largeWindow), nullptr), &std::free);
+    if (!geometry)
+        return {};
+    Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(m_connection,
+                                           xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_largeWindow, 0, 0,
+                                               geometry->width, geometry->height, ~0u),
+                                           nullptr),
+        &std::free);
+    // A window that went away between the two requests, or one of another depth, shows nothing to count.
+    if (!image || image->depth < 24 || xcb_get_image_data_length(image.get()) < geometry->width * geometry->height * 4)
+        return {};
+    width = geometry->width;
+    height = geometry->height;
+    const auto *data = reinterpret_cast<const std::uint32_t *>(xcb_get_image_data(image.get()));
+    return std::vector<std::uint32_t>(data, data + static_cast<std::size_t>(width) * height);
+}
+
+int X11TrayHost::largeWindowColours(double topFraction)
+{
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = largeWindowPixels(width, height);
+    std::unordered_set<std::uint32_t> colours;
+    for (int y = static_cast<int>(topFraction * height); y < height; y += 2) {
+        for (int x = 0; x < width; x += 2) {
+            colours.insert(pixels[static_cast<std::size_t>(y) * width + x] & 0xffffffu);
+            if (static_cast<int>(colours.size()) >= colourCountCap)
+                return colourCountCap;
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+bool X11TrayHost::saveLargeWindow(const std::string &path)
+{
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = largeWindowPixels(width, height);
+    if (pixels.empty())
+        return false;
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    for (const std::uint32_t pixel : pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+            static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    std::fclose(file);
+    return true;
 }
 
 void X11TrayHost::processEvents(Clock::time_point deadline)

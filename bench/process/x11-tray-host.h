@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvane::bench {
 
@@ -38,6 +39,15 @@ public:
     /// How many large windows were mapped since `reset`.
     [[nodiscard]] int largeWindowsMapped() const { return m_largeWindowsMapped; }
 
+    /// How many colours the mapped large window shows now below `topFraction` of its height (a header the page
+    /// sits under), counted on every other pixel of every other row up to `colourCountCap`; 0 without a large
+    /// window. A panel that shows only its backdrop has a handful (the fill, its edge, the corners); a page with
+    /// text has many, from the text's smoothing alone.
+    [[nodiscard]] int largeWindowColours(double topFraction);
+    /// Writes what the mapped large window shows as a binary PPM picture; false without a window.
+    bool saveLargeWindow(const std::string &path);
+    static constexpr int colourCountCap = 4096;
+
     /// A left click on the docked icon, as the pointer would give it.
     void clickIcon();
     /// Asks the mapped large window to close, as a window manager's close button does.
@@ -47,6 +57,8 @@ public:
 
 private:
     void processEvents(Clock::time_point deadline);
+    /// The large window's pixels, 32 bits each, row after row; empty without a window.
+    [[nodiscard]] std::vector<std::uint32_t> largeWindowPixels(int &width, int &height);
     void handle(xcb_generic_event_t *event);
     void dock(xcb_window_t icon);
     [[nodiscard]] xcb_atom_t atom(const char *name);

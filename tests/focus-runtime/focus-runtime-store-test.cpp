@@ -475,3 +475,202 @@ TEST_F(FocusRuntimeStoreTest, accountArchivesAreRestoredOnlyWhenNoneAreStored)
 
 } // namespace
 } // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+using namespace testing_support;
+
+/// A signed-in user's history: `controls` controls with a record on each of `days` days up to today, 2025-03-30.
+FocusRuntimeSnapshot historyOf(int controls, int days)
+{
+    FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
+    for (int index = 0; index < controls; ++index)
+        snapshot.controls.append(
+            control(index == 0 ? controlID : QUuid::createUuidV5(controlID, QString::number(index)),
+                {u"site%1.example"_s.arg(index)}, someTime(30, 5), Date {7.5e8}));
+    for (int day = days - 1; day >= 0; --day) {
+        for (const Control &each : std::as_const(snapshot.controls))
+            snapshot.dayRecords.append(DayRecord {.controlID = each.id,
+                .dayKey = QDate(2025, 3, 30).addDays(-day).toString(Qt::ISODate),
+                .trackedSeconds = 600,
+                .siteTrackedSeconds = {{each.sites.first().domain, 600}},
+                .hourlyTrackedSeconds = {{9, 300}, {10, 300}}});
+    }
+    snapshot.ownerUserID = u"user-a"_s;
+    return snapshot;
+}
+
+/// Half a minute more on today's first record, as a usage save brings.
+void addUsage(FocusRuntimeSnapshot &snapshot)
+{
+    DayRecord &today = snapshot.dayRecords[snapshot.dayRecords.size() - snapshot.controls.size()];
+    today.trackedSeconds += 30;
+    today.hourlyTrackedSeconds[11] += 30;
+}
+
+class FocusRuntimeBackupCadenceTest : public FocusRuntimeStoreTest {
+protected:
+    FocusRuntimeBackupCadenceTest()
+    {
+        m_defaults.set(FocusRuntimeStore::activeAccountIDKey.toString(), DefaultsValue::string(u"user-a"_s));
+    }
+
+    /// The snapshot backup file as it is after the writes queued so far; it writes nothing that waits.
+    [[nodiscard]] std::optional<FocusRuntimeSnapshot> writtenBackup(const FocusRuntimeStore &store) const
+    {
+        store.waitForQueuedBackups();
+        return backupFile();
+    }
+
+    [[nodiscard]] std::optional<FocusRuntimeSnapshot> backupFile() const
+    {
+        try {
+            return QuorvaneBackupFileStore::withRoot(backupRoot())
+                .read<FocusRuntimeSnapshot>(QuorvaneBackupFile::macosFocusRuntimeSnapshot())
+                .payload;
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+    }
+
+    /// Whether the per-account data backup holds what the defaults hold for every account.
+    [[nodiscard]] bool isAccountBackupCurrent()
+    {
+        try {
+            return QuorvaneBackupFileStore::withRoot(backupRoot())
+                       .read<QuorvaneAccountScopedArchive>(QuorvaneBackupFile::macosFocusRuntimeDataByUser())
+                       .payload.values
+                == QuorvaneAccountScopedStore(m_defaults, FocusRuntimeStore::accountDataArchiveKey.toString())
+                       .archives();
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+};
+
+TEST(FocusRuntimeBackupCadenceRule, usageWaitsLongerAsTheFileGrowsAndKeepsItsBytesPerHourWithinTheBudget)
+{
+    constexpr struct {
+        const char *name;
+        std::int64_t bytes;
+        TimeInterval spacing;
+    } cases[] = {{"empty", 0, 300}, {"one day", 60 * 1024, 300},
+        {"budget of five minutes", FocusRuntimeBackupCadence::usageBytesPerHour / 12, 300},
+        {"a year", 8 * 1024 * 1024, 4 * 3600}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FocusRuntimeBackupCadence::usageSpacing(c.bytes), c.spacing);
+        EXPECT_LE(static_cast<double>(c.bytes) * 3600 / FocusRuntimeBackupCadence::usageSpacing(c.bytes),
+            static_cast<double>(FocusRuntimeBackupCadence::usageBytesPerHour));
+    }
+}
+
+// Each case saves a signed-in history (the first save is copied at once), lets virtual time pass, saves one change
+// and reads both backup files after the writes queued so far, without flushing what waits.
+TEST_F(FocusRuntimeBackupCadenceTest, lastingChangesAreCopiedAtOnceAndUsageWaitsForItsTime)
+{
+    const struct {
+        const char *name;
+        int controls;
+        int days;
+        TimeInterval later;
+        std::function<void(FocusRuntimeSnapshot &)> change;
+        bool isCopiedAtOnce;
+        /// Records of today left out of the history, the last control's first.
+        int missingToday = 0;
+    } cases[] = {
+        {"usage a minute after the last copy", 1, 2, 60, addUsage, false},
+        {"usage five minutes after it", 1, 2, 300, addUsage, true},
+        {"usage ten minutes after it at a year of six controls", 6, 365, 600, addUsage, false},
+        {"usage two hours after it at a year of six controls", 6, 365, 7200, addUsage, true},
+        {"a first second of another control today", 2, 2, 60,
+            [](FocusRuntimeSnapshot &s) {
+                s.dayRecords.append(
+                    DayRecord {.controlID = s.controls.last().id, .dayKey = u"2025-03-30"_s, .trackedSeconds = 1});
+            },
+            false, 1},
+        {"a control added", 1, 2, 1,
+            [](FocusRuntimeSnapshot &s) {
+                s.controls.append(control(controlBID, {u"more.example"_s}, someTime(30, 5), Date {7.6e8}));
+            },
+            true},
+        {"a setting changed", 1, 2, 1, [](FocusRuntimeSnapshot &s) { s.settings.isMonitoringEnabled = false; }, true},
+        {"the first record of a new day", 1, 2, 1,
+            [](FocusRuntimeSnapshot &s) {
+                s.dayRecords.append(DayRecord {.controlID = controlID, .dayKey = u"2025-03-31"_s, .trackedSeconds = 1});
+            },
+            true},
+        {"an earlier day's record changed", 1, 2, 1,
+            [](FocusRuntimeSnapshot &s) { s.dayRecords.first().trackedSeconds += 30; }, true},
+        {"an unlock counted today", 1, 2, 1, [](FocusRuntimeSnapshot &s) { ++s.dayRecords.last().grantedSessionCount; },
+            true},
+        {"a daily score resolved", 1, 2, 1,
+            [](FocusRuntimeSnapshot &s) { s.dailyScoreIneligibleDayKeys.append(u"2025-03-29"_s); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusRuntimeSnapshot before = historyOf(c.controls, c.days);
+        before.dayRecords.resize(before.dayRecords.size() - c.missingToday);
+        auto store = makeStore();
+        (void)store->save(before);
+        ASSERT_EQ(writtenBackup(*store), before);
+        ASSERT_TRUE(isAccountBackupCurrent());
+
+        m_scheduler.advance(c.later);
+        FocusRuntimeSnapshot after = before;
+        c.change(after);
+        (void)store->save(after);
+        EXPECT_EQ(writtenBackup(*store), c.isCopiedAtOnce ? after : before);
+        EXPECT_EQ(isAccountBackupCurrent(), c.isCopiedAtOnce);
+
+        // Whatever waits is written when the store goes, as when the app quits.
+        store.reset();
+        EXPECT_EQ(backupFile(), after);
+        EXPECT_TRUE(isAccountBackupCurrent());
+    }
+}
+
+// A usage change that waits is written at sign-out, when the backups are waited for (the runtime does so when the app
+// quits), or with the first save after its time, even one that changes nothing a backup holds.
+TEST_F(FocusRuntimeBackupCadenceTest, waitingUsageIsWrittenAtSignOutQuitOrTheFirstSaveAfterItsTime)
+{
+    const struct {
+        const char *name;
+        std::function<void(FocusRuntimeStore &, FocusRuntimeSnapshot &)> then;
+    } cases[] = {
+        {"sign-out", [](FocusRuntimeStore &store, FocusRuntimeSnapshot &) { store.releaseActiveAccount(); }},
+        {"quit", [](FocusRuntimeStore &store, FocusRuntimeSnapshot &) { store.waitForBackups(); }},
+        {"a save of unlock state after its time",
+            [this](FocusRuntimeStore &store, FocusRuntimeSnapshot &snapshot) {
+                m_scheduler.advance(300);
+                FocusRuntimeSnapshot withRequest = snapshotWithUnlockState();
+                withRequest.controls = snapshot.controls;
+                withRequest.activeControlID = snapshot.activeControlID;
+                withRequest.settings = snapshot.settings;
+                withRequest.dayRecords = snapshot.dayRecords;
+                withRequest.ownerUserID = snapshot.ownerUserID;
+                (void)store.save(withRequest);
+            }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_defaults.set(FocusRuntimeStore::activeAccountIDKey.toString(), DefaultsValue::string(u"user-a"_s));
+        const auto store = makeStore();
+        FocusRuntimeSnapshot snapshot = historyOf(1, 2);
+        (void)store->save(snapshot);
+        ASSERT_EQ(writtenBackup(*store), snapshot);
+        m_scheduler.advance(60);
+        addUsage(snapshot);
+        (void)store->save(snapshot);
+        ASSERT_NE(writtenBackup(*store), snapshot);
+        ASSERT_FALSE(isAccountBackupCurrent());
+
+        c.then(*store, snapshot);
+        EXPECT_EQ(writtenBackup(*store), snapshot);
+        EXPECT_TRUE(isAccountBackupCurrent());
+    }
+}
+
+} // namespace
+} // namespace quorvane

@@ -9,8 +9,10 @@ namespace quorvane {
 
 FocusRuntimeAccountData FocusRuntimeStore::loadAccountData(const QString &userIDText) const
 {
-    // What it reads or replaces must include the saves handed to the writer before it.
+    // What it reads or replaces must include the saves handed to the writer before it; the backups of the data
+    // about to be replaced follow it before it goes.
     waitForSaves();
+    flushWaitingBackups();
     const std::optional<QString> normalized = FocusRuntimeAccountDataLayout::normalizedAccountID(userIDText);
     if (!normalized)
         throw FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired);
@@ -127,8 +129,10 @@ void FocusRuntimeStore::rollBackPendingAccountSwitch() const
 
 void FocusRuntimeStore::releaseActiveAccount() const
 {
-    // What it reads or replaces must include the saves handed to the writer before it.
+    // What it reads or replaces must include the saves handed to the writer before it; the backups of the signed-in
+    // account's data follow it before it goes.
     waitForSaves();
+    flushWaitingBackups();
     removeActiveAccountID();
 }
 

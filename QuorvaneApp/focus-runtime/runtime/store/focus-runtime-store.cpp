@@ -25,12 +25,6 @@ FocusRuntimeSnapshot decodeSnapshot(const QByteArray &data)
 
 using detail::isNothingStored;
 
-// The backup files hold the whole history and sit in a synced folder: a save every half minute must not rewrite and
-// upload them every half minute. The stored snapshot has every change at once; its copies follow within this time.
-constexpr auto backupSpacing = std::chrono::minutes(5);
-constexpr int snapshotBackupWork = 0;
-constexpr int activitiesBackupWork = 1;
-
 /// Whether the floor keeps the snapshot backup from being replaced by `snapshot`; logged when it does.
 bool isKeptFromShrinking(const FocusRuntimeBackupFloor &floor, const FocusRuntimeSnapshot &snapshot)
 {
@@ -51,14 +45,16 @@ FocusRuntimeStore::FocusRuntimeStore(UserDefaults &defaults, QuorvaneBackupFileS
     , m_writer(std::make_unique<FocusRuntimeBackupQueue>())
     , m_encoder(std::make_unique<FocusRuntimeSnapshotEncoder>())
     , m_waitingSaves(std::make_unique<WaitingSaves>())
+    , m_cadences(std::make_unique<BackupCadences>())
 {
 }
 
 FocusRuntimeStore::~FocusRuntimeStore()
 {
-    // The queued work reads the members below; the queues' own destructors would run it after they are gone.
+    // The queued work reads the members below; the queues' own destructors would run it after they are gone. Backups
+    // still waiting for their time are written now.
     m_writer->waitUntilIdle();
-    m_backupQueue->waitUntilIdle();
+    waitForBackups();
 }
 
 std::optional<QByteArray> FocusRuntimeStore::storedData(QStringView key) const
@@ -199,28 +195,82 @@ void FocusRuntimeStore::writeSnapshot(const FocusRuntimeSnapshot &snapshot) cons
 {
     // The defaults read the value back and compare it inside the write's transaction; a second read here would
     // only copy the whole history once more.
-    m_defaults.set(snapshotKey.toString(), DefaultsValue::data(m_encoder->snapshotText(snapshot)));
+    const QByteArray text = m_encoder->snapshotText(snapshot);
+    m_lastSnapshotBytes.store(text.size());
+    m_defaults.set(snapshotKey.toString(), DefaultsValue::data(text));
 }
 
 void FocusRuntimeStore::scheduleSnapshotBackup(const FocusRuntimeSnapshot &snapshot) const
 {
-    // The moment is read here: the clock belongs to the main thread.
-    scheduleSnapshotBackupAt(snapshot, m_clock.now());
+    // The moment is read here: the clock belongs to the main thread. A copy handed over on its own is one the store
+    // took from elsewhere (an adopted or restored snapshot): it is written at once and is the copy later saves are
+    // compared with.
+    const Date now = m_clock.now();
+    const std::lock_guard lock(m_cadences->lock);
+    m_cadences->reference = snapshot;
+    m_cadences->referenceAt = now;
+    (void)m_cadences->snapshot.takeWaiting();
+    m_cadences->snapshot.noteWritten(now, m_lastSnapshotBytes.load());
+    queueSnapshotBackupAt(snapshot, now);
 }
 
-void FocusRuntimeStore::scheduleSnapshotBackupAt(const FocusRuntimeSnapshot &snapshot, Date updatedAt) const
+void FocusRuntimeStore::queueSnapshotBackupAt(const FocusRuntimeSnapshot &snapshot, Date updatedAt) const
 {
-    // A copy that only follows the saved snapshot: written at most once per spacing, with the latest snapshot.
-    m_backupQueue->asyncSpaced(
-        snapshotBackupWork, backupSpacing, [backupStore = m_backupStore, floor = m_backupFloor, snapshot, updatedAt] {
-            if (isKeptFromShrinking(*floor, snapshot))
-                return;
-            try {
-                backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
-            } catch (const std::exception &error) {
-                logWarning(lcFocusRuntime(), "snapshot_backup_failed", {{"code", errorCode(error)}});
-            }
-        });
+    m_backupQueue->async([backupStore = m_backupStore, floor = m_backupFloor, snapshot, updatedAt] {
+        if (isKeptFromShrinking(*floor, snapshot))
+            return;
+        try {
+            backupStore.write(snapshot, QuorvaneBackupFile::macosFocusRuntimeSnapshot(), updatedAt);
+        } catch (const std::exception &error) {
+            logWarning(lcFocusRuntime(), "snapshot_backup_failed", {{"code", errorCode(error)}});
+        }
+    });
+}
+
+void FocusRuntimeStore::followSave(const FocusRuntimeSnapshot &copy, bool isAccountDataStored, Date now) const
+{
+    const std::lock_guard lock(m_cadences->lock);
+    const FocusRuntimeBackupChange change
+        = m_cadences->reference ? backupChangeBetween(*m_cadences->reference, copy) : FocusRuntimeBackupChange::Lasting;
+    if (change != FocusRuntimeBackupChange::None) {
+        m_cadences->reference = copy;
+        m_cadences->referenceAt = now;
+    }
+    const std::int64_t bytes = m_lastSnapshotBytes.load();
+    if (m_cadences->snapshot.shouldWriteOnSave(change, now)) {
+        m_cadences->snapshot.noteWritten(now, bytes);
+        queueSnapshotBackupAt(*m_cadences->reference, m_cadences->referenceAt);
+    }
+    if (isAccountDataStored && m_cadences->activities.shouldWriteOnSave(change, now)) {
+        m_cadences->activities.noteWritten(now, bytes);
+        queueActivitiesBackupAt(accountDataArchiveKey.toString(), now);
+    }
+    if (change != FocusRuntimeBackupChange::None)
+        logDebug(lcFocusRuntime(), "backup_followed_save",
+            {{"lasting", change == FocusRuntimeBackupChange::Lasting},
+                {"snapshot_waiting", m_cadences->snapshot.isWaiting()},
+                {"activities_waiting", m_cadences->activities.isWaiting()}});
+}
+
+void FocusRuntimeStore::flushWaitingBackups() const
+{
+    const Date now = m_clock.now();
+    const std::lock_guard lock(m_cadences->lock);
+    if (m_cadences->snapshot.takeWaiting() && m_cadences->reference) {
+        m_cadences->snapshot.noteWritten(now, m_lastSnapshotBytes.load());
+        queueSnapshotBackupAt(*m_cadences->reference, m_cadences->referenceAt);
+    }
+    if (m_cadences->activities.takeWaiting()) {
+        m_cadences->activities.noteWritten(now, m_lastSnapshotBytes.load());
+        queueActivitiesBackupAt(accountDataArchiveKey.toString(), now);
+    }
+}
+
+void FocusRuntimeStore::noteActivitiesWritten(Date now) const
+{
+    const std::lock_guard lock(m_cadences->lock);
+    (void)m_cadences->activities.takeWaiting();
+    m_cadences->activities.noteWritten(now, m_lastSnapshotBytes.load());
 }
 
 FocusRuntimeSaveReport FocusRuntimeStore::save(const FocusRuntimeSnapshot &snapshot) const
@@ -309,19 +359,21 @@ void FocusRuntimeStore::waitForSaves() const
 FocusRuntimeSaveReport FocusRuntimeStore::saveOnWriter(const FocusRuntimeSnapshot &snapshot, Date now) const
 {
     writeSnapshot(snapshot);
-    scheduleSnapshotBackupAt(snapshot.withoutUnlockState(), now);
-    if (!snapshot.ownerUserID)
-        return {};
-    try {
-        writeAccountRecord(snapshot.accountData(), *snapshot.ownerUserID);
-    } catch (const std::exception &error) {
-        // The device's snapshot is saved, but the account's own copy is what a later sign-in loads: the caller
-        // must hear of it.
-        logWarning(lcFocusRuntime(), "account_data_not_saved", {{"code", errorCode(error)}});
-        return FocusRuntimeSaveReport {.accountDataFailure = errorMessage(error)};
+    FocusRuntimeSaveReport report;
+    bool isAccountDataStored = false;
+    if (snapshot.ownerUserID) {
+        try {
+            writeAccountRecord(snapshot.accountData(), *snapshot.ownerUserID);
+            isAccountDataStored = true;
+        } catch (const std::exception &error) {
+            // The device's snapshot is saved, but the account's own copy is what a later sign-in loads: the caller
+            // must hear of it.
+            logWarning(lcFocusRuntime(), "account_data_not_saved", {{"code", errorCode(error)}});
+            report.accountDataFailure = errorMessage(error);
+        }
     }
-    scheduleActivitiesBackupAt(accountDataArchiveKey.toString(), now);
-    return {};
+    followSave(snapshot.withoutUnlockState(), isAccountDataStored, now);
+    return report;
 }
 
 FocusRuntimeSaveReport FocusRuntimeStore::saveAccountData(const FocusRuntimeSnapshot &snapshot) const
@@ -352,15 +404,17 @@ FocusRuntimeSaveReport FocusRuntimeStore::saveAccountDataOf(
 
 void FocusRuntimeStore::scheduleActivitiesBackup(const QString &archiveKey) const
 {
-    // The moment is read here: the clock belongs to the main thread.
-    scheduleActivitiesBackupAt(archiveKey, m_clock.now());
+    // The moment is read here: the clock belongs to the main thread. Account data saved on its own comes with a
+    // sign-in, a switch or a claim: worth a copy at once.
+    const Date now = m_clock.now();
+    noteActivitiesWritten(now);
+    queueActivitiesBackupAt(archiveKey, now);
 }
 
-void FocusRuntimeStore::scheduleActivitiesBackupAt(const QString &archiveKey, Date now) const
+void FocusRuntimeStore::queueActivitiesBackupAt(const QString &archiveKey, Date now) const
 {
     // The archives are read when the backup runs, so the one that runs holds every save before it.
-    m_backupQueue->asyncSpaced(
-        activitiesBackupWork, backupSpacing, [this, archiveKey, now] { backUpStoredActivitiesAt(archiveKey, now); });
+    m_backupQueue->async([this, archiveKey, now] { backUpStoredActivitiesAt(archiveKey, now); });
 }
 
 QuorvaneBackupWriteStatus FocusRuntimeStore::loadActivitiesBackupStatus() const
@@ -387,9 +441,12 @@ void FocusRuntimeStore::storeBackupWriteStatus(const QuorvaneBackupWriteStatus &
 
 bool FocusRuntimeStore::writeActivitiesBackup(const QMap<QString, QByteArray> &archiveValues) const
 {
-    // A queued backup of the same file must not land after this one.
+    // A queued backup of the same file must not land after this one, nor a waiting one, written from the archives
+    // as they were.
+    const Date now = m_clock.now();
+    noteActivitiesWritten(now);
     m_backupQueue->waitUntilIdle();
-    return writeActivitiesBackupAt(archiveValues, m_clock.now());
+    return writeActivitiesBackupAt(archiveValues, now);
 }
 
 bool FocusRuntimeStore::writeActivitiesBackupAt(const QMap<QString, QByteArray> &archiveValues, Date now) const
@@ -409,8 +466,10 @@ bool FocusRuntimeStore::writeActivitiesBackupAt(const QMap<QString, QByteArray> 
 
 void FocusRuntimeStore::backUpStoredActivities(const QString &archiveKey) const
 {
+    const Date now = m_clock.now();
+    noteActivitiesWritten(now);
     m_backupQueue->waitUntilIdle();
-    backUpStoredActivitiesAt(archiveKey, m_clock.now());
+    backUpStoredActivitiesAt(archiveKey, now);
 }
 
 void FocusRuntimeStore::backUpStoredActivitiesAt(const QString &archiveKey, Date now) const
@@ -439,8 +498,16 @@ void FocusRuntimeStore::backUpStoredActivitiesAt(const QString &archiveKey, Date
 
 bool FocusRuntimeStore::writeSnapshotBackup(const FocusRuntimeSnapshot &snapshot) const
 {
-    // The moment is read here: the clock belongs to the main thread.
+    // The moment is read here: the clock belongs to the main thread. This copy replaces whatever waits: a waiting
+    // copy written after it would put back what this one removed.
     const Date updatedAt = m_clock.now();
+    {
+        const std::lock_guard lock(m_cadences->lock);
+        m_cadences->reference = snapshot;
+        m_cadences->referenceAt = updatedAt;
+        (void)m_cadences->snapshot.takeWaiting();
+        m_cadences->snapshot.noteWritten(updatedAt, m_lastSnapshotBytes.load());
+    }
     return m_backupQueue->sync([this, &snapshot, updatedAt] {
         if (isKeptFromShrinking(*m_backupFloor, snapshot))
             return false;
@@ -511,6 +578,12 @@ QuorvaneBackupStatus FocusRuntimeStore::snapshotBackupStatus() const
 }
 
 void FocusRuntimeStore::waitForBackups() const
+{
+    flushWaitingBackups();
+    m_backupQueue->waitUntilIdle();
+}
+
+void FocusRuntimeStore::waitForQueuedBackups() const
 {
     m_backupQueue->waitUntilIdle();
 }

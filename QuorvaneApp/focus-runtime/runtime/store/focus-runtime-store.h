@@ -3,6 +3,7 @@
 #include "focus-runtime/account-data/focus-runtime-account-data-layout.h"
 #include "focus-runtime/account-data/focus-runtime-legacy-account-activity.h"
 #include "focus-runtime/runtime/day-activity/focus-runtime-day-record-pages.h"
+#include "focus-runtime/runtime/store/focus-runtime-backup-cadence.h"
 #include "focus-runtime/runtime/store/focus-runtime-backup-floor.h"
 #include "focus-runtime/runtime/store/focus-runtime-backup-queue.h"
 #include "focus-runtime/runtime/store/focus-runtime-persistence-error.h"
@@ -57,9 +58,10 @@ struct FocusRuntimeBackgroundSaveOutcome {
 ///
 /// Used from the main thread. A save encodes and writes on the store's writer thread, re-encoding only the day
 /// records that changed; `save` returns once both are written, `saveInBackground` at once; the backup files follow on
-/// the backup queue, each written at most once every few minutes with the latest data, and at the latest when the
-/// backups are waited for or the store goes. The store is shared, not copied: the runtime and the tasks it schedules
-/// hold the same instance.
+/// the backup queue at the pace of `FocusRuntimeBackupCadence`: a save that changes anything but today's counted
+/// seconds is copied at once, usage waits for a time that grows with the history, and whatever waits is written when
+/// the backups are waited for (quitting), at sign-out, before an account switch and when the store goes. The store is
+/// shared, not copied: the runtime and the tasks it schedules hold the same instance.
 class FocusRuntimeStore {
 public:
     static constexpr QStringView snapshotKey = FocusRuntimeAccountDataLayout::snapshotKey;
@@ -91,7 +93,8 @@ public:
     /// Writes the snapshot under the current key, a write the defaults read back and confirm before it commits.
     /// Throws the encoder's or the defaults' error; the earlier snapshot then stays.
     virtual void writeSnapshot(const FocusRuntimeSnapshot &snapshot) const;
-    /// Returns at once; the copy is written to the snapshot backup file on the backup queue. Failures are logged.
+    /// Returns at once; the copy is written to the snapshot backup file on the backup queue, without waiting for a
+    /// cadence. Failures are logged.
     void scheduleSnapshotBackup(const FocusRuntimeSnapshot &snapshot) const;
     /// Writes the snapshot, owned by the active account when it names none, then hands a copy without unlock state
     /// to the backup and stores the owner's share. Throws like `writeSnapshot`, and then has done nothing else. Both
@@ -189,8 +192,10 @@ public:
 
     /// Where the snapshot backup stands; read on the backup queue, after every write queued before.
     [[nodiscard]] QuorvaneBackupStatus snapshotBackupStatus() const;
-    /// Waits until every backup write queued so far has run, the ones still waiting for their time included.
+    /// Writes the backups still waiting for their time, then waits until every backup write queued so far has run.
     void waitForBackups() const;
+    /// Waits until the backup writes queued so far have run; those waiting for their time keep waiting.
+    void waitForQueuedBackups() const;
 
 protected:
     // The single writes the account switch is made of, in the order a switch makes them. Each either happens
@@ -218,7 +223,15 @@ private:
         std::function<void(const FocusRuntimeBackgroundSaveOutcome &)> done) const;
     /// Runs the save waiting to start, if any.
     void writeWaitingSave() const;
-    void scheduleSnapshotBackupAt(const FocusRuntimeSnapshot &snapshot, Date updatedAt) const;
+    /// Queues a write of the snapshot backup file, dated `updatedAt`.
+    void queueSnapshotBackupAt(const FocusRuntimeSnapshot &snapshot, Date updatedAt) const;
+    /// Hands a save's backup copy to the cadences of both files; the account's archives only when the save stored
+    /// them. On the writer thread, at the save's moment.
+    void followSave(const FocusRuntimeSnapshot &copy, bool isAccountDataStored, Date now) const;
+    /// Queues the backups that wait for their time, at once.
+    void flushWaitingBackups() const;
+    /// The archives' backup is written now by other means: nothing of it waits any more.
+    void noteActivitiesWritten(Date now) const;
     /// The snapshot under the current key; none when it is missing or does not decode.
     [[nodiscard]] std::optional<FocusRuntimeSnapshot> decodedCurrentSnapshot() const;
     void removeKey(QStringView key) const;
@@ -226,9 +239,9 @@ private:
     /// As the public forms, at the moment given: they also run on the backup queue, where the clock is not read.
     bool writeActivitiesBackupAt(const QMap<QString, QByteArray> &archiveValues, Date now) const;
     void backUpStoredActivitiesAt(const QString &archiveKey, Date now) const;
-    /// Queues a backup of every archive of `archiveKey`, read when it runs; one still waiting is replaced.
+    /// Queues a backup of every archive of `archiveKey`, read when it runs, at once.
     void scheduleActivitiesBackup(const QString &archiveKey) const;
-    void scheduleActivitiesBackupAt(const QString &archiveKey, Date now) const;
+    void queueActivitiesBackupAt(const QString &archiveKey, Date now) const;
     /// Whether the account has a pending deletion tombstone.
     [[nodiscard]] bool isTombstoned(const QString &accountID) const;
     /// Removes the account's record from one per-account map; false (logged) when the map cannot be read, which
@@ -256,6 +269,18 @@ private:
         std::optional<WaitingSave> next;
     };
     std::unique_ptr<WaitingSaves> m_waitingSaves;
+    /// The length of the snapshot's stored text at the last save: the measure of both backup files' size, which
+    /// grows with the same history.
+    mutable std::atomic<std::int64_t> m_lastSnapshotBytes = 0;
+    struct BackupCadences {
+        std::mutex lock;
+        /// The copy last handed to the snapshot backup or waiting for it, and the moment of its save.
+        std::optional<FocusRuntimeSnapshot> reference;
+        Date referenceAt;
+        FocusRuntimeBackupCadence snapshot;
+        FocusRuntimeBackupCadence activities;
+    };
+    std::unique_ptr<BackupCadences> m_cadences;
 };
 
 } // namespace quorvane
