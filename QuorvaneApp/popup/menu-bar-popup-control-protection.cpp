@@ -312,6 +312,10 @@ MenuBarControlProtectionTrayModel *MenuBarPopupControlProtection::makeTray(const
             },
         .onClose = std::move(onClose),
         .onAuthorized = std::move(onAuthorized),
+        .browserName =
+            [runtime = m_runtime](SupportedBrowser browser) {
+                return runtime ? runtime->browserEnforcement().browserName(browser) : shortName(browser);
+            },
     };
     auto *tray = new MenuBarControlProtectionTrayModel(control, action, requirement,
         m_host.partnerDisplayName ? m_host.partnerDisplayName() : std::nullopt, std::move(progressLabel),
