@@ -97,7 +97,8 @@ MenuBarPopupViewModel::MenuBarPopupViewModel(
                 m_environment.homeRefresh->refreshIfShown(
                     [self] { return self && self->m_route.kind() == Kind::Home; });
             }
-            if (m_route.kind() == Kind::Social)
+            // A popup that may not load social data (a preview) keeps what the Social page shows.
+            if (m_route.kind() == Kind::Social && m_signedInSync && m_signedInSync->allowsSocialSync())
                 Q_EMIT socialRefreshRequested();
         });
     }
