@@ -594,6 +594,22 @@ bool MenuBarPopupViewModel::usesScrollingContainer() const
     }
 }
 
+QString MenuBarPopupViewModel::pageAccessibleName() const
+{
+    switch (m_route.kind()) {
+    case Kind::Home:
+        return u"Home"_s;
+    case Kind::ControlsList:
+        return u"Controls"_s;
+    case Kind::Settings:
+        return u"Settings"_s;
+    case Kind::AddControlTargets:
+        return u"Add websites"_s;
+    default:
+        return u"Page"_s;
+    }
+}
+
 double MenuBarPopupViewModel::scrollMaskHeight() const
 {
     // The settings page scrolls itself over the whole popup, but under the header like the pages scrolled here.
