@@ -28,13 +28,20 @@ Item {
         Behavior on color { ColorAnimation { duration: root.theme.motion.toggle; easing.type: Easing.OutCubic } }
     }
 
-    Rectangle {
-        x: knob.x
-        y: knob.y + 1
-        width: knob.width
-        height: knob.height
-        radius: width / 2
-        color: root.look.knobShadow
+    // The knob's soft shadow: discs of growing reach, their opacities adding up to the shadow's colour.
+    Repeater {
+        model: root.metrics.shadowSpreads
+
+        Rectangle {
+            required property real modelData
+            x: knob.x - modelData
+            y: knob.y + root.metrics.shadowOffsetY - modelData
+            width: knob.width + 2 * modelData
+            height: width
+            radius: width / 2
+            color: root.look.knobShadow
+            opacity: root.metrics.shadowLayerOpacity
+        }
     }
 
     Rectangle {
