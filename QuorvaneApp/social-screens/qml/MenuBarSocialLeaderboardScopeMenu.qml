@@ -25,7 +25,7 @@ MenuBarNativeMenuButton {
         color: root.look.audienceFill
     }
 
-    contentItem: Row {
+    contentItem: Row { // qmllint disable deferred-property-id
         spacing: 5
 
         SymbolImage {

@@ -34,6 +34,9 @@ Item {
 
         Rectangle {
             required property real modelData
+            // The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is
+            // created in this file's context.
+            // qmllint disable unqualified
             x: knob.x - modelData
             y: knob.y + root.metrics.shadowOffsetY - modelData
             width: knob.width + 2 * modelData
@@ -41,6 +44,7 @@ Item {
             radius: width / 2
             color: root.look.knobShadow
             opacity: root.metrics.shadowLayerOpacity
+            // qmllint enable unqualified
         }
     }
 
