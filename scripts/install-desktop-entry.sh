@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Registers a Quorvane binary with the desktop for this user: the desktop entry (which claims "quorvane:" links),
-# the application icon, and the entry as the default handler of those links.
+# the application icon (the SVG and, for menus that draw no SVG, its PNG renderings), and the entry as the default
+# handler of those links.
 # Usage: install-desktop-entry.sh BINARY [ARGUMENT...]
 # The arguments (the origins of the web service the app is to reach, for one) are written into the entry, so that a
 # start from the desktop's menu or from a link reaches the same service as the run that installed it.
@@ -46,6 +47,11 @@ while IFS= read -r line; do
     fi
 done <"$source_folder/quorvane.desktop" >"$data/applications/quorvane.desktop"
 cp "$source_folder/quorvane.svg" "$data/icons/hicolor/scalable/apps/quorvane.svg"
+for rendering in "$source_folder"/hicolor/*/apps/quorvane.png; do
+    size_folder="$data/icons/hicolor/$(basename "$(dirname "$(dirname "$rendering")")")/apps"
+    mkdir -p "$size_folder"
+    cp "$rendering" "$size_folder/quorvane.png"
+done
 
 if command -v update-desktop-database >/dev/null 2>&1; then
     update-desktop-database -q "$data/applications" || true

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -72,8 +73,11 @@ void ControlChallengeImport::setAccount(std::shared_ptr<ControlChallengeImportin
 void ControlChallengeImport::importPending()
 {
     assertMainThread();
-    if (m_isRunning)
+    if (m_isRunning) {
+        if (m_run == Run::ClaimOnly)
+            m_importsAfterClaim = true;
         return;
+    }
     const std::optional<QString> code = storedCode();
     start(code ? Run::Preview : Run::ClaimOnly, code);
 }
@@ -122,6 +126,7 @@ void ControlChallengeImport::start(Run run, std::optional<QString> code)
     }
     m_token.cancel();
     m_token = CancellationToken {};
+    m_run = run;
     setRunning(true);
     m_task = runImport(run, std::move(code), m_token);
 }
@@ -156,6 +161,10 @@ QCoro::Task<> ControlChallengeImport::runImport(Run run, std::optional<QString> 
     if (!self || token.isCancelled())
         co_return;
     setRunning(false);
+    if (run == Run::ClaimOnly && std::exchange(m_importsAfterClaim, false)) {
+        // Queued, so that this run's own outcome is delivered first and the next run has a task slot of its own.
+        QMetaObject::invokeMethod(this, &ControlChallengeImport::importPending, Qt::QueuedConnection);
+    }
 
     if (failure) {
         // A challenge the user accepted on the website is claimed quietly, and quietly left when that fails.

@@ -19,7 +19,9 @@ class UserDefaults;
 
 /// Brings a challenge opened from a link into the account. The code waits in the standard defaults; the app first
 /// shows who sent the challenge and what it sets up, and accepts it only once the user agrees, so that no link can
-/// join the user to a stranger unseen. One run at a time: a request while a run is under way is ignored.
+/// join the user to a stranger unseen. One run at a time: a request while a run is under way is ignored, except
+/// that a link stored while a quiet claim runs (a cold start from a link, whose sign-in already started one) is
+/// looked up as soon as the claim ends.
 class ControlChallengeImport final : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged FINAL)
@@ -76,6 +78,9 @@ private:
     /// The code the user last agreed to accept, so that a retry accepts it without asking again.
     std::optional<QString> m_agreedCode;
     bool m_isRunning = false;
+    Run m_run = Run::ClaimOnly;
+    /// An import asked for while a quiet claim ran: it runs once the claim has ended.
+    bool m_importsAfterClaim = false;
     CancellationToken m_token;
     std::optional<QCoro::Task<>> m_task;
 };

@@ -108,14 +108,21 @@ QString MenuBarControlProtectionTrayModel::titleSymbol() const
     return u"shield.lefthalf.filled"_s;
 }
 
+QString MenuBarControlProtectionTrayModel::protectionReason() const
+{
+    const std::optional<MacBrowserProtectionAction> &change = m_action.browserChange();
+    const std::optional<SupportedBrowser> browser = change ? change->browser() : std::nullopt;
+    return m_action.protectionReason(browser && m_actions.browserName ? m_actions.browserName(*browser) : QString());
+}
+
 QString MenuBarControlProtectionTrayModel::reasonText() const
 {
-    return u"<b>"_s + m_control.name.toHtmlEscaped() + u"</b> "_s + m_action.protectionReason().toHtmlEscaped();
+    return u"<b>"_s + m_control.name.toHtmlEscaped() + u"</b> "_s + protectionReason().toHtmlEscaped();
 }
 
 QString MenuBarControlProtectionTrayModel::reasonAccessibleText() const
 {
-    return m_control.name + u' ' + m_action.protectionReason();
+    return m_control.name + u' ' + protectionReason();
 }
 
 QString MenuBarControlProtectionTrayModel::detailText() const

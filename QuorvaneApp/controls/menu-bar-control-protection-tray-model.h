@@ -34,6 +34,8 @@ struct MenuBarControlProtectionTrayActions {
     std::function<void()> onClose;
     /// The user has passed the override.
     std::function<void()> onAuthorized;
+    /// The name the user knows a browser by here; without it, the browser's short name.
+    std::function<QString(SupportedBrowser browser)> browserName {};
 };
 
 /// The tray that stands between the user and a protected action for one control: it names the control and what
@@ -134,6 +136,7 @@ Q_SIGNALS:
     void buttonChanged();
 
 private:
+    [[nodiscard]] QString protectionReason() const;
     void startWait(qint64 seconds);
     void verifyPartnerCode();
     [[nodiscard]] QCoro::Task<> runVerification(QString code, CancellationToken token);

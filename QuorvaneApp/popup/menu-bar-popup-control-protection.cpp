@@ -158,7 +158,7 @@ void MenuBarPopupControlProtection::performProtectedAction(const MacControlProte
         completeQuitProtectionStep(action.controlId());
         return;
     case MacControlProtectedAction::Kind::SignOut:
-        requestSignOut();
+        continueSignOutWalk();
         return;
     case MacControlProtectedAction::Kind::BrowserBlocking:
         requestBrowserProtectionChange(*action.browserChange());
@@ -169,11 +169,29 @@ void MenuBarPopupControlProtection::performProtectedAction(const MacControlProte
 void MenuBarPopupControlProtection::requestSignOut()
 {
     assertMainThread();
+    m_signOutWalkDeletesAccount = false;
+    continueSignOutWalk();
+}
+
+void MenuBarPopupControlProtection::requestAccountDeletion()
+{
+    assertMainThread();
+    m_signOutWalkDeletesAccount = true;
+    continueSignOutWalk();
+}
+
+void MenuBarPopupControlProtection::continueSignOutWalk()
+{
     const std::optional<MacControlProtectionChecklistItem> next
         = m_protection.nextPendingQuitProtectionItem(m_clock.now());
     if (!next) {
         endWalk();
-        m_host.signOut();
+        if (m_signOutWalkDeletesAccount) {
+            if (m_host.openAccountDeletion)
+                m_host.openAccountDeletion();
+        } else if (m_host.signOut) {
+            m_host.signOut();
+        }
         return;
     }
     beginWalkIfNeeded();
@@ -294,6 +312,10 @@ MenuBarControlProtectionTrayModel *MenuBarPopupControlProtection::makeTray(const
             },
         .onClose = std::move(onClose),
         .onAuthorized = std::move(onAuthorized),
+        .browserName =
+            [runtime = m_runtime](SupportedBrowser browser) {
+                return runtime ? runtime->browserEnforcement().browserName(browser) : shortName(browser);
+            },
     };
     auto *tray = new MenuBarControlProtectionTrayModel(control, action, requirement,
         m_host.partnerDisplayName ? m_host.partnerDisplayName() : std::nullopt, std::move(progressLabel),

@@ -37,6 +37,8 @@ struct MenuBarPopupControlProtectionHost {
     std::function<void()> clearComposerChanges;
     /// Signs the user out.
     std::function<void()> signOut;
+    /// Shows the account deletion tray, whose hold deletes the account and so signs out.
+    std::function<void()> openAccountDeletion {};
     /// The accountability partner's display name, whose code the tray asks for.
     std::function<std::optional<QString>()> partnerDisplayName;
 };
@@ -85,6 +87,9 @@ public:
     void performProtectedAction(const MacControlProtectedAction &action);
     /// Signs out, or shows the tray for the next pending checklist control.
     Q_INVOKABLE void requestSignOut();
+    /// Deleting the account signs out, so it passes what signing out asks first: opens the deletion tray, or shows
+    /// the tray for the next pending checklist control with the sign-out texts.
+    Q_INVOKABLE void requestAccountDeletion();
     /// Makes the change, or asks for the next pending checklist control first.
     void requestBrowserProtectionChange(const MacBrowserProtectionAction &change);
     /// The protected-action tray's success: authorise the control for an hour, then run the action.
@@ -116,6 +121,8 @@ private:
     void rebuildQuitStepTray();
     void beginWalkIfNeeded();
     void endWalk();
+    /// The sign-out walk's next step: the next pending control's tray, or the action the walk leads to.
+    void continueSignOutWalk();
     void showUnavailableBanner();
 
     QPointer<FocusRuntime> m_runtime;
@@ -131,6 +138,8 @@ private:
     QPointer<MenuBarControlProtectionTrayModel> m_quitStepTray;
     /// The walk of a sign-out or browser change, open from its first tray until its action runs or is dropped.
     std::optional<QUuid> m_walkID;
+    /// A sign-out walk that ends in the account deletion tray rather than in signing out.
+    bool m_signOutWalkDeletesAccount = false;
 };
 
 } // namespace quorvane

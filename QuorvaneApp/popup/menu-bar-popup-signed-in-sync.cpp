@@ -68,23 +68,16 @@ void MenuBarPopupSignedInSync::start()
     if (!m_allowsSocialSync || !accountID || !m_socialModel || !m_runtime)
         return;
     std::erase_if(m_syncs, [](const QCoro::Task<> &task) { return task.isReady(); });
-    m_syncs.push_back(run(*accountID, m_opening, m_lifetime));
+    m_syncs.push_back(run(*accountID, m_lifetime));
 }
 
-void MenuBarPopupSignedInSync::popupDidDisappear()
+bool MenuBarPopupSignedInSync::isStillFor(const QString &accountID, const CancellationToken &token) const
 {
-    assertMainThread();
-    ++m_opening;
+    return !token.isCancelled() && sessionAccountID() == accountID && m_runtime && m_socialModel
+        && m_socialModel->userID() == accountID;
 }
 
-bool MenuBarPopupSignedInSync::isStillFor(
-    const QString &accountID, quint64 opening, const CancellationToken &token) const
-{
-    return !token.isCancelled() && m_opening == opening && sessionAccountID() == accountID && m_runtime
-        && m_socialModel && m_socialModel->userID() == accountID;
-}
-
-QCoro::Task<> MenuBarPopupSignedInSync::run(QString accountID, quint64 opening, CancellationToken token)
+QCoro::Task<> MenuBarPopupSignedInSync::run(QString accountID, CancellationToken token)
 {
     QPointer self {this};
     bool published = false;
@@ -95,8 +88,9 @@ QCoro::Task<> MenuBarPopupSignedInSync::run(QString accountID, quint64 opening, 
             co_return;
         }
     }
-    // The popup may have closed, or another account signed in, while the server answered.
-    if (!self || !self->isStillFor(accountID, opening, token))
+    // Another account may have signed in while the server answered. A popup that closed meanwhile lets the sync
+    // finish: the blocked page still gets the partner and the witnesses.
+    if (!self || !self->isStillFor(accountID, token))
         co_return;
     // The leaderboard says why the user's XP is missing from it; a sync that did not fail says nothing.
     const AccountXPProjectionSyncState state = self->m_accountModel->xpProjectionSyncState();
@@ -104,7 +98,7 @@ QCoro::Task<> MenuBarPopupSignedInSync::run(QString accountID, quint64 opening, 
             ? std::optional<QString>(state.message())
             : std::nullopt);
     co_await self->m_socialModel->refresh(self->m_clock.now());
-    if (!self || !self->isStillFor(accountID, opening, token))
+    if (!self || !self->isStillFor(accountID, token))
         co_return;
     self->applySocialDashboard();
     logDebug(lcPopup(), "signed_in_sync_finished", {{"published", published}});

@@ -37,22 +37,22 @@ public:
     void syncSocialAccount(bool forceRefresh);
     /// Starts the background sync for the session's account; nothing without one or with social sync off.
     void start();
-    /// The popup left the screen: a sync started before stops at its next step.
-    void popupDidDisappear();
     /// The social model's dashboard, as the blocked page names the partner and the witnesses; none clears them.
     void applySocialDashboard();
     /// A sync started here is still under way.
     [[nodiscard]] bool isSyncing() const;
+    /// Whether the popup may load social data at all.
+    [[nodiscard]] bool allowsSocialSync() const { return m_allowsSocialSync; }
 
 Q_SIGNALS:
     /// One sync ran to its end for `accountID`.
     void synced(const QString &accountID);
 
 private:
-    [[nodiscard]] QCoro::Task<> run(QString accountID, quint64 opening, CancellationToken token);
+    [[nodiscard]] QCoro::Task<> run(QString accountID, CancellationToken token);
     [[nodiscard]] std::optional<QString> sessionAccountID() const;
-    /// The sync of `accountID` for `opening` may go on: nothing it started for has changed.
-    [[nodiscard]] bool isStillFor(const QString &accountID, quint64 opening, const CancellationToken &token) const;
+    /// The sync of `accountID` may go on: the account it started for is still the session's.
+    [[nodiscard]] bool isStillFor(const QString &accountID, const CancellationToken &token) const;
 
     QPointer<FocusRuntime> m_runtime;
     QPointer<UserSessionModel> m_accountModel;
@@ -62,7 +62,6 @@ private:
     bool m_allowsSocialSync;
     /// The account the social circle was last scoped to.
     std::optional<QString> m_accountID;
-    quint64 m_opening = 0;
     CancellationToken m_lifetime;
     std::vector<QCoro::Task<>> m_syncs;
 };

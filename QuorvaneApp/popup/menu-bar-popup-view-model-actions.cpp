@@ -340,8 +340,6 @@ void MenuBarPopupViewModel::popupDidDisappear()
     updateLiveStateVisibility();
     if (m_environment.homeRefresh)
         m_environment.homeRefresh->popupDidDisappear();
-    if (m_signedInSync)
-        m_signedInSync->popupDidDisappear();
     m_lastTelemetrySurface.reset();
     refreshHeader();
 }

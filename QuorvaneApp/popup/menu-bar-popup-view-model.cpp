@@ -99,7 +99,8 @@ MenuBarPopupViewModel::MenuBarPopupViewModel(
                 m_environment.homeRefresh->refreshIfShown(
                     [self] { return self && self->m_route.kind() == Kind::Home; });
             }
-            if (m_route.kind() == Kind::Social)
+            // A popup that may not load social data (a preview) keeps what the Social page shows.
+            if (m_route.kind() == Kind::Social && m_signedInSync && m_signedInSync->allowsSocialSync())
                 Q_EMIT socialRefreshRequested();
         });
     }
@@ -592,6 +593,22 @@ bool MenuBarPopupViewModel::usesScrollingContainer() const
         return true;
     default:
         return false;
+    }
+}
+
+QString MenuBarPopupViewModel::pageAccessibleName() const
+{
+    switch (m_route.kind()) {
+    case Kind::Home:
+        return u"Home"_s;
+    case Kind::ControlsList:
+        return u"Controls"_s;
+    case Kind::Settings:
+        return u"Settings"_s;
+    case Kind::AddControlTargets:
+        return u"Add websites"_s;
+    default:
+        return u"Page"_s;
     }
 }
 

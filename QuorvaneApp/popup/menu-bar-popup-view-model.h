@@ -96,6 +96,8 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     Q_PROPERTY(bool hasPage READ hasPage NOTIFY pageChanged FINAL)
     /// Home, the controls list, settings and quick add scroll inside the popup; the other pages scroll themselves.
     Q_PROPERTY(bool usesScrollingContainer READ usesScrollingContainer NOTIFY pageChanged FINAL)
+    /// What a screen reader calls the scrolling page: its name as the user knows it ("Home", "Settings").
+    Q_PROPERTY(QString pageAccessibleName READ pageAccessibleName NOTIFY pageChanged FINAL)
     Q_PROPERTY(double scrollMaskHeight READ scrollMaskHeight NOTIFY routeChanged FINAL)
     /// Side and bottom padding of a page that scrolls itself: 16, or 0 for the daily recap, which fills the popup.
     Q_PROPERTY(double plainPagePadding READ plainPagePadding NOTIFY pageChanged FINAL)
@@ -255,6 +257,7 @@ public:
     [[nodiscard]] MenuBarControlChallengeInvitationTrayModel *invitationTray() const;
     [[nodiscard]] MenuBarControlComposerTrays *composerTrays() const;
     [[nodiscard]] bool usesScrollingContainer() const;
+    [[nodiscard]] QString pageAccessibleName() const;
     [[nodiscard]] double scrollMaskHeight() const;
     [[nodiscard]] double plainPagePadding() const;
     [[nodiscard]] bool showsChrome() const;

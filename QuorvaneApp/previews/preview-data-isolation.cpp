@@ -17,7 +17,7 @@ namespace {
 
 [[noreturn]] void stopLaunch()
 {
-    std::fputs("Fatal error: Quorvane could not create an isolated macOS preview defaults suite\n", stderr);
+    std::fputs("Fatal error: Quorvane could not create an isolated preview defaults suite\n", stderr);
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }
@@ -25,8 +25,7 @@ namespace {
 QString makePrivateFolder(const QString &root, const QString &name)
 {
     const QString path = QDir(root).filePath(name);
-    if (!QDir().mkpath(path)
-        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    if (!QDir().mkpath(path) || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         stopLaunch();
     return path;
 }

@@ -399,7 +399,7 @@ QList<BrowserInstrumentSurface> previewCheckedBrowserSurfaces(PreviewRuntimeKind
 QString previewMonitorStatusLine(PreviewRuntimeKind kind)
 {
     return kind == PreviewRuntimeKind::Empty
-        ? u"Monitoring is idle. Turn it on when you want macOS blocking to run."_s
+        ? u"Monitoring is idle. Turn it on when you want browser blocking to run."_s
         : u"Bring an included browser to the front to keep counting website time."_s;
 }
 
@@ -428,7 +428,7 @@ std::unique_ptr<FocusRuntime> makePreviewFocusRuntime(PreviewRuntimeKind kind, c
     try {
         suite.emplace(makeSuiteName(), directory);
     } catch (const Error &) {
-        stopLaunch(u"Quorvane could not create an isolated macOS preview defaults suite"_s);
+        stopLaunch(u"Quorvane could not create an isolated preview defaults suite"_s);
     }
     const Clock &clock = environment.clock.get();
     auto store = std::make_shared<PreviewFocusRuntimeStore>(std::move(*suite), clock);

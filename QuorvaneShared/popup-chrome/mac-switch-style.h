@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QtQmlIntegration>
 
@@ -26,11 +27,25 @@ struct MacSwitchMetrics {
     Q_PROPERTY(double height MEMBER height CONSTANT FINAL)
     Q_PROPERTY(double knobDiameter READ knobDiameter CONSTANT FINAL)
     Q_PROPERTY(double knobInset READ knobInset CONSTANT FINAL)
+    /// The knob's shadow, blurred by 2 points and 1 point lower, drawn as discs that grow from half the blur inside
+    /// the knob's edge to its full reach outside: how far each disc reaches past the knob, and each one's share of
+    /// the shadow's opacity. Plain discs show under every renderer.
+    Q_PROPERTY(QList<double> shadowSpreads READ shadowSpreads CONSTANT FINAL)
+    Q_PROPERTY(double shadowLayerOpacity READ shadowLayerOpacity CONSTANT FINAL)
+    Q_PROPERTY(double shadowOffsetY READ shadowOffsetY CONSTANT FINAL)
 public:
     double width = 0.0;
     double height = 0.0;
 
     [[nodiscard]] double knobInset() const { return 2.0; }
+    [[nodiscard]] static constexpr double shadowBlurRadius() { return 2.0; }
+    [[nodiscard]] QList<double> shadowSpreads() const
+    {
+        const double r = shadowBlurRadius();
+        return {-r / 2, 0.0, r / 2, r};
+    }
+    [[nodiscard]] double shadowLayerOpacity() const { return 1.0 / static_cast<double>(shadowSpreads().size()); }
+    [[nodiscard]] double shadowOffsetY() const { return 1.0; }
     [[nodiscard]] double knobDiameter() const { return height - 2.0 * knobInset(); }
     [[nodiscard]] static MacSwitchMetrics make(MacSwitchSize size);
     friend bool operator==(const MacSwitchMetrics &, const MacSwitchMetrics &) = default;

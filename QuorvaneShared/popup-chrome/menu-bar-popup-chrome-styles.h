@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QtQmlIntegration>
 
+#include <algorithm>
+
 namespace quorvane {
 
 /// The fill and the inside border of a card, or of the popup's backdrop, in one appearance.
@@ -101,6 +103,15 @@ public:
 
     /// Where a page starts (entering) or ends (leaving) along x for a change of `direction`: +28 / -18 forward,
     /// the mirror back, 0 for a cross-fade.
+    /// How much of a top mask's band of `bandHeight` hides the page outright: the band's upper share, and never
+    /// less than down to the header's bottom edge, so that nothing of the page shows between or through the
+    /// header's controls; the band fades the page in below that. A band of 0 hides nothing.
+    Q_INVOKABLE [[nodiscard]] double topMaskHiddenHeight(double bandHeight) const
+    {
+        if (bandHeight <= 0)
+            return 0;
+        return std::min(bandHeight, std::max(bandHeight * scrollEdgeHiddenShare(), headerTopInset() + headerHeight()));
+    }
     Q_INVOKABLE [[nodiscard]] double pageOffset(
         quorvane::PopupNavigationDirections::PopupNavigationDirection direction, bool isEntering) const;
 };

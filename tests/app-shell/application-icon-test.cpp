@@ -86,6 +86,35 @@ TEST(ApplicationIcon, drawsTheShapesOfThePaintedLogo)
     EXPECT_EQ(qAlpha(rendered.pixel(2, 2)), 0);
 }
 
+// The PNGs beside the SVG are renderings of it, for menus that draw no SVG; a changed SVG must bring new ones.
+TEST(ApplicationIcon, pngRenderingsMatchTheSvgAtEverySize)
+{
+    QSvgRenderer svg(QString::fromUtf16(MacApp::applicationIconPath));
+    ASSERT_TRUE(svg.isValid());
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(side);
+        const QString path
+            = QStringLiteral(QUORVANE_ICON_RENDERINGS_DIRECTORY) + u"/%1x%1/apps/quorvane.png"_s.arg(side);
+        const QImage stored = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(stored.isNull()) << path.toStdString();
+        ASSERT_EQ(stored.size(), QSize(side, side));
+        QImage rendered(side, side, QImage::Format_ARGB32_Premultiplied);
+        rendered.fill(Qt::transparent);
+        {
+            QPainter painter(&rendered);
+            painter.setRenderHint(QPainter::Antialiasing);
+            svg.render(&painter, QRectF(0, 0, side, side));
+        }
+        rendered = rendered.convertToFormat(QImage::Format_ARGB32);
+        int largest = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x)
+                largest = std::max(largest, largestChannelDifference(rendered.pixel(x, y), stored.pixel(x, y)));
+        }
+        EXPECT_LE(largest, 8) << path.toStdString() << " is no longer a rendering of the SVG";
+    }
+}
+
 TEST(ApplicationIcon, isEveryWindowsIconAndNamesTheDesktopEntry)
 {
     MacApp::applyDesktopIdentity();

@@ -71,5 +71,26 @@ TEST(ControlChallengeHandOff, aLinkFromASecondLaunchIsOfferedAndNotAcceptedUnask
     EXPECT_EQ(app.output().count(u"challenge_imported"_s), 0);
 }
 
+// A challenge link that starts the app: a code that names no challenge is reported as it is to a running app.
+TEST(ControlChallengeHandOff, aColdStartFromALinkToNoChallengeSaysSo)
+{
+    if (!isTestKeyringRequired())
+        GTEST_SKIP() << "needs the private keyring of scripts/with-test-keyring.sh, as the test command runs it";
+    QUORVANE_REQUIRE_SECRET_SERVICE();
+
+    FakeWebApiServer server;
+    const QuorvaneOrigin origin(QString::fromStdString(server.origin()));
+    TemporaryHome home;
+    const app_process::PrivateRuntimeDirectory runtimeDirectory;
+    const SignedInLaunchState signedIn(home, server);
+
+    app_process::QuorvaneInstance app(home, runtimeDirectory.path());
+    app.environment().insert(u"QUORVANE_API_ORIGIN"_s, origin.absoluteString());
+    app.start({u"quorvane://challenge/ZZZZZZZZZZZZ"_s});
+    ASSERT_TRUE(app.waitForOutput(u"challenge_import_failed"_s)) << app.output().toStdString();
+    EXPECT_TRUE(app.output().contains(u"app_url_opened kind=challenge"_s));
+    EXPECT_EQ(app.output().count(u"challenge_offered"_s), 0);
+}
+
 } // namespace
 } // namespace quorvane::testing

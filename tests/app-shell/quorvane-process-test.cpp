@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QScopeGuard>
@@ -272,6 +273,12 @@ TEST_F(QuorvaneProcess, linkOpenedThroughXdgOpenReachesTheRunningInstance)
         << text.toStdString();
     EXPECT_TRUE(text.contains(u"\nIcon=quorvane\n"_s));
     EXPECT_TRUE(QFile::exists(m_home.dataPath() + u"/icons/hicolor/scalable/apps/quorvane.svg"_s));
+    // Menus that draw no SVG find a PNG of every size they ask for.
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(side);
+        const QImage png(m_home.dataPath() + u"/icons/hicolor/%1x%1/apps/quorvane.png"_s.arg(side));
+        EXPECT_EQ(png.size(), QSize(side, side));
+    }
 
     app.start();
     ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();

@@ -4,8 +4,10 @@
 #include "foundation/manual-scheduler.h"
 
 #include "qt-printers.h"
+#include "reserved-loopback-port.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -76,7 +78,12 @@ public:
         shown.append(u"offer %1 %2"_s.arg(release.version, release.downloadPage.toString()));
     }
     void presentUpToDate() override { shown.append(u"up to date"_s); }
-    void presentCheckFailed(const QString &) override { shown.append(u"failed"_s); }
+    QString lastFailure;
+    void presentCheckFailed(const QString &message) override
+    {
+        shown.append(u"failed"_s);
+        lastFailure = message;
+    }
     void bringOfferToFront() override { shown.append(u"front"_s); }
 };
 
@@ -185,6 +192,44 @@ TEST_F(ReleaseFeedUpdaterTest, backgroundChecksShowOnlyFoundReleases)
     waitForCheck(*updater);
     EXPECT_EQ(server.hits(), 2);
     EXPECT_EQ(presenter.shown, QStringList {u"failed"_s});
+}
+
+TEST_F(ReleaseFeedUpdaterTest, aFailedCheckTellsTheUserWhy)
+{
+    // A real refusal: nothing listens on the reserved port.
+    const testing::ReservedLoopbackPort closed;
+    auto updater = makeUpdater(QUrl(u"http://127.0.0.1:%1/feed.json"_s.arg(closed.port())));
+    updater->checkInteractively();
+    waitForCheck(*updater);
+    EXPECT_EQ(presenter.shown, QStringList {u"failed"_s});
+    EXPECT_EQ(presenter.lastFailure, u"Quorvane couldn’t connect to the update server. Try again later."_s);
+
+    // The ends a transfer can come to without an answer, each with its own reason.
+    const struct {
+        QNetworkReply::NetworkError error;
+        const char *code;
+        const char16_t *message;
+    } cases[] = {
+        {QNetworkReply::HostNotFoundError, "server_not_found",
+            u"Quorvane couldn’t find the update server. This computer may be offline: check its connection and try "
+            u"again."},
+        {QNetworkReply::TemporaryNetworkFailureError, "server_not_found",
+            u"Quorvane couldn’t find the update server. This computer may be offline: check its connection and try "
+            u"again."},
+        {QNetworkReply::OperationCanceledError, "timed_out",
+            u"The update server didn’t answer in time. Check your connection and try again."},
+        {QNetworkReply::SslHandshakeFailedError, "untrusted_server",
+            u"Quorvane couldn’t verify the update server’s secure connection, so it didn’t check."},
+        {QNetworkReply::ConnectionRefusedError, "connection_failed",
+            u"Quorvane couldn’t connect to the update server. Try again later."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const ReleaseFeedError error = ReleaseFeedError::fromNetworkError(c.error);
+        EXPECT_EQ(error.code(), QString::fromLatin1(c.code));
+        EXPECT_EQ(error.message(), QString::fromUtf16(c.message));
+        EXPECT_EQ(error.detail(), QString::number(c.error));
+    }
 }
 
 TEST_F(ReleaseFeedUpdaterTest, refusesInsecureFeedsAndRedirects)

@@ -54,6 +54,17 @@ TEST_F(BrowserPermissionProbing, consentBecomesTheStatusWithoutEverPrompting)
     EXPECT_EQ(chrome->receivedEvents(), (QStringList {u"****"_s, u"****"_s, u"****"_s}));
 }
 
+TEST_F(BrowserPermissionProbing, debiansChromiumIsNamedAsItsUserKnowsIt)
+{
+    SimulatedBrowserProcess *chromium = world.launch({.executableName = u"chromium"_s, .model = model("granted")});
+    ASSERT_TRUE(chromium);
+    EXPECT_EQ(world.automation->displayName(SupportedBrowser::GoogleChrome), u"Chromium"_s);
+    EXPECT_EQ(resultOf(probe.probeBrowserPermission(SupportedBrowser::GoogleChrome, CancellationToken {})).message,
+        u"This app can automate Chromium."_s);
+    EXPECT_EQ(probe.permissionRequestResult(SupportedBrowser::GoogleChrome, std::nullopt).message,
+        u"This app can automate Chromium."_s);
+}
+
 TEST_F(BrowserPermissionProbing, aLookupWithoutAnswerFailsAfterTwoSeconds)
 {
     SimulatedBrowserProcess *chrome = world.launch(SupportedBrowser::GoogleChrome, model("granted", "hang"));

@@ -43,8 +43,7 @@ protected:
     }
 
     std::unique_ptr<UserSessionModel> m_model = makeModel(UserSessionStatus::signedIn(storeSignedIn()));
-    ControlChallengeImport m_import {
-        m_defaults.defaults(), std::make_shared<SessionControlChallengeAccount>(*m_model)};
+    ControlChallengeImport m_import {m_defaults.defaults(), std::make_shared<SessionControlChallengeAccount>(*m_model)};
     QSignalSpy m_imported {&m_import, &ControlChallengeImport::imported};
     QSignalSpy m_failed {&m_import, &ControlChallengeImport::failed};
     QSignalSpy m_dismissRequests {&m_import, &ControlChallengeImport::dismissRequested};
@@ -111,25 +110,34 @@ TEST_F(ControlChallengeImportTest, eachOutcomeOfAnAcceptedChallengeKeepsOrRemove
         {"another challenge claimed", [](FakeWebApiServer &s) { s.setPendingChallenge("OTHERCHALLNG"); },
             Shown::Failure, MacControlChallengeImportFailure {u"This challenge couldn\u2019t load. Try again."_s, true},
             true},
-        {"gone", [](FakeWebApiServer &s) {
-             s.setAnswer("POST", acceptPath, FakeWebApiAnswer::errorEnvelope(404, "not_found", "gone"));
-         }, Shown::Failure, MacControlChallengeImportFailure {u"This challenge is no longer available."_s, false},
+        {"gone",
+            [](FakeWebApiServer &s) {
+                s.setAnswer("POST", acceptPath, FakeWebApiAnswer::errorEnvelope(404, "not_found", "gone"));
+            },
+            Shown::Failure, MacControlChallengeImportFailure {u"This challenge is no longer available."_s, false},
             false},
-        {"forbidden", [](FakeWebApiServer &s) {
-             s.setAnswer("POST", acceptPath, FakeWebApiAnswer::errorEnvelope(403, "forbidden", "no"));
-         }, Shown::Failure, MacControlChallengeImportFailure {u"This challenge can\u2019t be accepted."_s, false},
+        {"forbidden",
+            [](FakeWebApiServer &s) {
+                s.setAnswer("POST", acceptPath, FakeWebApiAnswer::errorEnvelope(403, "forbidden", "no"));
+            },
+            Shown::Failure, MacControlChallengeImportFailure {u"This challenge can\u2019t be accepted."_s, false},
             false},
-        {"own challenge", [](FakeWebApiServer &s) {
-             s.setAnswer("POST", acceptPath, FakeWebApiAnswer::errorEnvelope(409, "conflict", "own", "control_challenge_owner"));
-         }, Shown::Failure,
+        {"own challenge",
+            [](FakeWebApiServer &s) {
+                s.setAnswer("POST", acceptPath,
+                    FakeWebApiAnswer::errorEnvelope(409, "conflict", "own", "control_challenge_owner"));
+            },
+            Shown::Failure,
             MacControlChallengeImportFailure {
                 u"This is your challenge. Share it with someone you want to challenge."_s, true},
             true},
         {"server trouble", [](FakeWebApiServer &s) { s.setAnswer("POST", acceptPath, FakeWebApiAnswer::raw(502, "")); },
             Shown::Failure, std::nullopt, true},
-        {"session expired", [](FakeWebApiServer &s) {
-             s.setAnswer("POST", acceptPath, FakeWebApiAnswer::errorEnvelope(401, "unauthenticated", "who"));
-         }, Shown::Nothing, std::nullopt, true},
+        {"session expired",
+            [](FakeWebApiServer &s) {
+                s.setAnswer("POST", acceptPath, FakeWebApiAnswer::errorEnvelope(401, "unauthenticated", "who"));
+            },
+            Shown::Nothing, std::nullopt, true},
     };
     for (const OutcomeCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +213,8 @@ TEST_F(ControlChallengeImportTest, withoutALinkOnlyAChallengeAcceptedOnTheWebsit
         std::function<void(FakeWebApiServer &)> server;
         int imported;
     } cases[] = {
-        {"accepted on the website", std::nullopt, [](FakeWebApiServer &s) { s.setPendingChallenge(std::string(code)); }, 1},
+        {"accepted on the website", std::nullopt, [](FakeWebApiServer &s) { s.setPendingChallenge(std::string(code)); },
+            1},
         {"nothing waiting", std::nullopt, [](FakeWebApiServer &) {}, 0},
         {"claim fails quietly", std::nullopt,
             [](FakeWebApiServer &s) { s.setAnswer("POST", claimPath, FakeWebApiAnswer::raw(500, "")); }, 0},
@@ -229,6 +238,25 @@ TEST_F(ControlChallengeImportTest, withoutALinkOnlyAChallengeAcceptedOnTheWebsit
         for (const FakeWebApiRequest &request : m_server.requests())
             EXPECT_EQ(request.path.find("/accept"), std::string::npos);
     }
+}
+
+// A cold start from a link: signing in has already started the quiet claim when the link's code is stored.
+TEST_F(ControlChallengeImportTest, aLinkStoredWhileTheClaimRunsIsLookedUpRightAfter)
+{
+    m_server.holdRequests("POST", claimPath);
+    m_import.importPending();
+    ASSERT_TRUE(runEventLoopUntil([this] { return m_server.heldRequestCount() == 1; }));
+    storeCode(u"ZZZZZZZZZZZZ"_s);
+    m_import.importPending();
+    m_server.releaseHeldRequests();
+    // A code that names no challenge says so, as it does for a link handed to a running app.
+    ASSERT_TRUE(runEventLoopUntil([this] { return m_failed.count() == 1 && !m_import.isRunning(); }));
+    EXPECT_EQ(m_imported.count(), 0);
+    EXPECT_FALSE(m_import.hasInvitation());
+    bool lookedUp = false;
+    for (const FakeWebApiRequest &request : m_server.requests())
+        lookedUp = lookedUp || request.path == "/api/v1/control-challenges/ZZZZZZZZZZZZ/preview";
+    EXPECT_TRUE(lookedUp);
 }
 
 } // namespace

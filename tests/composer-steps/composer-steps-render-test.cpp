@@ -17,6 +17,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -73,8 +74,8 @@ protected:
     {
         MenuBarControlComposerInputs inputs;
         inputs.preview = previewComposerOpening(arguments);
-        m_composer = std::make_unique<MenuBarControlComposerViewModel>(runtime(), m_telemetry,
-            harness.clock().clock(), harness.clock().scheduler(), harness.theme(), std::move(inputs));
+        m_composer = std::make_unique<MenuBarControlComposerViewModel>(runtime(), m_telemetry, harness.clock().clock(),
+            harness.clock().scheduler(), harness.theme(), std::move(inputs));
         m_composer->stepEditors()->setInteraction(&m_interaction);
         return *m_composer;
     }
@@ -130,6 +131,10 @@ TEST_P(StepEditorsRender, scopeStepWithChipsRecentSitesAndARefusal)
 
 TEST_P(StepEditorsRender, scheduleSetupOngoingAndTimed)
 {
+    // Twelve-hour times make the Hours menu's longest rows ("9:00 PM to 12:00 AM").
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
     compose();
     show();
     go(Step::Schedule);
@@ -139,15 +144,39 @@ TEST_P(StepEditorsRender, scheduleSetupOngoingAndTimed)
     settle();
     EXPECT_EQ(m_composer->stepEditors()->scheduleSetup()->rows().size(), 3);
     grab(u"schedule-setup"_s, u"timed"_s);
+
+    // The Hours menu grows to its longest row, so no range is cut in the desktop's font.
+    QQuickItem *hours = ViewRenderHarness::findItem(harness.window().contentItem(), u"scheduleRow_hours"_s);
+    ASSERT_NE(hours, nullptr);
+    QObject *menu = hours->property("menu").value<QObject *>();
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(menu, "toggle");
+    settle();
+    ASSERT_TRUE(menu->property("isOpen").toBool());
+    QQuickItem *rows = ViewRenderHarness::findItem(harness.window().contentItem(), u"nativeMenuRows"_s);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(rows->isVisible());
+    int menuRows = 0;
+    qreal widest = 0;
+    for (QQuickItem *row : rows->childItems()) {
+        if (row->implicitWidth() <= 0)
+            continue;
+        ++menuRows;
+        widest = std::max(widest, row->implicitWidth());
+        EXPECT_GE(row->width() + 0.5, row->implicitWidth()) << row->property("text").toString().toStdString();
+    }
+    EXPECT_GE(menuRows, 4);
+    EXPECT_GE(rows->width() + 0.5, std::max<qreal>(176, widest));
+    grab(u"schedule-setup"_s, u"hours-menu"_s);
 }
 
 TEST_P(StepEditorsRender, frictionPickerOnOffAndItsSettings)
 {
     compose();
     change([](ControlDraft &draft) {
-        draft.setFrictionConfigurations({{QuorvaneControlFrictionPreset::ShortWait,
-                                             QuorvaneControlFrictionSettings::wait(15, true)},
-            {QuorvaneControlFrictionPreset::MindfulBreath, QuorvaneControlFrictionSettings::mindfulBreath(3)}});
+        draft.setFrictionConfigurations(
+            {{QuorvaneControlFrictionPreset::ShortWait, QuorvaneControlFrictionSettings::wait(15, true)},
+                {QuorvaneControlFrictionPreset::MindfulBreath, QuorvaneControlFrictionSettings::mindfulBreath(3)}});
         draft.frictionStackCount = 2;
     });
     show();
@@ -166,9 +195,9 @@ TEST_P(StepEditorsRender, frictionPickerOnOffAndItsSettings)
     grab(u"friction-picker"_s, u"requirement"_s);
 
     change([](ControlDraft &draft) {
-        draft.setFrictionConfigurations({{QuorvaneControlFrictionPreset::ShortWait,
-                                             QuorvaneControlFrictionSettings::wait(30, true)},
-            {QuorvaneControlFrictionPreset::MindfulBreath, QuorvaneControlFrictionSettings::mindfulBreath(3)}});
+        draft.setFrictionConfigurations(
+            {{QuorvaneControlFrictionPreset::ShortWait, QuorvaneControlFrictionSettings::wait(30, true)},
+                {QuorvaneControlFrictionPreset::MindfulBreath, QuorvaneControlFrictionSettings::mindfulBreath(3)}});
     });
     go(Step::FrictionSettings);
     grab(u"friction-settings"_s, u"wait-and-breath"_s);
@@ -245,6 +274,13 @@ TEST_P(StepEditorsRender, schedulePickerOnEveryRoute)
         settle();
         ASSERT_NE(item(u"schedulePickerTitle"_s), nullptr);
         EXPECT_EQ(item(u"schedulePickerTitle"_s)->property("text").toString(), MenuBarSchedulePicker::title(r.route));
+        if (r.route == MenuBarSchedulePickerRoute::Duration) {
+            // "For the next" at the pill's leading edge, the steppers against its trailing padding.
+            QQuickItem *pill = ViewRenderHarness::findItem(harness.window().contentItem(), u"schedulePickerDuration"_s);
+            QQuickItem *unit = ViewRenderHarness::findItem(harness.window().contentItem(), u"durationUnit"_s);
+            ASSERT_TRUE(pill && unit);
+            EXPECT_NEAR(unit->mapToItem(pill, QPointF(unit->width(), 0)).x(), pill->width() - 16, 0.5);
+        }
         grab(u"schedule-picker"_s, QString::fromUtf16(r.state));
     }
     m_trays->openSchedulePicker(MenuBarSchedulePickerRoute::Hours, m_composer->draftModel());

@@ -1,15 +1,16 @@
 #include "composer-test-support.h"
 
+#include "challenges/menu-bar-partner-invite-step-model.h"
+#include "composer/editors/menu-bar-control-option-rows.h"
 #include "composer/menu-bar-control-composer-styles.h"
 #include "composer/menu-bar-control-composer-trays.h"
 #include "composer/menu-bar-control-hardcore-mode-row.h"
-#include "composer/editors/menu-bar-control-option-rows.h"
-#include "challenges/menu-bar-partner-invite-step-model.h"
 #include "popup-chrome/menu-bar-share-picker-presenter.h"
 #include "popup-chrome/popup-external-interactions.h"
 #include "previews/preview-composer-opening.h"
 #include "view-render-harness.h"
 
+#include <QAccessible>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
@@ -106,6 +107,10 @@ TEST_P(ComposerRender, everyStepOfANewControl)
     compose();
     show();
     EXPECT_EQ(qobject_cast<QQuickItem *>(item(u"composerTitle"_s))->property("text").toString(), u"Set up a control"_s);
+    // A screen reader hears what the composer is for, never the scroll area's identifier.
+    QAccessibleInterface *content = QAccessible::queryAccessibleInterface(item(u"Menu bar popup content"_s));
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->text(QAccessible::Name), u"Set up a control"_s);
     const QImage empty = harness.grab(u"control-composer"_s, u"scope-empty"_s);
     // The first capsule is filled with the ink, the last one is the faint track.
     QQuickItem *progress = item(u"composerProgress"_s);

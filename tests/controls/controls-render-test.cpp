@@ -157,6 +157,7 @@ TEST_P(ControlsRender, protectionTraysOverThePopup)
             .navigate = [](MenuBarPopupRoute, PopupNavigationDirection) {},
             .clearComposerChanges = [] {},
             .signOut = [] {},
+            .openAccountDeletion = [] {},
             .partnerDisplayName = [] { return std::optional<QString>(u"Jane Doe"_s); },
         },
         m_scheduler, m_scheduler, english);

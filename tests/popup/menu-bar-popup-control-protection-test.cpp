@@ -41,6 +41,7 @@ protected:
                         },
                     .clearComposerChanges = [this] { ++composerClears; },
                     .signOut = [this] { ++signOuts; },
+                    .openAccountDeletion = [this] { ++accountDeletions; },
                     .partnerDisplayName = [] { return std::optional<QString>(u"Jane Doe"_s); },
                 },
                 m_scheduler, m_scheduler, QLocale(QLocale::English, QLocale::UnitedStates));
@@ -67,6 +68,7 @@ protected:
     std::vector<std::pair<MenuBarPopupRoute, PopupNavigationDirection>> navigations;
     int composerClears = 0;
     int signOuts = 0;
+    int accountDeletions = 0;
     std::unique_ptr<MenuBarPopupControlProtection> m_flow;
 };
 
@@ -148,6 +150,49 @@ TEST_F(PopupProtection, signingOutWalksThePendingControlsInOrder)
     passWait();
     EXPECT_FALSE(flow().hasPendingProtectedAction());
     EXPECT_EQ(signOuts, 1);
+}
+
+TEST_F(PopupProtection, deletingTheAccountAsksWhatSigningOutAsks)
+{
+    struct Case {
+        const char *name;
+        void (MenuBarPopupControlProtection::*request)();
+        int signOuts;
+        int accountDeletions;
+    } const cases[] = {
+        {"sign out", &MenuBarPopupControlProtection::requestSignOut, 1, 0},
+        {"delete account", &MenuBarPopupControlProtection::requestAccountDeletion, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_flow.reset();
+        signOuts = 0;
+        accountDeletions = 0;
+
+        // A partner's code guards both doors with the same tray and words.
+        store({hardenedControl(workID, u"Work"_s, secondsAgo(100), QuorvaneOverrideMethod::PartnerCode)});
+        (flow().*c.request)();
+        ASSERT_NE(flow().protectedActionTray(), nullptr);
+        EXPECT_EQ(flow().pendingProtectedAction(), MacControlProtectedAction::signOut(workID));
+        EXPECT_EQ(flow().protectedActionTray()->state(), MenuBarControlProtectionTrayModel::State::PartnerCode);
+        EXPECT_EQ(flow().protectedActionTray()->reasonAccessibleText(), u"Work is keeping sign out locked."_s);
+        flow().closeProtectedActionTray();
+        EXPECT_EQ(signOuts + accountDeletions, 0);
+
+        // Once the step is passed, the door asked for opens, and only that one.
+        store({hardenedControl(workID, u"Work"_s, secondsAgo(9000), QuorvaneOverrideMethod::LongWait)});
+        (flow().*c.request)();
+        passWait();
+        EXPECT_FALSE(flow().hasPendingProtectedAction());
+        EXPECT_EQ(signOuts, c.signOuts);
+        EXPECT_EQ(accountDeletions, c.accountDeletions);
+
+        // Nothing pending: at once.
+        store({});
+        (flow().*c.request)();
+        EXPECT_EQ(signOuts, 2 * c.signOuts);
+        EXPECT_EQ(accountDeletions, 2 * c.accountDeletions);
+    }
 }
 
 TEST_F(PopupProtection, aWalkOfHourLongWaitsReachesItsAction)

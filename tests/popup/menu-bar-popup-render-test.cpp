@@ -145,7 +145,7 @@ protected:
     /// Grabs the page from its top down to its end, one panel at a time less the header: `<state>-1`, `<state>-2`...
     void grabScrolled(const QString &view, const QString &state)
     {
-        auto *scroller = find(u"scrollingContainer"_s);
+        auto *scroller = find(u"Menu bar popup content"_s);
         ASSERT_TRUE(scroller);
         const double end = std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height());
         int part = 1;
@@ -191,17 +191,20 @@ TEST_P(PopupRender, everyRouteUnderItsHeader)
         MenuBarPopupRoute route;
         QString title;
         bool showsHeader;
+        /// What a screen reader hears for a scrolling page.
+        QString pageName;
     };
     const Case cases[] = {
-        {"home", MenuBarPopupRoute::home(), {}, true},
-        {"controls-list", MenuBarPopupRoute::controlsList(), u"Controls"_s, true},
-        {"control-details", MenuBarPopupRoute::controlDetails(sampleControlId), u"Evening news"_s, true},
-        {"social", MenuBarPopupRoute::social(), u"Social"_s, true},
-        {"settings", MenuBarPopupRoute::settings(), u"Settings"_s, true},
-        {"create-control", MenuBarPopupRoute::createControl(), u"Controls"_s, true},
-        {"edit-control", MenuBarPopupRoute::editControl(sampleControlId), u"Controls"_s, true},
-        {"add-control-targets", MenuBarPopupRoute::addControlTargets(sampleControlId), u"Controls"_s, true},
-        {"daily-recap", MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak), u"Daily recap"_s, false},
+        {"home", MenuBarPopupRoute::home(), {}, true, u"Home"_s},
+        {"controls-list", MenuBarPopupRoute::controlsList(), u"Controls"_s, true, u"Controls"_s},
+        {"control-details", MenuBarPopupRoute::controlDetails(sampleControlId), u"Evening news"_s, true, {}},
+        {"social", MenuBarPopupRoute::social(), u"Social"_s, true, {}},
+        {"settings", MenuBarPopupRoute::settings(), u"Settings"_s, true, {}},
+        {"create-control", MenuBarPopupRoute::createControl(), u"Controls"_s, true, {}},
+        {"edit-control", MenuBarPopupRoute::editControl(sampleControlId), u"Controls"_s, true, {}},
+        {"add-control-targets", MenuBarPopupRoute::addControlTargets(sampleControlId), u"Controls"_s, true,
+            u"Add websites"_s},
+        {"daily-recap", MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak), u"Daily recap"_s, false, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.state);
@@ -219,8 +222,13 @@ TEST_P(PopupRender, everyRouteUnderItsHeader)
         const QImage image = grab(u"menu-bar-popup"_s, QString::fromLatin1(c.state));
         EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(446, 700));
         // A page taller than the panel is also shown scrolled, down to its end.
-        if (popup().usesScrollingContainer())
+        if (popup().usesScrollingContainer()) {
+            // A screen reader names the page as the user knows it; the identifier is for tools only.
+            QAccessibleInterface *page = QAccessible::queryAccessibleInterface(find(u"Menu bar popup content"_s));
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->text(QAccessible::Name), c.pageName);
             grabScrolled(u"menu-bar-popup"_s, QString::fromLatin1(c.state));
+        }
         m_controller->popupController().close(true);
     }
 }
@@ -269,7 +277,7 @@ TEST_P(PopupRender, scrolledPagesFadeOutUnderTheHeader)
         MenuBarPopupRoute route;
         const char *scroller;
     } cases[] = {
-        {"home", MenuBarPopupRoute::home(), "scrollingContainer"},
+        {"home", MenuBarPopupRoute::home(), "Menu bar popup content"},
         {"settings", MenuBarPopupRoute::settings(), "menuBarSettingsView"},
         {"control-details", MenuBarPopupRoute::controlDetails(sampleControlId), "detailsScroller"},
         {"social", MenuBarPopupRoute::social(), "socialScroller"},
@@ -293,6 +301,13 @@ TEST_P(PopupRender, scrolledPagesFadeOutUnderTheHeader)
             }
             const QPoint below = (QPointF(x, 300) * ratio).toPoint();
             changedBelow += scrolled.pixel(below) != rest.pixel(below) ? 1 : 0;
+        }
+        // Level with the header, between its controls and under them, nothing of the page shows either.
+        for (const double x : {60.0, 135.0, 220.0, 305.0, 380.0}) {
+            for (const double y : {48.0, 52.0, 55.0}) {
+                const QPoint at = (QPointF(x, y) * ratio).toPoint();
+                EXPECT_EQ(scrolled.pixel(at), rest.pixel(at)) << "content shows in the header at " << x << "," << y;
+            }
         }
         EXPECT_GT(changedBelow, 0) << "the page did scroll below the band";
         scroller->setProperty("contentY", 0);
@@ -403,7 +418,7 @@ TEST_P(PopupRender, accountDeletionTrayMidHold)
     open(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);
     popup().openAccountDeletion();
     settle();
-    auto *hold = find(u"deleteAccountHold"_s);
+    auto *hold = find(u"account.delete.confirm"_s);
     ASSERT_TRUE(hold);
     auto *progress = hold->property("progress").value<MenuBarHoldProgress *>();
     ASSERT_TRUE(progress);

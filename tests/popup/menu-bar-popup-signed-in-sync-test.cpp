@@ -2,6 +2,7 @@
 #include "popup-test-support.h"
 #include "user-session-model-test-support.h"
 
+#include "popup/menu-bar-calendar-day-watcher.h"
 #include "popup/menu-bar-popup-home-refresh.h"
 #include "popup/menu-bar-popup-signed-in-sync.h"
 #include "social/menu-bar-social-model.h"
@@ -104,6 +105,8 @@ public:
             m_runtime->runtime(), m_model.get(), m_runtime->m_scheduler, allowsSocialSync);
         m_sync = std::make_unique<MenuBarPopupSignedInSync>(
             m_runtime->runtime(), *m_model, *m_social, m_refresh.get(), m_runtime->m_scheduler, allowsSocialSync);
+        m_calendarDay = std::make_unique<MenuBarCalendarDayWatcher>(
+            m_runtime->m_scheduler, m_runtime->m_scheduler, [] { return testing_support::calendar; }, false);
         m_popup = std::make_unique<MenuBarPopupViewModel>(
             MenuBarPopupViewModelEnvironment {.clock = m_runtime->m_scheduler,
                 .scheduler = m_runtime->m_scheduler,
@@ -113,6 +116,7 @@ public:
                 .runtime = &m_runtime->runtime(),
                 .accountModel = m_model.get(),
                 .homeRefresh = m_refresh.get(),
+                .calendarDay = m_calendarDay.get(),
                 .latestRecapRecordID = [this](const HomeDashboardSnapshot &) { return m_latestRecapRecordID; }},
             m_pages);
         m_popup->setSignedInSync(m_sync.get());
@@ -151,6 +155,7 @@ public:
     std::unique_ptr<MenuBarSocialModel> m_social;
     std::unique_ptr<MenuBarPopupHomeRefresh> m_refresh;
     std::unique_ptr<MenuBarPopupSignedInSync> m_sync;
+    std::unique_ptr<MenuBarCalendarDayWatcher> m_calendarDay;
     std::unique_ptr<MenuBarPopupViewModel> m_popup;
     /// None: no finished day to recap, so no recap opens by itself.
     std::optional<QString> m_latestRecapRecordID;
@@ -237,15 +242,17 @@ TEST_F(PopupSignedInSync, gatesAndFailures)
     }
 }
 
-TEST_F(PopupSignedInSync, aSyncOvertakenMidwayChangesNothing)
+TEST_F(PopupSignedInSync, aSyncOvertakenMidwayFinishesOnlyForTheSameAccount)
 {
     struct Case {
         const char *name;
         std::function<void(PopupSignedInSync &)> meanwhile;
+        bool finishes;
     };
     const Case cases[] = {
-        {"the popup closed", [](PopupSignedInSync &test) { test.m_popup->popupDidDisappear(); }},
-        {"the account signed out", [](PopupSignedInSync &test) { testing::awaitTask(test.m_model->signOut()); }},
+        // The blocked page still learns the partner from a sync that outlived its popup.
+        {"the popup closed", [](PopupSignedInSync &test) { test.m_popup->popupDidDisappear(); }, true},
+        {"the account signed out", [](PopupSignedInSync &test) { testing::awaitTask(test.m_model->signOut()); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,9 +272,28 @@ TEST_F(PopupSignedInSync, aSyncOvertakenMidwayChangesNothing)
         c.meanwhile(*this);
         m_server.releaseHeldRequests();
         drain();
-        EXPECT_EQ(requestsTo("GET", syncDashboardPath), 0u);
+        EXPECT_EQ(requestsTo("GET", syncDashboardPath), c.finishes ? 1u : 0u);
         EXPECT_EQ(m_social->xpSyncErrorMessage(), std::nullopt);
-        EXPECT_NE(partner(), u"Jonah W."_s);
+        if (c.finishes)
+            EXPECT_EQ(partner(), u"Jonah W."_s);
+        else
+            EXPECT_NE(partner(), u"Jonah W."_s);
+    }
+}
+
+TEST_F(PopupSignedInSync, aNewDayReloadsTheSocialPageOnlyWhereSocialSyncIsAllowed)
+{
+    for (const bool allowsSocialSync : {false, true}) {
+        SCOPED_TRACE(allowsSocialSync ? "allowed" : "not allowed");
+        if (m_sync)
+            drain();
+        m_popup.reset();
+        m_sync.reset();
+        build(true, allowsSocialSync);
+        m_popup->navigate(MenuBarPopupRoute::social(), PopupNavigationDirection::Forward);
+        QSignalSpy reloads(m_popup.get(), &MenuBarPopupViewModel::socialRefreshRequested);
+        m_calendarDay->handleClockChange();
+        EXPECT_EQ(reloads.count(), allowsSocialSync ? 1 : 0);
     }
 }
 

@@ -60,7 +60,7 @@ TEST(PreviewRuntimeBuilder, whatEachKindSeeds)
 {
     using Status = BrowserAutomationStatus;
     const QString counting = u"Bring an included browser to the front to keep counting website time."_s;
-    const QString idle = u"Monitoring is idle. Turn it on when you want macOS blocking to run."_s;
+    const QString idle = u"Monitoring is idle. Turn it on when you want browser blocking to run."_s;
     const struct {
         const char *name;
         Kind kind;

@@ -165,6 +165,8 @@ TEST_P(SettingsRender, wholePageScrolledThrough)
     EXPECT_EQ(item(u"browser-com.apple.Safari"_s + u"Switch"_s), nullptr);
     EXPECT_TRUE(item(u"browser-com.google.Chrome"_s + u"Switch"_s)->property("checked").toBool());
     EXPECT_EQ(item(u"checkForUpdates"_s)->property("text").toString(), u"Check for updates…"_s);
+    // The app never installs a release itself, so the switch promises checks only.
+    EXPECT_EQ(item(u"automaticUpdatesRow"_s)->property("title").toString(), u"Check for updates automatically"_s);
 
     // Scrolled to the end, a screen at a time.
     const qreal height = root->height();

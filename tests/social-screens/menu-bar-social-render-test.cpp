@@ -183,6 +183,13 @@ TEST_P(SocialRender, actionsPanelHoldAndErrors)
 TEST_P(SocialRender, audienceMenuOpen)
 {
     ASSERT_NE(showPage(fittedSize, {}, true), nullptr);
+    // The head's title and the audience's text stand on one baseline.
+    QQuickItem *title = item("leaderboardTitle");
+    QQuickItem *audience = item("leaderboardAudienceMenu");
+    ASSERT_TRUE(title && audience);
+    EXPECT_GT(audience->baselineOffset(), 0);
+    EXPECT_NEAR(title->mapToScene(QPointF(0, title->baselineOffset())).y(),
+        audience->mapToScene(QPointF(0, audience->baselineOffset())).y(), 0.5);
     click(item("leaderboardAudienceMenu"));
     QObject *menu = item("leaderboardAudienceMenu")->property("menu").value<QObject *>();
     ASSERT_NE(menu, nullptr);

@@ -156,6 +156,11 @@ void MenuBarPopupPages::connectProtection()
                 if (self && account)
                     self->keepTask(account->signOut());
             },
+        .openAccountDeletion =
+            [popup] {
+                if (popup)
+                    popup->openAccountDeletion();
+            },
         .partnerDisplayName = [runtime]() -> std::optional<QString> {
             return runtime ? runtime->socialCircle().partnerDisplayName : std::nullopt;
         }};
@@ -345,8 +350,8 @@ void MenuBarPopupPages::placeSettings()
         this);
     connect(settings, &MenuBarSettingsViewModel::signOutRequested, m_protectionFlow,
         &MenuBarPopupControlProtection::requestSignOut);
-    connect(settings, &MenuBarSettingsViewModel::accountDeletionRequested, &m_popup,
-        &MenuBarPopupViewModel::openAccountDeletion);
+    connect(settings, &MenuBarSettingsViewModel::accountDeletionRequested, m_protectionFlow,
+        &MenuBarPopupControlProtection::requestAccountDeletion);
     connect(settings, &MenuBarSettingsViewModel::pauseMonitoringRequested, m_protectionFlow,
         [this] { m_protectionFlow->requestBrowserProtectionChange(MacBrowserProtectionAction::pauseMonitoring()); });
     connect(settings, &MenuBarSettingsViewModel::browserDisableRequested, m_protectionFlow,

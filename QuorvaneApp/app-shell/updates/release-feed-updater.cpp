@@ -230,10 +230,8 @@ QCoro::Task<QByteArray> ReleaseFeedUpdater::fetchFeed(CancellationToken token)
     if (*tooLarge)
         throw ReleaseFeedError(ReleaseFeedError::Case::FeedTooLarge);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        throw ReleaseFeedError(
-            ReleaseFeedError::Case::ConnectionFailed, QString::number(static_cast<int>(reply->error())));
-    }
+    if (!status.isValid())
+        throw ReleaseFeedError::fromNetworkError(static_cast<int>(reply->error()));
     if (status.toInt() != 200)
         throw ReleaseFeedError(ReleaseFeedError::Case::UnexpectedStatus, QString::number(status.toInt()));
     QByteArray body = reply->read(ReleaseFeed::largestFeedBytes + 1);

@@ -28,7 +28,7 @@ struct ReleaseFeedConfiguration {
     QString currentVersion;
     /// Between scheduled background checks.
     TimeInterval checkInterval = 86400.0;
-    TimeInterval requestTimeout = 30.0;
+    TimeInterval requestTimeout = 15.0;
     /// How long a restarted cycle waits before it looks at the schedule again.
     TimeInterval rescheduleDelay = 1.0;
 

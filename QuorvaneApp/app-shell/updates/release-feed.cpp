@@ -6,6 +6,7 @@
 #include "foundation/logging.h"
 
 #include <QHostAddress>
+#include <QNetworkReply>
 
 using namespace Qt::StringLiterals;
 
@@ -99,13 +100,39 @@ ReleaseFeedError::ReleaseFeedError(Case errorCase, QString detail)
 {
 }
 
+ReleaseFeedError ReleaseFeedError::fromNetworkError(int networkError)
+{
+    const QString detail = QString::number(networkError);
+    switch (static_cast<QNetworkReply::NetworkError>(networkError)) {
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return ReleaseFeedError(Case::ServerNotFound, detail);
+    // A transfer deadline ends the reply as cancelled; a cancellation of our own never reaches here.
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return ReleaseFeedError(Case::TimedOut, detail);
+    case QNetworkReply::SslHandshakeFailedError:
+        return ReleaseFeedError(Case::UntrustedServer, detail);
+    default:
+        return ReleaseFeedError(Case::ConnectionFailed, detail);
+    }
+}
+
 QString ReleaseFeedError::code() const
 {
     switch (m_case) {
     case Case::InsecureFeed:
         return u"insecure_feed"_s;
+    case Case::ServerNotFound:
+        return u"server_not_found"_s;
     case Case::ConnectionFailed:
         return u"connection_failed"_s;
+    case Case::TimedOut:
+        return u"timed_out"_s;
+    case Case::UntrustedServer:
+        return u"untrusted_server"_s;
     case Case::UnexpectedStatus:
         return u"unexpected_status"_s;
     case Case::FeedTooLarge:
@@ -121,8 +148,15 @@ QString ReleaseFeedError::message() const
     switch (m_case) {
     case Case::InsecureFeed:
         return u"The update feed must be reached over a secure connection."_s;
+    case Case::ServerNotFound:
+        return u"Quorvane couldn’t find the update server. This computer may be offline: check its connection "
+               u"and try again."_s;
     case Case::ConnectionFailed:
-        return u"Quorvane couldn’t reach the update server. Check your connection and try again."_s;
+        return u"Quorvane couldn’t connect to the update server. Try again later."_s;
+    case Case::TimedOut:
+        return u"The update server didn’t answer in time. Check your connection and try again."_s;
+    case Case::UntrustedServer:
+        return u"Quorvane couldn’t verify the update server’s secure connection, so it didn’t check."_s;
     case Case::UnexpectedStatus:
     case Case::FeedTooLarge:
     case Case::InvalidFeed:

@@ -48,8 +48,14 @@ public:
     enum class Case {
         /// The feed address is not https (plain http is allowed on loopback only).
         InsecureFeed,
+        /// The server's name could not be looked up: this computer is offline, or the name is wrong.
+        ServerNotFound,
         /// The server could not be reached or the transfer failed.
         ConnectionFailed,
+        /// The server did not answer within the request's deadline.
+        TimedOut,
+        /// The server's certificate could not be trusted.
+        UntrustedServer,
         /// The server answered with a status other than 200.
         UnexpectedStatus,
         /// The answer is larger than a feed can be.
@@ -59,6 +65,9 @@ public:
     };
 
     ReleaseFeedError(Case errorCase, QString detail = {});
+    /// The error of a transfer that ended without an answer, by the network error it ended with; `detail` keeps
+    /// that error's number.
+    [[nodiscard]] static ReleaseFeedError fromNetworkError(int networkError);
 
     [[nodiscard]] Case errorCase() const { return m_case; }
     [[nodiscard]] const QString &detail() const { return m_detail; }

@@ -26,7 +26,8 @@ BrowserAutomation::BrowserAutomation(BrowserAutomationServices services, const C
     , m_cache(*m_services.applications)
     , m_instances(*m_services.applications, m_cache)
     , m_windowSnapshot(*m_services.windowServer, *m_services.applications, m_cache)
-    , m_probe(*m_services.transport, *m_services.applications, m_instances, m_services.isApplicationInstalled)
+    , m_probe(*m_services.transport, *m_services.applications, m_instances, m_services.isApplicationInstalled,
+          [this](SupportedBrowser browser) { return displayName(browser); })
 {
 }
 

@@ -45,12 +45,19 @@ QString frontmostText(const RunningApplications &applications)
 } // namespace
 
 BrowserPermissionProbe::BrowserPermissionProbe(AppleEventTransport &transport, const RunningApplications &applications,
-    const BrowserInstances &instances, std::function<bool(const QString &)> isApplicationInstalled)
+    const BrowserInstances &instances, std::function<bool(const QString &)> isApplicationInstalled,
+    std::function<QString(SupportedBrowser)> browserName)
     : m_transport(transport)
     , m_applications(applications)
     , m_instances(instances)
     , m_isApplicationInstalled(std::move(isApplicationInstalled))
+    , m_browserName(std::move(browserName))
 {
+}
+
+QString BrowserPermissionProbe::browserName(SupportedBrowser browser) const
+{
+    return m_browserName ? m_browserName(browser) : shortName(browser);
 }
 
 bool BrowserPermissionProbe::isInstalled(SupportedBrowser browser) const
@@ -62,7 +69,7 @@ QCoro::Task<BrowserPermissionProbeResult> BrowserPermissionProbe::probeBrowserPe
     SupportedBrowser browser, CancellationToken token) const
 {
     const QString bundle = bundleIdentifier(browser);
-    const QString name = shortName(browser);
+    const QString name = browserName(browser);
     logInfo(lcBrowserMonitoring(), "probe_start",
         {{"browser", bundle}, {"frontmostBundle", frontmostText(m_applications)}});
     if (!isInstalled(browser)) {
@@ -151,7 +158,7 @@ QCoro::Task<AutomationPermissionLookup> BrowserPermissionProbe::lookUpAutomation
 BrowserPermissionProbeResult BrowserPermissionProbe::probeResult(
     qint32 osStatus, SupportedBrowser browser, bool isFrontmost) const
 {
-    const QString name = shortName(browser);
+    const QString name = browserName(browser);
     BrowserPermissionProbeResult result {
         .targetBrowser = browser, .isInstalled = true, .isRunning = true, .isFrontmost = isFrontmost};
     switch (osStatus) {
@@ -186,7 +193,7 @@ BrowserPermissionProbeResult BrowserPermissionProbe::probeResult(
 BrowserPermissionProbeResult BrowserPermissionProbe::unprobedResult(
     SupportedBrowser browser, std::optional<bool> isRunning) const
 {
-    const QString name = shortName(browser);
+    const QString name = browserName(browser);
     if (!isInstalled(browser))
         return probeResult(browser, BrowserAutomationStatus::BrowserNotInstalled, name + u" is not installed."_s);
     const bool running = isRunning ? *isRunning : m_instances.interactiveBrowserInstance(browser).has_value();
@@ -214,7 +221,7 @@ BrowserPermissionProbeResult BrowserPermissionProbe::probeResult(
 BrowserPermissionProbeResult BrowserPermissionProbe::permissionRequestResult(
     SupportedBrowser browser, const std::optional<BrowserAutomationError> &error) const
 {
-    const QString name = shortName(browser);
+    const QString name = browserName(browser);
     if (!error)
         return probeResult(browser, BrowserAutomationStatus::Authorized, u"This app can automate "_s + name + u'.');
     if (error->errorCase() != BrowserAutomationError::Case::ScriptFailed)

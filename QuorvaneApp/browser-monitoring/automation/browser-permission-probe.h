@@ -34,8 +34,10 @@ public:
     /// How long one permission lookup may take before the browser counts as not checkable.
     static constexpr TimeInterval lookupLimit = 2.0;
 
+    /// `browserName` gives the name the user knows a browser by here ("Chromium" for Debian's Chromium).
     BrowserPermissionProbe(AppleEventTransport &transport, const RunningApplications &applications,
-        const BrowserInstances &instances, std::function<bool(const QString &bundleIdentifier)> isApplicationInstalled);
+        const BrowserInstances &instances, std::function<bool(const QString &bundleIdentifier)> isApplicationInstalled,
+        std::function<QString(SupportedBrowser browser)> browserName);
 
     /// The full probe of one browser; never fails and never prompts.
     [[nodiscard]] QCoro::Task<BrowserPermissionProbeResult> probeBrowserPermission(
@@ -62,12 +64,14 @@ public:
         SupportedBrowser browser, const std::optional<BrowserAutomationError> &error) const;
 
 private:
+    [[nodiscard]] QString browserName(SupportedBrowser browser) const;
     [[nodiscard]] bool isInstalled(SupportedBrowser browser) const;
 
     AppleEventTransport &m_transport;
     const RunningApplications &m_applications;
     const BrowserInstances &m_instances;
     std::function<bool(const QString &)> m_isApplicationInstalled;
+    std::function<QString(SupportedBrowser)> m_browserName;
 };
 
 } // namespace quorvane

@@ -82,7 +82,7 @@ Column {
                 SymbolImage {
                     anchors.centerIn: parent
                     symbol: "xmark"
-                    side: 9
+                    side: 10
                     tint: root.secondaryInk
                 }
             }

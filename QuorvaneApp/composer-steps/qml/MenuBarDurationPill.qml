@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Layouts
 import Quorvane.UiKit
 import Quorvane.Composer
 
-// The fixed-duration pill: "For the next", then the amount and the unit, each with its stepper.
+// The fixed-duration pill: "For the next" at the leading edge, the amount and the unit with their steppers at the
+// trailing edge, however wide the pill is given.
 Rectangle {
     id: root
 
@@ -18,20 +20,22 @@ Rectangle {
     border.width: 1
     border.color: look.pillBorder
 
-    Row {
+    RowLayout {
         id: row
-        anchors.centerIn: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 10
 
         SymbolImage {
-            anchors.verticalCenter: parent.verticalCenter
             symbol: "clock"
-            side: 15
+            side: 14
             tint: root.pillLook.ink
         }
 
         Text {
-            anchors.verticalCenter: parent.verticalCenter
             text: root.pill.title
             font.family: root.theme.fontFamily
             font.pixelSize: 15
@@ -40,13 +44,13 @@ Rectangle {
         }
 
         Item {
-            width: 8
-            height: 1
+            Layout.fillWidth: true
+            Layout.minimumWidth: 8
+            implicitHeight: 1
         }
 
         MenuBarPillStepper {
             objectName: "durationAmount"
-            anchors.verticalCenter: parent.verticalCenter
             theme: root.theme
             pillLook: root.pillLook
             text: root.pill.amountText
@@ -60,7 +64,6 @@ Rectangle {
 
         MenuBarPillStepper {
             objectName: "durationUnit"
-            anchors.verticalCenter: parent.verticalCenter
             theme: root.theme
             pillLook: root.pillLook
             text: root.pill.unitText

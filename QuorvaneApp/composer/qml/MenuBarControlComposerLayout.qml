@@ -13,6 +13,8 @@ Item {
     required property menuBarControlComposerLook look
     required property int step
     required property real topContentInset
+    // What a screen reader calls the scrolling content ("Set up a control").
+    required property string contentName
     default property alias content: column.data
     property alias footer: footerSlot.contentItem
 
@@ -20,7 +22,7 @@ Item {
 
     Flickable {
         id: flickable
-        objectName: "composerScrollArea"
+        objectName: "Menu bar popup content"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
@@ -31,7 +33,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         Accessible.role: Accessible.Pane
-        Accessible.name: "Menu bar popup content"
+        Accessible.name: root.contentName
 
         Column {
             id: column

@@ -53,6 +53,7 @@ Item {
         look: root.look
         step: root.viewModel.currentStep
         topContentInset: root.viewModel.topContentInset
+        contentName: root.viewModel.headerTitle
 
         MenuBarControlComposerHeader {
             width: parent.width

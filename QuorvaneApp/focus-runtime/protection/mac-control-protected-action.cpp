@@ -20,11 +20,11 @@ MacBrowserProtectionAction MacBrowserProtectionAction::pauseMonitoring()
     return {Kind::PauseMonitoring, std::nullopt};
 }
 
-QString MacBrowserProtectionAction::actionPhrase() const
+QString MacBrowserProtectionAction::actionPhrase(const QString &browserName) const
 {
     switch (m_kind) {
     case Kind::DisableBrowser:
-        return u"turning off blocking in "_s + shortName(*m_browser);
+        return u"turning off blocking in "_s + (browserName.isEmpty() ? shortName(*m_browser) : browserName);
     case Kind::PauseMonitoring:
         return u"pausing browser monitoring"_s;
     }
@@ -70,7 +70,7 @@ bool MacControlProtectedAction::isChecklistAction() const
     return m_kind != Kind::Edit && m_kind != Kind::Delete;
 }
 
-QString MacControlProtectedAction::protectionReason() const
+QString MacControlProtectedAction::protectionReason(const QString &browserName) const
 {
     switch (m_kind) {
     case Kind::Edit:
@@ -81,7 +81,7 @@ QString MacControlProtectedAction::protectionReason() const
     case Kind::SignOut:
         return u"is keeping sign out locked."_s;
     case Kind::BrowserBlocking:
-        return u"is preventing "_s + m_browserChange->actionPhrase() + u"."_s;
+        return u"is preventing "_s + m_browserChange->actionPhrase(browserName) + u"."_s;
     }
     Q_UNREACHABLE();
 }

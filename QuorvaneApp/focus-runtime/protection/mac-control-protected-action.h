@@ -20,8 +20,9 @@ public:
     [[nodiscard]] Kind kind() const { return m_kind; }
     /// The browser of `DisableBrowser`.
     [[nodiscard]] std::optional<SupportedBrowser> browser() const { return m_browser; }
-    /// "turning off blocking in Safari", "pausing browser monitoring".
-    [[nodiscard]] QString actionPhrase() const;
+    /// "turning off blocking in Chromium", "pausing browser monitoring". `browserName` names the browser as the
+    /// user knows it here; empty, the browser's short name.
+    [[nodiscard]] QString actionPhrase(const QString &browserName = {}) const;
 
     friend bool operator==(const MacBrowserProtectionAction &, const MacBrowserProtectionAction &) = default;
 
@@ -51,8 +52,9 @@ public:
     [[nodiscard]] const std::optional<MacBrowserProtectionAction> &browserChange() const { return m_browserChange; }
     /// Whether the action is guarded by the hardened-quitting checklist rather than by its own control.
     [[nodiscard]] bool isChecklistAction() const;
-    /// The end of the sentence that follows the control's name: "is keeping Quorvane open."
-    [[nodiscard]] QString protectionReason() const;
+    /// The end of the sentence that follows the control's name: "is keeping Quorvane open." `browserName` as for
+    /// `MacBrowserProtectionAction::actionPhrase`.
+    [[nodiscard]] QString protectionReason(const QString &browserName = {}) const;
 
     friend bool operator==(const MacControlProtectedAction &, const MacControlProtectedAction &) = default;
 

@@ -116,7 +116,7 @@ Column {
         }
 
         MenuBarHoldProgressAction {
-            objectName: "deleteAccountHold"
+            objectName: root.model.confirmIdentifier
             width: parent.width
             theme: root.theme
             clock: root.clock

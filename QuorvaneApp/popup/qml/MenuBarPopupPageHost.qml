@@ -24,7 +24,7 @@ Item {
 
         Flickable {
             id: scroller
-            objectName: "scrollingContainer"
+            objectName: "Menu bar popup content"
             anchors.fill: parent
             visible: root.viewModel.usesScrollingContainer
             contentWidth: width
@@ -33,7 +33,7 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             Accessible.role: Accessible.Pane
-            Accessible.name: "Menu bar popup content"
+            Accessible.name: root.viewModel.pageAccessibleName
 
             Column {
                 id: column

@@ -121,7 +121,6 @@ Item {
             viewModel: root.shownPage.settings
             theme: root.theme
             clock: root.clock
-            onRequestAccountDeletion: root.viewModel.openAccountDeletion()
         }
     }
     Component {

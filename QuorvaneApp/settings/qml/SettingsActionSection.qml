@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Quorvane.Popup
 
-// The "Updates" card: automatic updates, and a check on request with a spinner while it runs.
+// The "Updates" card: automatic checks for a newer release, and a check on request with a spinner while it runs.
+// The app only offers a release's download page, so the switch names what it does: it checks, it never updates.
 SettingsSwitchSection {
     id: root
 
@@ -14,7 +15,7 @@ SettingsSwitchSection {
         objectName: "automaticUpdatesRow"
         width: parent.width
         theme: root.theme
-        title: "Automatically update Quorvane"
+        title: "Check for updates automatically"
         isOn: root.viewModel.automaticallyChecksForUpdates
         showsDivider: true
         onToggled: (isOn) => root.viewModel.setAutomaticallyChecksForUpdates(isOn)

@@ -15,13 +15,15 @@ PopupCard {
     cornerRadius: MenuBarSocialStyles.cardRadius
     spacing: 12
 
+    // The title and the audience menu share their first text baseline.
     Item {
         width: parent.width
-        height: Math.max(title.implicitHeight, audience.implicitHeight)
+        height: Math.max(title.y + title.height, audience.height)
 
         Text {
             id: title
-            anchors.verticalCenter: parent.verticalCenter
+            objectName: "leaderboardTitle"
+            anchors.baseline: audience.baseline
             text: root.model.title
             font.family: root.theme.fontFamily
             font.pixelSize: 18
@@ -33,7 +35,6 @@ PopupCard {
             id: audience
             objectName: "leaderboardAudienceMenu"
             anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
             theme: root.theme
             interaction: root.interaction
             model: root.model

@@ -15,6 +15,8 @@ MenuBarNativeMenuButton {
     rightPadding: 9
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 30
+    // The head aligns the card's title on the audience's text.
+    baselineOffset: contentItem.y + audienceTitle.y + audienceTitle.baselineOffset
     Accessible.name: model.audienceAccessibleName
     onItemChosen: id => root.model.chooseAudience(id)
 
@@ -23,7 +25,7 @@ MenuBarNativeMenuButton {
         color: root.look.audienceFill
     }
 
-    contentItem: Row {
+    contentItem: Row { // qmllint disable deferred-property-id
         spacing: 5
 
         SymbolImage {
@@ -34,6 +36,7 @@ MenuBarNativeMenuButton {
         }
 
         Text {
+            id: audienceTitle
             anchors.verticalCenter: parent.verticalCenter
             text: root.model.audienceTitle
             font.family: root.theme.fontFamily

@@ -28,13 +28,24 @@ Item {
         Behavior on color { ColorAnimation { duration: root.theme.motion.toggle; easing.type: Easing.OutCubic } }
     }
 
-    Rectangle {
-        x: knob.x
-        y: knob.y + 1
-        width: knob.width
-        height: knob.height
-        radius: width / 2
-        color: root.look.knobShadow
+    // The knob's soft shadow: discs of growing reach, their opacities adding up to the shadow's colour.
+    Repeater {
+        model: root.metrics.shadowSpreads
+
+        Rectangle {
+            required property real modelData
+            // The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is
+            // created in this file's context.
+            // qmllint disable unqualified
+            x: knob.x - modelData
+            y: knob.y + root.metrics.shadowOffsetY - modelData
+            width: knob.width + 2 * modelData
+            height: width
+            radius: width / 2
+            color: root.look.knobShadow
+            opacity: root.metrics.shadowLayerOpacity
+            // qmllint enable unqualified
+        }
     }
 
     Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Quorvane.UiKit
 
 // The drop-down panel of a popover menu, below its button and inside the popup's window.
@@ -16,9 +17,12 @@ Popup {
     signal rowChosen(int index)
 
     padding: 0
+    topPadding: listPadding
+    bottomPadding: listPadding
     // Escape reaches a popup only while it holds the keyboard focus.
     focus: true
-    width: contentWidthHint
+    // The menu's own width, grown to its longest row: a row's title is never cut in the desktop's font.
+    width: Math.max(contentWidthHint, implicitContentWidth)
     height: contentHeightHint
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
     // Kept inside the window, so a wide menu under a button near the edge moves in rather than being cut.
@@ -41,9 +45,9 @@ Popup {
         }
     }
 
-    contentItem: Column {
-        topPadding: root.listPadding
-        bottomPadding: root.listPadding
+    contentItem: ColumnLayout {
+        objectName: "nativeMenuRows"
+        spacing: 0
 
         Repeater {
             model: root.rows
@@ -52,7 +56,7 @@ Popup {
             delegate: MenuBarNativeMenuRow {
                 required property int index
                 required property menuBarNativeMenuItem modelData
-                width: parent.width
+                Layout.fillWidth: true
                 item: modelData
                 showsDivider: index > 0
                 // The linter of Qt 6.4 takes ids outside a delegate for unqualified names, though the delegate is

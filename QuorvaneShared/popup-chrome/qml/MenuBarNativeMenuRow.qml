@@ -16,6 +16,7 @@ AbstractButton {
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
     implicitHeight: rowHeight + topPadding
+    implicitWidth: leftPadding + implicitContentWidth + rightPadding
     topPadding: showsDivider ? 1 : 0
     bottomPadding: 0
     leftPadding: 12

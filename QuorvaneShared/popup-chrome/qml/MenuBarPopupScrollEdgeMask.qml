@@ -10,6 +10,9 @@ Item {
     required property ViewTheme theme
     property bool isBottomEdge: false
     property real bandHeight: 0
+    // The part of the band nearest the edge where the page is cut away.
+    property real hiddenHeight: bandHeight * MenuBarPopupChromeStyles.scrollEdgeHiddenShare
+    readonly property real hiddenShare: bandHeight > 0 ? hiddenHeight / bandHeight : 0
 
     height: bandHeight
     Accessible.ignored: true
@@ -22,8 +25,7 @@ Item {
         gradient: Gradient {
             GradientStop { position: 0; color: root.isBottomEdge ? root.theme.backdropClear : root.theme.backdrop }
             GradientStop {
-                position: root.isBottomEdge ? 1 - MenuBarPopupChromeStyles.scrollEdgeHiddenShare
-                                            : MenuBarPopupChromeStyles.scrollEdgeHiddenShare
+                position: root.isBottomEdge ? 1 - root.hiddenShare : root.hiddenShare
                 color: root.theme.backdrop
             }
             GradientStop { position: 1; color: root.isBottomEdge ? root.theme.backdrop : root.theme.backdropClear }

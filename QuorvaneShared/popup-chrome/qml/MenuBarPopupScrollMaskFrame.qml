@@ -11,7 +11,8 @@ Item {
     property real topBand: 0
     property real bottomBand: 0
     default property alias content: viewport.data
-    readonly property real topHidden: topBand * MenuBarPopupChromeStyles.scrollEdgeHiddenShare
+    // The popup's top mask hides more of its band, down to the header's bottom edge.
+    property real topHidden: topBand * MenuBarPopupChromeStyles.scrollEdgeHiddenShare
     readonly property real bottomHidden: bottomBand * MenuBarPopupChromeStyles.scrollEdgeHiddenShare
 
     Item {
@@ -35,6 +36,7 @@ Item {
         visible: bandHeight > 0
         theme: root.theme
         bandHeight: root.topBand
+        hiddenHeight: root.topHidden
     }
 
     MenuBarPopupScrollEdgeMask {
@@ -45,5 +47,6 @@ Item {
         theme: root.theme
         isBottomEdge: true
         bandHeight: root.bottomBand
+        hiddenHeight: root.bottomHidden
     }
 }

@@ -375,7 +375,7 @@ void FocusRuntimeBrowserEnforcement::handleBrowserPermissionTimeout(
     clearBrowserPermissionRequest();
     if (source)
         recordBrowserPermissionResolved(*source, u"unavailable"_s);
-    m_host.setLastErrorMessage(u"The "_s + shortName(browser)
+    m_host.setLastErrorMessage(u"The "_s + browserName(browser)
         + u" automation prompt is taking longer than expected. If the browser showed a question, respond there, then "
           u"press Refresh."_s);
 }
