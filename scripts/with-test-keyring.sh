@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command inside a private D-Bus session that has an unlocked, throwaway GNOME Keyring, so that tests reach a
 # real Secret Service without touching the user's own keyring or session. The keyring lives in a temporary folder
-# that is removed afterwards. Tests that need it learn from QUORVANE_REQUIRE_TEST_KEYRING that it must be there.
+# that is removed afterwards. Tests that need it learn from QUORVANE_REQUIRE_TEST_KEYRING that it must be there. The bus
+# starts no service on demand (test-session-bus.conf), so what the machine has installed (a notification daemon, the
+# desktop portals) never answers a test.
 set -euo pipefail
 
 if [[ "${QUORVANE_TEST_KEYRING_SESSION:-}" != 1 ]]; then
     export QUORVANE_TEST_KEYRING_SESSION=1
-    exec dbus-run-session -- "$0" "$@"
+    exec dbus-run-session --config-file="$(dirname "${BASH_SOURCE[0]}")/test-session-bus.conf" -- "$0" "$@"
 fi
 
 # The daemon leaves by itself when the private session bus closes at the end of dbus-run-session.
