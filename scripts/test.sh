@@ -29,7 +29,9 @@ export CCACHE_NOHASHDIR=1
 cmake -S "$root" -B "$build" -G Ninja "${configuration[@]}" -DQUORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 # The QML is the same in both configurations; the default run lints it.
-if ! $release && cmake --build "$build" --target help | grep -q '^all_qmllint:'; then
+# The target list is read whole: grep -q would stop at the first match and, under pipefail, the listing's broken pipe
+# would skip the lint.
+if ! $release && cmake --build "$build" --target help | grep '^all_qmllint:' >/dev/null; then
     cmake --build "$build" --target all_qmllint
 fi
 cd "$build"
