@@ -27,13 +27,7 @@ namespace quorvane {
 /// brings those tabs back already.
 class ExecutableBrowserLauncher final : public BrowserLauncher {
 public:
-    /// A program and the arguments to start it with.
-    struct Command {
-        QString program;
-        QStringList arguments;
-
-        friend bool operator==(const Command &, const Command &) = default;
-    };
+    using Command = BrowserCommand;
 
     /// How programs are found and started. The default looks on the search path and starts them detached.
     struct Programs {
