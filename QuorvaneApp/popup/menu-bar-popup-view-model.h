@@ -37,6 +37,7 @@ class MenuBarControlChallengeTrayModel;
 class MenuBarControlComposerTrays;
 class MenuBarCalendarDayWatcher;
 class MenuBarLiveStateViewModel;
+class MenuBarBrowserAccessCardModel;
 class MenuBarPopupControlProtection;
 class AccountGateModel;
 class MenuBarPopupHomeRefresh;
@@ -76,6 +77,7 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     QML_ELEMENT
     QML_UNCREATABLE("created by the app shell")
     Q_MOC_INCLUDE("popup/menu-bar-popup-control-protection.h")
+    Q_MOC_INCLUDE("popup/menu-bar-browser-access-card-model.h")
     Q_MOC_INCLUDE("settings/account-gate-model.h")
     Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-tray-model.h")
     Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-import-error-tray-model.h")
@@ -125,6 +127,7 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
         quorvane::MenuBarControlComposerTrays *composerTrays READ composerTrays NOTIFY composerTraysChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarPopupHeaderModel *header READ header CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarLiveStateViewModel *liveState READ liveState CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MenuBarBrowserAccessCardModel *browserAccessCard READ browserAccessCard CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarAccountDeletionTrayModel *accountDeletionTray READ accountDeletionTray CONSTANT FINAL)
 public:
     MenuBarPopupViewModel(
@@ -278,6 +281,7 @@ public:
 
     [[nodiscard]] MenuBarPopupHeaderModel *header() const { return m_header; }
     [[nodiscard]] MenuBarLiveStateViewModel *liveState() const { return m_liveState; }
+    [[nodiscard]] MenuBarBrowserAccessCardModel *browserAccessCard() const { return m_browserAccessCard; }
     [[nodiscard]] MenuBarAccountDeletionTrayModel *accountDeletionTray() const { return m_accountDeletionTray; }
 
     /// The surface a route reports to telemetry; none for the composer pages and the recap.
@@ -337,6 +341,7 @@ private:
     MenuBarPopupPageRegistry &m_pages;
     MenuBarPopupHeaderModel *m_header;
     MenuBarLiveStateViewModel *m_liveState;
+    MenuBarBrowserAccessCardModel *m_browserAccessCard;
     MenuBarAccountDeletionTrayModel *m_accountDeletionTray;
 
     MenuBarPopupRoute m_route = MenuBarPopupRoute::home();

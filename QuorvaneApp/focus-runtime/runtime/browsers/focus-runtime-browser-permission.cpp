@@ -4,6 +4,7 @@
 
 #include "browser-monitoring/automation/browser-executable-names.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "browser-monitoring/browsers/browser-setup-issue.h"
 #include "focus-runtime/runtime/store/focus-runtime-persistence-error.h"
 #include "foundation/json-coding.h"
 #include "foundation/logging.h"
@@ -437,6 +438,38 @@ void FocusRuntimeBrowserEnforcement::setBrowserIncluded(SupportedBrowser browser
         browsers.remove(bundleIdentifier(browser));
     }
     m_browsers.setIncludedBrowserIds(std::move(browsers));
+}
+
+} // namespace quorvane
+
+namespace quorvane {
+
+void FocusRuntimeBrowserEnforcement::keepDesktopEntriesInStep()
+{
+    assertMainThread();
+    const BrowserDesktopEntries *entries = m_browserAutomation->desktopEntries();
+    if (!entries)
+        return;
+    for (const SupportedBrowser browser : allCases<SupportedBrowser>()) {
+        if (!canRunHere(browser))
+            continue;
+        const bool hasAccess = m_browsers.includedBrowserIds().contains(bundleIdentifier(browser));
+        for (const BrowserDesktopEntryOutcome &outcome : entries->keepInStep(browser, hasAccess)) {
+            if (outcome.change == BrowserDesktopEntryChange::Failed)
+                m_host.setLastErrorMessage(u"Quorvane couldn\u2019t update "_s + outcome.path + u", which starts "_s
+                    + browserName(browser) + u" with browser access. Check that the folder can be written."_s);
+        }
+    }
+}
+
+QList<SupportedBrowser> FocusRuntimeBrowserEnforcement::browsersRunningWithoutAccess() const
+{
+    QList<SupportedBrowser> browsers;
+    for (const BrowserInstrumentSurface &surface : m_browsers.surfaces()) {
+        if (isRunningWithoutAccess(surface, m_browsers.includedBrowserIds()))
+            browsers.append(surface.browser);
+    }
+    return browsers;
 }
 
 } // namespace quorvane
