@@ -70,11 +70,8 @@ QString MacOnboardingBrowserAccessModel::privacyEmphasis() const
 
 QString MacOnboardingBrowserAccessModel::accessNotice()
 {
-    return u"Turning a browser on also changes how it starts: Quorvane puts a copy of the browser\u2019s menu entry in "
-           u"your own applications folder that opens it with remote debugging on this computer\u2019s loopback "
-           u"address, so sites stay blocked when you open it from the menu, a dock or a link. While it runs that way, "
-           u"any program on this computer, not only Quorvane, can read and control its tabs. On a shared computer, "
-           u"decide whether that is right for you. Turning the browser off in Settings removes the entry."_s;
+    return u"Turning a browser on adds a copy of its menu entry that opens it with remote debugging on the loopback "
+           u"address. Any program on this computer can then control its tabs; on a shared computer, decide first."_s;
 }
 
 QString MacOnboardingBrowserAccessModel::privacyDetail() const

@@ -84,6 +84,12 @@ bool MenuBarBrowserAccessCardModel::isActionEnabled() const
         && m_runtime->browserEnforcement().canRestartWithAccess(*shown);
 }
 
+bool MenuBarBrowserAccessCardModel::showsAction() const
+{
+    const std::optional<SupportedBrowser> shown = browser();
+    return m_restarting || (m_runtime && shown && m_runtime->browserEnforcement().canRestartWithAccess(*shown));
+}
+
 void MenuBarBrowserAccessCardModel::restart()
 {
     assertMainThread();

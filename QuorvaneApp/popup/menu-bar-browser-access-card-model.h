@@ -25,6 +25,8 @@ class MenuBarBrowserAccessCardModel final : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY cardChanged FINAL)
     Q_PROPERTY(QString actionTitle READ actionTitle NOTIFY cardChanged FINAL)
     Q_PROPERTY(bool isActionEnabled READ isActionEnabled NOTIFY cardChanged FINAL)
+    /// Whether the card offers its action: only for an instance of the user's desktop, which a restart brings back.
+    Q_PROPERTY(bool showsAction READ showsAction NOTIFY cardChanged FINAL)
 public:
     /// `runtime` may be null: the card then never shows.
     explicit MenuBarBrowserAccessCardModel(FocusRuntime *runtime, QObject *parent = nullptr);
@@ -36,6 +38,7 @@ public:
     [[nodiscard]] QString message() const;
     [[nodiscard]] QString actionTitle() const;
     [[nodiscard]] bool isActionEnabled() const;
+    [[nodiscard]] bool showsAction() const;
 
     /// The text of the card's action for a browser ("Restart Chromium with access").
     [[nodiscard]] static QString restartTitle(const QString &browserName);

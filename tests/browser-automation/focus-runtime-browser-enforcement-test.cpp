@@ -165,6 +165,7 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, browserStartedAgainWithoutAccessIsRep
     EXPECT_EQ(card.title(), u"Chrome isn\u2019t monitored"_s);
     EXPECT_EQ(card.actionTitle(), u"Restart Chrome with access"_s);
     EXPECT_TRUE(card.isActionEnabled());
+    EXPECT_TRUE(card.showsAction());
     EXPECT_EQ(runtime().menuBarStatusTitle(), u"Chrome isn\u2019t monitored: restart it with access"_s);
     EXPECT_EQ(runtime().menuBarStatusSymbolName(m_scheduler.now()), u"exclamationmark.shield.fill"_s);
     ASSERT_EQ(posted.size(), 1);

@@ -52,8 +52,9 @@ ColumnLayout {
 
     Text {
         objectName: "browserAccessNotice"
-        Layout.alignment: Qt.AlignHCenter
-        Layout.preferredWidth: Math.min(520, root.width)
+        Layout.fillWidth: true
+        visible: root.model.showsAccessNotice
+        Layout.topMargin: -8
         text: root.model.accessNotice
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter

@@ -58,6 +58,7 @@ PopupCard {
     PopupActionButton {
         objectName: "browserAccessRestart"
         anchors.right: parent.right
+        visible: root.model.showsAction
         theme: root.theme
         isPrimary: true
         text: root.model.actionTitle
