@@ -119,39 +119,43 @@ TEST_F(BrowserDesktopEntryFolders, writesFollowsTheSystemAndRemovesOnlyItsOwn)
     const QString chromium = path(u"home/applications/chromium.desktop"_s);
     const QString chrome = path(u"home/applications/google-chrome.desktop"_s);
 
-    EXPECT_EQ(entries().keepInStep(SupportedBrowser::GoogleChrome, true),
+    // Included by default, never granted: nothing is added.
+    EXPECT_EQ(entries().keepInStep(SupportedBrowser::GoogleChrome, BrowserDesktopEntryAccess::Kept),
+        (QList<BrowserDesktopEntryOutcome> {{chrome, BrowserDesktopEntryChange::KeptUsersOwn}}));
+    EXPECT_FALSE(read(u"home/applications/chromium.desktop"_s));
+    EXPECT_EQ(entries().keepInStep(SupportedBrowser::GoogleChrome, BrowserDesktopEntryAccess::Granted),
         (QList<BrowserDesktopEntryOutcome> {
             {chrome, BrowserDesktopEntryChange::KeptUsersOwn}, {chromium, BrowserDesktopEntryChange::Written}}));
     EXPECT_EQ(read(u"home/applications/chromium.desktop"_s),
         "[Desktop Entry]\nX-Quorvane-Access-Of=" + path(u"local/applications/chromium.desktop"_s).toUtf8()
             + "\nExec=/usr/local/bin/chromium --remote-debugging-port=0 %U\n");
-    EXPECT_EQ(
-        entries().keepInStep(SupportedBrowser::GoogleChrome, true).last().change, BrowserDesktopEntryChange::Unchanged);
+    EXPECT_EQ(entries().keepInStep(SupportedBrowser::GoogleChrome, BrowserDesktopEntryAccess::Kept).last().change,
+        BrowserDesktopEntryChange::Unchanged);
 
     // A browser update changes the system's entry; the user's follows it.
     write(u"local/applications/chromium.desktop"_s, "[Desktop Entry]\nExec=/usr/local/bin/chromium --new %U\n");
-    EXPECT_EQ(
-        entries().keepInStep(SupportedBrowser::GoogleChrome, true).last().change, BrowserDesktopEntryChange::Written);
+    EXPECT_EQ(entries().keepInStep(SupportedBrowser::GoogleChrome, BrowserDesktopEntryAccess::Kept).last().change,
+        BrowserDesktopEntryChange::Written);
     EXPECT_TRUE(read(u"home/applications/chromium.desktop"_s)->contains("--new --remote-debugging-port=0 %U"));
     // What the launcher starts: the browser's first entry, as the system has it, with access.
     EXPECT_EQ(BrowserDesktopEntries::launchCommand(*entries().entryWithAccess(SupportedBrowser::GoogleChrome)),
         (BrowserCommand {u"/usr/bin/google-chrome-stable"_s, {u"--remote-debugging-port=0"_s}}));
 
     // Access off: ours goes, the user's own stays as it was.
-    EXPECT_EQ(entries().keepInStep(SupportedBrowser::GoogleChrome, false),
+    EXPECT_EQ(entries().keepInStep(SupportedBrowser::GoogleChrome, BrowserDesktopEntryAccess::Ended),
         (QList<BrowserDesktopEntryOutcome> {
             {chrome, BrowserDesktopEntryChange::KeptUsersOwn}, {chromium, BrowserDesktopEntryChange::Removed}}));
     EXPECT_FALSE(read(u"home/applications/chromium.desktop"_s));
     EXPECT_EQ(read(u"home/applications/google-chrome.desktop"_s), "[Desktop Entry]\nExec=google-chrome --lang=de\n");
 
     // A browser that is uninstalled takes its entry with it.
-    EXPECT_EQ(
-        entries().keepInStep(SupportedBrowser::GoogleChrome, true).last().change, BrowserDesktopEntryChange::Written);
+    EXPECT_EQ(entries().keepInStep(SupportedBrowser::GoogleChrome, BrowserDesktopEntryAccess::Granted).last().change,
+        BrowserDesktopEntryChange::Written);
     ASSERT_TRUE(QFile::remove(path(u"local/applications/chromium.desktop"_s)));
     ASSERT_TRUE(QFile::remove(path(u"usr/applications/chromium.desktop"_s)));
-    EXPECT_EQ(
-        entries().keepInStep(SupportedBrowser::GoogleChrome, true).last().change, BrowserDesktopEntryChange::Removed);
-    EXPECT_FALSE(entries().keepInStep(SupportedBrowser::Brave, true).size());
+    EXPECT_EQ(entries().keepInStep(SupportedBrowser::GoogleChrome, BrowserDesktopEntryAccess::Kept).last().change,
+        BrowserDesktopEntryChange::Removed);
+    EXPECT_FALSE(entries().keepInStep(SupportedBrowser::Brave, BrowserDesktopEntryAccess::Granted).size());
 }
 
 } // namespace

@@ -28,7 +28,7 @@ TEST_F(ChromiumEndToEnd, aBrowserStartedFromTheWrittenEntryIsMonitored)
         + HeadlessChromium::launcherPath + "\n");
     entry.close();
     const BrowserDesktopEntries entries({.user = folders.filePath(u"user"_s), .system = {system}});
-    ASSERT_EQ(entries.keepInStep(SupportedBrowser::GoogleChrome, true).size(), 1);
+    ASSERT_EQ(entries.keepInStep(SupportedBrowser::GoogleChrome, BrowserDesktopEntryAccess::Granted).size(), 1);
     QFile written(folders.filePath(u"user/chromium.desktop"_s));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const std::optional<BrowserCommand> command

@@ -292,13 +292,14 @@ std::optional<QString> BrowserDesktopEntries::entryWithAccess(SupportedBrowser b
     return std::nullopt;
 }
 
-QList<BrowserDesktopEntryOutcome> BrowserDesktopEntries::keepInStep(SupportedBrowser browser, bool hasAccess) const
+QList<BrowserDesktopEntryOutcome> BrowserDesktopEntries::keepInStep(
+    SupportedBrowser browser, BrowserDesktopEntryAccess access) const
 {
     QList<BrowserDesktopEntryOutcome> outcomes;
     if (m_folders.user.isEmpty())
         return outcomes;
     for (const QString &fileName : entryFileNames(browser)) {
-        BrowserDesktopEntryOutcome outcome = keepEntryInStep(fileName, hasAccess);
+        BrowserDesktopEntryOutcome outcome = keepEntryInStep(fileName, access);
         if (outcome.path.isEmpty())
             continue;
         if (outcome.change != BrowserDesktopEntryChange::Unchanged) {
@@ -315,7 +316,8 @@ QList<BrowserDesktopEntryOutcome> BrowserDesktopEntries::keepInStep(SupportedBro
     return outcomes;
 }
 
-BrowserDesktopEntryOutcome BrowserDesktopEntries::keepEntryInStep(const QString &fileName, bool hasAccess) const
+BrowserDesktopEntryOutcome BrowserDesktopEntries::keepEntryInStep(
+    const QString &fileName, BrowserDesktopEntryAccess access) const
 {
     const QString userPath = QDir(m_folders.user).filePath(fileName);
     std::optional<QString> current;
@@ -323,8 +325,11 @@ BrowserDesktopEntryOutcome BrowserDesktopEntries::keepEntryInStep(const QString 
         current = QString::fromUtf8(user.readAll());
     if (current && !isMarkedEntry(*current))
         return {.path = userPath, .change = BrowserDesktopEntryChange::KeptUsersOwn};
+    // Only the user's grant adds an entry; a browser merely included by default gets none.
+    if (!current && access == BrowserDesktopEntryAccess::Kept)
+        return {};
 
-    const QString systemPath = hasAccess ? systemEntryPath(fileName) : QString();
+    const QString systemPath = access != BrowserDesktopEntryAccess::Ended ? systemEntryPath(fileName) : QString();
     std::optional<QString> wanted;
     if (!systemPath.isEmpty()) {
         QFile system(systemPath);

@@ -26,6 +26,16 @@ enum class BrowserDesktopEntryChange {
     Failed,
 };
 
+/// Where the browser's access stands for its entries.
+enum class BrowserDesktopEntryAccess {
+    /// The user has just granted access: the entries are written, or follow the system's.
+    Granted,
+    /// Access granted earlier still holds: entries written then follow the system's; none is added.
+    Kept,
+    /// Access ended: the entries written for it are deleted.
+    Ended,
+};
+
 /// One entry file the browser's access touched.
 struct BrowserDesktopEntryOutcome {
     /// The file in the user's applications folder.
@@ -69,9 +79,9 @@ public:
     /// None when the entry has no Exec line in its main group or the line cannot be read.
     [[nodiscard]] static std::optional<BrowserCommand> launchCommand(const QString &entry);
 
-    /// Writes, rewrites or deletes the browser's entries so that they exist, in step with the system's, exactly
-    /// while `hasAccess`.
-    [[nodiscard]] QList<BrowserDesktopEntryOutcome> keepInStep(SupportedBrowser browser, bool hasAccess) const;
+    /// Writes, rewrites or deletes the browser's entries as `access` asks, each in step with the system's.
+    [[nodiscard]] QList<BrowserDesktopEntryOutcome> keepInStep(
+        SupportedBrowser browser, BrowserDesktopEntryAccess access) const;
     /// The browser's first system entry with access, as the user's entry holds it; none without a system entry.
     [[nodiscard]] std::optional<QString> entryWithAccess(SupportedBrowser browser) const;
 
@@ -80,7 +90,8 @@ public:
 private:
     /// The system entry of that file name, the first in folder order; empty when there is none.
     [[nodiscard]] QString systemEntryPath(const QString &fileName) const;
-    [[nodiscard]] BrowserDesktopEntryOutcome keepEntryInStep(const QString &fileName, bool hasAccess) const;
+    [[nodiscard]] BrowserDesktopEntryOutcome keepEntryInStep(
+        const QString &fileName, BrowserDesktopEntryAccess access) const;
 
     Folders m_folders;
 };

@@ -97,9 +97,9 @@ public:
     void setBrowserIncluded(SupportedBrowser browser, bool included, Date date);
     /// Whether hardened quitting has a step pending that guards browser blocking at a date.
     void setHardenedQuittingGuard(std::function<bool(Date)> isChecklistPending);
-    /// Writes, rewrites or deletes the per-user desktop entries that start each browser with access, so that they
-    /// exist, in step with the system's, exactly for the included browsers. A failure shows in the runtime's error
-    /// text.
+    /// Keeps the per-user desktop entries that start each browser with access in step with the system's, and
+    /// deletes those of browsers no longer included. Entries are added only when the user grants access. A failure
+    /// shows in the runtime's error text.
     void keepDesktopEntriesInStep();
     /// The included browsers that run without access, in browser order: open, but never monitored until they
     /// restart with access.
@@ -179,6 +179,7 @@ private:
     /// Whether an included browser's main process has changed (started, gone, replaced) since the last refresh
     /// began. An authorised surface found on the old process stops counting as authorised at once.
     [[nodiscard]] bool noteBrowserProcessChanges();
+    void keepDesktopEntriesInStep(SupportedBrowser browser, BrowserDesktopEntryAccess access);
     /// Counts a failed front-tab read; the third in a row turns into the browser's status and message.
     void noteMonitorFailure(SupportedBrowser browser, const QString &message);
 

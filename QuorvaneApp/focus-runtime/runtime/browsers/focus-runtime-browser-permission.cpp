@@ -344,6 +344,9 @@ void FocusRuntimeBrowserEnforcement::completeBrowserPermissionRequest(const QUui
         recordBrowserPermissionResolved(*source, permissionOutcome(result.status));
     if (result.status == BrowserAutomationStatus::Authorized) {
         setBrowserIncluded(browser, true, now());
+        // The user granted access: from now on the browser starts with it however they open it.
+        if (!m_browserCheckAnswers)
+            keepDesktopEntriesInStep(browser, BrowserDesktopEntryAccess::Granted);
         if (m_runtime.lastErrorMessage())
             m_host.setLastErrorMessage(std::nullopt);
         setRestartOffer(std::nullopt);
@@ -453,12 +456,22 @@ void FocusRuntimeBrowserEnforcement::keepDesktopEntriesInStep()
     for (const SupportedBrowser browser : allCases<SupportedBrowser>()) {
         if (!canRunHere(browser))
             continue;
-        const bool hasAccess = m_browsers.includedBrowserIds().contains(bundleIdentifier(browser));
-        for (const BrowserDesktopEntryOutcome &outcome : entries->keepInStep(browser, hasAccess)) {
-            if (outcome.change == BrowserDesktopEntryChange::Failed)
-                m_host.setLastErrorMessage(u"Quorvane couldn\u2019t update "_s + outcome.path + u", which starts "_s
-                    + browserName(browser) + u" with browser access. Check that the folder can be written."_s);
-        }
+        const bool isIncluded = m_browsers.includedBrowserIds().contains(bundleIdentifier(browser));
+        keepDesktopEntriesInStep(
+            browser, isIncluded ? BrowserDesktopEntryAccess::Kept : BrowserDesktopEntryAccess::Ended);
+    }
+}
+
+void FocusRuntimeBrowserEnforcement::keepDesktopEntriesInStep(
+    SupportedBrowser browser, BrowserDesktopEntryAccess access)
+{
+    const BrowserDesktopEntries *entries = m_browserAutomation->desktopEntries();
+    if (!entries)
+        return;
+    for (const BrowserDesktopEntryOutcome &outcome : entries->keepInStep(browser, access)) {
+        if (outcome.change == BrowserDesktopEntryChange::Failed)
+            m_host.setLastErrorMessage(u"Quorvane couldn\u2019t update "_s + outcome.path + u", which starts "_s
+                + browserName(browser) + u" with browser access. Check that the folder can be written."_s);
     }
 }
 

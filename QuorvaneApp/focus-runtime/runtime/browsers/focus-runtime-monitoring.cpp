@@ -62,7 +62,7 @@ FocusRuntimeBrowserEnforcement::FocusRuntimeBrowserEnforcement(FocusRuntime &run
 {
     Q_ASSERT(m_browserAutomation);
     connect(&m_browsers, &FocusRuntimeBrowsers::includedBrowserIdsChanged, this,
-        &FocusRuntimeBrowserEnforcement::keepDesktopEntriesInStep);
+        qOverload<>(&FocusRuntimeBrowserEnforcement::keepDesktopEntriesInStep));
 }
 
 FocusRuntimeBrowserEnforcement::~FocusRuntimeBrowserEnforcement() = default;
