@@ -6,6 +6,8 @@
 #include "runtime-seeding.h"
 #include "settings/settings-browser-row.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +70,43 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, permissionRequestLaunchesIncludesAndR
     EXPECT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
     m_scheduler.advance(0.5);
     EXPECT_TRUE(runtime().browserEnforcement().isRefreshingBrowserSurfaces());
+    settle();
+}
+
+TEST_F(FocusRuntimeBrowserEnforcementTest, grantingAccessWritesTheBrowsersEntryAndTurningItOffDeletesIt)
+{
+    const QString system = m_world.entryFolders.filePath(u"system"_s);
+    const QString written = m_world.entryFolders.filePath(u"user/chromium.desktop"_s);
+    ASSERT_TRUE(QDir().mkpath(system));
+    QFile entry(system + u"/chromium.desktop"_s);
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nName=Chromium\nExec=/usr/bin/chromium %U\n");
+    entry.close();
+    const auto read = [&written]() -> std::optional<QByteArray> {
+        QFile file(written);
+        return file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
+    };
+
+    // Included by default and refreshed: no grant, no entry.
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+    runtime().browserEnforcement().refreshBrowserSurfaces();
+    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
+    EXPECT_FALSE(read());
+
+    m_world.launchModel = chromiumModel({{u"https://docs.example/"_s}});
+    runtime().browserEnforcement().requestBrowserPermission(SupportedBrowser::GoogleChrome, u"macos_setup"_s);
+    ASSERT_TRUE(runEventLoopUntil(
+        [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome); }));
+    ASSERT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
+    EXPECT_EQ(read(),
+        "[Desktop Entry]\nX-Quorvane-Access-Of=" + entry.fileName().toUtf8()
+            + "\nName=Chromium\nExec=/usr/bin/chromium --remote-debugging-port=0 %U\n");
+
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, false, m_scheduler.now());
+    EXPECT_FALSE(read());
+    // On again while it still grants access: that is a grant as well.
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+    EXPECT_TRUE(read());
     settle();
 }
 

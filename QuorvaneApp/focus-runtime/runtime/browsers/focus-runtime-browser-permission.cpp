@@ -343,10 +343,8 @@ void FocusRuntimeBrowserEnforcement::completeBrowserPermissionRequest(const QUui
     if (source)
         recordBrowserPermissionResolved(*source, permissionOutcome(result.status));
     if (result.status == BrowserAutomationStatus::Authorized) {
-        setBrowserIncluded(browser, true, now());
         // The user granted access: from now on the browser starts with it however they open it.
-        if (!m_browserCheckAnswers)
-            keepDesktopEntriesInStep(browser, BrowserDesktopEntryAccess::Granted);
+        setBrowserIncluded(browser, true, now());
         if (m_runtime.lastErrorMessage())
             m_host.setLastErrorMessage(std::nullopt);
         setRestartOffer(std::nullopt);
@@ -435,6 +433,12 @@ void FocusRuntimeBrowserEnforcement::setBrowserIncluded(SupportedBrowser browser
     QSet<QString> browsers = m_browsers.includedBrowserIds();
     if (included) {
         browsers.insert(bundleIdentifier(browser));
+        // Turning on a browser that already grants access is the user's grant too.
+        const bool isAuthorized = std::ranges::any_of(m_browsers.surfaces(), [browser](const auto &surface) {
+            return surface.browser == browser && surface.status == BrowserAutomationStatus::Authorized;
+        });
+        if (isAuthorized && !m_browserCheckAnswers)
+            keepDesktopEntriesInStep(browser, BrowserDesktopEntryAccess::Granted);
     } else {
         if (!hardenedQuittingAllowsBrowserChange(date))
             return;
