@@ -68,6 +68,12 @@ QString MacOnboardingBrowserAccessModel::privacyEmphasis() const
     return QuorvaneAnalyticsSharing::detailEmphasis();
 }
 
+QString MacOnboardingBrowserAccessModel::accessNotice()
+{
+    return u"Turning a browser on adds a copy of its menu entry that opens it with remote debugging on the loopback "
+           u"address. Any program on this computer can then control its tabs; on a shared computer, decide first."_s;
+}
+
 QString MacOnboardingBrowserAccessModel::privacyDetail() const
 {
     return QuorvaneAnalyticsSharing::detail();

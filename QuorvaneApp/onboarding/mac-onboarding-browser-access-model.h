@@ -32,6 +32,10 @@ class MacOnboardingBrowserAccessModel final : public QObject {
     Q_PROPERTY(QString privacyLead READ privacyLead CONSTANT FINAL)
     Q_PROPERTY(QString privacyEmphasis READ privacyEmphasis CONSTANT FINAL)
     Q_PROPERTY(QString privacyDetail READ privacyDetail CONSTANT FINAL)
+    /// What granting access changes on this computer, so that someone on a shared machine can decide.
+    Q_PROPERTY(QString accessNotice READ accessNotice CONSTANT FINAL)
+    /// The notice gives its place to the restart offer, which the user met only after reading it.
+    Q_PROPERTY(bool showsAccessNotice READ showsAccessNotice NOTIFY restartTitleChanged FINAL)
 public:
     /// `clock` dates the exclusions that hardened controls may refuse.
     MacOnboardingBrowserAccessModel(FocusRuntime &model, const Clock &clock, std::function<void()> onBack,
@@ -40,6 +44,8 @@ public:
     [[nodiscard]] MacOnboardingBrowserRowsModel *rows() const { return m_rows; }
     [[nodiscard]] QString errorText() const;
     [[nodiscard]] QString restartTitle() const;
+    [[nodiscard]] static QString accessNotice();
+    [[nodiscard]] bool showsAccessNotice() const { return restartTitle().isEmpty(); }
     [[nodiscard]] bool isRefreshEnabled() const;
     [[nodiscard]] bool canContinue() const;
     [[nodiscard]] QString privacyLead() const;

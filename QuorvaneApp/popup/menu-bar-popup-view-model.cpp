@@ -1,6 +1,7 @@
 #include "popup/menu-bar-popup-view-model.h"
 
 #include "popup/menu-bar-account-deletion-tray-model.h"
+#include "popup/menu-bar-browser-access-card-model.h"
 #include "popup/menu-bar-calendar-day-watcher.h"
 #include "popup/menu-bar-live-state-view-model.h"
 #include "popup/menu-bar-popup-home-refresh.h"
@@ -43,6 +44,7 @@ MenuBarPopupViewModel::MenuBarPopupViewModel(
     , m_header(new MenuBarPopupHeaderModel(this))
     , m_liveState(
           new MenuBarLiveStateViewModel(m_environment.runtime, m_environment.clock, m_environment.scheduler, this))
+    , m_browserAccessCard(new MenuBarBrowserAccessCardModel(m_environment.runtime, this))
     , m_webServiceLine(new MenuBarWebServiceLineModel(m_environment.localWebService, this))
 {
     QPointer self {this};

@@ -38,6 +38,7 @@ class MenuBarControlChallengeTrayModel;
 class MenuBarControlComposerTrays;
 class MenuBarCalendarDayWatcher;
 class MenuBarLiveStateViewModel;
+class MenuBarBrowserAccessCardModel;
 class MenuBarWebServiceLineModel;
 class MenuBarPopupControlProtection;
 class AccountGateModel;
@@ -80,6 +81,7 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
     QML_ELEMENT
     QML_UNCREATABLE("created by the app shell")
     Q_MOC_INCLUDE("popup/menu-bar-popup-control-protection.h")
+    Q_MOC_INCLUDE("popup/menu-bar-browser-access-card-model.h")
     Q_MOC_INCLUDE("settings/account-gate-model.h")
     Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-tray-model.h")
     Q_MOC_INCLUDE("challenges/menu-bar-control-challenge-import-error-tray-model.h")
@@ -132,6 +134,7 @@ class MenuBarPopupViewModel final : public QObject, public MenuBarPopupNavigatio
         quorvane::MenuBarControlComposerTrays *composerTrays READ composerTrays NOTIFY composerTraysChanged FINAL)
     Q_PROPERTY(quorvane::MenuBarPopupHeaderModel *header READ header CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarLiveStateViewModel *liveState READ liveState CONSTANT FINAL)
+    Q_PROPERTY(quorvane::MenuBarBrowserAccessCardModel *browserAccessCard READ browserAccessCard CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarWebServiceLineModel *webServiceLine READ webServiceLine CONSTANT FINAL)
     Q_PROPERTY(quorvane::MenuBarAccountDeletionTrayModel *accountDeletionTray READ accountDeletionTray CONSTANT FINAL)
 public:
@@ -287,6 +290,7 @@ public:
 
     [[nodiscard]] MenuBarPopupHeaderModel *header() const { return m_header; }
     [[nodiscard]] MenuBarLiveStateViewModel *liveState() const { return m_liveState; }
+    [[nodiscard]] MenuBarBrowserAccessCardModel *browserAccessCard() const { return m_browserAccessCard; }
     [[nodiscard]] MenuBarWebServiceLineModel *webServiceLine() const { return m_webServiceLine; }
     [[nodiscard]] MenuBarAccountDeletionTrayModel *accountDeletionTray() const { return m_accountDeletionTray; }
 
@@ -347,6 +351,7 @@ private:
     MenuBarPopupPageRegistry &m_pages;
     MenuBarPopupHeaderModel *m_header;
     MenuBarLiveStateViewModel *m_liveState;
+    MenuBarBrowserAccessCardModel *m_browserAccessCard;
     MenuBarWebServiceLineModel *m_webServiceLine;
     MenuBarAccountDeletionTrayModel *m_accountDeletionTray;
 

@@ -169,7 +169,8 @@ QList<SettingsBrowserRow> MenuBarSettingsViewModel::browserRows() const
     return SettingsBrowserRow::make(
         m_model->browserSurfaces(), m_model->includedBrowserIds(),
         [&enforcement](SupportedBrowser browser) { return enforcement.isPermissionRequestActive(browser); },
-        [&enforcement](SupportedBrowser browser) { return enforcement.browserName(browser); });
+        [&enforcement](SupportedBrowser browser) { return enforcement.browserName(browser); },
+        [&enforcement](SupportedBrowser browser) { return enforcement.canRestartWithAccess(browser); });
 }
 
 QString MenuBarSettingsViewModel::checkForUpdatesTitle() const
@@ -260,7 +261,9 @@ void MenuBarSettingsViewModel::setBrowserOn(const QString &browserId, bool isOn)
         Q_EMIT browserDisableRequested(browserId);
         return;
     }
-    if (row->needsAccess)
+    if (row->restartsBrowser)
+        m_model->browserEnforcement().restartBrowserWithAccess(*browser, std::nullopt);
+    else if (row->needsAccess)
         m_model->browserEnforcement().requestBrowserPermission(*browser, std::nullopt);
     else
         m_model->browserEnforcement().setBrowserIncluded(*browser, true, now());

@@ -25,6 +25,11 @@ struct SettingsBrowserRow {
     /// Turning the switch on asks for automation access instead of including the browser.
     Q_PROPERTY(bool needsAccess MEMBER needsAccess CONSTANT FINAL)
     Q_PROPERTY(bool showsDivider MEMBER showsDivider CONSTANT FINAL)
+    /// Why the browser is not monitored, under its title; empty when nothing stands in the way.
+    Q_PROPERTY(QString detail MEMBER detail CONSTANT FINAL)
+    Q_PROPERTY(bool showsDetail READ showsDetail CONSTANT FINAL)
+    /// Turning the switch on restarts the open browser with access.
+    Q_PROPERTY(bool restartsBrowser MEMBER restartsBrowser CONSTANT FINAL)
 public:
     QString browserId;
     QString title;
@@ -32,12 +37,18 @@ public:
     bool isEnabled = false;
     bool needsAccess = false;
     bool showsDivider = false;
+    QString detail;
+    bool restartsBrowser = false;
+
+    [[nodiscard]] bool showsDetail() const { return !detail.isEmpty(); }
 
     /// One row per surface of a browser that can run here, in the surfaces' order, a line under every row but the
-    /// last. `browserName` names the browsers, by their short names without it.
+    /// last. `browserName` names the browsers, by their short names without it. `isRestartable` tells whether an
+    /// instance of the user's desktop runs, which a restart with access could bring back as it was.
     [[nodiscard]] static QList<SettingsBrowserRow> make(const QList<BrowserInstrumentSurface> &surfaces,
         const QSet<QString> &includedBrowserIds, const std::function<bool(SupportedBrowser)> &isRequestingPermission,
-        const std::function<QString(SupportedBrowser)> &browserName = {});
+        const std::function<QString(SupportedBrowser)> &browserName = {},
+        const std::function<bool(SupportedBrowser)> &isRestartable = {});
     friend bool operator==(const SettingsBrowserRow &, const SettingsBrowserRow &) = default;
 };
 

@@ -1,7 +1,13 @@
 #include "browser-runtime-fixture.h"
+
+#include "app-shell/notifications/browser-access-notifier.h"
+#include "popup/menu-bar-browser-access-card-model.h"
 #include "qt-printers.h"
 #include "runtime-seeding.h"
+#include "settings/settings-browser-row.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -67,6 +73,43 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, permissionRequestLaunchesIncludesAndR
     settle();
 }
 
+TEST_F(FocusRuntimeBrowserEnforcementTest, grantingAccessWritesTheBrowsersEntryAndTurningItOffDeletesIt)
+{
+    const QString system = m_world.entryFolders.filePath(u"system"_s);
+    const QString written = m_world.entryFolders.filePath(u"user/chromium.desktop"_s);
+    ASSERT_TRUE(QDir().mkpath(system));
+    QFile entry(system + u"/chromium.desktop"_s);
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nName=Chromium\nExec=/usr/bin/chromium %U\n");
+    entry.close();
+    const auto read = [&written]() -> std::optional<QByteArray> {
+        QFile file(written);
+        return file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
+    };
+
+    // Included by default and refreshed: no grant, no entry.
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+    runtime().browserEnforcement().refreshBrowserSurfaces();
+    ASSERT_TRUE(runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
+    EXPECT_FALSE(read());
+
+    m_world.launchModel = chromiumModel({{u"https://docs.example/"_s}});
+    runtime().browserEnforcement().requestBrowserPermission(SupportedBrowser::GoogleChrome, u"macos_setup"_s);
+    ASSERT_TRUE(runEventLoopUntil(
+        [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome); }));
+    ASSERT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
+    EXPECT_EQ(read(),
+        "[Desktop Entry]\nX-Quorvane-Access-Of=" + entry.fileName().toUtf8()
+            + "\nName=Chromium\nExec=/usr/bin/chromium --remote-debugging-port=0 %U\n");
+
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, false, m_scheduler.now());
+    EXPECT_FALSE(read());
+    // On again while it still grants access: that is a grant as well.
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+    EXPECT_TRUE(read());
+    settle();
+}
+
 TEST_F(FocusRuntimeBrowserEnforcementTest, browserOpenWithoutAccessIsOfferedARestartThatKeepsItsProfile)
 {
     // The user's browser, started by hand with its own profile and without remote debugging.
@@ -115,6 +158,100 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, browserOpenWithoutAccessIsOfferedARes
     EXPECT_FALSE(runtime().lastErrorMessage());
     EXPECT_FALSE(runtime().browserEnforcement().restartOfferBrowser());
     EXPECT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
+}
+
+TEST_F(FocusRuntimeBrowserEnforcementTest, browserStartedAgainWithoutAccessIsReportedOnceAndRestartedInOneStep)
+{
+    SimulatedBrowserProcess *granted
+        = m_world.launch(SupportedBrowser::GoogleChrome, chromiumModel({{u"https://docs.example/"_s}}));
+    ASSERT_TRUE(granted);
+    authorize(SupportedBrowser::GoogleChrome);
+    ASSERT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
+    MenuBarBrowserAccessCardModel card(&runtime());
+    QList<DesktopNotification> posted;
+    BrowserAccessNotifier notifier(
+        runtime(), [&posted](const DesktopNotification &notification) { posted.append(notification); }, {});
+    EXPECT_FALSE(card.isShown());
+
+    // The next day: the user starts it by hand, with their own profile and without remote debugging.
+    granted->quit();
+    ASSERT_TRUE(runEventLoopUntil([granted] { return !granted->isRunning(); }));
+    const QStringList userArguments {u"--user-data-dir=/home/nora/.config/chromium-work"_s};
+    SimulatedBrowserProcess *byHand = m_world.launch(
+        SupportedBrowser::GoogleChrome,
+        [] {
+            Json model = chromiumModel({{u"https://docs.example/"_s, u"https://news.example/"_s}}, "undetermined");
+            model["fault"] = {{"kind", "errorNumber"}, {"number", -1744}};
+            return model;
+        }(),
+        userArguments);
+    ASSERT_TRUE(byHand);
+    const std::optional<QStringList> byHandArguments
+        = m_world.automation->applications().readLaunchArguments(byHand->processIdentifier());
+    ASSERT_TRUE(byHandArguments);
+
+    // The new process is asked at once: the old one's "authorized" does not carry over, and it is said once.
+    for (int second = 0; second < 4; ++second) {
+        tick(u"com.google.Chrome"_s);
+        ASSERT_TRUE(
+            runEventLoopUntil([this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); }));
+        settle();
+        EXPECT_NE(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized) << second;
+    }
+    EXPECT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::NeedsConsent);
+    EXPECT_EQ(runtime().browserEnforcement().browsersRunningWithoutAccess(), QList {SupportedBrowser::GoogleChrome});
+    ASSERT_TRUE(card.isShown());
+    EXPECT_EQ(card.title(), u"Chrome isn\u2019t monitored"_s);
+    EXPECT_EQ(card.actionTitle(), u"Restart Chrome with access"_s);
+    EXPECT_TRUE(card.isActionEnabled());
+    EXPECT_TRUE(card.showsAction());
+    EXPECT_EQ(runtime().menuBarStatusTitle(), u"Chrome isn\u2019t monitored: restart it with access"_s);
+    EXPECT_EQ(runtime().menuBarStatusSymbolName(m_scheduler.now()), u"exclamationmark.shield.fill"_s);
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted.first().title, u"Chrome isn\u2019t monitored"_s);
+    ASSERT_EQ(posted.first().actions.size(), 1);
+    EXPECT_EQ(posted.first().actions.first().label, u"Restart Chrome with access"_s);
+
+    // The notification's button: the same program and profile come back, with access.
+    m_world.launchModel = chromiumModel({{u"https://docs.example/"_s, u"https://news.example/"_s}});
+    notifier.respond(posted.first().userInfo, QString(BrowserAccessNotifier::restartAction));
+    ASSERT_TRUE(runEventLoopUntil(
+        [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome); }));
+    settle();
+    EXPECT_EQ(m_world.launcher().quitRequested, QList {byHand->processIdentifier()});
+    EXPECT_EQ(m_world.launcher().relaunched, QList<QStringList> {*byHandArguments});
+    EXPECT_TRUE(m_world.launcher().launched.isEmpty());
+    EXPECT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
+    EXPECT_FALSE(card.isShown());
+    tick(u"com.google.Chrome"_s);
+    EXPECT_EQ(posted.size(), 1);
+    EXPECT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
+}
+
+TEST_F(FocusRuntimeBrowserEnforcementTest, repeatedFrontTabFailuresBecomeTheBrowsersStatus)
+{
+    // The probe finds it authorised, yet every read of its tabs fails.
+    ASSERT_TRUE(m_world.launch(SupportedBrowser::GoogleChrome, [] {
+        Json model = chromiumModel({{u"https://docs.example/"_s}});
+        model["fault"] = {{"kind", "errorNumber"}, {"number", -1744}};
+        return model;
+    }()));
+    authorize(SupportedBrowser::GoogleChrome);
+    ASSERT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
+    for (int second = 1; second <= 2; ++second) {
+        tick(u"com.google.Chrome"_s);
+        EXPECT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized) << second;
+    }
+    tick(u"com.google.Chrome"_s);
+    const BrowserInstrumentSurface surface = runtime().browserSurfaces().first();
+    EXPECT_EQ(surface.status, BrowserAutomationStatus::Failed);
+    ASSERT_TRUE(runtime().lastErrorMessage());
+    EXPECT_EQ(surface.message, *runtime().lastErrorMessage());
+    const QList<SettingsBrowserRow> rows = SettingsBrowserRow::make(
+        runtime().browserSurfaces(), runtime().includedBrowserIds(), [](SupportedBrowser) { return false; });
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first().detail, surface.message);
+    EXPECT_EQ(runtime().menuBarStatusTitle(), u"Browser setup needed"_s);
 }
 
 TEST_F(FocusRuntimeBrowserEnforcementTest, permissionRequestWithoutAnswerTimesOut)

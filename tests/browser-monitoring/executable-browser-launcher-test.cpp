@@ -1,6 +1,10 @@
 #include "browser-monitoring/permission/executable-browser-launcher.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,35 @@ TEST(ExecutableBrowserLauncher, startsTheFirstInstalledProgramWithDevToolsOnLoop
         // Port 0 on the default address: the browser binds 127.0.0.1 only and picks a free port.
         EXPECT_EQ(recorder.started.first().arguments, QStringList {u"--remote-debugging-port=0"_s});
     }
+}
+
+TEST(ExecutableBrowserLauncher, startsABrowserThatDoesNotRunAsItsMenuEntryDoes)
+{
+    QTemporaryDir folders;
+    ASSERT_TRUE(folders.isValid());
+    ASSERT_TRUE(QDir().mkpath(folders.filePath(u"system"_s)));
+    QFile entry(folders.filePath(u"system/chromium.desktop"_s));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nName=Chromium\nExec=chromium --enable-features=A %U\n");
+    entry.close();
+    const auto entries = std::make_shared<BrowserDesktopEntries>(BrowserDesktopEntries::Folders {
+        .user = folders.filePath(u"user"_s), .system = {folders.filePath(u"system"_s)}});
+    RecordingPrograms recorder {.installed = {{u"chromium"_s, u"/usr/bin/chromium"_s}}};
+    ExecutableBrowserLauncher launcher(recorder.programs(), entries);
+    EXPECT_EQ(launcher.launch(SupportedBrowser::GoogleChrome), 4242);
+    ASSERT_EQ(recorder.started.size(), 1);
+    EXPECT_EQ(recorder.started.first().program, u"/usr/bin/chromium"_s);
+    EXPECT_EQ(
+        recorder.started.first().arguments, (QStringList {u"--enable-features=A"_s, u"--remote-debugging-port=0"_s}));
+    // Launching writes nothing: the user's entry follows the browser's inclusion, not a start.
+    EXPECT_FALSE(QFileInfo::exists(folders.filePath(u"user/chromium.desktop"_s)));
+
+    // Without an entry of the browser, its program starts as before.
+    RecordingPrograms opera {.installed = {{u"opera"_s, u"/usr/bin/opera"_s}}};
+    ExecutableBrowserLauncher operaLauncher(opera.programs(), entries);
+    EXPECT_EQ(operaLauncher.launch(SupportedBrowser::Opera), 4242);
+    ASSERT_EQ(opera.started.size(), 1);
+    EXPECT_EQ(opera.started.first().program, u"/usr/bin/opera"_s);
 }
 
 TEST(ExecutableBrowserLauncher, startsNothingWhenNoProgramIsFoundOrStartingFails)

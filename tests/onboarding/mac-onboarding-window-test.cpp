@@ -107,6 +107,12 @@ TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
     EXPECT_TRUE(isEnabled(*window, u"browserSwitch2"_s));
     EXPECT_EQ(find(*window, u"browserSwitch4"_s), nullptr);
     EXPECT_FALSE(find(*window, u"restartBrowserButton"_s)->isVisible());
+    // What turning a browser on writes, and who else can reach a browser started that way.
+    QQuickItem *notice = find(*window, u"browserAccessNotice"_s);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(
+        notice->property("text").toString().contains(u"Any program on this computer can then control its tabs"_s));
 
     // Turning the only ready browser off closes the way on; turning it on opens it again.
     click(*window, u"browserSwitch0"_s);
@@ -144,6 +150,7 @@ TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
     QQuickItem *restart = find(*window, u"restartBrowserButton"_s);
     EXPECT_TRUE(restart->isVisible());
     EXPECT_EQ(restart->property("text").toString(), u"Restart Edge with access"_s);
+    EXPECT_FALSE(find(*window, u"browserAccessNotice"_s)->isVisible()) << "the offer takes the notice's place";
     EXPECT_TRUE(m_world.launcher().quitRequested.isEmpty());
     grab(*window, u"browser-access-restart-offer"_s);
     const QStringList telemetry = describeTelemetry(m_recorder->records());

@@ -413,6 +413,35 @@ TEST_P(PopupRender, liveStateCardWithARunningSession)
     EXPECT_FALSE(popup().liveState()->isTicking());
 }
 
+TEST_P(PopupRender, browserAccessCardOverHomeWhileABrowserRunsWithoutAccess)
+{
+    open(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
+    auto *card = find(u"browserAccessCard"_s);
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->isVisible());
+
+    runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, now());
+    QList<BrowserInstrumentSurface> surfaces = runtime().browserSurfaces();
+    surfaces.first().status = BrowserAutomationStatus::NeedsConsent;
+    surfaces.first().isInstalled = true;
+    surfaces.first().isRunning = true;
+    runtime().browsers().setSurfaces(surfaces);
+    settle();
+    EXPECT_TRUE(card->isVisible());
+    auto *title = find(u"browserAccessTitle"_s);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->property("text").toString(), u"Chrome isn\u2019t monitored"_s);
+    auto *action = find(u"browserAccessRestart"_s);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->property("text").toString(), u"Restart Chrome with access"_s);
+    // No instance of the desktop runs here for a restart to bring back: the card says how to mend it by hand.
+    EXPECT_FALSE(action->isVisible());
+    EXPECT_TRUE(find(u"browserAccessMessage"_s)->property("text").toString().endsWith(u"again from your menu."_s));
+    const QRectF cardArea = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    EXPECT_LT(cardArea.top(), find(u"liveStateView"_s)->mapToScene(QPointF(0, 0)).y() + 1);
+    grab(u"menu-bar-browser-access-card"_s, u"chrome-without-access"_s);
+}
+
 TEST_P(PopupRender, accountDeletionTrayMidHold)
 {
     open(MenuBarPopupRoute::settings(), PopupNavigationDirection::Forward);

@@ -214,6 +214,29 @@ TEST_P(SettingsRender, protectedPageAndRequestsFromTheSwitches)
     EXPECT_EQ(disables.at(0).at(0).toString(), u"com.google.Chrome"_s);
 }
 
+TEST_P(SettingsRender, aBrowserOpenWithoutAccessSaysSoUnderItsSwitch)
+{
+    setSampleSurfaces();
+    QList<BrowserInstrumentSurface> surfaces = runtime().browserSurfaces();
+    surfaces.first().status = BrowserAutomationStatus::NeedsConsent;
+    surfaces.first().isRunning = true;
+    runtime().browsers().setSurfaces(surfaces);
+    MenuBarSettingsViewModel &settings = page();
+    QQuickItem *root = harness.show(pageUrl, pageInputs(settings), popupSize);
+    ASSERT_NE(root, nullptr);
+    harness.finishAnimations();
+    QQuickItem *detail = item(u"browser-com.google.ChromeDetail"_s);
+    ASSERT_NE(detail, nullptr);
+    root->setProperty("contentY", item(u"generalSection"_s)->y() + 72 - 20);
+    harness.finishAnimations();
+    harness.grab(u"settings-page"_s, u"browser-without-access"_s);
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_FALSE(item(u"browser-com.google.ChromeSwitch"_s)->property("checked").toBool());
+    EXPECT_TRUE(detail->property("text").toString().startsWith(u"Chrome is open without browser access"_s))
+        << detail->property("text").toString().toStdString();
+    EXPECT_FALSE(item(u"browser-com.microsoft.edgemacDetail"_s)->isVisible()) << "not included: nothing to say";
+}
+
 TEST_P(SettingsRender, theSwitchesWorkFromTheKeyboard)
 {
     MenuBarSettingsViewModel &settings = page();

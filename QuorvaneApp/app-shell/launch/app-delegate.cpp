@@ -6,6 +6,7 @@
 #include "app-shell/launch/local-web-service-launch.h"
 #include "app-shell/launch/menu-bar-popup-pages.h"
 #include "app-shell/launch/window-visibility-guard.h"
+#include "app-shell/notifications/browser-access-notifier.h"
 #include "app-shell/notifications/desktop-notification-center.h"
 #include "app-shell/notifications/push-notification-registration.h"
 #include "app-shell/status-item/focus-runtime-menu-bar-status.h"
@@ -456,8 +457,10 @@ void AppDelegate::applicationDidFinishLaunching()
         m_localWebService->check();
     appUpdater().checkForUpdatesAtLaunch();
     startMemoryWatchdog();
-    if (!isPreviewLaunch())
+    if (!isPreviewLaunch()) {
+        startBrowserAccessNotices();
         m_model->resumeLaunchActivities();
+    }
     m_menuBarController->setPopupOwners(popupOwners());
     m_menuBarController->configure(m_menuBarStatus, &appUpdater(), &appQuitCoordinator());
     placePopupPages();
@@ -465,6 +468,24 @@ void AppDelegate::applicationDidFinishLaunching()
     showPreviewPopupWindowIfRequested();
     openPreviewRouteIfRequested();
     logInfo(lcAppShell(), "launch_finished", {{"kind", isPreviewLaunch() ? "preview" : "normal"}});
+}
+
+void AppDelegate::startBrowserAccessNotices()
+{
+    QPointer self {this};
+    m_browserAccessNotifier = new BrowserAccessNotifier(
+        *m_model,
+        [self](const DesktopNotification &notification) {
+            if (self)
+                self->m_notificationCenter->post(notification);
+        },
+        [self] {
+            if (self)
+                self->m_menuBarController->openHome();
+        },
+        this);
+    connect(m_notificationCenter, &DesktopNotificationCenter::notificationResponded, m_browserAccessNotifier,
+        &BrowserAccessNotifier::respond);
 }
 
 MenuBarPopupOwners AppDelegate::popupOwners()

@@ -42,6 +42,7 @@ class BlockedPageLocalServer;
 class ControlChallengeImport;
 class ControlChallengeImporting;
 class DesktopNotificationCenter;
+class BrowserAccessNotifier;
 class DesktopUpdateOfferPresenter;
 class FocusRuntime;
 class FocusRuntimeUsage;
@@ -178,6 +179,8 @@ private:
     // Launch.
     void installWindowObservers();
     void watchWindow(QWindow *window);
+    /// Notifies once for each browser process that runs without access, with a restart from the notification.
+    void startBrowserAccessNotices();
     /// What the status item's popup, and a preview's popup window, work with.
     [[nodiscard]] MenuBarPopupOwners popupOwners();
     [[nodiscard]] MenuBarPopupPageOwners popupPageOwners();
@@ -253,6 +256,7 @@ private:
     bool m_hasTerminated = false;
 
     DesktopNotificationCenter *m_notificationCenter = nullptr;
+    BrowserAccessNotifier *m_browserAccessNotifier = nullptr;
     UnavailableRemoteNotificationService *m_remoteNotifications = nullptr;
     std::unique_ptr<QTextStream> m_pushOutput;
     class SessionPushRegistrar;

@@ -22,6 +22,14 @@ const QString path = u"/org/freedesktop/Notifications"_s;
 const QString interface = u"org.freedesktop.Notifications"_s;
 constexpr int defaultTimeout = -1;
 
+QStringList actionList(const DesktopNotification &notification)
+{
+    QStringList actions {u"default"_s, u"Open"_s};
+    for (const DesktopNotificationAction &action : notification.actions)
+        actions << action.key << action.label;
+    return actions;
+}
+
 } // namespace
 
 DesktopNotificationCenter::DesktopNotificationCenter(QDBusConnection connection, QObject *parent)
@@ -96,8 +104,8 @@ void DesktopNotificationCenter::post(const DesktopNotification &notification)
     hints.insert(u"desktop-entry"_s, u"quorvane"_s);
     hints.insert(u"sound-name"_s, u"message-new-instant"_s);
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, u"Notify"_s);
-    call << u"Quorvane"_s << uint(0) << QString() << notification.title << notification.body
-         << QStringList {u"default"_s, u"Open"_s} << hints << defaultTimeout;
+    call << u"Quorvane"_s << uint(0) << QString() << notification.title << notification.body << actionList(notification)
+         << hints << defaultTimeout;
     auto *watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
     const QVariantMap userInfo = notification.userInfo;
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, userInfo](QDBusPendingCallWatcher *finished) {
@@ -121,6 +129,7 @@ void DesktopNotificationCenter::handleActionInvoked(uint id, const QString &acti
     const QVariantMap userInfo = found.value();
     m_shown.erase(found);
     logInfo(lcAppShell(), "notification_response", {{"action", actionKey}});
+    Q_EMIT notificationResponded(userInfo, actionKey);
     if (m_delegate)
         m_delegate->didReceiveNotificationResponse(userInfo, [] {});
 }

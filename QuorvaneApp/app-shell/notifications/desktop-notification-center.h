@@ -16,11 +16,19 @@ enum class NotificationPresentationOption { Banner = 0x1, Sound = 0x2 };
 Q_DECLARE_FLAGS(NotificationPresentationOptions, NotificationPresentationOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(NotificationPresentationOptions)
 
-/// A notification the app shows. `userInfo` stays with the app; only the title and body go to the desktop.
+/// A button of a notification: the key its response carries and the label the desktop shows.
+struct DesktopNotificationAction {
+    QString key;
+    QString label;
+};
+
+/// A notification the app shows. `userInfo` stays with the app; only the title, body and action labels go to the
+/// desktop. A click on the notification itself always opens the app.
 struct DesktopNotification {
     QString title;
     QString body;
     QVariantMap userInfo;
+    QList<DesktopNotificationAction> actions {};
 };
 
 /// The decisions the notification centre asks of the app.
@@ -56,6 +64,8 @@ public:
 Q_SIGNALS:
     /// The service accepted a notification under this id.
     void notificationShown(uint id);
+    /// The user responded to one of the app's notifications: "default" for a click on it, else the action's key.
+    void notificationResponded(const QVariantMap &userInfo, const QString &actionKey);
 
 private Q_SLOTS:
     void handleActionInvoked(uint id, const QString &actionKey);

@@ -10,6 +10,7 @@
 
 #include "apple-events/apple-event-transport.h"
 #include "browser-monitoring/browsers/supported-browser.h"
+#include "browser-monitoring/permission/browser-desktop-entries.h"
 #include "browser-monitoring/permission/browser-launcher.h"
 #include "browser-monitoring/tabs/browser-tab-row.h"
 #include "foundation/cancellation-token.h"
@@ -60,6 +61,8 @@ struct BrowserAutomationServices {
     /// The program name under which the browser is installed, empty when it is not. Without it, a browser that
     /// does not run is named by its short name.
     std::function<QString(SupportedBrowser browser)> installedProgramName {};
+    /// The per-user desktop entries that start browsers with access; none leaves every entry alone.
+    std::shared_ptr<const BrowserDesktopEntries> desktopEntries {};
 };
 
 /// The one way the app reads and changes browser tabs. Every operation picks the browser process, makes a fresh
@@ -115,6 +118,8 @@ public:
     [[nodiscard]] std::shared_ptr<BrowserLauncher> launcherShared() const { return m_services.launcher; }
     [[nodiscard]] WindowServer &windowServer() const { return *m_services.windowServer; }
     [[nodiscard]] BrowserLauncher &launcher() const { return *m_services.launcher; }
+    /// None where no entries are kept.
+    [[nodiscard]] const BrowserDesktopEntries *desktopEntries() const { return m_services.desktopEntries.get(); }
     [[nodiscard]] const BrowserInstances &instances() const { return m_instances; }
     [[nodiscard]] const BrowserPermissionProbe &permissionProbe() const { return m_probe; }
     [[nodiscard]] VisibleBrowserWindows visibleBrowserWindows() const

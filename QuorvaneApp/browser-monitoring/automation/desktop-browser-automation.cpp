@@ -19,12 +19,14 @@ std::shared_ptr<BrowserAutomation> makeDesktopBrowserAutomation(const Clock &clo
         = std::make_shared<ProcRunningApplications>(*windowServer, clock);
     if (scope)
         applications = scope(std::move(applications));
+    const auto entries = std::make_shared<BrowserDesktopEntries>(BrowserDesktopEntries::Folders::standard());
     return std::make_shared<BrowserAutomation>(
         BrowserAutomationServices {.transport = std::make_shared<ChromiumDevToolsTransport>(scheduler, clock),
             .windowServer = std::move(windowServer),
             .applications = std::move(applications),
             .isApplicationInstalled = std::move(isApplicationInstalled),
-            .launcher = std::make_shared<ExecutableBrowserLauncher>(),
+            .launcher
+            = std::make_shared<ExecutableBrowserLauncher>(ExecutableBrowserLauncher::Programs::system(), entries),
             .installedProgramName =
                 [](SupportedBrowser browser) {
                     for (const QString &name : browserExecutableNames(browser)) {
@@ -32,7 +34,8 @@ std::shared_ptr<BrowserAutomation> makeDesktopBrowserAutomation(const Clock &clo
                             return name;
                     }
                     return QString();
-                }},
+                },
+            .desktopEntries = entries},
         clock);
 }
 

@@ -41,6 +41,13 @@ std::optional<BrowserSetupIssue> browserSetupIssue(
     return std::nullopt;
 }
 
+bool isRunningWithoutAccess(const BrowserInstrumentSurface &surface, const QSet<QString> &includedBrowserIds)
+{
+    return surface.isInstalled && surface.isRunning && includedBrowserIds.contains(bundleIdentifier(surface.browser))
+        && (surface.status == BrowserAutomationStatus::NeedsConsent
+            || surface.status == BrowserAutomationStatus::Denied);
+}
+
 QString statusText(BrowserSetupIssue issue)
 {
     switch (issue) {

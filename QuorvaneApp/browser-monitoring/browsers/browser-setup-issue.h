@@ -18,6 +18,11 @@ enum class BrowserSetupIssue { ChooseBrowser, InstallBrowser, SetupNeeded, Permi
 [[nodiscard]] std::optional<BrowserSetupIssue> browserSetupIssue(
     const QList<BrowserInstrumentSurface> &surfaces, const QSet<QString> &includedBrowserIds);
 
+/// Whether the surface is of an included browser that is open without access: it runs, but cannot be monitored
+/// until it restarts with access.
+[[nodiscard]] bool isRunningWithoutAccess(
+    const BrowserInstrumentSurface &surface, const QSet<QString> &includedBrowserIds);
+
 /// The menu-bar status line for the issue, such as "Browser permission needed".
 [[nodiscard]] QString statusText(BrowserSetupIssue issue);
 

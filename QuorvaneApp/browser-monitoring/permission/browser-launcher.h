@@ -3,12 +3,21 @@
 #include "browser-monitoring/browsers/supported-browser.h"
 #include "running-applications/running-application.h"
 
+#include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
 
 namespace quorvane {
+
+/// A program and the arguments to start it with, never read by a shell.
+struct BrowserCommand {
+    QString program;
+    QStringList arguments;
+
+    friend bool operator==(const BrowserCommand &, const BrowserCommand &) = default;
+};
 
 /// Starts a browser so that the app can ask it for automation access, and restarts one the user already runs
 /// without it.

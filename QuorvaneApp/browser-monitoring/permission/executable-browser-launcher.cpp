@@ -48,8 +48,10 @@ ExecutableBrowserLauncher::ExecutableBrowserLauncher()
 {
 }
 
-ExecutableBrowserLauncher::ExecutableBrowserLauncher(Programs programs)
+ExecutableBrowserLauncher::ExecutableBrowserLauncher(
+    Programs programs, std::shared_ptr<const BrowserDesktopEntries> entries)
     : m_programs(std::move(programs))
+    , m_entries(std::move(entries))
 {
 }
 
@@ -98,8 +100,31 @@ std::optional<qint32> ExecutableBrowserLauncher::processIdentifier(std::optional
     return static_cast<qint32>(*started);
 }
 
+std::optional<ExecutableBrowserLauncher::Command> ExecutableBrowserLauncher::entryCommand(
+    SupportedBrowser browser) const
+{
+    if (!m_entries)
+        return std::nullopt;
+    const std::optional<QString> entry = m_entries->entryWithAccess(browser);
+    if (!entry)
+        return std::nullopt;
+    std::optional<Command> command = BrowserDesktopEntries::launchCommand(*entry);
+    if (!command)
+        return std::nullopt;
+    if (!command->program.contains(u'/'))
+        command->program = m_programs.findExecutable(command->program);
+    else if (!QDir::isAbsolutePath(command->program))
+        return std::nullopt;
+    if (command->program.isEmpty())
+        return std::nullopt;
+    return command;
+}
+
 std::optional<qint32> ExecutableBrowserLauncher::launch(SupportedBrowser browser)
 {
+    // The system's entry is what the menu starts; the program named there is the installed browser's own.
+    if (const std::optional<Command> command = entryCommand(browser))
+        return processIdentifier(m_programs.startDetached(command->program, command->arguments));
     for (const QString &name : browserExecutableNames(browser)) {
         // Only fixed program names are looked up, so nothing from outside chooses what runs.
         const QString program = m_programs.findExecutable(name);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "browser-desktop-entries.h"
 #include "browser-launcher.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace quorvane {
 
@@ -27,13 +29,7 @@ namespace quorvane {
 /// brings those tabs back already.
 class ExecutableBrowserLauncher final : public BrowserLauncher {
 public:
-    /// A program and the arguments to start it with.
-    struct Command {
-        QString program;
-        QStringList arguments;
-
-        friend bool operator==(const Command &, const Command &) = default;
-    };
+    using Command = BrowserCommand;
 
     /// How programs are found and started. The default looks on the search path and starts them detached.
     struct Programs {
@@ -48,7 +44,9 @@ public:
     };
 
     ExecutableBrowserLauncher();
-    explicit ExecutableBrowserLauncher(Programs programs);
+    /// With `entries`, a browser that does not run starts as its desktop entry with access starts it, the way the
+    /// desktop's menu does (the user's default profile and the entry's own switches).
+    explicit ExecutableBrowserLauncher(Programs programs, std::shared_ptr<const BrowserDesktopEntries> entries = {});
 
     /// The arguments every browser is started with.
     [[nodiscard]] static QStringList launchArguments();
@@ -65,7 +63,11 @@ public:
 private:
     [[nodiscard]] static std::optional<qint32> processIdentifier(std::optional<qint64> started);
 
+    /// The command of the browser's desktop entry with access; none without entries or a readable entry.
+    [[nodiscard]] std::optional<Command> entryCommand(SupportedBrowser browser) const;
+
     Programs m_programs;
+    std::shared_ptr<const BrowserDesktopEntries> m_entries;
 };
 
 } // namespace quorvane

@@ -10,12 +10,16 @@ namespace {
 
 MenuBarStatusInput statusInput(const FocusRuntime &runtime)
 {
+    const QList<SupportedBrowser> withoutAccess = runtime.browserEnforcement().browsersRunningWithoutAccess();
     return MenuBarStatusInput {.activeSession = runtime.activeSession(),
         .pendingUnlockRequest = runtime.pendingUnlockRequests().isEmpty()
             ? std::nullopt
             : std::optional<FocusAllowedSessionRequest>(runtime.pendingUnlockRequests().last()),
         .isMonitoringEnabled = runtime.isMonitoringEnabled(),
-        .browserSetupIssue = browserSetupIssue(runtime.browserSurfaces(), runtime.includedBrowserIds())};
+        .browserSetupIssue = browserSetupIssue(runtime.browserSurfaces(), runtime.includedBrowserIds()),
+        .browserWithoutAccess = withoutAccess.isEmpty()
+            ? std::nullopt
+            : std::optional(runtime.browserEnforcement().browserName(withoutAccess.first()))};
 }
 
 } // namespace

@@ -220,6 +220,7 @@ public:
     // The runtime's parts.
 
     [[nodiscard]] FocusRuntimeBrowserEnforcement &browserEnforcement() { return m_browserEnforcement; }
+    [[nodiscard]] const FocusRuntimeBrowserEnforcement &browserEnforcement() const { return m_browserEnforcement; }
     [[nodiscard]] FocusRuntimeUnlockRequests &unlockRequests() { return m_unlockRequests; }
     [[nodiscard]] FocusRuntimeAccountActivation &accountActivation() { return m_accountActivation; }
     [[nodiscard]] FocusRuntimeControlEditing &controlEditing() { return m_controlEditing; }

@@ -57,6 +57,8 @@ QString MenuBarStatus::title(const MenuBarStatusInput &input, Date now, const Ca
     }
     if (!input.isMonitoringEnabled)
         return u"Monitoring off"_s;
+    if (input.browserWithoutAccess)
+        return *input.browserWithoutAccess + u" isn\u2019t monitored: restart it with access"_s;
     if (input.browserSetupIssue)
         return statusText(*input.browserSetupIssue);
     return u"Monitoring on"_s;
@@ -80,7 +82,8 @@ QString MenuBarStatus::symbolName(const MenuBarStatusInput &input, Date rendered
     }
     if (!input.isMonitoringEnabled)
         return u"shield"_s;
-    return input.browserSetupIssue ? u"exclamationmark.shield.fill"_s : u"bolt.shield.fill"_s;
+    return input.browserSetupIssue || input.browserWithoutAccess ? u"exclamationmark.shield.fill"_s
+                                                                 : u"bolt.shield.fill"_s;
 }
 
 } // namespace quorvane

@@ -22,13 +22,16 @@ struct MenuBarStatusInput {
     bool isMonitoringEnabled = false;
     /// What keeps the included browsers from being monitored; none when they are ready.
     std::optional<BrowserSetupIssue> browserSetupIssue {};
+    /// The name of the first included browser that is open without access ("Chromium"); none when every open one
+    /// is monitored.
+    std::optional<QString> browserWithoutAccess {};
 
     friend bool operator==(const MenuBarStatusInput &, const MenuBarStatusInput &) = default;
 };
 
 /// The status item's texts, first matching state wins: a live session with its countdown, an over-limit request
 /// that needs a partner's code or has no way out, a request that is ready or still waiting, then monitoring off,
-/// the browser setup issue, or monitoring on.
+/// a browser open without access, the browser setup issue, or monitoring on.
 namespace MenuBarStatus {
 
 /// `now` is the current time; the session's end is written as a short time of day in the calendar's time zone.

@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Quorvane.UiKit
 import Quorvane.Onboarding
 
-// The second page: the privacy statement, a switch per browser, the runtime's last error, and the way on once a
+// The second page: the privacy statement, a switch per browser, what turning one on changes, the runtime's last error, and the way on once a
 // browser is ready.
 ColumnLayout {
     id: root
@@ -48,6 +48,21 @@ ColumnLayout {
         theme: root.theme
         look: root.look
         model: root.model
+    }
+
+    Text {
+        objectName: "browserAccessNotice"
+        Layout.fillWidth: true
+        visible: root.model.showsAccessNotice
+        Layout.topMargin: -8
+        text: root.model.accessNotice
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        font.family: root.theme.fontFamily
+        font.pixelSize: 11
+        color: root.look.secondaryText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     MacOnboardingMessageSlot {

@@ -3,7 +3,7 @@ import Quorvane.UiKit
 import Quorvane.Popup
 
 // The page of the current route: home, the list of controls, settings and quick add scroll here under the header
-// (home with the live-state card above its page); the other pages take the whole area and scroll themselves. A
+// (home with the browser-access and live-state cards above its page); the other pages take the whole area and scroll themselves. A
 // route without a page shows an empty page of the page size. Each page comes in sliding from the side of the
 // navigation. Under the header the pages are masked: what scrolls up there fades out and is gone under the header.
 Item {
@@ -41,6 +41,14 @@ Item {
                 y: MenuBarPopupChromeStyles.pageTopInset
                 width: root.pageWidth
                 spacing: MenuBarPopupChromeStyles.pageSpacing
+
+                MenuBarBrowserAccessCard {
+                    objectName: "browserAccessCard"
+                    width: parent.width
+                    visible: root.viewModel.showsLiveState && model.isShown
+                    model: root.viewModel.browserAccessCard
+                    theme: root.theme
+                }
 
                 MenuBarLiveStateView {
                     objectName: "liveStateView"

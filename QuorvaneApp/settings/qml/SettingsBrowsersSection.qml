@@ -29,6 +29,8 @@ SettingsSwitchSection {
             isOn: modelData.isOn
             isEnabled: modelData.isEnabled
             showsDivider: modelData.showsDivider
+            detail: modelData.detail
+            showsDetail: modelData.showsDetail
             onToggled: (isOn) => root.viewModel.setBrowserOn(modelData.browserId, isOn)
             // qmllint enable unqualified
         }

@@ -12,6 +12,8 @@ Column {
     required property bool isOn
     property bool isEnabled: true
     property bool showsDivider: false
+    property string detail: ""
+    property bool showsDetail: false
     property settingsProtection protection
     readonly property settingsLook look: theme.settings
 
@@ -57,6 +59,18 @@ Column {
             text: root.title
             onClicked: root.toggled(!root.isOn)
         }
+    }
+
+    Text {
+        objectName: root.objectName + "Detail"
+        visible: root.showsDetail
+        width: parent.width
+        bottomPadding: 10
+        text: root.detail
+        wrapMode: Text.WordWrap
+        font.family: root.theme.fontFamily
+        font.pixelSize: 11
+        color: root.theme.secondary
     }
 
     SettingsDivider {

@@ -81,11 +81,29 @@ public:
     /// it again with the same program, profile and switches plus DevTools and its last session, and asks it for
     /// access as `requestBrowserPermission` does. Returns at once.
     void restartBrowserWithAccess(SupportedBrowser browser, std::optional<QString> source);
+    /// Whether an instance of the user's desktop runs that `restartBrowserWithAccess` would bring back as it was.
+    [[nodiscard]] bool canRestartWithAccess(SupportedBrowser browser) const
+    {
+        return restartableInstance(browser).has_value();
+    }
+    /// The process id of that instance; none when no instance of the user's desktop runs.
+    [[nodiscard]] std::optional<qint32> interactiveProcess(SupportedBrowser browser) const
+    {
+        const std::optional<RunningApplication> instance = restartableInstance(browser);
+        return instance ? std::optional(instance->processIdentifier) : std::nullopt;
+    }
     /// Includes the browser in blocking, or excludes it unless hardened quitting refuses; either refusal, and one
     /// while stored data needs recovery, shows in the runtime's error text.
     void setBrowserIncluded(SupportedBrowser browser, bool included, Date date);
     /// Whether hardened quitting has a step pending that guards browser blocking at a date.
     void setHardenedQuittingGuard(std::function<bool(Date)> isChecklistPending);
+    /// Keeps the per-user desktop entries that start each browser with access in step with the system's, and
+    /// deletes those of browsers no longer included. Entries are added only when the user grants access. A failure
+    /// shows in the runtime's error text.
+    void keepDesktopEntriesInStep();
+    /// The included browsers that run without access, in browser order: open, but never monitored until they
+    /// restart with access.
+    [[nodiscard]] QList<SupportedBrowser> browsersRunningWithoutAccess() const;
 
     // The monitoring loop.
 
@@ -156,6 +174,14 @@ private:
     bool hardenedQuittingAllowsBrowserChange(Date date);
     /// The surface of the frontmost, included browser still shows a state that a refresh could improve.
     [[nodiscard]] bool shouldRefreshSurfaceForFrontmostBrowser(const BrowserInstrumentSurface &surface) const;
+    /// The main process of each browser that the probe asks: its interactive instance, else its first tab host.
+    [[nodiscard]] std::map<SupportedBrowser, qint32> browserMainProcesses() const;
+    /// Whether an included browser's main process has changed (started, gone, replaced) since the last refresh
+    /// began. An authorised surface found on the old process stops counting as authorised at once.
+    [[nodiscard]] bool noteBrowserProcessChanges();
+    void keepDesktopEntriesInStep(SupportedBrowser browser, BrowserDesktopEntryAccess access);
+    /// Counts a failed front-tab read; the third in a row turns into the browser's status and message.
+    void noteMonitorFailure(SupportedBrowser browser, const QString &message);
 
     [[nodiscard]] QCoro::Task<> runSurfaceRefresh(QSet<QString> includedBrowserIds, QUuid id, CancellationToken token);
     [[nodiscard]] QCoro::Task<SurfaceRefreshResults> collectSurfaceRefreshResults(
@@ -240,6 +266,10 @@ private:
     std::optional<QString> m_activePermissionRequestBrowserID;
     std::optional<BrowserRestartOffer> m_restartOffer;
     std::map<std::pair<SupportedBrowser, BrowserFailureSource>, QString> m_browserFailureMessages;
+    /// The main processes as the last refresh found them when it began; none before the first refresh.
+    std::optional<std::map<SupportedBrowser, qint32>> m_probedProcesses;
+    /// Front-tab reads that failed in a row, by browser.
+    std::map<SupportedBrowser, int> m_consecutiveMonitorFailures;
     std::function<bool(Date)> m_hardenedQuittingGuard;
     /// Every site domain of `m_siteDomainIndexControls`, which is the control list it was built from.
     QSet<QString> m_siteDomainIndex;

@@ -4,6 +4,7 @@
 
 #include "browser-monitoring/automation/browser-executable-names.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "browser-monitoring/browsers/browser-setup-issue.h"
 #include "focus-runtime/runtime/store/focus-runtime-persistence-error.h"
 #include "foundation/json-coding.h"
 #include "foundation/logging.h"
@@ -342,6 +343,7 @@ void FocusRuntimeBrowserEnforcement::completeBrowserPermissionRequest(const QUui
     if (source)
         recordBrowserPermissionResolved(*source, permissionOutcome(result.status));
     if (result.status == BrowserAutomationStatus::Authorized) {
+        // The user granted access: from now on the browser starts with it however they open it.
         setBrowserIncluded(browser, true, now());
         if (m_runtime.lastErrorMessage())
             m_host.setLastErrorMessage(std::nullopt);
@@ -431,12 +433,60 @@ void FocusRuntimeBrowserEnforcement::setBrowserIncluded(SupportedBrowser browser
     QSet<QString> browsers = m_browsers.includedBrowserIds();
     if (included) {
         browsers.insert(bundleIdentifier(browser));
+        // Turning on a browser that already grants access is the user's grant too.
+        const bool isAuthorized = std::ranges::any_of(m_browsers.surfaces(), [browser](const auto &surface) {
+            return surface.browser == browser && surface.status == BrowserAutomationStatus::Authorized;
+        });
+        if (isAuthorized && !m_browserCheckAnswers)
+            keepDesktopEntriesInStep(browser, BrowserDesktopEntryAccess::Granted);
     } else {
         if (!hardenedQuittingAllowsBrowserChange(date))
             return;
         browsers.remove(bundleIdentifier(browser));
     }
     m_browsers.setIncludedBrowserIds(std::move(browsers));
+}
+
+} // namespace quorvane
+
+namespace quorvane {
+
+void FocusRuntimeBrowserEnforcement::keepDesktopEntriesInStep()
+{
+    assertMainThread();
+    const BrowserDesktopEntries *entries = m_browserAutomation->desktopEntries();
+    if (!entries)
+        return;
+    for (const SupportedBrowser browser : allCases<SupportedBrowser>()) {
+        if (!canRunHere(browser))
+            continue;
+        const bool isIncluded = m_browsers.includedBrowserIds().contains(bundleIdentifier(browser));
+        keepDesktopEntriesInStep(
+            browser, isIncluded ? BrowserDesktopEntryAccess::Kept : BrowserDesktopEntryAccess::Ended);
+    }
+}
+
+void FocusRuntimeBrowserEnforcement::keepDesktopEntriesInStep(
+    SupportedBrowser browser, BrowserDesktopEntryAccess access)
+{
+    const BrowserDesktopEntries *entries = m_browserAutomation->desktopEntries();
+    if (!entries)
+        return;
+    for (const BrowserDesktopEntryOutcome &outcome : entries->keepInStep(browser, access)) {
+        if (outcome.change == BrowserDesktopEntryChange::Failed)
+            m_host.setLastErrorMessage(u"Quorvane couldn\u2019t update "_s + outcome.path + u", which starts "_s
+                + browserName(browser) + u" with browser access. Check that the folder can be written."_s);
+    }
+}
+
+QList<SupportedBrowser> FocusRuntimeBrowserEnforcement::browsersRunningWithoutAccess() const
+{
+    QList<SupportedBrowser> browsers;
+    for (const BrowserInstrumentSurface &surface : m_browsers.surfaces()) {
+        if (isRunningWithoutAccess(surface, m_browsers.includedBrowserIds()))
+            browsers.append(surface.browser);
+    }
+    return browsers;
 }
 
 } // namespace quorvane

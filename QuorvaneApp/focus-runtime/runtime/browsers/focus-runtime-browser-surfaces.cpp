@@ -2,6 +2,7 @@
 
 #include "focus-runtime/runtime/focus-runtime.h"
 
+#include "browser-monitoring/automation/browser-executable-names.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
 #include "foundation/json-coding.h"
 #include "foundation/logging.h"
@@ -20,8 +21,10 @@ void FocusRuntimeBrowserEnforcement::refreshBrowserSurfaces()
         publishBrowserCheckAnswers();
         return;
     }
+    keepDesktopEntriesInStep();
     const CancellationToken token = m_browserJobs.surfaceRefresh.restart();
     const QSet<QString> included = m_browsers.includedBrowserIds();
+    m_probedProcesses = browserMainProcesses();
     const QUuid id = QUuid::createUuid();
     logInfo(lcBrowserMonitoring(), "surface_refresh_start",
         {{"id", uuidString(id)}, {"includedBrowsers", sortedIncludedBrowserIdsText()}});
@@ -157,6 +160,82 @@ void FocusRuntimeBrowserEnforcement::markFrontmostBrowserSurface(const std::opti
         } else {
             surface.isFrontmost = false;
         }
+    }
+    m_browsers.setSurfaces(std::move(surfaces));
+}
+
+std::map<SupportedBrowser, qint32> FocusRuntimeBrowserEnforcement::browserMainProcesses() const
+{
+    std::map<SupportedBrowser, qint32> processes;
+    const BrowserInstances &instances = m_browserAutomation->instances();
+    for (const SupportedBrowser browser : allCases<SupportedBrowser>()) {
+        if (!canRunHere(browser))
+            continue;
+        std::optional<RunningApplication> instance = instances.interactiveBrowserInstance(browser);
+        if (!instance) {
+            const QList<RunningApplication> hosts = instances.tabHostBrowserInstances(browser);
+            if (!hosts.isEmpty())
+                instance = hosts.first();
+        }
+        if (instance)
+            processes[browser] = instance->processIdentifier;
+    }
+    return processes;
+}
+
+bool FocusRuntimeBrowserEnforcement::noteBrowserProcessChanges()
+{
+    if (!m_probedProcesses)
+        return false;
+    const std::map<SupportedBrowser, qint32> current = browserMainProcesses();
+    if (current == *m_probedProcesses)
+        return false;
+    bool hasIncludedChange = false;
+    QList<BrowserInstrumentSurface> surfaces = m_browsers.surfaces();
+    for (BrowserInstrumentSurface &surface : surfaces) {
+        const auto before = m_probedProcesses->find(surface.browser);
+        const auto now = current.find(surface.browser);
+        const std::optional<qint32> was
+            = before != m_probedProcesses->end() ? std::optional(before->second) : std::nullopt;
+        const std::optional<qint32> is = now != current.end() ? std::optional(now->second) : std::nullopt;
+        if (was == is || !m_browsers.includedBrowserIds().contains(bundleIdentifier(surface.browser)))
+            continue;
+        hasIncludedChange = true;
+        logInfo(lcBrowserMonitoring(), "browser_process_changed",
+            {{"browser", bundleIdentifier(surface.browser)}, {"was", was ? *was : 0}, {"is", is ? *is : 0}});
+        m_consecutiveMonitorFailures.erase(surface.browser);
+        // Access belongs to the process it was found on: a new one is unknown until it is asked.
+        if (surface.status == BrowserAutomationStatus::Authorized) {
+            surface.status = BrowserAutomationStatus::Unknown;
+            surface.message = u"Checking "_s + browserName(surface.browser) + u"’s access…"_s;
+            surface.isRunning = is.has_value();
+            surface.tabs.clear();
+        }
+    }
+    // A browser outside blocking may come and go without a fresh look at every browser.
+    if (!hasIncludedChange) {
+        *m_probedProcesses = current;
+        return false;
+    }
+    m_browsers.setSurfaces(std::move(surfaces));
+    return true;
+}
+
+void FocusRuntimeBrowserEnforcement::noteMonitorFailure(SupportedBrowser browser, const QString &message)
+{
+    constexpr int failuresShown = 3;
+    const int failures = ++m_consecutiveMonitorFailures[browser];
+    if (failures != failuresShown)
+        return;
+    logWarning(
+        lcBrowserMonitoring(), "monitor_failing", {{"browser", bundleIdentifier(browser)}, {"failures", failures}});
+    QList<BrowserInstrumentSurface> surfaces = m_browsers.surfaces();
+    for (BrowserInstrumentSurface &surface : surfaces) {
+        if (surface.browser != browser || surface.status != BrowserAutomationStatus::Authorized)
+            continue;
+        surface.status = BrowserAutomationStatus::Failed;
+        surface.message = message;
+        surface.tabs.clear();
     }
     m_browsers.setSurfaces(std::move(surfaces));
 }

@@ -1,5 +1,6 @@
 #include "focus-runtime-browser-enforcement.h"
 
+#include "focus-runtime/runtime/browsers/focus-runtime-browsers.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "focus-runtime/runtime/focus-runtime-logging.h"
@@ -60,6 +61,8 @@ FocusRuntimeBrowserEnforcement::FocusRuntimeBrowserEnforcement(FocusRuntime &run
     , m_browserCheckAnswers(std::move(browserCheckAnswers))
 {
     Q_ASSERT(m_browserAutomation);
+    connect(&m_browsers, &FocusRuntimeBrowsers::includedBrowserIdsChanged, this,
+        qOverload<>(&FocusRuntimeBrowserEnforcement::keepDesktopEntriesInStep));
 }
 
 FocusRuntimeBrowserEnforcement::~FocusRuntimeBrowserEnforcement() = default;
@@ -161,6 +164,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
         co_return;
     }
 
+    bool refreshesSurfaces = noteBrowserProcessChanges();
     const std::optional<SupportedBrowser> browser = activityBrowser(frontmostBundleIdentifier);
     std::optional<BrowserInstrumentSurface> surface;
     if (browser) {
@@ -170,7 +174,6 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
             surface = *found;
     }
 
-    bool refreshesSurfaces = false;
     std::optional<QString> failure;
     if (!browser) {
         logDebug(lcBrowserMonitoring(), "monitor_skipped",
@@ -213,8 +216,10 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
             logWarning(lcBrowserMonitoring(), "monitor_failed",
                 {{"browser", current ? bundleIdentifier(*current) : u"nil"_s}, {"error", *failure}});
             self->m_runtime.usage().accountUsage(std::nullopt, moment);
+            self->noteMonitorFailure(*browser, *failure);
         } else {
             self->clearBrowserFailure(*browser, BrowserFailureSource::FrontTabRead);
+            self->m_consecutiveMonitorFailures.erase(*browser);
             switch (observation(url)) {
             case BrowserFrontmostTabObservation::Web:
                 if (!self->m_unlockState.activeSession())
