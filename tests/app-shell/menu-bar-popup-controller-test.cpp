@@ -206,12 +206,14 @@ void pressMouse(QWindow &window, QPointF global)
 
 class PopupPanelTest : public ::testing::Test {
 protected:
-    void makeController(bool keepsPopupOpenForDebug = false)
+    void makeController(bool keepsPopupOpenForDebug = false, bool seesEveryOutsideClick = true)
     {
         auto monitor = std::make_unique<ScriptedPressMonitor>();
         presses = monitor.get();
         controller = std::make_unique<MenuBarPopupController>(clock, keepsPopupOpenForDebug,
-            MenuBarPopupGlobalClicks {.monitor = std::move(monitor), .pointerPosition = [this] { return pointer; }},
+            MenuBarPopupGlobalClicks {.monitor = std::move(monitor),
+                .pointerPosition = [this] { return pointer; },
+                .seesEveryOutsideClick = seesEveryOutsideClick},
             nullptr);
         controller->setAppQuitCoordinator(&coordinator);
         controller->setOnVisibilityChange([this] { ++visibilityChanges; });
@@ -422,12 +424,31 @@ TEST_F(PopupPanelTest, aClickOnTheStatusItemClosesAndHoldsOffItsToggle)
     }
 }
 
-TEST_F(PopupPanelTest, showLeavesTheKeyboardWhereItWas)
+// Where every outside press is seen (an X11 desktop), the panel leaves the keyboard where the user types. Where
+// presses in other clients' windows go unseen (Wayland), it takes the keyboard as it opens, and losing it to another
+// window closes it, as a press there would.
+TEST_F(PopupPanelTest, takesTheKeyboardWhereOutsidePressesGoUnseen)
 {
-    makeController();
-    controller->show(anchor());
-    ASSERT_NE(controller->panel(), nullptr);
-    EXPECT_TRUE(controller->panel()->property("_q_showWithoutActivating").toBool());
+    for (const bool seesEveryClick : {true, false}) {
+        SCOPED_TRACE(seesEveryClick ? "every press seen" : "presses elsewhere unseen");
+        makeController(false, seesEveryClick);
+        controller->show(anchor());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(controller->isPanelVisible());
+        EXPECT_EQ(controller->panel()->property("_q_showWithoutActivating").toBool(), seesEveryClick);
+        // The offscreen platform hands every window it shows the keyboard.
+        EXPECT_TRUE(controller->isPanelInUse());
+
+        QWindow browser;
+        browser.setGeometry(0, 0, 200, 200);
+        browser.show();
+        browser.requestActivate();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(controller->isPanelVisible(), seesEveryClick);
+        EXPECT_FALSE(controller->isPanelInUse());
+        controller.reset();
+    }
 }
 
 TEST_F(PopupPanelTest, contentSizeKeepsTheLeastWidth)

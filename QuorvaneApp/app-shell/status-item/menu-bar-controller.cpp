@@ -378,11 +378,14 @@ void MenuBarController::popupVisibilityDidChange()
             m_popupViewModel->popupDidDisappear();
     }
     if (auto *model = liveModel()) {
-        const bool isVisible = m_popupController->isPanelVisible();
+        // Monitoring pauses only while the user works in the popup: a panel left open behind the browser the user
+        // types in (clicked away from where no press is seen, covered, on another workspace) never leaves their
+        // tabs unwatched.
+        const bool isInUse = m_popupController->isPanelInUse();
         if (m_popupController->panel()) {
-            if (model->isMenuBarPopupPresented() != isVisible) {
-                model->setMenuBarPopupPresented(isVisible);
-                if (isVisible) {
+            if (model->isMenuBarPopupPresented() != isInUse) {
+                model->setMenuBarPopupPresented(isInUse);
+                if (isInUse) {
                     const Date now = m_clock.now();
                     model->accountUsage(std::nullopt, now);
                     model->flushPendingUsagePersistence(now);
