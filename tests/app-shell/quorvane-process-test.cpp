@@ -1,3 +1,4 @@
+#include "app-shell/status-item/menu-bar-status-item-look.h"
 #include "browser-monitoring/browsers/supported-browser.h"
 #include "focus-runtime/runtime/store/focus-runtime-store.h"
 #include "focus-runtime/snapshot/focus-runtime-snapshot.h"
@@ -271,6 +272,12 @@ TEST_F(QuorvaneProcess, linkOpenedThroughXdgOpenReachesTheRunningInstance)
         << text.toStdString();
     EXPECT_TRUE(text.contains(u"\nIcon=quorvane\n"_s));
     EXPECT_TRUE(QFile::exists(m_home.dataPath() + u"/icons/hicolor/scalable/apps/quorvane.svg"_s));
+    // The tray finds its icons by name, in every state the status item shows.
+    for (const bool isMonitoringEnabled : {true, false}) {
+        const QString name = MenuBarStatusItemLook::symbolicIconName(isMonitoringEnabled, std::nullopt);
+        EXPECT_TRUE(QFile::exists(m_home.dataPath() + u"/icons/hicolor/symbolic/apps/"_s + name + u".svg"_s))
+            << name.toStdString();
+    }
 
     app.start();
     ASSERT_TRUE(app.waitForOutput(u"launch_finished kind=normal"_s)) << app.output().toStdString();

@@ -53,6 +53,7 @@ class MacAppUpdater;
 class MacAppUpdating;
 class MacOnboardingWindowController;
 class MenuBarController;
+class StatusTrayAvailability;
 class MenuBarPopupPages;
 struct MenuBarPopupOwners;
 struct MenuBarPopupPageOwners;
@@ -173,6 +174,8 @@ private:
     /// An account service over the process's one session store.
     [[nodiscard]] QuorvaneAccountService makeAccountService();
     [[nodiscard]] std::unique_ptr<MacAppUpdating> makeAppUpdater();
+    /// Whether the desktop shows tray icons now; false once the availability watcher is gone.
+    [[nodiscard]] std::function<bool()> trayPresence() const;
 
     // Launch.
     void installWindowObservers();
@@ -232,6 +235,7 @@ private:
     FocusRuntimeControlProtection *m_quitProtection = nullptr;
     ViewEngine *m_viewEngine = nullptr;
     MenuBarController *m_menuBarController = nullptr;
+    StatusTrayAvailability *m_trayAvailability = nullptr;
     MenuBarPopupPages *m_popupPages = nullptr;
     QPointer<PreviewPopupWindow> m_previewPopupWindow;
     QPointer<MacOnboardingProviderLoadingPreviewWindowController> m_providerLoadingPreviewWindow;

@@ -44,7 +44,7 @@ void FloatingStatusItemWindow::setVisible(bool visible)
     QRasterWindow::setVisible(visible);
 }
 
-void FloatingStatusItemWindow::setLogo(const QImage &logo, double opacity)
+void FloatingStatusItemWindow::setLogo(const QImage &logo, double opacity, const QString &)
 {
     m_logo = logo;
     m_logoOpacity = opacity;

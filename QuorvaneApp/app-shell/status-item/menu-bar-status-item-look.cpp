@@ -63,6 +63,13 @@ double logoOpacity(bool isMonitoringEnabled)
     return isMonitoringEnabled ? 1.0 : dimmedOpacity;
 }
 
+QString symbolicIconName(bool isMonitoringEnabled, std::optional<QChar> badge)
+{
+    if (badge)
+        return {};
+    return isMonitoringEnabled ? u"quorvane-symbolic"_s : u"quorvane-paused-symbolic"_s;
+}
+
 std::optional<double> nextCountdownUpdateDelay(std::optional<Date> sessionEndsAt, Date now)
 {
     if (!sessionEndsAt || !(now < *sessionEndsAt))

@@ -51,8 +51,14 @@ void TrayStatusItem::setVisible(bool visible)
     m_icon->setVisible(visible);
 }
 
-void TrayStatusItem::setLogo(const QImage &logo, double opacity)
+void TrayStatusItem::setLogo(const QImage &logo, double opacity, const QString &symbolicIconName)
 {
+    // By name, the tray looks the icon up itself and draws it in its panel's colour, light or dark; a bitmap is
+    // shown as it is, and a black logo disappears on a dark panel.
+    if (!symbolicIconName.isEmpty() && QIcon::hasThemeIcon(symbolicIconName)) {
+        m_icon->setIcon(QIcon::fromTheme(symbolicIconName));
+        return;
+    }
     if (logo.isNull()) {
         m_icon->setIcon(QIcon());
         return;
