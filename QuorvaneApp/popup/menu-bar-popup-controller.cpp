@@ -587,6 +587,11 @@ std::optional<QRectF> MenuBarPopupController::fallbackAnchorFrame(const std::opt
     if (!mainScreen)
         return std::nullopt;
     const QRectF &v = mainScreen->visibleFrame;
+    const QRectF &f = mainScreen->frame;
+    // The panel that holds the tray is the one that reserves room: at the bottom (Plasma's) the popup opens above
+    // it, else under the top edge.
+    if (f.bottom() - v.bottom() > v.top() - f.top())
+        return QRectF(v.right() - fallbackAnchorInset, v.bottom(), anchorMinimumWidth, 0);
     return QRectF(v.right() - fallbackAnchorInset, v.top(), anchorMinimumWidth, 0);
 }
 

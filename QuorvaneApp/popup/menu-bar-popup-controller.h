@@ -175,8 +175,9 @@ public:
     [[nodiscard]] static QRectF statusIconAnchorFrame(const QRectF &iconGeometry);
     /// The anchor when the tray does not tell where the icon is: 24 by 22 around where the pointer clicked it.
     [[nodiscard]] static QRectF pointerAnchorFrame(const QPointF &point);
-    /// The anchor when the status item's place is unknown: 96 points left of the right edge, on the top edge of the
-    /// main screen's visible frame, 24 wide and no height; none without a screen.
+    /// The anchor when the status item's place is unknown: 96 points left of the right edge, on the edge of the
+    /// main screen's visible frame along which a panel reserves the most room (the top one when none does), 24 wide
+    /// and no height; none without a screen.
     [[nodiscard]] static std::optional<QRectF> fallbackAnchorFrame(
         const std::optional<MenuBarScreenFrames> &mainScreen);
 

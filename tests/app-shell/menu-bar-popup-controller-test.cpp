@@ -102,6 +102,11 @@ TEST(MenuBarPopupController, panelOpensBesideTheTrayOnEveryEdge)
             QPointF(1810, 1064), {446, 700}, MenuBarPanelEdge::Bottom, QRectF(1464, 340, 446, 700)},
         {"neither: the top-right corner", withPanel({0, 28, 1920, 1052}), std::nullopt, std::nullopt, {446, 700},
             MenuBarPanelEdge::Top, QRectF(1464, 36, 446, 700)},
+        // Plasma's panel, and its tray, sit at the bottom: a tray that tells nothing still opens the popup there.
+        {"neither, panel at the bottom: the bottom-right corner", withPanel({0, 0, 1920, 1036}), std::nullopt,
+            std::nullopt, {446, 700}, MenuBarPanelEdge::Bottom, QRectF(1464, 328, 446, 700)},
+        {"neither, no panel: the top-right corner", withPanel(screen), std::nullopt, std::nullopt, {446, 700},
+            MenuBarPanelEdge::Top, QRectF(1464, 8, 446, 700)},
         {"taller than the screen at the bottom: keeps its top margin", withPanel({0, 0, 1920, 1048}),
             QRectF(1800, 1054, 20, 20), std::nullopt, {446, 1200}, MenuBarPanelEdge::Bottom,
             QRectF(1464, 8, 446, 1200)},

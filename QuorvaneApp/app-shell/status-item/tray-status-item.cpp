@@ -2,6 +2,8 @@
 
 #include "app-shell/status-item/menu-bar-status-item-look.h"
 
+#include "event-monitors/display-session.h"
+
 #include <QCursor>
 #include <QIcon>
 #include <QMenu>
@@ -16,8 +18,10 @@ TrayStatusItem::TrayStatusItem(QObject *parent)
     , m_icon(new QSystemTrayIcon(this))
 {
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        // Trays that do not tell where the icon is still leave the pointer on it.
-        m_activationPoint = QPointF(QCursor::pos());
+        // Trays that do not tell where the icon is still leave the pointer on it; under a Wayland compositor,
+        // though, the pointer an X11 client reads stays where it last left an X11 window, far from the shell's panel.
+        if (!DisplaySession::isWayland())
+            m_activationPoint = QPointF(QCursor::pos());
         if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Unknown) && m_activationHandler)
             m_activationHandler();
     });
