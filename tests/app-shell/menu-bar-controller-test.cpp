@@ -172,8 +172,7 @@ TEST_F(MenuBarControllerTest, writesEachValueOnlyWhenItChanges)
     configure();
     EXPECT_EQ(surface.writes, (QStringList {u"label"_s, u"logo"_s, u"visible"_s, u"length -2"_s}));
     EXPECT_EQ(surface.opacity, 1.0);
-    // The badge letter exists only in the drawn logo.
-    EXPECT_EQ(surface.symbolicIconName, QString());
+    EXPECT_EQ(surface.symbolicIconName, u"quorvane-symbolic"_s);
     EXPECT_EQ(surface.label, u"Monitoring on"_s);
 
     for (int i = 0; i < 10; ++i)
@@ -195,7 +194,7 @@ TEST_F(MenuBarControllerTest, writesEachValueOnlyWhenItChanges)
     QCoreApplication::processEvents();
     EXPECT_EQ(surface.writes, (QStringList {u"label"_s, u"logo"_s}));
     EXPECT_EQ(surface.opacity, 0.56);
-    EXPECT_EQ(surface.symbolicIconName, QString());
+    EXPECT_EQ(surface.symbolicIconName, u"quorvane-paused-symbolic"_s);
 }
 
 TEST_F(MenuBarControllerTest, itemShowsItsLookBeforeItIsConfiguredAndConfigureRepeatsNothing)

@@ -105,15 +105,13 @@ TEST(MenuBarStatusItemLook, environmentAndMonitoringMarkTheLogo)
 }
 
 // Trays draw the installed symbolic icons in their panel's colour: each must show what the drawn logo shows in its
-// state, and a badged logo, which no icon carries, keeps the drawn one.
+// state.
 TEST(MenuBarStatusItemLook, symbolicIconsShowTheLogoOfTheirState)
 {
-    EXPECT_EQ(symbolicIconName(true, QChar(u'S')), QString());
-    EXPECT_EQ(symbolicIconName(false, QChar(u'D')), QString());
     const QImage logo = logoImage(4.0);
     ASSERT_FALSE(logo.isNull());
     for (const bool isMonitoringEnabled : {true, false}) {
-        const QString name = symbolicIconName(isMonitoringEnabled, std::nullopt);
+        const QString name = symbolicIconName(isMonitoringEnabled);
         SCOPED_TRACE(name.toStdString());
         QSvgRenderer icon(
             QStringLiteral(QUORVANE_SOURCE_DIRECTORY) + u"/QuorvaneApp/app-shell/launch/xdg/"_s + name + u".svg"_s);

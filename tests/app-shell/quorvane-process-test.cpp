@@ -274,7 +274,7 @@ TEST_F(QuorvaneProcess, linkOpenedThroughXdgOpenReachesTheRunningInstance)
     EXPECT_TRUE(QFile::exists(m_home.dataPath() + u"/icons/hicolor/scalable/apps/quorvane.svg"_s));
     // The tray finds its icons by name, in every state the status item shows.
     for (const bool isMonitoringEnabled : {true, false}) {
-        const QString name = MenuBarStatusItemLook::symbolicIconName(isMonitoringEnabled, std::nullopt);
+        const QString name = MenuBarStatusItemLook::symbolicIconName(isMonitoringEnabled);
         EXPECT_TRUE(QFile::exists(m_home.dataPath() + u"/icons/hicolor/symbolic/apps/"_s + name + u".svg"_s))
             << name.toStdString();
     }

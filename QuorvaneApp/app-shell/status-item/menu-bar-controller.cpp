@@ -528,7 +528,7 @@ void MenuBarController::updateStatusItemLogo(bool isMonitoringEnabled)
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     const QImage logo = MenuBarStatusItemLook::badgedLogoImage(MenuBarStatusItemLook::logoImage(ratio), m_badge);
     m_statusItem->setLogo(logo, MenuBarStatusItemLook::logoOpacity(isMonitoringEnabled),
-        MenuBarStatusItemLook::symbolicIconName(isMonitoringEnabled, m_badge));
+        MenuBarStatusItemLook::symbolicIconName(isMonitoringEnabled));
 }
 
 } // namespace quorvane

@@ -63,10 +63,8 @@ double logoOpacity(bool isMonitoringEnabled)
     return isMonitoringEnabled ? 1.0 : dimmedOpacity;
 }
 
-QString symbolicIconName(bool isMonitoringEnabled, std::optional<QChar> badge)
+QString symbolicIconName(bool isMonitoringEnabled)
 {
-    if (badge)
-        return {};
     return isMonitoringEnabled ? u"quorvane-symbolic"_s : u"quorvane-paused-symbolic"_s;
 }
 
