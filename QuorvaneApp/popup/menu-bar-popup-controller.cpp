@@ -216,12 +216,15 @@ void MenuBarPopupController::createPanel()
     connect(m_panel.get(), &QWindow::activeChanged, this, [this] {
         if (!isPanelVisible())
             return;
+        if (m_panel->isActive())
+            m_hasHadKeyboardSinceShow = true;
         if (m_onVisibilityChange)
             m_onVisibilityChange();
         // A panel that took the keyboard as it opened learns of the user turning elsewhere only by losing it, also
-        // to another window of this application.
-        if (takesKeyboardWhenShown() && !m_panel->isActive())
-            QMetaObject::invokeMethod(this, &MenuBarPopupController::handleAppDeactivation, Qt::QueuedConnection);
+        // to another window of this application. Only a loss since this showing counts: the one of an earlier
+        // showing may arrive after the panel is back.
+        if (takesKeyboardWhenShown() && !m_panel->isActive() && m_hasHadKeyboardSinceShow)
+            QMetaObject::invokeMethod(this, &MenuBarPopupController::handleKeyboardLoss, Qt::QueuedConnection);
     });
     m_moveAnimation = new QVariantAnimation(this);
     m_moveAnimation->setDuration(moveDurationMilliseconds);
@@ -248,6 +251,8 @@ void MenuBarPopupController::show(const QRectF &anchor)
     m_hostingView->setParentItem(m_panel->contentItem());
     m_currentAnchorFrame = anchor;
     applyFrame(anchor);
+    if (!m_panel->isVisible())
+        m_hasHadKeyboardSinceShow = m_panel->isActive();
     m_panel->show();
     m_panel->raise();
     if (takesKeyboardWhenShown())
@@ -461,6 +466,12 @@ void MenuBarPopupController::handleAppDeactivation()
     if (m_keepsPopupOpenForDebug || m_interaction->externalInteractionCount() > 0)
         return;
     close(false);
+}
+
+void MenuBarPopupController::handleKeyboardLoss()
+{
+    if (isPanelVisible() && !m_panel->isActive() && m_hasHadKeyboardSinceShow)
+        handleAppDeactivation();
 }
 
 void MenuBarPopupController::handleWindowSystemClose()

@@ -191,6 +191,7 @@ private:
     void removeEventMonitors();
     void actOnClick(MenuBarPopupClickAnswer answer);
     void handleWindowSystemClose();
+    void handleKeyboardLoss();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     const Clock &m_clock;
@@ -210,6 +211,8 @@ private:
     std::optional<QRectF> m_currentAnchorFrame;
     Date m_suppressStatusItemToggleUntil = Date::distantPast();
     bool m_keepsPopupOpenForDebug;
+    /// The visible panel has held the keyboard since it was last shown.
+    bool m_hasHadKeyboardSinceShow = false;
     bool m_showsTaskbarEntry = false;
     QVariantAnimation *m_moveAnimation = nullptr;
     QColor m_panelColor = Qt::transparent;
