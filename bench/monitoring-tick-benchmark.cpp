@@ -212,6 +212,9 @@ struct MonitoredRuntimeOptions {
     bool answersInProcess = true;
     int days = 0;
     bool isOnControlledSite = false;
+    /// The display server knows no window in front (Wayland): every tick asks the browsers, and the first says it
+    /// has the keyboard.
+    bool isFrontKnownOnlyToBrowsers = false;
 };
 
 class MonitoredRuntime {
@@ -227,8 +230,9 @@ public:
             SupportedBrowser::MicrosoftEdge, SupportedBrowser::Brave, SupportedBrowser::Opera};
         qint32 frontmost = 0;
         for (int i = 0; i < browserCount; ++i) {
-            const Json model = browserModel(
+            Json model = browserModel(
                 i, i == 0 && options.isOnControlledSite ? std::optional<std::string>(controlledPage) : std::nullopt);
+            model["frontmost"] = i == 0 && options.isFrontKnownOnlyToBrowsers;
             SimulatedBrowserProcess *process = world.launch(browsers.at(i), model);
             if (!process) {
                 failure = "a simulated browser did not start";
@@ -247,7 +251,9 @@ public:
                                                       .launcher = world.automation->launcherShared()},
                 scheduler)
             : world.automation;
-        world.windows().setFrontmostProcessIdentifier(frontmost);
+        world.windows().setSeesEveryWindow(!options.isFrontKnownOnlyToBrowsers);
+        world.windows().setFrontmostProcessIdentifier(
+            options.isFrontKnownOnlyToBrowsers ? std::nullopt : std::optional<qint32>(frontmost));
 
         m_defaults.emplace(u"monitoring-benchmark"_s, m_home->filePath(u"defaults"_s));
         telemetry.install(std::make_shared<QuorvaneTelemetryRecorder>());
@@ -341,7 +347,8 @@ void monitoringTick(benchmark::State &state)
 {
     MonitoredRuntime monitored({.answersInProcess = state.range(0) == 1,
         .days = static_cast<int>(state.range(2)),
-        .isOnControlledSite = state.range(3) == 1});
+        .isOnControlledSite = state.range(3) == 1,
+        .isFrontKnownOnlyToBrowsers = state.range(4) == 1});
     if (monitored.failure) {
         state.SkipWithError(monitored.failure);
         return;
@@ -378,26 +385,28 @@ void monitoringTick(benchmark::State &state)
 // as the test transport keeps; 1: the same answers come from a thread of this process, leaving the main thread the
 // app's own work. Second argument 0: a quiet machine, where no process or thread starts between two ticks; 1: a busy
 // one, where some always do. Third: days of usage history. Fourth 1: the front tab is on a controlled site in an
-// allowed session, so that every tick counts usage.
+// allowed session, so that every tick counts usage. Fifth 1: the display server knows no window in front, as under
+// Wayland, and every tick asks the browsers which has the keyboard.
 BENCHMARK(monitoringTick)
-    ->ArgNames({"inProcess", "busy", "days", "onSite"})
-    ->Args({0, 0, 0, 0})
-    ->Args({0, 1, 0, 0})
-    ->Args({1, 0, 0, 0})
-    ->Args({1, 1, 0, 0})
+    ->ArgNames({"inProcess", "busy", "days", "onSite", "wayland"})
+    ->Args({0, 0, 0, 0, 0})
+    ->Args({0, 1, 0, 0, 0})
+    ->Args({0, 0, 0, 0, 1})
+    ->Args({1, 0, 0, 0, 0})
+    ->Args({1, 1, 0, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 // A fixed number of quiet ticks, for counting the main thread's instructions per tick under callgrind, which stay
 // the same from run to run on a loaded machine where times do not.
 BENCHMARK(monitoringTick)
-    ->ArgNames({"inProcess", "busy", "days", "onSite"})
-    ->Args({1, 0, 0, 0})
+    ->ArgNames({"inProcess", "busy", "days", "onSite", "wayland"})
+    ->Args({1, 0, 0, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 // Twenty minutes of ticks inside the hour-long session, with the saves they bring.
 BENCHMARK(monitoringTick)
-    ->ArgNames({"inProcess", "busy", "days", "onSite"})
-    ->Args({1, 0, 365, 1})
+    ->ArgNames({"inProcess", "busy", "days", "onSite", "wayland"})
+    ->Args({1, 0, 365, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200);
 

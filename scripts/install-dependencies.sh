@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build ccache lld pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-tools-dev qt6-tools-dev-tools
-    qt6-svg-dev qt6-websockets-dev qt6-5compat-dev qt6-qpa-plugins
+    qt6-svg-dev qt6-websockets-dev qt6-5compat-dev qt6-qpa-plugins qt6-wayland
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
     qml6-module-qtqml qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtqml-workerscript
     qml6-module-qt5compat-graphicaleffects breeze-icon-theme

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Registers a Quorvane binary with the desktop for this user: the desktop entry (which claims "quorvane:" links),
-# the application icon (the SVG and, for menus that draw no SVG, its PNG renderings), and the entry as the default
-# handler of those links.
+# the application icon (the SVG and, for menus that draw no SVG, its PNG renderings), the tray's symbolic icons, and
+# the entry as the default handler of those links.
 # Usage: install-desktop-entry.sh BINARY [ARGUMENT...]
 # The arguments (the origins of the web service the app is to reach, for one) are written into the entry, so that a
 # start from the desktop's menu or from a link reaches the same service as the run that installed it.
@@ -38,7 +38,7 @@ for argument in "$@"; do
     command_line+=" ${argument//%/%%}"
 done
 
-mkdir -p "$data/applications" "$data/icons/hicolor/scalable/apps"
+mkdir -p "$data/applications" "$data/icons/hicolor/scalable/apps" "$data/icons/hicolor/symbolic/apps"
 while IFS= read -r line; do
     if [[ $line == Exec=* ]]; then
         printf 'Exec=%s %%u\n' "$command_line"
@@ -47,6 +47,10 @@ while IFS= read -r line; do
     fi
 done <"$source_folder/quorvane.desktop" >"$data/applications/quorvane.desktop"
 cp "$source_folder/quorvane.svg" "$data/icons/hicolor/scalable/apps/quorvane.svg"
+# The tray icons, by name, so that the desktop's tray draws them in its panel's colour.
+for icon in quorvane-symbolic quorvane-paused-symbolic; do
+    cp "$source_folder/$icon.svg" "$data/icons/hicolor/symbolic/apps/$icon.svg"
+done
 for rendering in "$source_folder"/hicolor/*/apps/quorvane.png; do
     size_folder="$data/icons/hicolor/$(basename "$(dirname "$(dirname "$rendering")")")/apps"
     mkdir -p "$size_folder"

@@ -12,6 +12,8 @@
 
 #include "foundation/main-thread.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quorvane {
 
 MacOnboardingTrayCorner MacOnboardingTrayCorner::of(const std::optional<std::pair<QRectF, QRectF>> &iconAndScreen)
@@ -23,6 +25,24 @@ MacOnboardingTrayCorner MacOnboardingTrayCorner::of(const std::optional<std::pai
         .isAtBottom = icon.center().y() > screen.center().y(), .isAtLeft = icon.center().x() < screen.center().x()};
 }
 
+MacOnboardingTrayGuide MacOnboardingTrayGuide::of(MacOnboardingTrayKind kind)
+{
+    switch (kind) {
+    case MacOnboardingTrayKind::Tray:
+        return {u"Find us in the tray"_s, u"Quorvane lives in the tray and launches automatically at login."_s, {}};
+    case MacOnboardingTrayKind::GnomeWithoutTray:
+        return {u"Find us at the top right"_s,
+            u"Quorvane lives in a small window at the top right and launches automatically at login."_s,
+            u"This desktop shows no tray icons. Turn on the AppIndicator extension in the Extensions app to keep "
+            u"Quorvane in the top bar, or open Quorvane from the app grid."_s};
+    case MacOnboardingTrayKind::NoTray:
+        return {u"Find us at the top right"_s,
+            u"Quorvane lives in a small window at the top right and launches automatically at login."_s,
+            u"This desktop shows no tray icons. Starting Quorvane again from your apps brings its popup forward."_s};
+    }
+    Q_UNREACHABLE();
+}
+
 MacOnboardingWindowView::MacOnboardingWindowView(MacOnboardingEnvironment environment, const Clock &clock,
     Scheduler &scheduler, std::function<bool()> reducesMotion, MacOnboardingStep initialStep,
     std::function<void()> onDismiss, std::function<void()> onComplete, QObject *parent)
@@ -31,6 +51,8 @@ MacOnboardingWindowView::MacOnboardingWindowView(MacOnboardingEnvironment enviro
     , m_onDismiss(std::move(onDismiss))
     , m_cornerRadius(environment.roundsCorners.value_or(true) ? roundedCornerRadius : 0.0)
     , m_trayCorner(MacOnboardingTrayCorner::of(environment.trayIconPlace ? environment.trayIconPlace() : std::nullopt))
+    , m_trayGuide(
+          MacOnboardingTrayGuide::of(environment.trayKind ? environment.trayKind() : MacOnboardingTrayKind::Tray))
 {
     UserSessionModel &accountModel = environment.accountModel;
     const QPointer<FocusRuntime> model(&environment.model.get());

@@ -27,6 +27,29 @@ class Scheduler;
 class UserDefaults;
 class UserSessionModel;
 
+/// Where the desktop shows the app once onboarding is over.
+enum class MacOnboardingTrayKind {
+    /// In the desktop's tray.
+    Tray,
+    /// GNOME without a tray (as installed): a small window at the top right, the app grid, or the tray that the
+    /// AppIndicator extension adds.
+    GnomeWithoutTray,
+    /// Another desktop without a tray: a small window at the top right.
+    NoTray,
+};
+
+/// The words the finish page uses for where the app lives.
+struct MacOnboardingTrayGuide {
+    QString caption;
+    QString placeLine;
+    /// What to do on a desktop without a tray; empty with one.
+    QString hint;
+
+    [[nodiscard]] static MacOnboardingTrayGuide of(MacOnboardingTrayKind kind);
+
+    friend bool operator==(const MacOnboardingTrayGuide &, const MacOnboardingTrayGuide &) = default;
+};
+
 /// What the onboarding window works with. Every reference must outlive the window's content.
 struct MacOnboardingEnvironment {
     std::reference_wrapper<UserSessionModel> accountModel;
@@ -42,6 +65,8 @@ struct MacOnboardingEnvironment {
     /// Where the tray icon is on the desktop, and the screen it is on; none where it is not known, as without a
     /// tray, whose floating stand-in sits at the top right.
     std::function<std::optional<std::pair<QRectF, QRectF>>()> trayIconPlace {};
+    /// Where the app shows on this desktop, as the window opens.
+    std::function<MacOnboardingTrayKind()> trayKind {};
 };
 
 /// The corner of the screen where the app's tray icon sits, which the finish page's card points at.
@@ -78,6 +103,10 @@ class MacOnboardingWindowView final : public QObject {
     /// Where the tray icon sits, as the window opened: the card draws its panel and arrow there.
     Q_PROPERTY(bool isTrayAtBottom READ isTrayAtBottom CONSTANT FINAL)
     Q_PROPERTY(bool isTrayAtLeft READ isTrayAtLeft CONSTANT FINAL)
+    /// The finish page's words for where the app lives, as the window opened.
+    Q_PROPERTY(QString trayCaption READ trayCaption CONSTANT FINAL)
+    Q_PROPERTY(QString trayPlaceLine READ trayPlaceLine CONSTANT FINAL)
+    Q_PROPERTY(QString trayHint READ trayHint CONSTANT FINAL)
 public:
     static constexpr double introDelay = 0.12;
     static constexpr double decorationDelay = 1.0;
@@ -101,6 +130,9 @@ public:
     [[nodiscard]] double cornerRadius() const { return m_cornerRadius; }
     [[nodiscard]] bool isTrayAtBottom() const { return m_trayCorner.isAtBottom; }
     [[nodiscard]] bool isTrayAtLeft() const { return m_trayCorner.isAtLeft; }
+    [[nodiscard]] QString trayCaption() const { return m_trayGuide.caption; }
+    [[nodiscard]] QString trayPlaceLine() const { return m_trayGuide.placeLine; }
+    [[nodiscard]] QString trayHint() const { return m_trayGuide.hint; }
 
     /// The window came on screen: the intro starts over and the flow appears.
     Q_INVOKABLE void appear();
@@ -120,6 +152,7 @@ private:
     MacOnboardingDesktopWallpaper *m_wallpaper;
     double m_cornerRadius;
     MacOnboardingTrayCorner m_trayCorner;
+    MacOnboardingTrayGuide m_trayGuide;
 };
 
 } // namespace quorvane

@@ -6,6 +6,7 @@
 #include "popup-chrome/menu-bar-popup-chrome-styles.h"
 #include "popup-chrome/view-engine.h"
 
+#include "event-monitors/display-session.h"
 #include "event-monitors/x11-pointer-press-monitor.h"
 #include "foundation/main-thread.h"
 
@@ -109,9 +110,13 @@ MenuBarPopupController::MenuBarPopupController(
 MenuBarPopupGlobalClicks MenuBarPopupController::systemGlobalClicks()
 {
     if (QGuiApplication::platformName() != u"xcb"_s)
-        return {};
-    return MenuBarPopupGlobalClicks {
-        .monitor = X11PointerPressMonitor::open(), .pointerPosition = [] { return QPointF(QCursor::pos()); }};
+        return MenuBarPopupGlobalClicks {.monitor = nullptr, .pointerPosition = {}, .seesEveryOutsideClick = false};
+    // Under Xwayland the monitor sees presses in X11 windows only.
+    std::unique_ptr<PointerPressMonitor> monitor = X11PointerPressMonitor::open();
+    const bool seesEveryClick = monitor && !DisplaySession::isWayland();
+    return MenuBarPopupGlobalClicks {.monitor = std::move(monitor),
+        .pointerPosition = [] { return QPointF(QCursor::pos()); },
+        .seesEveryOutsideClick = seesEveryClick};
 }
 
 MenuBarPopupController::~MenuBarPopupController()
@@ -182,6 +187,11 @@ bool MenuBarPopupController::isPanelVisible() const
     return m_panel && m_panel->isVisible();
 }
 
+bool MenuBarPopupController::isPanelInUse() const
+{
+    return isPanelVisible() && m_panel->isActive();
+}
+
 void MenuBarPopupController::setShowsTaskbarEntry(bool showsEntry)
 {
     assertMainThread();
@@ -201,8 +211,21 @@ void MenuBarPopupController::setPanelColor(QColor color)
 
 void MenuBarPopupController::createPanel()
 {
-    m_panel = std::make_unique<MenuBarPopupPanel>(m_showsTaskbarEntry, m_panelColor);
+    m_panel = std::make_unique<MenuBarPopupPanel>(m_showsTaskbarEntry, m_panelColor, takesKeyboardWhenShown());
     m_panel->installEventFilter(this);
+    connect(m_panel.get(), &QWindow::activeChanged, this, [this] {
+        if (!isPanelVisible())
+            return;
+        if (m_panel->isActive())
+            m_hasHadKeyboardSinceShow = true;
+        if (m_onVisibilityChange)
+            m_onVisibilityChange();
+        // A panel that took the keyboard as it opened learns of the user turning elsewhere only by losing it, also
+        // to another window of this application. Only a loss since this showing counts: the one of an earlier
+        // showing may arrive after the panel is back.
+        if (takesKeyboardWhenShown() && !m_panel->isActive() && m_hasHadKeyboardSinceShow)
+            QMetaObject::invokeMethod(this, &MenuBarPopupController::handleKeyboardLoss, Qt::QueuedConnection);
+    });
     m_moveAnimation = new QVariantAnimation(this);
     m_moveAnimation->setDuration(moveDurationMilliseconds);
     m_moveAnimation->setEasingCurve(moveEasing());
@@ -228,8 +251,12 @@ void MenuBarPopupController::show(const QRectF &anchor)
     m_hostingView->setParentItem(m_panel->contentItem());
     m_currentAnchorFrame = anchor;
     applyFrame(anchor);
+    if (!m_panel->isVisible())
+        m_hasHadKeyboardSinceShow = m_panel->isActive();
     m_panel->show();
     m_panel->raise();
+    if (takesKeyboardWhenShown())
+        m_panel->requestActivate();
     installEventMonitors();
     if (m_onVisibilityChange)
         m_onVisibilityChange();
@@ -441,6 +468,12 @@ void MenuBarPopupController::handleAppDeactivation()
     close(false);
 }
 
+void MenuBarPopupController::handleKeyboardLoss()
+{
+    if (isPanelVisible() && !m_panel->isActive() && m_hasHadKeyboardSinceShow)
+        handleAppDeactivation();
+}
+
 void MenuBarPopupController::handleWindowSystemClose()
 {
     removeEventMonitors();
@@ -565,6 +598,11 @@ std::optional<QRectF> MenuBarPopupController::fallbackAnchorFrame(const std::opt
     if (!mainScreen)
         return std::nullopt;
     const QRectF &v = mainScreen->visibleFrame;
+    const QRectF &f = mainScreen->frame;
+    // The panel that holds the tray is the one that reserves room: at the bottom (Plasma's) the popup opens above
+    // it, else under the top edge.
+    if (f.bottom() - v.bottom() > v.top() - f.top())
+        return QRectF(v.right() - fallbackAnchorInset, v.bottom(), anchorMinimumWidth, 0);
     return QRectF(v.right() - fallbackAnchorInset, v.top(), anchorMinimumWidth, 0);
 }
 

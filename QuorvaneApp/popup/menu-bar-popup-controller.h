@@ -49,6 +49,10 @@ struct MenuBarPopupGlobalClicks {
     std::unique_ptr<PointerPressMonitor> monitor;
     /// Where the pointer is now, in screen coordinates.
     std::function<QPointF()> pointerPosition;
+    /// The monitor tells of every press outside the panel. Where it cannot (no monitor, or Wayland windows beside
+    /// this X11 client), the panel takes the keyboard when it opens, so that losing it tells of the user turning
+    /// elsewhere.
+    bool seesEveryOutsideClick = true;
 };
 
 /// Owns the popup's frameless panel: places it under the status item, animates moves, closes it on Escape, on
@@ -56,8 +60,10 @@ struct MenuBarPopupGlobalClicks {
 /// visibility. It creates the shared `MenuBarPopupInteraction`, through which the popup can refuse a close,
 /// handle Escape itself, reset its page, and hold the panel open while it shows interface outside it.
 ///
-/// The panel is shown without taking the keyboard from the application the user types in; it takes the focus when
-/// the user clicks into it, and from then on gets Escape. No input is grabbed.
+/// Where every outside press is seen (an X11 desktop), the panel is shown without taking the keyboard from the
+/// application the user types in; it takes the focus when the user clicks into it, and from then on gets Escape.
+/// Where presses in other clients' windows cannot be seen (Wayland), it takes the keyboard as it opens and closes
+/// when it loses it, besides the presses it does see. No input is grabbed.
 class MenuBarPopupController final : public QObject {
     Q_OBJECT
 public:
@@ -92,7 +98,8 @@ public:
     /// With an entry the panel shows in the task bar like a normal window; without one (the default) it stays out.
     void setShowsTaskbarEntry(bool showsEntry);
     [[nodiscard]] bool showsTaskbarEntry() const { return m_showsTaskbarEntry; }
-    /// Runs after every show, after every close of a visible panel and when the window system closes it.
+    /// Runs after every show, after every close of a visible panel, when the window system closes it and when the
+    /// visible panel gains or loses the keyboard.
     void setOnVisibilityChange(std::function<void()> onVisibilityChange);
 
     [[nodiscard]] QSizeF contentSize() const { return m_contentSize; }
@@ -104,6 +111,10 @@ public:
     /// The panel, created by the first show and reused after.
     [[nodiscard]] MenuBarPopupPanel *panel() const;
     [[nodiscard]] bool isPanelVisible() const;
+    /// On screen and holding the keyboard: the user is working in the popup rather than in another window.
+    [[nodiscard]] bool isPanelInUse() const;
+    /// Whether the panel takes the keyboard as it opens.
+    [[nodiscard]] bool takesKeyboardWhenShown() const { return !m_globalClicks.seesEveryOutsideClick; }
     [[nodiscard]] std::optional<QRectF> currentAnchorFrame() const { return m_currentAnchorFrame; }
 
     /// Shows the panel under `anchor` (screen coordinates). Does nothing without a root item or while the root item
@@ -164,8 +175,9 @@ public:
     [[nodiscard]] static QRectF statusIconAnchorFrame(const QRectF &iconGeometry);
     /// The anchor when the tray does not tell where the icon is: 24 by 22 around where the pointer clicked it.
     [[nodiscard]] static QRectF pointerAnchorFrame(const QPointF &point);
-    /// The anchor when the status item's place is unknown: 96 points left of the right edge, on the top edge of the
-    /// main screen's visible frame, 24 wide and no height; none without a screen.
+    /// The anchor when the status item's place is unknown: 96 points left of the right edge, on the edge of the
+    /// main screen's visible frame along which a panel reserves the most room (the top one when none does), 24 wide
+    /// and no height; none without a screen.
     [[nodiscard]] static std::optional<QRectF> fallbackAnchorFrame(
         const std::optional<MenuBarScreenFrames> &mainScreen);
 
@@ -179,6 +191,7 @@ private:
     void removeEventMonitors();
     void actOnClick(MenuBarPopupClickAnswer answer);
     void handleWindowSystemClose();
+    void handleKeyboardLoss();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     const Clock &m_clock;
@@ -198,6 +211,8 @@ private:
     std::optional<QRectF> m_currentAnchorFrame;
     Date m_suppressStatusItemToggleUntil = Date::distantPast();
     bool m_keepsPopupOpenForDebug;
+    /// The visible panel has held the keyboard since it was last shown.
+    bool m_hasHadKeyboardSinceShow = false;
     bool m_showsTaskbarEntry = false;
     QVariantAnimation *m_moveAnimation = nullptr;
     QColor m_panelColor = Qt::transparent;

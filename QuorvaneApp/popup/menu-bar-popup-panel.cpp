@@ -4,14 +4,14 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
-MenuBarPopupPanel::MenuBarPopupPanel(bool showsTaskbarEntry, QColor color)
+MenuBarPopupPanel::MenuBarPopupPanel(bool showsTaskbarEntry, QColor color, bool takesKeyboardWhenShown)
 {
     setShowsTaskbarEntry(showsTaskbarEntry);
     setColor(color);
     setTitle(u"Quorvane"_s);
     // Shown without the keyboard: the window manager leaves the focus where the user types (X11 reads this as a
-    // user time of zero). Wayland compositors decide for themselves, and most give a new window the focus.
-    setProperty("_q_showWithoutActivating", true);
+    // user time of zero).
+    setProperty("_q_showWithoutActivating", !takesKeyboardWhenShown);
 }
 
 void MenuBarPopupPanel::setShowsTaskbarEntry(bool showsEntry)

@@ -132,6 +132,7 @@ struct AppUrlHandoff::Connection {
     std::unique_ptr<QSocketNotifier> readable;
     QByteArray buffer;
     QStringList urls;
+    QString activationToken;
     ScheduledCall deadline;
 };
 
@@ -346,6 +347,10 @@ void AppUrlHandoff::readFrom(Connection &connection)
             const QString url = QString::fromUtf8(payload);
             if (url.toUtf8() != payload)
                 return refuse("not_utf8");
+            if (payload.startsWith(activationTokenPrefix)) {
+                connection.activationToken = url.sliced(qsizetype(sizeof activationTokenPrefix) - 1);
+                continue;
+            }
             connection.urls.append(url);
             continue;
         }
@@ -353,11 +358,15 @@ void AppUrlHandoff::readFrom(Connection &connection)
         // the other launch exits as soon as it reads the confirmation, and a crash of this instance in between
         // must leave it reporting that the batch was not taken.
         const QStringList urls = std::exchange(connection.urls, {});
+        const QString activationToken = std::exchange(connection.activationToken, {});
         // The handlers run with the connection closed to everything but the answer: no later byte of this peer
         // is read, and no deadline or newcomer can drop it meanwhile.
         const int descriptor = detach(connection);
-        logInfo(lcAppUrl(), "app_url_batch_received", {{"count", urls.size()}});
-        const bool isTaken = deliver(urls);
+        logInfo(lcAppUrl(), "app_url_batch_received",
+            {{"count", urls.size()}, {"activation_token", !activationToken.isEmpty()}});
+        QPointer self {this};
+        Q_EMIT activationTokenReceived(activationToken);
+        const bool isTaken = self && deliver(urls);
         ::send(descriptor, isTaken ? &acknowledgement : &refusal, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
         ::close(descriptor);
         return;
@@ -423,6 +432,12 @@ std::list<AppUrlHandoff::Connection>::iterator AppUrlHandoff::find(const Connect
 QCoro::Task<AppUrlHandoff::Delivery> AppUrlHandoff::forward(
     QString serverName, QStringList urls, CancellationToken token)
 {
+    co_return co_await forward(std::move(serverName), std::move(urls), QString(), std::move(token));
+}
+
+QCoro::Task<AppUrlHandoff::Delivery> AppUrlHandoff::forward(
+    QString serverName, QStringList urls, QString activationToken, CancellationToken token)
+{
     using Case = AppUrlHandoffError::Case;
     token.throwIfCancelled();
     checkPrivateDirectory(QFileInfo(serverName).absolutePath());
@@ -454,6 +469,8 @@ QCoro::Task<AppUrlHandoff::Delivery> AppUrlHandoff::forward(
     }
 
     QByteArray batch;
+    if (!activationToken.isEmpty())
+        batch += frame(QByteArray(activationTokenPrefix) + activationToken.toUtf8());
     for (const QString &url : std::as_const(urls))
         batch += frame(url.toUtf8());
     batch += frame({});

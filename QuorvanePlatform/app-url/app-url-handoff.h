@@ -72,12 +72,21 @@ public:
     /// (`NoPrivateDirectory`, `ForeignPeer`, `Refused`, `SocketFailed`) when an instance may be running but did not
     /// take them; cancelling `token` (the caller's deadline) throws `CancelledError`.
     [[nodiscard]] static QCoro::Task<Delivery> forward(QString serverName, QStringList urls, CancellationToken token);
+    /// The same, with the desktop's activation token of this launch, which lets the running instance bring its
+    /// window forward where the desktop refuses windows that take the focus unasked. An empty token sends none.
+    [[nodiscard]] static QCoro::Task<Delivery> forward(
+        QString serverName, QStringList urls, QString activationToken, CancellationToken token);
+    /// What a batch frame that carries an activation token starts with; no app URL does.
+    static constexpr char activationTokenPrefix[] = "xdg-activation-token:";
 
     /// For a `urlReceived` handler that could not take its URL: the launch that sent the batch hears that it was
     /// refused, and the batch's later URLs are not handed on.
     void refuseCurrentBatch();
 
 Q_SIGNALS:
+    /// The activation token the other launch's desktop gave it, empty without one: before each batch's URLs or
+    /// reopen request.
+    void activationTokenReceived(const QString &token);
     /// One URL as the other launch passed it, in its order, once the whole batch has arrived. The other launch
     /// hears that the batch was taken only after every handler returned, so a handler stores what it must before
     /// it returns, or calls `refuseCurrentBatch`.

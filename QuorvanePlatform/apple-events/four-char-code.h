@@ -59,6 +59,9 @@ inline constexpr FourCharCode typeRecord = fourCharCode("reco");
 inline constexpr FourCharCode typeObjectSpecifier = fourCharCode("obj ");
 inline constexpr FourCharCode typeAbsoluteOrdinal = fourCharCode("abso");
 inline constexpr FourCharCode typeProperty = fourCharCode("prop");
+inline constexpr FourCharCode typeBoolean = fourCharCode("bool");
+/// The application's "frontmost" property: whether one of its windows has the keyboard.
+inline constexpr FourCharCode frontmostProperty = fourCharCode("pisf");
 } // namespace appleEventCodes
 
 } // namespace quorvane

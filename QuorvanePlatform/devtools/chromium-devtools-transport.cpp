@@ -99,6 +99,8 @@ struct ChromiumDevToolsTransport::Link {
     TimeInterval snapshotTakenAt = 0;
     /// Where we last sent each tab, until it shows an address of its own.
     QHash<QString, QString> navigatedURLs;
+    /// The window whose page had the keyboard when last asked.
+    std::optional<QString> focusedWindowID;
 };
 
 ChromiumDevToolsTransport::ChromiumDevToolsTransport(Scheduler &scheduler, const Clock &clock)
@@ -142,7 +144,9 @@ QCoro::Task<AppleEventDescriptor> ChromiumDevToolsTransport::send(
     if (!found)
         co_return needsAccessReply();
     try {
-        const DevToolsBrowserSnapshot state = co_await snapshot(found, deadline, token);
+        DevToolsBrowserSnapshot state = co_await snapshot(found, deadline, token);
+        if (isFrontmostQuery(event))
+            state = co_await withFocus(found, std::move(state), deadline, token);
         DevToolsEventAnswer answer = answerDevToolsEvent(event, state);
         if (answer.navigation)
             co_await navigate(found, *answer.navigation, deadline, token);
@@ -301,9 +305,85 @@ QCoro::Task<DevToolsBrowserSnapshot> ChromiumDevToolsTransport::snapshot(
             link->navigatedURLs.remove(toQString(id->get<std::string>()));
     }
     link->navigatedURLs.removeIf([&](const auto &entry) { return !targets.contains(entry.key()); });
+    // The focus is asked for only now and then; until then the window that had it stays in front.
+    state = state.withFocusedWindow(link->focusedWindowID);
+    state.hasFocus = false;
     link->snapshot = state;
     link->snapshotTakenAt = takenAt;
     co_return state;
+}
+
+QCoro::Task<DevToolsBrowserSnapshot> ChromiumDevToolsTransport::withFocus(
+    std::shared_ptr<Link> link, DevToolsBrowserSnapshot state, TimeInterval deadline, CancellationToken token)
+{
+    // Every window's front page is asked at once.
+    std::vector<QCoro::Task<bool>> answers;
+    answers.reserve(static_cast<std::size_t>(state.windows.size()));
+    for (const DevToolsBrowserSnapshot::Window &window : std::as_const(state.windows))
+        answers.push_back(pageHasFocus(link, window.tabs.constFirst().targetID, deadline, token));
+    std::optional<QString> focused;
+    std::exception_ptr interruption;
+    for (qsizetype index = 0; index < state.windows.size(); ++index) {
+        try {
+            if (co_await std::move(answers[static_cast<std::size_t>(index)]) && !focused)
+                focused = state.windows.at(index).id;
+        } catch (const DevToolsCommandError &) {
+            // A page that went away, or one that runs no script (a crashed tab): it has no keyboard to tell of.
+        } catch (...) {
+            if (!interruption)
+                interruption = std::current_exception();
+        }
+    }
+    if (interruption)
+        std::rethrow_exception(interruption);
+    link->focusedWindowID = focused;
+    DevToolsBrowserSnapshot result = state.withFocusedWindow(focused);
+    DevToolsBrowserSnapshot kept = result;
+    kept.hasFocus = false;
+    link->snapshot = std::move(kept);
+    co_return result;
+}
+
+QCoro::Task<bool> ChromiumDevToolsTransport::pageHasFocus(
+    std::shared_ptr<Link> link, QString targetID, TimeInterval deadline, CancellationToken token)
+{
+    Json attachParameters = Json::object();
+    attachParameters["targetId"] = toStdString(targetID);
+    attachParameters["flatten"] = true;
+    const Json attached = co_await link->connection->call(
+        u"Target.attachToTarget"_s, std::move(attachParameters), QString(), remaining(deadline), token);
+    const auto sessionField = attached.find("sessionId");
+    const QString session = sessionField != attached.end() && sessionField->is_string()
+        ? toQString(sessionField->get<std::string>())
+        : QString();
+    if (session.isEmpty())
+        throw AppleEventSendError(AppleEventSendError::Case::CorruptReply, u"attach without a session"_s);
+    Json evaluateParameters = Json::object();
+    evaluateParameters["expression"] = "document.hasFocus()";
+    evaluateParameters["returnByValue"] = true;
+    bool hasFocus = false;
+    std::exception_ptr failure;
+    try {
+        const Json evaluated = co_await link->connection->call(
+            u"Runtime.evaluate"_s, std::move(evaluateParameters), session, remaining(deadline), token);
+        const auto result = evaluated.find("result");
+        if (result != evaluated.end() && result->is_object()) {
+            const auto value = result->find("value");
+            hasFocus = value != result->end() && value->is_boolean() && value->get<bool>();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (link->connection->isOpen() && !token.isCancelled()) {
+        Json detachParameters = Json::object();
+        detachParameters["sessionId"] = toStdString(session);
+        auto detach = link->connection->call(
+            u"Target.detachFromTarget"_s, std::move(detachParameters), QString(), detachTimeout, {});
+        Q_UNUSED(detach);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return hasFocus;
 }
 
 QCoro::Task<> ChromiumDevToolsTransport::navigate(

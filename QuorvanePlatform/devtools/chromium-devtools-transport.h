@@ -39,6 +39,10 @@ class DevToolsConnection;
 /// active to the least, which makes the front tab the first; windows come in the order of their most recent tab.
 /// Tab identifiers are the target ids, window identifiers the browser's window ids. Everything is read in one
 /// snapshot per operation, kept for a fraction of a second so that the several events of one listing see one state.
+///
+/// Which window has the keyboard is asked of the pages only for the application's "frontmost" property (the
+/// display server cannot tell, as under Wayland): the front page of each window says whether its document has the
+/// focus. That window then comes first in the snapshots that follow, as the frontmost window does.
 class ChromiumDevToolsTransport final : public AppleEventTransport {
 public:
     /// Time-outs run on `scheduler`; `clock` measures deadlines and how long a snapshot stays fresh.
@@ -65,6 +69,12 @@ private:
         qint32 processIdentifier, TimeInterval deadline, CancellationToken token);
     [[nodiscard]] QCoro::Task<DevToolsBrowserSnapshot> snapshot(
         std::shared_ptr<Link> link, TimeInterval deadline, CancellationToken token);
+    /// The snapshot with the window whose front page has the keyboard put first; pages that cannot be asked count as
+    /// without it. Remembered for the next snapshots, until the next time.
+    [[nodiscard]] QCoro::Task<DevToolsBrowserSnapshot> withFocus(
+        std::shared_ptr<Link> link, DevToolsBrowserSnapshot state, TimeInterval deadline, CancellationToken token);
+    [[nodiscard]] QCoro::Task<bool> pageHasFocus(
+        std::shared_ptr<Link> link, QString targetID, TimeInterval deadline, CancellationToken token);
     [[nodiscard]] QCoro::Task<> navigate(
         std::shared_ptr<Link> link, DevToolsNavigation navigation, TimeInterval deadline, CancellationToken token);
     [[nodiscard]] TimeInterval remaining(TimeInterval deadline) const;

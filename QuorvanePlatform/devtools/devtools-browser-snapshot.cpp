@@ -2,6 +2,7 @@
 
 #include "foundation/json-coding.h"
 
+#include <algorithm>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +127,8 @@ public:
         const auto *property = std::get_if<PropertyTarget>(&target);
         if (!property)
             throw NoSuchObject {};
+        if (std::holds_alternative<ApplicationTarget>(property->owner) && property->property == frontmostProperty)
+            return AppleEventDescriptor::fromData(typeBoolean, QByteArray(1, m_snapshot.hasFocus ? '\1' : '\0'));
         if (const auto *window = std::get_if<WindowTarget>(&property->owner)) {
             if (property->property == identifierProperty)
                 return AppleEventDescriptor::text(m_snapshot.windows.at(window->window).id);
@@ -227,6 +230,35 @@ DevToolsBrowserSnapshot DevToolsBrowserSnapshot::fromTargets(const Json &targetL
             Tab {.targetID = id, .url = std::move(url), .title = stringField(target, "title")});
     }
     return snapshot;
+}
+
+DevToolsBrowserSnapshot DevToolsBrowserSnapshot::withFocusedWindow(const std::optional<QString> &windowID) const
+{
+    DevToolsBrowserSnapshot result = *this;
+    result.hasFocus = false;
+    if (!windowID)
+        return result;
+    const auto found = std::find_if(
+        result.windows.cbegin(), result.windows.cend(), [&](const Window &window) { return window.id == *windowID; });
+    if (found == result.windows.cend())
+        return result;
+    result.windows.move(found - result.windows.cbegin(), 0);
+    result.hasFocus = true;
+    return result;
+}
+
+bool isFrontmostQuery(const AppleEvent &event)
+{
+    if (event.eventClass != coreEventClass || event.eventID != getData)
+        return false;
+    const auto directObject = event.parameter(keyDirectObject);
+    if (!directObject || directObject->descriptorType() != typeObjectSpecifier)
+        return false;
+    const auto from = directObject->descriptorForKeyword(keyContainer);
+    const auto form = directObject->descriptorForKeyword(keyKeyForm);
+    const auto keyData = directObject->descriptorForKeyword(keyKeyData);
+    return from && from->descriptorType() == typeNull && form && form->typeCodeValue() == formPropertyID && keyData
+        && keyData->typeCodeValue() == frontmostProperty;
 }
 
 DevToolsEventAnswer answerDevToolsEvent(const AppleEvent &event, const DevToolsBrowserSnapshot &snapshot)

@@ -29,6 +29,12 @@ struct DevToolsBrowserSnapshot {
         friend bool operator==(const Window &, const Window &) = default;
     };
     QList<Window> windows;
+    /// One of the windows has the keyboard; known only to a snapshot that asked the pages (`withFocusedWindow`).
+    bool hasFocus = false;
+
+    /// This snapshot with the window that has the keyboard in front, as the window server would list it; none
+    /// leaves the order and clears `hasFocus`. An id of no window of the snapshot counts as none.
+    [[nodiscard]] DevToolsBrowserSnapshot withFocusedWindow(const std::optional<QString> &windowID) const;
 
     /// The page targets of a target listing (`/json/list`, most recently active first) grouped into windows by
     /// `windowOfTarget`. Targets that are no page, that have no id, or whose window is unknown are left out.
@@ -55,8 +61,12 @@ struct DevToolsEventAnswer {
     std::optional<DevToolsNavigation> navigation;
 };
 
+/// Whether the event asks for the application's "frontmost" property, which only the pages themselves can tell.
+[[nodiscard]] bool isFrontmostQuery(const AppleEvent &event);
+
 /// Answers an event of the Chromium scripting vocabulary ("cnte" of windows; "getd" of the URL, title or id of a
-/// tab, of all tabs of a window, of a window's active tab, or of a window's id; "setd" of a tab's URL) from the
+/// tab, of all tabs of a window, of a window's active tab, of a window's id, or of the application's "frontmost";
+/// "setd" of a tab's URL) from the
 /// snapshot, the way a scriptable browser does: -1728 for an object that does not exist, -1708 for an event the
 /// browser does not handle, -1715 for a missing parameter.
 [[nodiscard]] DevToolsEventAnswer answerDevToolsEvent(const AppleEvent &event, const DevToolsBrowserSnapshot &snapshot);

@@ -68,4 +68,16 @@ QList<qint32> StaticWindowServer::hiddenProcesses() const
     return m_hidden;
 }
 
+void StaticWindowServer::setSeesEveryWindow(bool seesEveryWindow)
+{
+    const std::lock_guard lock(m_mutex);
+    m_seesEveryWindow = seesEveryWindow;
+}
+
+bool StaticWindowServer::seesEveryWindow() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_seesEveryWindow;
+}
+
 } // namespace quorvane

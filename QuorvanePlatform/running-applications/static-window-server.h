@@ -12,6 +12,9 @@ public:
     void setFrontmostProcessIdentifier(std::optional<qint32> processIdentifier);
     void setOnScreenWindows(std::optional<QList<WindowListEntry>> windows);
     void setClientWindowOwners(QList<qint32> processIdentifiers);
+    /// As a server of Xwayland, which knows no Wayland window: false.
+    void setSeesEveryWindow(bool seesEveryWindow);
+    [[nodiscard]] bool seesEveryWindow() const override;
 
     [[nodiscard]] std::optional<qint32> frontmostProcessIdentifier() const override;
     [[nodiscard]] std::optional<QList<WindowListEntry>> onScreenWindows() const override;
@@ -30,6 +33,7 @@ private:
     std::optional<qint32> m_frontmost;
     std::optional<QList<WindowListEntry>> m_windows = QList<WindowListEntry> {};
     QList<qint32> m_clientWindowOwners;
+    bool m_seesEveryWindow = true;
     QList<qint32> m_activated;
     QList<qint32> m_hidden;
 };

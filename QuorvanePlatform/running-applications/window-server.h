@@ -27,6 +27,9 @@ public:
 
     /// The process that owns the window with the focus.
     [[nodiscard]] virtual std::optional<qint32> frontmostProcessIdentifier() const = 0;
+    /// Whether the server knows every window of the session, so that no front window means none: false for an X11
+    /// server of Xwayland, which knows nothing of the compositor's Wayland windows.
+    [[nodiscard]] virtual bool seesEveryWindow() const { return true; }
     /// The windows on screen, front to back, without the desktop itself. An empty list when no window server runs;
     /// none when one runs but could not be asked.
     [[nodiscard]] virtual std::optional<QList<WindowListEntry>> onScreenWindows() const = 0;

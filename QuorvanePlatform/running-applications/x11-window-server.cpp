@@ -1,5 +1,7 @@
 #include "x11-window-server.h"
 
+#include "event-monitors/display-session.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -282,6 +284,7 @@ private:
 
 X11WindowServer::X11WindowServer(QByteArray displayName)
     : m_displayName(std::move(displayName))
+    , m_seesEveryWindow(!DisplaySession::isWayland())
 {
 }
 

@@ -22,6 +22,7 @@ public:
     ~X11WindowServer() override;
 
     [[nodiscard]] std::optional<qint32> frontmostProcessIdentifier() const override;
+    [[nodiscard]] bool seesEveryWindow() const override { return m_seesEveryWindow; }
     [[nodiscard]] std::optional<QList<WindowListEntry>> onScreenWindows() const override;
     [[nodiscard]] QList<qint32> clientWindowOwners() const override;
     void activateApplication(qint32 processIdentifier) override;
@@ -32,6 +33,7 @@ private:
     void dropBrokenSession() const;
 
     QByteArray m_displayName;
+    bool m_seesEveryWindow;
     mutable std::mutex m_mutex;
     mutable std::unique_ptr<detail::X11Session> m_session;
 };

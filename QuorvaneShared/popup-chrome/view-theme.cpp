@@ -88,9 +88,9 @@ QColor ViewTheme::windowBackground() const
 
 QColor ViewTheme::material() const
 {
-    // Without a compositor's backdrop blur the material is a dense tint of the window colour.
-    const QColor tint = isDark() ? QColor(0x28, 0x28, 0x2b) : QColor(0xf6, 0xf6, 0xf8);
-    return reducesTransparency() ? tint : withOpacity(tint, 0.94);
+    // The material stands in for a backdrop blur, which no desktop here gives the app's windows: translucent, it
+    // would show the windows behind sharp through the popup and the onboarding window. So it is opaque.
+    return isDark() ? QColor(0x28, 0x28, 0x2b) : QColor(0xf6, 0xf6, 0xf8);
 }
 
 QColor ViewTheme::backdrop() const

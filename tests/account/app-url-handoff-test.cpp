@@ -71,6 +71,27 @@ TEST_F(AppUrlHandoffTest, handsUrlsToTheListeningInstanceInOrder)
     EXPECT_EQ(received.count(), 2);
 }
 
+// The desktop's activation token of the other launch comes before what its batch asks, and is no URL of it.
+TEST_F(AppUrlHandoffTest, theOtherLaunchsActivationTokenComesFirst)
+{
+    AppUrlHandoff handoff(m_serverName, m_scheduler);
+    handoff.listen();
+    QStringList order;
+    QObject::connect(&handoff, &AppUrlHandoff::activationTokenReceived, &handoff,
+        [&](const QString &token) { order.append(u"token "_s + token); });
+    QObject::connect(&handoff, &AppUrlHandoff::urlReceived, &handoff, [&](const QString &url) { order.append(url); });
+    QObject::connect(&handoff, &AppUrlHandoff::reopenRequested, &handoff, [&] { order.append(u"reopen"_s); });
+    const QString token = u"gnome-shell/Quorvane/2840-0-host_TIME1234567"_s;
+    EXPECT_EQ(awaitTask(AppUrlHandoff::forward(m_serverName, {}, token, {})), Delivery::HandedOver);
+    EXPECT_EQ(awaitTask(AppUrlHandoff::forward(m_serverName, {u"quorvane://challenge/ABC"_s}, token, {})),
+        Delivery::HandedOver);
+    EXPECT_EQ(awaitTask(AppUrlHandoff::forward(m_serverName, {}, {})), Delivery::HandedOver);
+    runEventLoopUntil([&] { return order.size() == 6; });
+    EXPECT_EQ(order,
+        (QStringList {u"token "_s + token, u"reopen"_s, u"token "_s + token, u"quorvane://challenge/ABC"_s, u"token "_s,
+            u"reopen"_s}));
+}
+
 TEST_F(AppUrlHandoffTest, aLaunchWithoutUrlsAsksTheInstanceToShowItself)
 {
     AppUrlHandoff handoff(m_serverName, m_scheduler);

@@ -97,9 +97,8 @@ TEST(AppDelegateSignOut, settingsSignOutWaitsForThePartnerCodeOfAProtectedContro
 
     tray->setPartnerCodeText(QString::fromLatin1(FakeWebApiServer::partnerCode));
     tray->activate();
-    ASSERT_TRUE(runEventLoopUntil([&] {
-        return delegate.accountModel().status().kind() == UserSessionStatus::Kind::SignedOut;
-    }));
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] { return delegate.accountModel().status().kind() == UserSessionStatus::Kind::SignedOut; }));
     EXPECT_FALSE(protection->hasPendingProtectedAction());
     EXPECT_TRUE(received(server, "POST", "/api/v1/account/sign-out"));
     EXPECT_FALSE(server.isSessionLive(signedIn.session().cookieHeader->toStdString()));

@@ -80,6 +80,7 @@ public:
         std::optional<QRectF> geometry;
         std::optional<QPointF> pointer;
         double opacity = -1;
+        QString symbolicIconName;
         QString title;
         QString label;
         bool highlighted = false;
@@ -95,8 +96,9 @@ public:
         m_log.runMenuCommand = std::move(handler);
     }
     void setVisible(bool visible) override { m_log.writes.append(visible ? u"visible"_s : u"hidden"_s); }
-    void setLogo(const QImage &logo, double opacity) override
+    void setLogo(const QImage &logo, double opacity, const QString &symbolicIconName) override
     {
+        m_log.symbolicIconName = symbolicIconName;
         m_log.writes.append(logo.isNull() ? u"logo none"_s : u"logo"_s);
         m_log.opacity = opacity;
     }
@@ -170,6 +172,7 @@ TEST_F(MenuBarControllerTest, writesEachValueOnlyWhenItChanges)
     configure();
     EXPECT_EQ(surface.writes, (QStringList {u"label"_s, u"logo"_s, u"visible"_s, u"length -2"_s}));
     EXPECT_EQ(surface.opacity, 1.0);
+    EXPECT_EQ(surface.symbolicIconName, u"quorvane-symbolic"_s);
     EXPECT_EQ(surface.label, u"Monitoring on"_s);
 
     for (int i = 0; i < 10; ++i)
@@ -191,6 +194,7 @@ TEST_F(MenuBarControllerTest, writesEachValueOnlyWhenItChanges)
     QCoreApplication::processEvents();
     EXPECT_EQ(surface.writes, (QStringList {u"label"_s, u"logo"_s}));
     EXPECT_EQ(surface.opacity, 0.56);
+    EXPECT_EQ(surface.symbolicIconName, u"quorvane-paused-symbolic"_s);
 }
 
 TEST_F(MenuBarControllerTest, itemShowsItsLookBeforeItIsConfiguredAndConfigureRepeatsNothing)
@@ -280,6 +284,37 @@ TEST_F(MenuBarControllerTest, clicksOpenAndCloseThePopup)
     click();
     EXPECT_TRUE(popup().isPanelVisible());
     EXPECT_EQ(updater.dueChecks, 2);
+}
+
+// Monitoring pauses while the user works in the popup, and only then: a popup left open without the keyboard (the
+// user clicked into another window where no press is seen) leaves the tick watching their tabs.
+TEST_F(MenuBarControllerTest, thePopupCountsAsPresentedOnlyWhileItHasTheKeyboard)
+{
+    LaunchFlags keepsOpen;
+    keepsOpen.keepsPopupOpenForDebug = true;
+    controller = std::make_unique<MenuBarController>(clock, clock, views, telemetry, keepsOpen, std::nullopt,
+        [this] { return std::make_unique<RecordingSurface>(surface); });
+    configure();
+    click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(popup().isPanelVisible());
+    ASSERT_TRUE(popup().takesKeyboardWhenShown());
+    EXPECT_TRUE(popup().panel()->isActive());
+    EXPECT_TRUE(model.presented);
+
+    QWindow browser;
+    browser.setGeometry(0, 0, 200, 200);
+    browser.show();
+    browser.requestActivate();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(popup().isPanelVisible());
+    EXPECT_FALSE(popup().panel()->isActive());
+    EXPECT_FALSE(model.presented);
+
+    popup().panel()->requestActivate();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model.presented);
+    controller.reset();
 }
 
 TEST_F(MenuBarControllerTest, aToastPreviewLaunchCyclesSampleToastsWhileThePopupShows)

@@ -102,6 +102,11 @@ TEST(MenuBarPopupController, panelOpensBesideTheTrayOnEveryEdge)
             QPointF(1810, 1064), {446, 700}, MenuBarPanelEdge::Bottom, QRectF(1464, 340, 446, 700)},
         {"neither: the top-right corner", withPanel({0, 28, 1920, 1052}), std::nullopt, std::nullopt, {446, 700},
             MenuBarPanelEdge::Top, QRectF(1464, 36, 446, 700)},
+        // Plasma's panel, and its tray, sit at the bottom: a tray that tells nothing still opens the popup there.
+        {"neither, panel at the bottom: the bottom-right corner", withPanel({0, 0, 1920, 1036}), std::nullopt,
+            std::nullopt, {446, 700}, MenuBarPanelEdge::Bottom, QRectF(1464, 328, 446, 700)},
+        {"neither, no panel: the top-right corner", withPanel(screen), std::nullopt, std::nullopt, {446, 700},
+            MenuBarPanelEdge::Top, QRectF(1464, 8, 446, 700)},
         {"taller than the screen at the bottom: keeps its top margin", withPanel({0, 0, 1920, 1048}),
             QRectF(1800, 1054, 20, 20), std::nullopt, {446, 1200}, MenuBarPanelEdge::Bottom,
             QRectF(1464, 8, 446, 1200)},
@@ -206,12 +211,14 @@ void pressMouse(QWindow &window, QPointF global)
 
 class PopupPanelTest : public ::testing::Test {
 protected:
-    void makeController(bool keepsPopupOpenForDebug = false)
+    void makeController(bool keepsPopupOpenForDebug = false, bool seesEveryOutsideClick = true)
     {
         auto monitor = std::make_unique<ScriptedPressMonitor>();
         presses = monitor.get();
         controller = std::make_unique<MenuBarPopupController>(clock, keepsPopupOpenForDebug,
-            MenuBarPopupGlobalClicks {.monitor = std::move(monitor), .pointerPosition = [this] { return pointer; }},
+            MenuBarPopupGlobalClicks {.monitor = std::move(monitor),
+                .pointerPosition = [this] { return pointer; },
+                .seesEveryOutsideClick = seesEveryOutsideClick},
             nullptr);
         controller->setAppQuitCoordinator(&coordinator);
         controller->setOnVisibilityChange([this] { ++visibilityChanges; });
@@ -422,12 +429,31 @@ TEST_F(PopupPanelTest, aClickOnTheStatusItemClosesAndHoldsOffItsToggle)
     }
 }
 
-TEST_F(PopupPanelTest, showLeavesTheKeyboardWhereItWas)
+// Where every outside press is seen (an X11 desktop), the panel leaves the keyboard where the user types. Where
+// presses in other clients' windows go unseen (Wayland), it takes the keyboard as it opens, and losing it to another
+// window closes it, as a press there would.
+TEST_F(PopupPanelTest, takesTheKeyboardWhereOutsidePressesGoUnseen)
 {
-    makeController();
-    controller->show(anchor());
-    ASSERT_NE(controller->panel(), nullptr);
-    EXPECT_TRUE(controller->panel()->property("_q_showWithoutActivating").toBool());
+    for (const bool seesEveryClick : {true, false}) {
+        SCOPED_TRACE(seesEveryClick ? "every press seen" : "presses elsewhere unseen");
+        makeController(false, seesEveryClick);
+        controller->show(anchor());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(controller->isPanelVisible());
+        EXPECT_EQ(controller->panel()->property("_q_showWithoutActivating").toBool(), seesEveryClick);
+        // The offscreen platform hands every window it shows the keyboard.
+        EXPECT_TRUE(controller->isPanelInUse());
+
+        QWindow browser;
+        browser.setGeometry(0, 0, 200, 200);
+        browser.show();
+        browser.requestActivate();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(controller->isPanelVisible(), seesEveryClick);
+        EXPECT_FALSE(controller->isPanelInUse());
+        controller.reset();
+    }
 }
 
 TEST_F(PopupPanelTest, contentSizeKeepsTheLeastWidth)

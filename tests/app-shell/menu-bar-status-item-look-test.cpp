@@ -3,6 +3,8 @@
 #include "qt-printers.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,36 @@ TEST(MenuBarStatusItemLook, environmentAndMonitoringMarkTheLogo)
         const QFont font = badgeFont(dpi);
         EXPECT_EQ(font.weight(), QFont::ExtraBold);
         EXPECT_DOUBLE_EQ(font.pointSizeF() * dpi / 72.0, 7.5);
+    }
+}
+
+// Trays draw the installed symbolic icons in their panel's colour: each must show what the drawn logo shows in its
+// state.
+TEST(MenuBarStatusItemLook, symbolicIconsShowTheLogoOfTheirState)
+{
+    const QImage logo = logoImage(4.0);
+    ASSERT_FALSE(logo.isNull());
+    for (const bool isMonitoringEnabled : {true, false}) {
+        const QString name = symbolicIconName(isMonitoringEnabled);
+        SCOPED_TRACE(name.toStdString());
+        QSvgRenderer icon(
+            QStringLiteral(QUORVANE_SOURCE_DIRECTORY) + u"/QuorvaneApp/app-shell/launch/xdg/"_s + name + u".svg"_s);
+        ASSERT_TRUE(icon.isValid());
+        QImage drawn(logo.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            icon.render(&painter, QRectF(0, 0, drawn.width(), drawn.height()));
+        }
+        const double opacity = logoOpacity(isMonitoringEnabled);
+        int largestDifference = 0;
+        for (int y = 0; y < logo.height(); ++y) {
+            for (int x = 0; x < logo.width(); ++x) {
+                const int expected = qRound(qAlpha(logo.pixel(x, y)) * opacity);
+                largestDifference = std::max(largestDifference, std::abs(qAlpha(drawn.pixel(x, y)) - expected));
+            }
+        }
+        EXPECT_LE(largestDifference, 2);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "app-shell/status-item/menu-bar-status-item-look.h"
 #include "browser-monitoring/browsers/supported-browser.h"
 #include "focus-runtime/runtime/store/focus-runtime-store.h"
 #include "focus-runtime/snapshot/focus-runtime-snapshot.h"
@@ -278,6 +279,12 @@ TEST_F(QuorvaneProcess, linkOpenedThroughXdgOpenReachesTheRunningInstance)
         SCOPED_TRACE(side);
         const QImage png(m_home.dataPath() + u"/icons/hicolor/%1x%1/apps/quorvane.png"_s.arg(side));
         EXPECT_EQ(png.size(), QSize(side, side));
+    }
+    // The tray finds its icons by name, in every state the status item shows.
+    for (const bool isMonitoringEnabled : {true, false}) {
+        const QString name = MenuBarStatusItemLook::symbolicIconName(isMonitoringEnabled);
+        EXPECT_TRUE(QFile::exists(m_home.dataPath() + u"/icons/hicolor/symbolic/apps/"_s + name + u".svg"_s))
+            << name.toStdString();
     }
 
     app.start();

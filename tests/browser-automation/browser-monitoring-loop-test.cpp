@@ -121,6 +121,40 @@ TEST_F(BrowserMonitoringLoop, tickSkipsWhatItMayNotReadAndStillEnforces)
     EXPECT_EQ(m_world.transport().sent, sent);
 }
 
+// Under Wayland the display server lists none of a Wayland browser's windows: the browser itself says whether one
+// of its windows has the keyboard, and then it counts as in front: its front tab's seconds are counted.
+TEST_F(BrowserMonitoringLoop, theBrowserSaysItIsInFrontWhereTheDisplayServerCannot)
+{
+    Json model = chromiumModel({{u"https://video.example/a"_s}});
+    SimulatedBrowserProcess *chrome = m_world.launch(SupportedBrowser::GoogleChrome, model);
+    ASSERT_TRUE(chrome);
+    authorize(SupportedBrowser::GoogleChrome);
+    const struct {
+        const char *name;
+        bool seesEveryWindow;
+        bool isBrowserFrontmost;
+        bool isInFront;
+    } cases[] = {
+        {"Wayland, the browser has the keyboard", false, true, true},
+        {"Wayland, another window has it", false, false, false},
+        // An X11 desktop that shows no window in front has none: the browser is not asked.
+        {"X11, no window in front", true, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_world.windows().setSeesEveryWindow(c.seesEveryWindow);
+        m_world.windows().setFrontmostProcessIdentifier(std::nullopt);
+        model["frontmost"] = c.isBrowserFrontmost;
+        chrome->load(model);
+        tick(std::nullopt);
+        const QList<BrowserInstrumentSurface> surfaces = runtime().browserSurfaces();
+        const auto surface = std::ranges::find_if(
+            surfaces, [](const BrowserInstrumentSurface &s) { return s.browser == SupportedBrowser::GoogleChrome; });
+        ASSERT_NE(surface, surfaces.end());
+        EXPECT_EQ(surface->isFrontmost, c.isInFront);
+    }
+}
+
 TEST_F(BrowserMonitoringLoop, tabLeftAloneIsBlockedOnceAControlNamesItsSite)
 {
     setControls({control(loopVideoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});

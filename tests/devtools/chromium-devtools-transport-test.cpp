@@ -189,6 +189,19 @@ TEST_F(ChromiumDevToolsTransportTest, readsWindowsAndTabsAndRedirectsOneTab)
         after, [&](const BrowserTabRow &row) { return row.address.tabID == second && row.url == page("Redirected"); }));
 }
 
+// The browser's own pages say whether one of its windows has the keyboard, and asking changes nothing of what the
+// listing reads.
+TEST_F(ChromiumDevToolsTransportTest, saysWhetherOneOfItsWindowsHasTheKeyboard)
+{
+    const qint32 chromium = s_chromium->processIdentifier();
+    const QUrl front = resultOf(client(chromium).activeTabURL({})).value_or(QUrl());
+    const bool isFrontmost = resultOf(client(chromium).isFrontmost({}));
+    // A headless browser hands its page the focus that a window with the keyboard has.
+    EXPECT_TRUE(isFrontmost);
+    EXPECT_EQ(resultOf(client(chromium).activeTabURL({})), front);
+    EXPECT_GE(resultOf(client(chromium).windowCount({})), 1);
+}
+
 TEST_F(ChromiumDevToolsTransportTest, aProcessWithoutAnEndpointNeedsConsentAndAGoneOneIsNotFound)
 {
     QProcess other;

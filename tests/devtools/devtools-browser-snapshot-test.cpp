@@ -150,6 +150,45 @@ TEST(DevToolsBrowserSnapshot, answersTheEventsOfTheClient)
         result(property("URL ", tabWithID(windowWithID(u"20"_s), u"B1"_s))).textValue(), u"https://docs.example/"_s);
 }
 
+// Where the display server cannot say which window is in front, the browser says which has the keyboard: that
+// window comes first, as the frontmost window does, and the application's "frontmost" property tells whether any has.
+TEST(DevToolsBrowserSnapshot, theWindowWithTheKeyboardComesFirst)
+{
+    const AppleEvent frontmost = getEvent(property("pisf", AppleEventDescriptor::null()));
+    EXPECT_TRUE(isFrontmostQuery(frontmost));
+    EXPECT_FALSE(isFrontmostQuery(getEvent(property("pisf", window(1)))));
+    EXPECT_FALSE(isFrontmostQuery(getEvent(property("ID  ", AppleEventDescriptor::null()))));
+
+    const struct {
+        const char *name;
+        std::optional<QString> focused;
+        QStringList order;
+        bool hasFocus;
+    } cases[] = {
+        {"none", std::nullopt, {u"10"_s, u"20"_s}, false},
+        {"back window", u"20"_s, {u"20"_s, u"10"_s}, true},
+        {"front window", u"10"_s, {u"10"_s, u"20"_s}, true},
+        {"window gone", u"30"_s, {u"10"_s, u"20"_s}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DevToolsBrowserSnapshot state = snapshot().withFocusedWindow(c.focused);
+        QStringList order;
+        for (const auto &w : state.windows)
+            order.append(w.id);
+        EXPECT_EQ(order, c.order);
+        const AppleEventDescriptor answer = answerDevToolsEvent(frontmost, state)
+                                                .reply.descriptorForKeyword(keyDirectObject)
+                                                .value_or(AppleEventDescriptor::null());
+        EXPECT_EQ(answer, AppleEventDescriptor::fromData(typeBoolean, QByteArray(1, c.hasFocus ? '\1' : '\0')));
+        const auto front = answerDevToolsEvent(getEvent(property("URL ", property("acTa", window(1)))), state)
+                               .reply.descriptorForKeyword(keyDirectObject);
+        ASSERT_TRUE(front);
+        EXPECT_EQ(front->textValue(),
+            c.order.first() == u"20"_s ? u"https://docs.example/"_s : u"https://video.example/clip"_s);
+    }
+}
+
 TEST(DevToolsBrowserSnapshot, setsATabsURLByNavigatingItsTarget)
 {
     AppleEvent set {.eventID = setData, .targetProcess = 7};

@@ -202,6 +202,49 @@ TEST_P(OnboardingRender, finish)
     EXPECT_GT(blue.blue(), blue.red() + 40) << blue.name().toStdString();
 }
 
+// Where the desktop shows no tray icons the finish page says where the app is instead, and on GNOME what brings
+// a tray back.
+TEST_P(OnboardingRender, finishSaysWhereTheAppLivesOnThisDesktop)
+{
+    const struct {
+        const char *state;
+        MacOnboardingTrayKind kind;
+        QString caption;
+        QString hintPart;
+    } cases[] = {
+        {"tray", MacOnboardingTrayKind::Tray, u"Find us in the tray"_s, QString()},
+        {"gnome-without-tray", MacOnboardingTrayKind::GnomeWithoutTray, u"Find us at the top right"_s,
+            u"AppIndicator extension"_s},
+        {"without-tray", MacOnboardingTrayKind::NoTray, u"Find us at the top right"_s, u"no tray icons"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        MacOnboardingEnvironment desktop = environment();
+        desktop.trayKind = [kind = c.kind] { return kind; };
+        ViewTheme *theme = &harness.theme();
+        m_views.push_back(std::make_unique<MacOnboardingWindowView>(
+            std::move(desktop), harness.clock().clock(), harness.clock().scheduler(),
+            [theme] { return theme->reducesMotion(); }, MacOnboardingStep::Setup, [] {}, [] {}));
+        MacOnboardingWindowView &view = *m_views.back();
+        ASSERT_NE(show(view), nullptr);
+        view.flow()->goTo(MacOnboardingSetupPage::Finish);
+        harness.finishAnimations();
+        harness.grab(u"finish"_s, QString::fromLatin1(c.state));
+        EXPECT_EQ(item(u"menuBarCardCaption"_s)->property("text").toString(), c.caption);
+        const QQuickItem *hint = item(u"trayHint"_s);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->isVisible(), !c.hintPart.isEmpty());
+        if (!c.hintPart.isEmpty()) {
+            EXPECT_TRUE(hint->property("text").toString().contains(c.hintPart));
+        }
+        // The hint fits above the buttons.
+        const QQuickItem *buttons = item(u"continueButton"_s);
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_LE(hint->mapToScene(QPointF(0, hint->height())).y(), buttons->mapToScene(QPointF(0, 0)).y());
+        harness.close();
+    }
+}
+
 TEST_P(OnboardingRender, menuBarArrowDrawsItselfAfterASecond)
 {
     harness.theme().setAppearance({GetParam(), false, false});

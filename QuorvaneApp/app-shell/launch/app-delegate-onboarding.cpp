@@ -5,6 +5,7 @@
 #include "app-shell/notifications/desktop-notification-center.h"
 #include "app-shell/notifications/push-notification-registration.h"
 #include "app-shell/status-item/menu-bar-controller.h"
+#include "app-shell/status-item/status-tray-availability.h"
 #include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 #include "onboarding/onboarding-presentation-decision.h"
@@ -54,7 +55,15 @@ void AppDelegate::setUpOnboardingWindow()
                 if (!screen)
                     return std::nullopt;
                 return std::pair {*icon, QRectF(screen->geometry())};
-            }},
+            },
+            .trayKind =
+                [self]() {
+                    if (self && self->m_trayAvailability && self->m_trayAvailability->isAvailable())
+                        return MacOnboardingTrayKind::Tray;
+                    const bool isGnome
+                        = self && self->m_environment.value(u"XDG_CURRENT_DESKTOP"_s).split(u':').contains(u"GNOME"_s);
+                    return isGnome ? MacOnboardingTrayKind::GnomeWithoutTray : MacOnboardingTrayKind::NoTray;
+                }},
         MacOnboardingWindowController::Callbacks {
             .onPresentationChange =
                 [self](bool isPresented) {

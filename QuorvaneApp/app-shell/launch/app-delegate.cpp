@@ -12,6 +12,7 @@
 #include "app-shell/status-item/focus-runtime-menu-bar-status.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "app-shell/status-item/menu-bar-status-item-look.h"
+#include "app-shell/status-item/status-tray-availability.h"
 #include "app-shell/updates/desktop-update-offer-presenter.h"
 #include "app-shell/updates/disabled-mac-app-updater.h"
 #include "app-shell/updates/mac-app-updater.h"
@@ -141,8 +142,14 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     new DesktopAppearanceWatcher(
         *viewTheme, QDBusConnection::sessionBus(), PreviewLaunchArguments::appearanceOverrides(m_arguments), viewTheme);
     m_viewEngine = new ViewEngine(*viewTheme, *new ViewClock(m_clock, m_scheduler, this), this);
+    m_trayAvailability = new StatusTrayAvailability(this);
     m_menuBarController = new MenuBarController(m_clock, m_scheduler, *m_viewEngine, m_services.telemetry,
-        m_launchFlags, badge, MenuBarController::defaultSurfaceFactory(), this);
+        m_launchFlags, badge, MenuBarController::defaultSurfaceFactory(trayPresence()), this);
+    // A tray that appears later (an extension turned on) takes the item, and gives it back when it goes.
+    connect(m_trayAvailability, &StatusTrayAvailability::availabilityChanged, m_menuBarController, [this] {
+        if (!isUnitTestHost() && !MacOnboardingProviderLoadingPreviewWindowController::isRequested(m_arguments))
+            m_menuBarController->remakeStatusItem();
+    });
     // The icon is the launch's first visible sign: it shows as soon as the item exists, with the runtime's look, and
     // the rest of the launch follows; the item is wired up later in the launch as before. A test host shows only its
     // placeholder, and the provider-loading preview no item at all.
@@ -231,6 +238,11 @@ AppDelegate::~AppDelegate()
     delete m_menuBarController;
     delete m_memoryWatchdog;
     delete m_appQuitCoordinator;
+}
+
+std::function<bool()> AppDelegate::trayPresence() const
+{
+    return [availability = QPointer(m_trayAvailability)] { return availability && availability->isAvailable(); };
 }
 
 void AppDelegate::makeFocusRuntime()
@@ -438,7 +450,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     if (isUnitTestHost()) {
         applyActivationPolicy(false);
-        m_testStatusItem = MenuBarController::defaultSurfaceFactory()();
+        m_testStatusItem = MenuBarController::defaultSurfaceFactory(trayPresence())();
         m_testStatusItem->setLength(MenuBarStatusItemLook::squareLength);
         logInfo(lcAppShell(), "launch_finished", {{"kind", "unit_test_host"}});
         return;

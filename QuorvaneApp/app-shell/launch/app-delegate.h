@@ -55,6 +55,7 @@ class MacAppUpdater;
 class MacAppUpdating;
 class MacOnboardingWindowController;
 class MenuBarController;
+class StatusTrayAvailability;
 class MenuBarPopupPages;
 struct MenuBarPopupOwners;
 struct MenuBarPopupPageOwners;
@@ -175,6 +176,8 @@ private:
     /// An account service over the process's one session store.
     [[nodiscard]] QuorvaneAccountService makeAccountService();
     [[nodiscard]] std::unique_ptr<MacAppUpdating> makeAppUpdater();
+    /// Whether the desktop shows tray icons now; false once the availability watcher is gone.
+    [[nodiscard]] std::function<bool()> trayPresence() const;
 
     // Launch.
     void installWindowObservers();
@@ -238,6 +241,7 @@ private:
     FocusRuntimeControlProtection *m_quitProtection = nullptr;
     ViewEngine *m_viewEngine = nullptr;
     MenuBarController *m_menuBarController = nullptr;
+    StatusTrayAvailability *m_trayAvailability = nullptr;
     MenuBarPopupPages *m_popupPages = nullptr;
     QPointer<PreviewPopupWindow> m_previewPopupWindow;
     QPointer<MacOnboardingProviderLoadingPreviewWindowController> m_providerLoadingPreviewWindow;

@@ -1,5 +1,7 @@
 #include "app-shell/launch/mac-app.h"
 
+#include "app-shell/launch/desktop-activation.h"
+
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/launch/app-delegate.h"
 #include "app-shell/launch/damaged-defaults-recovery.h"
@@ -128,7 +130,8 @@ QCoro::Task<> MacApp::runLaunch(CancellationToken token)
         const QString serverName = AppUrlHandoff::defaultServerName();
         // Two launches may race to listen; the one that loses hands its URLs to the winner.
         for (int attempt = 0;; ++attempt) {
-            const AppUrlHandoff::Delivery delivery = co_await AppUrlHandoff::forward(serverName, urlTexts, deadline);
+            const AppUrlHandoff::Delivery delivery = co_await AppUrlHandoff::forward(
+                serverName, urlTexts, DesktopActivation::launchToken(m_environment), deadline);
             if (!self || token.isCancelled())
                 co_return;
             if (delivery == AppUrlHandoff::Delivery::HandedOver) {
@@ -187,11 +190,12 @@ void MacApp::finishLaunch(const QList<QUrl> &urls)
         }
         // Opening a link hands the app the front, as the desktop does for the program a link opens: after the
         // browser's sign-in the user is back in the window that waited for it, not left on the browser's page.
-        for (QWindow *window : shownWindows()) {
-            window->raise();
-            window->requestActivate();
-        }
+        for (QWindow *window : shownWindows())
+            DesktopActivation::activate(*window, m_activationToken);
     });
+    // Before the batch it came with: the windows that batch brings forward use it.
+    connect(m_handoff, &AppUrlHandoff::activationTokenReceived, this,
+        [this](const QString &token) { m_activationToken = token; });
     connect(m_handoff, &AppUrlHandoff::reopenRequested, this, &MacApp::reopen);
     qApp->installEventFilter(this);
     delegate->applicationDidFinishLaunching();
@@ -240,13 +244,12 @@ void MacApp::reopen()
     if (!m_delegate)
         return;
     const QList<QWindow *> shown = shownWindows();
-    // A window already on screen is brought forward, as the desktop does for an application started again.
-    if (m_delegate->applicationShouldHandleReopen(!shown.isEmpty())) {
-        for (QWindow *window : std::as_const(shown)) {
-            window->raise();
-            window->requestActivate();
-        }
-    }
+    // A window already on screen is brought forward, as the desktop does for an application started again; one the
+    // reopening shows is brought forward too, with the token of the launch that asked.
+    m_delegate->applicationShouldHandleReopen(!shown.isEmpty());
+    for (QWindow *window : shownWindows())
+        DesktopActivation::activate(*window, m_activationToken);
+    m_activationToken.clear();
 }
 
 bool MacApp::eventFilter(QObject *watched, QEvent *event)

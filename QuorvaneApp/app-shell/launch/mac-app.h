@@ -81,6 +81,8 @@ private:
 
     QStringList m_arguments;
     ProcessEnvironment m_environment;
+    /// The activation token of the batch the hand-off is delivering now.
+    QString m_activationToken;
     AppServices m_services;
     std::unique_ptr<ConfiguredTelemetry> m_telemetry;
     TimerScheduler m_scheduler;

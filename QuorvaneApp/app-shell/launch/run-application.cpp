@@ -1,6 +1,7 @@
 #include "app-shell/launch/run-application.h"
 
 #include "app-shell/launch/command-line-information.h"
+#include "app-shell/launch/display-platform-choice.h"
 #include "app-shell/launch/mac-app.h"
 #include "app-shell/launch/process-services.h"
 #include "app-shell/launch/termination-signal-notifier.h"
@@ -42,8 +43,14 @@ int runApplication(int argc, char *argv[], const RunningApplicationsScope &scope
     if (PreviewLaunchArguments::isPreviewLaunch(arguments))
         previewIsolation.emplace();
 
+    // Only for this process's own platform choice: the programs it starts (browsers, links) choose their own.
+    const std::optional<QByteArray> platforms = DisplayPlatformChoice::preferredPlatforms(currentProcessEnvironment());
+    if (platforms)
+        qputenv("QT_QPA_PLATFORM", *platforms);
     // Takes `argc` by reference and keeps it: it lives on this frame, as long as the application.
     QApplication application(argc, argv);
+    if (platforms)
+        qunsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationDomain(QStringLiteral("quorvane.app"));
     MacApp::applyDesktopIdentity();

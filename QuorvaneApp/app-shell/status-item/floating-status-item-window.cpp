@@ -7,8 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSurfaceFormat>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
@@ -26,6 +29,10 @@ FloatingStatusItemWindow::FloatingStatusItemWindow(QWindow *parent)
     : QRasterWindow(parent)
 {
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    // Rounded: without an alpha channel the corners show as squares of the window's colour.
+    QSurfaceFormat format = requestedFormat();
+    format.setAlphaBufferSize(8);
+    setFormat(format);
     resize(squareWidth, itemHeight);
     placeAtTopRight();
 }
@@ -44,7 +51,7 @@ void FloatingStatusItemWindow::setVisible(bool visible)
     QRasterWindow::setVisible(visible);
 }
 
-void FloatingStatusItemWindow::setLogo(const QImage &logo, double opacity)
+void FloatingStatusItemWindow::setLogo(const QImage &logo, double opacity, const QString &)
 {
     m_logo = logo;
     m_logoOpacity = opacity;

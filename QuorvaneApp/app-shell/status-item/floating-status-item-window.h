@@ -24,7 +24,7 @@ public:
     void setActivationHandler(std::function<void()> handler) override;
     void setMenu(const QList<StatusItemMenuEntry> &entries, std::function<void(StatusItemCommand)> handler) override;
     void setVisible(bool visible) override;
-    void setLogo(const QImage &logo, double opacity) override;
+    void setLogo(const QImage &logo, double opacity, const QString &symbolicIconName) override;
     void setAccessibilityLabel(const QString &label) override;
     void setTitle(const QString &title) override;
     void setLength(double length) override;

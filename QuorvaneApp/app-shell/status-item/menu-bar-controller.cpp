@@ -49,7 +49,8 @@ MenuBarController::MenuBarController(const Clock &clock, Scheduler &scheduler, V
     , m_telemetry(telemetry)
     , m_views(views)
     , m_badge(badge)
-    , m_statusItem(makeSurface())
+    , m_makeSurface(std::move(makeSurface))
+    , m_statusItem(m_makeSurface())
     , m_popupController(new MenuBarPopupController(clock, launch.keepsPopupOpenForDebug, this))
     , m_statusBanner(new MenuBarStatusBannerPresenter(views.clock(), views.theme(), this))
     , m_popupPages(new MenuBarPopupPageRegistry(this))
@@ -74,18 +75,32 @@ MenuBarController::~MenuBarController()
         disconnect(connection);
 }
 
-MenuBarController::SurfaceFactory MenuBarController::defaultSurfaceFactory()
+MenuBarController::SurfaceFactory MenuBarController::defaultSurfaceFactory(std::function<bool()> hasTray)
 {
-    return []() -> std::unique_ptr<StatusItemSurface> {
-        if (TrayStatusItem::isAvailable())
+    return [hasTray = std::move(hasTray)]() -> std::unique_ptr<StatusItemSurface> {
+        if (hasTray())
             return std::make_unique<TrayStatusItem>();
-        static bool hasLoggedMissingTray = false;
-        if (!hasLoggedMissingTray) {
-            hasLoggedMissingTray = true;
-            logWarning(lcAppShell(), "status_tray_unavailable", {{"fallback", "floating_window"}});
-        }
+        logWarning(lcAppShell(), "status_tray_unavailable", {{"fallback", "floating_window"}});
         return std::make_unique<FloatingStatusItemWindow>();
     };
+}
+
+void MenuBarController::remakeStatusItem()
+{
+    assertMainThread();
+    // The old item goes first: two icons of the app must never show at once.
+    m_statusItem.reset();
+    m_statusItem = m_makeSurface();
+    m_lastIconAppearance.reset();
+    m_lastStatusItemVisibility.reset();
+    m_lastStatusItemAccessibilityLabel.reset();
+    m_lastStatusItemLogoIsMonitoringEnabled.reset();
+    m_lastStatusItemLength.reset();
+    m_lastCountdownText.clear();
+    if (m_model)
+        wireStatusItem();
+    fullRefresh();
+    updateHighlight();
 }
 
 MenuBarStatusModel *MenuBarController::liveModel() const
@@ -134,6 +149,14 @@ void MenuBarController::configure(
     if (!m_popupViewModel)
         makePopupViewModel();
 
+    wireStatusItem();
+    bindRuntime();
+    fullRefresh();
+}
+
+void MenuBarController::wireStatusItem()
+{
+    QPointer self {this};
     m_statusItem->setActivationHandler([self] {
         if (!self)
             return;
@@ -144,8 +167,6 @@ void MenuBarController::configure(
         if (self)
             self->runMenuCommand(command);
     });
-    bindRuntime();
-    fullRefresh();
 }
 
 void MenuBarController::setPopupOwners(MenuBarPopupOwners owners)
@@ -379,11 +400,14 @@ void MenuBarController::popupVisibilityDidChange()
             m_popupViewModel->popupDidDisappear();
     }
     if (auto *model = liveModel()) {
-        const bool isVisible = m_popupController->isPanelVisible();
+        // Monitoring pauses only while the user works in the popup: a panel left open behind the browser the user
+        // types in (clicked away from where no press is seen, covered, on another workspace) never leaves their
+        // tabs unwatched.
+        const bool isInUse = m_popupController->isPanelInUse();
         if (m_popupController->panel()) {
-            if (model->isMenuBarPopupPresented() != isVisible) {
-                model->setMenuBarPopupPresented(isVisible);
-                if (isVisible) {
+            if (model->isMenuBarPopupPresented() != isInUse) {
+                model->setMenuBarPopupPresented(isInUse);
+                if (isInUse) {
                     const Date now = m_clock.now();
                     model->accountUsage(std::nullopt, now);
                     model->flushPendingUsagePersistence(now);
@@ -504,7 +528,8 @@ void MenuBarController::updateStatusItemLogo(bool isMonitoringEnabled)
     m_lastStatusItemLogoIsMonitoringEnabled = isMonitoringEnabled;
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     const QImage logo = MenuBarStatusItemLook::badgedLogoImage(MenuBarStatusItemLook::logoImage(ratio), m_badge);
-    m_statusItem->setLogo(logo, MenuBarStatusItemLook::logoOpacity(isMonitoringEnabled));
+    m_statusItem->setLogo(logo, MenuBarStatusItemLook::logoOpacity(isMonitoringEnabled),
+        MenuBarStatusItemLook::symbolicIconName(isMonitoringEnabled));
 }
 
 } // namespace quorvane

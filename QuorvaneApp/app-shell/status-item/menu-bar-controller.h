@@ -67,12 +67,14 @@ public:
         const LaunchFlags &launch, std::optional<QChar> badge, SurfaceFactory makeSurface, QObject *parent = nullptr);
     ~MenuBarController() override;
 
-    /// The tray icon when the desktop has a tray, else (logged once) a small window at the top-right edge.
-    [[nodiscard]] static SurfaceFactory defaultSurfaceFactory();
+    /// The tray icon while `hasTray` answers true, else (logged) a small window at the top-right edge.
+    [[nodiscard]] static SurfaceFactory defaultSurfaceFactory(std::function<bool()> hasTray);
 
     /// Wires the item to the live state, the update client and the quit coordinator. The model is held weakly
     /// when it is a QObject. A repeated call with the same model only refreshes.
     void configure(MenuBarStatusModel *model, MacAppUpdating *appUpdater, MacAppQuitCoordinator *appQuitCoordinator);
+    /// Makes the item anew where it now shows (a tray that appeared or went), with the same look, clicks and menu.
+    void remakeStatusItem();
     /// Puts the item on screen with `model`'s current look before `configure` wires it up, so that the icon is the
     /// first sign of a launch and the rest of the launch follows it. Clicks wait for `configure`.
     void showStatusItem(const MenuBarStatusModel &model);
@@ -142,6 +144,7 @@ private:
     void updateStatusItemLogo(bool isMonitoringEnabled);
     void applyStatusItemLook(const MenuBarStatusModel &model);
     void makeStatusItemVisible();
+    void wireStatusItem();
     [[nodiscard]] QQuickItem *makePopupRootView();
     void makePopupViewModel();
 
@@ -150,6 +153,7 @@ private:
     QuorvaneTelemetry &m_telemetry;
     ViewEngine &m_views;
     std::optional<QChar> m_badge;
+    SurfaceFactory m_makeSurface;
     std::unique_ptr<StatusItemSurface> m_statusItem;
     MenuBarPopupController *m_popupController;
     MenuBarStatusBannerPresenter *m_statusBanner;

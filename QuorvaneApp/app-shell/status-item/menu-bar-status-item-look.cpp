@@ -63,6 +63,11 @@ double logoOpacity(bool isMonitoringEnabled)
     return isMonitoringEnabled ? 1.0 : dimmedOpacity;
 }
 
+QString symbolicIconName(bool isMonitoringEnabled)
+{
+    return isMonitoringEnabled ? u"quorvane-symbolic"_s : u"quorvane-paused-symbolic"_s;
+}
+
 std::optional<double> nextCountdownUpdateDelay(std::optional<Date> sessionEndsAt, Date now)
 {
     if (!sessionEndsAt || !(now < *sessionEndsAt))

@@ -46,6 +46,10 @@ inline constexpr char16_t logoResourcePath[] = u":/Quorvane/Mac/icons/menu-bar-l
 [[nodiscard]] std::optional<QChar> environmentBadgeLetter(QuorvaneRuntimeEnvironment environment);
 /// 1 while monitoring is on, 0.56 while it is off.
 [[nodiscard]] double logoOpacity(bool isMonitoringEnabled);
+/// The installed symbolic icon that shows the same as the logo at `logoOpacity`. A build's badge letter is not in
+/// it: a tray that draws the icon in its panel's colour shows the plain logo, where a black badged one would not
+/// show at all on a dark panel.
+[[nodiscard]] QString symbolicIconName(bool isMonitoringEnabled);
 
 /// Seconds from `now` until just after the session's remaining time crosses its next whole second; none without a
 /// session or from its end on.

@@ -22,8 +22,9 @@ public:
     /// The menu a right click on the item shows; `handler` runs with the entry's command once one is chosen.
     virtual void setMenu(const QList<StatusItemMenuEntry> &entries, std::function<void(StatusItemCommand)> handler) = 0;
     virtual void setVisible(bool visible) = 0;
-    /// A black-on-transparent logo, drawn at `opacity`; null shows no image.
-    virtual void setLogo(const QImage &logo, double opacity) = 0;
+    /// A black-on-transparent logo, drawn at `opacity`; null shows no image. `symbolicIconName` names the same look
+    /// as an installed symbolic icon, which a tray draws in its panel's own colour; empty when there is none.
+    virtual void setLogo(const QImage &logo, double opacity, const QString &symbolicIconName) = 0;
     virtual void setAccessibilityLabel(const QString &label) = 0;
     /// The countdown beside the logo; empty for none.
     virtual void setTitle(const QString &title) = 0;
@@ -44,7 +45,7 @@ public:
     void setActivationHandler(std::function<void()>) override { }
     void setMenu(const QList<StatusItemMenuEntry> &, std::function<void(StatusItemCommand)>) override { }
     void setVisible(bool) override { }
-    void setLogo(const QImage &, double) override { }
+    void setLogo(const QImage &, double, const QString &) override { }
     void setAccessibilityLabel(const QString &) override { }
     void setTitle(const QString &) override { }
     void setLength(double) override { }

@@ -196,6 +196,8 @@ QString operationName(BrowserAppleEventClient::Operation operation)
         return u"activeURL"_s;
     case BrowserAppleEventClient::Operation::Redirect:
         return u"redirect"_s;
+    case BrowserAppleEventClient::Operation::Frontmost:
+        return u"frontmost"_s;
     }
     return u"redirect"_s;
 }
@@ -420,6 +422,17 @@ QCoro::Task<qint64> BrowserAppleEventClient::windowCount(CancellationToken token
     if (!value || *value < 0)
         throw BrowserAutomationError::invalidExternalRow(u"Apple event window count shape"_s);
     co_return qint64 {*value};
+}
+
+QCoro::Task<bool> BrowserAppleEventClient::isFrontmost(CancellationToken token) const
+{
+    const BrowserAppleEventClient client = *this;
+    const AppleEventDescriptor result
+        = co_await client.send(getData, propertySpecifier(frontmostProperty, AppleEventDescriptor::null()),
+            std::nullopt, std::nullopt, Operation::Frontmost, token);
+    if (result.descriptorType() != typeBoolean || result.data().size() != 1)
+        throw BrowserAutomationError::invalidExternalRow(u"Apple event frontmost shape"_s);
+    co_return result.data().at(0) != 0;
 }
 
 QCoro::Task<std::optional<QUrl>> BrowserAppleEventClient::activeTabURL(CancellationToken token) const

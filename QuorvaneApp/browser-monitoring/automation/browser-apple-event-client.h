@@ -99,7 +99,7 @@ private:
 class BrowserAppleEventClient {
 public:
     /// Labels the events in log lines.
-    enum class Operation { WindowCount, WindowID, TabIDs, TabURLs, TabTitles, ActiveURL, Redirect };
+    enum class Operation { WindowCount, WindowID, TabIDs, TabURLs, TabTitles, ActiveURL, Redirect, Frontmost };
 
     /// `deadline` is a moment of `clock.monotonicNow()`.
     BrowserAppleEventClient(AppleEventTransport &transport, const Clock &clock, qint32 processIdentifier,
@@ -120,6 +120,8 @@ public:
 
     /// The number of windows, 0 or more. Throws `BrowserAutomationError`.
     [[nodiscard]] QCoro::Task<qint64> windowCount(CancellationToken token) const;
+    /// Whether one of the browser's windows has the keyboard, as the browser itself tells.
+    [[nodiscard]] QCoro::Task<bool> isFrontmost(CancellationToken token) const;
     /// The URL of the front tab of window 1, web or not; none without a window or with an empty URL.
     [[nodiscard]] QCoro::Task<std::optional<QUrl>> activeTabURL(CancellationToken token) const;
     /// Every tab of every window, window by window and tab by tab. Any failure ends the whole listing. Events go out

@@ -94,6 +94,42 @@ QCoro::Task<std::optional<QUrl>> BrowserAutomation::frontTabURL(SupportedBrowser
     co_return url;
 }
 
+QCoro::Task<std::optional<SupportedBrowser>> BrowserAutomation::focusedBrowser(
+    QList<SupportedBrowser> candidates, CancellationToken token)
+{
+    assertMainThread();
+    if (m_services.windowServer->seesEveryWindow() || m_services.windowServer->frontmostProcessIdentifier())
+        co_return std::nullopt;
+    const std::shared_ptr<AppleEventTransport> transport = m_services.transport;
+    // Every browser is asked at once, so that a slow one holds up no other.
+    QList<SupportedBrowser> asked;
+    std::vector<QCoro::Task<bool>> answers;
+    for (const SupportedBrowser browser : std::as_const(candidates)) {
+        const auto instance = m_instances.interactiveBrowserInstance(browser);
+        if (!instance || browser == SupportedBrowser::Safari)
+            continue;
+        asked.append(browser);
+        answers.push_back(BrowserAppleEventClient::withTimeout(
+            *transport, m_clock, instance->processIdentifier, browser, focusQueryTimeoutSeconds)
+                              .withoutWaitingForStart()
+                              .isFrontmost(token));
+    }
+    std::optional<SupportedBrowser> focused;
+    for (qsizetype index = 0; index < asked.size(); ++index) {
+        try {
+            if (co_await std::move(answers[static_cast<std::size_t>(index)]) && !focused)
+                focused = asked.at(index);
+        } catch (const BrowserAutomationError &error) {
+            logDebug(lcBrowserMonitoring(), "focus_query_failed",
+                {{"browser", bundleIdentifier(asked.at(index))}, {"error", error.message()}});
+        }
+    }
+    token.throwIfCancelled();
+    logDebug(lcBrowserMonitoring(), "focus_query",
+        {{"asked", static_cast<qint64>(asked.size())}, {"focused", focused ? bundleIdentifier(*focused) : u"nil"_s}});
+    co_return focused;
+}
+
 QCoro::Task<BrowserTabScan> BrowserAutomation::scanTabs(SupportedBrowser browser, CancellationToken token)
 {
     assertMainThread();

@@ -72,6 +72,9 @@ class BrowserAutomation final {
 public:
     /// The deadline of every read, scan and redirect of one browser instance.
     static constexpr TimeInterval appleEventTimeoutSeconds = 2.0;
+    /// How long the browsers have to say whether one of their windows has the keyboard: the monitoring tick waits
+    /// for it.
+    static constexpr TimeInterval focusQueryTimeoutSeconds = 0.5;
     /// The deadline of an access request, which waits for the user's answer to a consent prompt.
     static constexpr TimeInterval accessRequestTimeoutSeconds = 60.0;
 
@@ -94,6 +97,11 @@ public:
     [[nodiscard]] QCoro::Task<BrowserRedirectOutcome> redirect(
         BrowserTabRow row, QUrl url, SupportedBrowser browser, bool activatesBrowser, CancellationToken token);
 
+    /// Where the window server cannot tell which window is in front (Wayland), the first of `candidates` whose
+    /// interactive instance says one of its windows has the keyboard; none when none does, none could tell in time,
+    /// or the window server can tell. Never fails.
+    [[nodiscard]] QCoro::Task<std::optional<SupportedBrowser>> focusedBrowser(
+        QList<SupportedBrowser> candidates, CancellationToken token);
     /// The application, when it is a live tab host of the browser.
     [[nodiscard]] std::optional<RunningApplication> liveInstance(
         const RunningApplication &application, SupportedBrowser browser);

@@ -15,6 +15,9 @@ ColumnLayout {
     required property MacOnboardingDelayedReveal arrow
     required property bool isTrayAtBottom
     required property bool isTrayAtLeft
+    required property string trayCaption
+    required property string trayPlaceLine
+    required property string trayHint
     required property MacOnboardingDesktopWallpaper wallpaper
 
     objectName: "finishPage"
@@ -36,7 +39,8 @@ ColumnLayout {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(520, parent.width)
-            text: "Quorvane lives in the tray and launches automatically at login."
+            objectName: "trayPlaceLine"
+            text: root.trayPlaceLine
             font.family: root.theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.Medium
@@ -60,6 +64,20 @@ ColumnLayout {
         wallpaper: root.wallpaper
         isTrayAtBottom: root.isTrayAtBottom
         isTrayAtLeft: root.isTrayAtLeft
+        caption: root.trayCaption
+    }
+
+    Text {
+        objectName: "trayHint"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: Math.min(520, root.width)
+        visible: root.trayHint.length > 0
+        text: root.trayHint
+        font.family: root.theme.fontFamily
+        font.pixelSize: 12
+        color: root.look.secondaryText
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
     }
 
     Row {

@@ -14,6 +14,7 @@ Item {
     required property MacOnboardingDesktopWallpaper wallpaper
     required property bool isTrayAtBottom
     required property bool isTrayAtLeft
+    required property string caption
     readonly property bool isArrowShown: arrow.isRevealed
 
     Accessible.role: Accessible.Graphic
@@ -87,7 +88,7 @@ Item {
         objectName: "menuBarCardCaption"
         x: root.isTrayAtLeft ? root.width - 16 - width : 16
         y: root.isTrayAtBottom ? 16 : root.height - 16 - height
-        text: "Find us in the tray"
+        text: root.caption
         font.family: root.theme.fontFamily
         font.pixelSize: 15
         font.weight: Font.DemiBold

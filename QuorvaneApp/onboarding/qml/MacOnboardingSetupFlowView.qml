@@ -92,6 +92,9 @@ Item {
             arrow: root.view.menuBarArrow
             isTrayAtBottom: root.view.isTrayAtBottom
             isTrayAtLeft: root.view.isTrayAtLeft
+            trayCaption: root.view.trayCaption
+            trayPlaceLine: root.view.trayPlaceLine
+            trayHint: root.view.trayHint
             wallpaper: root.view.wallpaper
         }
     }

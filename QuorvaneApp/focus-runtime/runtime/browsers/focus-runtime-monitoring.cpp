@@ -156,6 +156,23 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
         m_runtime.unlockRequests().expireActiveSessionIfNeeded();
         co_return;
     }
+    if (!frontmostBundleIdentifier && m_browsers.isMonitoringEnabled()) {
+        // The display server may know no window in front (Wayland): the browsers then say which has the keyboard.
+        QList<SupportedBrowser> included;
+        for (const QString &identifier : m_browsers.includedBrowserIds()) {
+            if (const auto browser = supportedBrowserFromBundleIdentifier(identifier))
+                included.append(*browser);
+        }
+        std::sort(included.begin(), included.end());
+        try {
+            if (const auto focused = co_await automation->focusedBrowser(included, token))
+                frontmostBundleIdentifier = bundleIdentifier(*focused);
+        } catch (const CancelledError &) {
+            co_return;
+        }
+        if (!self)
+            co_return;
+    }
     m_runtime.unlockRequests().expireStalePendingRequests();
     markFrontmostBrowserSurface(frontmostBundleIdentifier);
     if (!m_browsers.isMonitoringEnabled()) {
