@@ -293,14 +293,21 @@ TEST_P(PopupRender, scrolledPagesFadeOutUnderTheHeader)
         ASSERT_GT(scroller->property("contentY").toDouble(), 100) << "the page is long enough to scroll";
         const QImage scrolled = grab(u"menu-bar-popup-scrolled"_s, QString::fromLatin1(c.state));
         const double ratio = scrolled.devicePixelRatio();
-        int changedBelow = 0;
         for (const double x : {60.0, 150.0, 290.0, 380.0}) {
             for (const double y : {4.0, 10.0}) {
                 const QPoint at = (QPointF(x, y) * ratio).toPoint();
                 EXPECT_EQ(scrolled.pixel(at), rest.pixel(at)) << "content shows above the header at " << x << "," << y;
             }
-            const QPoint below = (QPointF(x, 300) * ratio).toPoint();
-            changedBelow += scrolled.pixel(below) != rest.pixel(below) ? 1 : 0;
+        }
+        // Anywhere below the band: which rows a page shows where depends on the desktop's font, so a few fixed
+        // points could all fall on one card's plain fill before and after the scroll.
+        int changedBelow = 0;
+        const double bottom = scrolled.height() / ratio - 20;
+        for (double y = 120; y < bottom; y += 12) {
+            for (double x = 24; x < 420; x += 12) {
+                const QPoint below = (QPointF(x, y) * ratio).toPoint();
+                changedBelow += scrolled.pixel(below) != rest.pixel(below) ? 1 : 0;
+            }
         }
         // Level with the header, between its controls and under them, nothing of the page shows either.
         for (const double x : {60.0, 135.0, 220.0, 305.0, 380.0}) {
