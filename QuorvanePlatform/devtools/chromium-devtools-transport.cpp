@@ -347,17 +347,7 @@ QCoro::Task<DevToolsBrowserSnapshot> ChromiumDevToolsTransport::withFocus(
 QCoro::Task<bool> ChromiumDevToolsTransport::pageHasFocus(
     std::shared_ptr<Link> link, QString targetID, TimeInterval deadline, CancellationToken token)
 {
-    Json attachParameters = Json::object();
-    attachParameters["targetId"] = toStdString(targetID);
-    attachParameters["flatten"] = true;
-    const Json attached = co_await link->connection->call(
-        u"Target.attachToTarget"_s, std::move(attachParameters), QString(), remaining(deadline), token);
-    const auto sessionField = attached.find("sessionId");
-    const QString session = sessionField != attached.end() && sessionField->is_string()
-        ? toQString(sessionField->get<std::string>())
-        : QString();
-    if (session.isEmpty())
-        throw AppleEventSendError(AppleEventSendError::Case::CorruptReply, u"attach without a session"_s);
+    const QString session = co_await attachToPage(link, targetID, deadline, token);
     Json evaluateParameters = Json::object();
     evaluateParameters["expression"] = "document.hasFocus()";
     evaluateParameters["returnByValue"] = true;
@@ -374,13 +364,7 @@ QCoro::Task<bool> ChromiumDevToolsTransport::pageHasFocus(
     } catch (...) {
         failure = std::current_exception();
     }
-    if (link->connection->isOpen() && !token.isCancelled()) {
-        Json detachParameters = Json::object();
-        detachParameters["sessionId"] = toStdString(session);
-        auto detach = link->connection->call(
-            u"Target.detachFromTarget"_s, std::move(detachParameters), QString(), detachTimeout, {});
-        Q_UNUSED(detach);
-    }
+    detachFromPage(*link, session, token);
     if (failure)
         std::rethrow_exception(failure);
     co_return hasFocus;
@@ -390,18 +374,7 @@ QCoro::Task<> ChromiumDevToolsTransport::navigate(
     std::shared_ptr<Link> link, DevToolsNavigation navigation, TimeInterval deadline, CancellationToken token)
 {
     link->snapshot.reset();
-    // Parameters are built before any co_await: g++ 12 cannot keep braced string literals alive across one.
-    Json attachParameters = Json::object();
-    attachParameters["targetId"] = toStdString(navigation.targetID);
-    attachParameters["flatten"] = true;
-    const Json attached = co_await link->connection->call(
-        u"Target.attachToTarget"_s, std::move(attachParameters), QString(), remaining(deadline), token);
-    const auto sessionField = attached.find("sessionId");
-    const QString session = sessionField != attached.end() && sessionField->is_string()
-        ? toQString(sessionField->get<std::string>())
-        : QString();
-    if (session.isEmpty())
-        throw AppleEventSendError(AppleEventSendError::Case::CorruptReply, u"attach without a session"_s);
+    const QString session = co_await attachToPage(link, navigation.targetID, deadline, token);
     Json navigateParameters = Json::object();
     navigateParameters["url"] = toStdString(navigation.url);
     std::exception_ptr failure;
@@ -412,18 +385,41 @@ QCoro::Task<> ChromiumDevToolsTransport::navigate(
     } catch (...) {
         failure = std::current_exception();
     }
-    // Detaching is good manners, not part of the answer: it is sent and not waited for. Not after a cancellation,
-    // though: the owner that cancelled may be gone, and with it the scheduler that times the connection's calls.
-    if (link->connection->isOpen() && !token.isCancelled()) {
-        Json detachParameters = Json::object();
-        detachParameters["sessionId"] = toStdString(session);
-        auto detach = link->connection->call(
-            u"Target.detachFromTarget"_s, std::move(detachParameters), QString(), detachTimeout, {});
-        Q_UNUSED(detach);
-    }
+    detachFromPage(*link, session, token);
     if (failure)
         std::rethrow_exception(failure);
     link->navigatedURLs.insert(navigation.targetID, navigation.url);
+}
+
+QCoro::Task<QString> ChromiumDevToolsTransport::attachToPage(
+    std::shared_ptr<Link> link, QString targetID, TimeInterval deadline, CancellationToken token)
+{
+    // Parameters are built before any co_await: g++ 12 cannot keep braced string literals alive across one.
+    Json attachParameters = Json::object();
+    attachParameters["targetId"] = toStdString(targetID);
+    attachParameters["flatten"] = true;
+    const Json attached = co_await link->connection->call(
+        u"Target.attachToTarget"_s, std::move(attachParameters), QString(), remaining(deadline), token);
+    const auto sessionField = attached.find("sessionId");
+    const QString session = sessionField != attached.end() && sessionField->is_string()
+        ? toQString(sessionField->get<std::string>())
+        : QString();
+    if (session.isEmpty())
+        throw AppleEventSendError(AppleEventSendError::Case::CorruptReply, u"attach without a session"_s);
+    co_return session;
+}
+
+void ChromiumDevToolsTransport::detachFromPage(const Link &link, const QString &session, const CancellationToken &token)
+{
+    // Detaching is good manners, not part of the answer: it is sent and not waited for. Not after a cancellation,
+    // though: the owner that cancelled may be gone, and with it the scheduler that times the connection's calls.
+    if (!link.connection->isOpen() || token.isCancelled())
+        return;
+    Json detachParameters = Json::object();
+    detachParameters["sessionId"] = toStdString(session);
+    auto detach = link.connection->call(
+        u"Target.detachFromTarget"_s, std::move(detachParameters), QString(), detachTimeout, {});
+    Q_UNUSED(detach);
 }
 
 } // namespace quorvane

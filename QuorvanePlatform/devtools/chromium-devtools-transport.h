@@ -77,6 +77,11 @@ private:
         std::shared_ptr<Link> link, QString targetID, TimeInterval deadline, CancellationToken token);
     [[nodiscard]] QCoro::Task<> navigate(
         std::shared_ptr<Link> link, DevToolsNavigation navigation, TimeInterval deadline, CancellationToken token);
+    /// A session of its own on one page; throws `AppleEventSendError` when the browser hands out none.
+    [[nodiscard]] QCoro::Task<QString> attachToPage(
+        std::shared_ptr<Link> link, QString targetID, TimeInterval deadline, CancellationToken token);
+    /// Ends a page's session without waiting for the answer.
+    void detachFromPage(const Link &link, const QString &session, const CancellationToken &token);
     [[nodiscard]] TimeInterval remaining(TimeInterval deadline) const;
 
     Scheduler &m_scheduler;
