@@ -195,20 +195,22 @@ bool FocusRuntimeBrowserEnforcement::noteBrowserProcessChanges()
     for (BrowserInstrumentSurface &surface : surfaces) {
         const auto before = m_probedProcesses->find(surface.browser);
         const auto now = current.find(surface.browser);
-        const std::optional<qint32> was
-            = before != m_probedProcesses->end() ? std::optional(before->second) : std::nullopt;
-        const std::optional<qint32> is = now != current.end() ? std::optional(now->second) : std::nullopt;
-        if (was == is || !m_browsers.includedBrowserIds().contains(bundleIdentifier(surface.browser)))
+        const bool wasRunning = before != m_probedProcesses->end();
+        const bool isRunning = now != current.end();
+        const qint32 was = wasRunning ? before->second : 0;
+        const qint32 is = isRunning ? now->second : 0;
+        if ((wasRunning == isRunning && was == is)
+            || !m_browsers.includedBrowserIds().contains(bundleIdentifier(surface.browser)))
             continue;
         hasIncludedChange = true;
         logInfo(lcBrowserMonitoring(), "browser_process_changed",
-            {{"browser", bundleIdentifier(surface.browser)}, {"was", was ? *was : 0}, {"is", is ? *is : 0}});
+            {{"browser", bundleIdentifier(surface.browser)}, {"was", was}, {"is", is}});
         m_consecutiveMonitorFailures.erase(surface.browser);
         // Access belongs to the process it was found on: a new one is unknown until it is asked.
         if (surface.status == BrowserAutomationStatus::Authorized) {
             surface.status = BrowserAutomationStatus::Unknown;
             surface.message = u"Checking "_s + browserName(surface.browser) + u"’s access…"_s;
-            surface.isRunning = is.has_value();
+            surface.isRunning = isRunning;
             surface.tabs.clear();
         }
     }
