@@ -168,8 +168,10 @@ std::map<SupportedBrowser, qint32> FocusRuntimeBrowserEnforcement::browserMainPr
 {
     std::map<SupportedBrowser, qint32> processes;
     const BrowserInstances &instances = m_browserAutomation->instances();
+    // Each look reads the process table, once a tick: only the browsers that blocking covers are looked for.
+    const auto included = m_browsers.includedBrowserIds();
     for (const SupportedBrowser browser : allCases<SupportedBrowser>()) {
-        if (!canRunHere(browser))
+        if (!canRunHere(browser) || !included.contains(bundleIdentifier(browser)))
             continue;
         std::optional<RunningApplication> instance = instances.interactiveBrowserInstance(browser);
         if (!instance) {
