@@ -56,7 +56,8 @@ ColumnLayout {
         objectName: "menuBarCard"
         Layout.topMargin: 8
         Layout.fillWidth: true
-        Layout.preferredHeight: 148
+        // The hint below takes its room from the picture, so that the page's buttons stay inside the window.
+        Layout.preferredHeight: trayHint.visible ? 100 : 148
         theme: root.theme
         look: root.look
         motion: root.motion
@@ -68,6 +69,7 @@ ColumnLayout {
     }
 
     Text {
+        id: trayHint
         objectName: "trayHint"
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: Math.min(520, root.width)
