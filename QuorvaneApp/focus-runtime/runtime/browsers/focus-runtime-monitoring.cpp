@@ -181,7 +181,9 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
         co_return;
     }
 
-    bool refreshesSurfaces = noteBrowserProcessChanges();
+    // The one listing of the browsers' processes this tick makes; the enforcement below goes by it too.
+    const std::map<SupportedBrowser, qint32> mainProcesses = browserMainProcesses();
+    bool refreshesSurfaces = noteBrowserProcessChanges(mainProcesses);
     const std::optional<SupportedBrowser> browser = activityBrowser(frontmostBundleIdentifier);
     std::optional<BrowserInstrumentSurface> surface;
     if (browser) {
@@ -253,7 +255,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
     }
 
     self->m_runtime.unlockRequests().expireActiveSessionIfNeeded();
-    co_await self->enforceIncludedBrowsers();
+    co_await self->enforceIncludedBrowsers(mainProcesses);
     if (!self)
         co_return;
     // The refresh outlives the tick and must see processes as they are now.
