@@ -240,9 +240,11 @@ AppDelegate::~AppDelegate()
     delete m_appQuitCoordinator;
 }
 
-std::function<bool()> AppDelegate::trayPresence() const
+std::function<StatusTrayKind()> AppDelegate::trayPresence() const
 {
-    return [availability = QPointer(m_trayAvailability)] { return availability && availability->isAvailable(); };
+    return [availability = QPointer(m_trayAvailability)] {
+        return availability ? availability->kind() : StatusTrayKind::None;
+    };
 }
 
 void AppDelegate::makeFocusRuntime()
