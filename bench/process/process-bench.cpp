@@ -348,7 +348,9 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
             throw std::runtime_error("the onboarding window did not close; output: " + app.lastOutput());
         idle(tray, settleTime);
         addMemory("signed_out_after_onboarding_rss_mb", app);
-        // The popup's first opening after the onboarding window went: signed out, it shows the account's sign-in.
+        // The popup's first opening after the onboarding window went. Signed out, its first frame shows the account
+        // check rather than a page: finishing onboarding takes a sign-in in a browser, which this bench does not
+        // drive.
         figures.add("popup_after_onboarding_content_ms",
             showPopupOnce(tray, app, picture("popup-after-onboarding")).contentMilliseconds);
         idle(tray, settleTime);
@@ -380,7 +382,7 @@ void printFigures(const Figures &figures, const std::string &floorBackend)
             "ms", "<= 1.2x"},
         {"popup's first frame with its page, later opening", "popup_later_content_ms", "floor_qml_later_content_ms",
             "ms", "<= 1.2x"},
-        {"popup's first frame with its page, after onboarding", "popup_after_onboarding_content_ms",
+        {"popup's first frame, after onboarding (signed out)", "popup_after_onboarding_content_ms",
             "floor_qml_first_content_ms", "ms", "<= 1.2x"},
         {"idle CPU, onboarding window open", "onboarding_open_cpu_percent", "floor_qml_window_cpu_percent", "% core",
             "< 1 %"},
