@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -56,11 +58,8 @@ MenuBarDailyHomeViewModel *MenuBarDailyHomeViewModel::forRuntime(FocusRuntime &r
 {
     QPointer<FocusRuntime> source(&runtime);
     return new MenuBarDailyHomeViewModel(
-        MenuBarDailyHomeEnvironment {.readRuntime =
-                                         [source] {
-                                             return source ? MenuBarDailyHomeRuntimeState::of(*source)
-                                                           : MenuBarDailyHomeRuntimeState();
-                                         },
+        MenuBarDailyHomeEnvironment {.readRuntime
+            = [source] { return source ? MenuBarDailyHomeRuntimeState::of(*source) : MenuBarDailyHomeRuntimeState(); },
             .clock = clock,
             .scheduler = scheduler,
             .websiteOrigin = std::move(websiteOrigin),
@@ -146,7 +145,8 @@ QList<MenuBarDailyHomeActivityBar> MenuBarDailyHomeViewModel::activityBars() con
 {
     QList<MenuBarDailyHomeActivityBar> bars;
     for (const MenuBarDailyHomeTimelinePoint &point : m_daySnapshot.timeline)
-        bars.append(MenuBarDailyHomeActivityBar::make(point, MenuBarDailyHomeActivityBar::chartHeight, m_environment.locale));
+        bars.append(
+            MenuBarDailyHomeActivityBar::make(point, MenuBarDailyHomeActivityBar::chartHeight, m_environment.locale));
     return bars;
 }
 
@@ -265,6 +265,15 @@ void MenuBarDailyHomeViewModel::selectDay(int dayIndex)
 void MenuBarDailyHomeViewModel::refresh()
 {
     assertMainThread();
+    // The popup refreshes its home page at every opening. A refresh that finds what the page shows tells no one:
+    // a notification would have the page's views build their rows again before the panel's first frame.
+    const auto shown = [this] {
+        return std::tuple(std::tuple(period(), isMonthShown(), title(), numericValue(), isAtCurrent(), returnTitle(),
+                              canMoveBackward(), canMoveForward(), contentKey(), missionURL()),
+            std::tuple(activityBars(), dayUsageRows(), dayTrackedTotal(), funnels()),
+            std::tuple(monthCells(), monthUsageRows(), monthTrackedTotal()));
+    };
+    const auto before = shown();
     const Date newNow = m_environment.clock.now();
     const Calendar newCalendar = m_environment.currentCalendar();
     // Whether today and this month were shown is judged in the calendar they were chosen in, so that a new time
@@ -275,10 +284,18 @@ void MenuBarDailyHomeViewModel::refresh()
         m_monthDate = startOfMonth(newNow, newCalendar);
     m_now = newNow;
     m_selectionCalendar = newCalendar;
-    rebuildPages();
+    const MenuBarDailyHomeRuntimeState runtime = m_environment.readRuntime();
+    remakeDay(runtime);
+    remakeMonth(runtime);
     armDayChange();
     logDebug(lcHome(), "daily_home_refreshed");
-    Q_EMIT pageChanged();
+    const auto after = shown();
+    if (std::get<1>(after) != std::get<1>(before))
+        Q_EMIT dayChanged();
+    if (std::get<2>(after) != std::get<2>(before))
+        Q_EMIT monthChanged();
+    if (std::get<0>(after) != std::get<0>(before))
+        Q_EMIT pageChanged();
 }
 
 void MenuBarDailyHomeViewModel::openMission()
@@ -302,17 +319,27 @@ void MenuBarDailyHomeViewModel::rebuildPages()
 
 void MenuBarDailyHomeViewModel::rebuildDay(const MenuBarDailyHomeRuntimeState &runtime)
 {
+    remakeDay(runtime);
+    Q_EMIT dayChanged();
+}
+
+void MenuBarDailyHomeViewModel::remakeDay(const MenuBarDailyHomeRuntimeState &runtime)
+{
     const Calendar calendar = m_environment.currentCalendar();
     m_daySnapshot = MenuBarDailyHomeDaySnapshot::make(m_dayDate, runtime, m_now, calendar);
     m_scoreHero->setSummary(m_daySnapshot.score);
     m_usageTrend->setData(m_daySnapshot.usageTrend, calendar);
-    Q_EMIT dayChanged();
 }
 
 void MenuBarDailyHomeViewModel::rebuildMonth(const MenuBarDailyHomeRuntimeState &runtime)
 {
-    m_monthSnapshot = MenuBarDailyHomeMonthSnapshot::make(m_monthDate, runtime, m_now, m_environment.currentCalendar());
+    remakeMonth(runtime);
     Q_EMIT monthChanged();
+}
+
+void MenuBarDailyHomeViewModel::remakeMonth(const MenuBarDailyHomeRuntimeState &runtime)
+{
+    m_monthSnapshot = MenuBarDailyHomeMonthSnapshot::make(m_monthDate, runtime, m_now, m_environment.currentCalendar());
 }
 
 void MenuBarDailyHomeViewModel::armDayChange()

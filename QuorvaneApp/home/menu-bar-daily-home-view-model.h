@@ -129,6 +129,9 @@ private:
     void move(qint64 step);
     void rebuildDay(const MenuBarDailyHomeRuntimeState &runtime);
     void rebuildMonth(const MenuBarDailyHomeRuntimeState &runtime);
+    /// Remake a snapshot without telling anyone.
+    void remakeDay(const MenuBarDailyHomeRuntimeState &runtime);
+    void remakeMonth(const MenuBarDailyHomeRuntimeState &runtime);
     /// Both pages from one reading of the runtime: each reading indexes the whole history.
     void rebuildPages();
     void armDayChange();

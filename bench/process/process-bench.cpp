@@ -51,12 +51,16 @@ struct Options {
     int runs = 3;
     /// Where the frames found to show content are saved, as PPM pictures; none when empty.
     std::string pictures;
+    /// The floors' Qt Quick backend (QT_QUICK_BACKEND, "software" for instance); Qt's default when empty.
+    std::string floorBackend;
+    /// Where the first run writes, at each memory figure, the program's resident memory by mapping; none when empty.
+    std::string mappings;
 };
 
 /// One started program, in a home of its own that goes with it.
 class Child {
 public:
-    Child(const std::vector<std::string> &argv, const std::string &display)
+    Child(const std::vector<std::string> &argv, const std::string &display, const std::string &quickBackend = {})
     {
         char pattern[] = "/tmp/quorvane-process-bench-XXXXXX";
         if (!::mkdtemp(pattern))
@@ -82,6 +86,8 @@ public:
             ::setenv("QT_QPA_PLATFORM", "xcb", 1);
             // Core pointer events, so that the tray's synthetic click reaches the icon.
             ::setenv("QT_XCB_NO_XI2", "1", 1);
+            if (!quickBackend.empty())
+                ::setenv("QT_QUICK_BACKEND", quickBackend.c_str(), 1);
             if (std::FILE *output = std::fopen(log.c_str(), "w")) {
                 ::dup2(::fileno(output), STDOUT_FILENO);
                 ::dup2(::fileno(output), STDERR_FILENO);
@@ -138,6 +144,41 @@ public:
         if (values.size() < 13)
             throw std::runtime_error("the program is gone: " + lastOutput());
         return (std::stod(values[11]) + std::stod(values[12])) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+
+    /// Writes the resident and anonymous kB of each mapped file (anonymous mappings under their kind) to `path`,
+    /// largest first: what a memory figure is made of.
+    void writeMappings(const std::string &path) const
+    {
+        std::ifstream smaps("/proc/" + std::to_string(m_pid) + "/smaps");
+        std::map<std::string, std::pair<long, long>> sizes;
+        std::string line;
+        std::string name;
+        while (std::getline(smaps, line)) {
+            std::istringstream fields(line);
+            std::string first;
+            fields >> first;
+            if (first.find('-') != std::string::npos && first.back() != ':') {
+                std::string permissions, offset, device, inode;
+                fields >> permissions >> offset >> device >> inode;
+                std::getline(fields >> std::ws, name);
+                if (name.empty())
+                    name = "[anonymous]";
+            } else if (first == "Rss:" || first == "Anonymous:") {
+                long kilobytes = 0;
+                fields >> kilobytes;
+                (first == "Rss:" ? sizes[name].first : sizes[name].second) += kilobytes;
+            }
+        }
+        std::vector<std::pair<std::string, std::pair<long, long>>> rows(sizes.begin(), sizes.end());
+        std::sort(
+            rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.second.first > b.second.first; });
+        std::ofstream out(path);
+        out << "rss_kb anon_kb mapping\n";
+        for (const auto &[mapping, size] : rows) {
+            if (size.first > 0)
+                out << size.first << ' ' << size.second << ' ' << mapping << '\n';
+        }
     }
 
     [[nodiscard]] std::string lastOutput() const
@@ -245,6 +286,11 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
     const auto picture = [&](const char *name) {
         return options.pictures.empty() || run > 0 ? std::string() : options.pictures + "/" + name + ".ppm";
     };
+    const auto addMemory = [&](const char *name, const Child &child) {
+        figures.add(name, child.residentMegabytes());
+        if (!options.mappings.empty() && run == 0)
+            child.writeMappings(options.mappings + "/" + name + ".txt");
+    };
     // Local origins that refuse connections: the runs reach no outside service.
     const std::vector<std::string> origins {"--api-origin=http://127.0.0.1:9", "--website-origin=http://127.0.0.1:9"};
     {
@@ -252,18 +298,18 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
         Child floor({options.floorTray}, display);
         figures.add("floor_tray_start_ms", waitForTrayIcon(tray, floor));
         idle(tray, settleTime);
-        figures.add("floor_tray_rss_mb", floor.residentMegabytes());
+        addMemory("floor_tray_rss_mb", floor);
     }
     {
         tray.reset();
-        Child floor({options.floorTrayQml}, display);
+        Child floor({options.floorTrayQml}, display, options.floorBackend);
         waitForTrayIcon(tray, floor);
         idle(tray, settleTime);
         const Opening first = showPopupOnce(tray, floor, picture("floor-first"));
         figures.add("floor_qml_first_content_ms", first.contentMilliseconds);
         figures.add("floor_qml_window_cpu_percent", first.cpuPercent);
         idle(tray, settleTime);
-        figures.add("floor_tray_qml_rss_mb", floor.residentMegabytes());
+        addMemory("floor_tray_qml_rss_mb", floor);
         figures.add(
             "floor_qml_later_content_ms", showPopupOnce(tray, floor, picture("floor-later")).contentMilliseconds);
     }
@@ -276,12 +322,12 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
         idle(tray, settleTime);
         if (tray.largeWindowsMapped() > 0)
             std::fprintf(stderr, "warning: the signed-in launch showed a window of its own\n");
-        figures.add("signed_in_idle_rss_mb", app.residentMegabytes());
+        addMemory("signed_in_idle_rss_mb", app);
         const Opening first = showPopupOnce(tray, app, picture("popup-first"));
         figures.add("popup_first_content_ms", first.contentMilliseconds);
         figures.add("popup_open_cpu_percent", first.cpuPercent);
         idle(tray, settleTime);
-        figures.add("signed_in_after_popup_rss_mb", app.residentMegabytes());
+        addMemory("signed_in_after_popup_rss_mb", app);
         figures.add("popup_later_content_ms", showPopupOnce(tray, app, picture("popup-later")).contentMilliseconds);
     }
     {
@@ -295,17 +341,24 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
             throw std::runtime_error("the signed-out launch showed no onboarding window; output: " + app.lastOutput());
         idle(tray, openingTime);
         figures.add("onboarding_open_cpu_percent", idleCpuPercent(tray, app));
-        figures.add("onboarding_open_rss_mb", app.residentMegabytes());
+        addMemory("onboarding_open_rss_mb", app);
         tray.closeLargeWindow();
         tray.runUntil(Clock::now() + 5s, [&] { return !tray.isLargeWindowMapped(); });
         if (tray.isLargeWindowMapped())
             throw std::runtime_error("the onboarding window did not close; output: " + app.lastOutput());
         idle(tray, settleTime);
-        figures.add("signed_out_after_onboarding_rss_mb", app.residentMegabytes());
+        addMemory("signed_out_after_onboarding_rss_mb", app);
+        // The popup's first opening after the onboarding window went. Signed out, its first frame shows the account
+        // check rather than a page: finishing onboarding takes a sign-in in a browser, which this bench does not
+        // drive.
+        figures.add("popup_after_onboarding_content_ms",
+            showPopupOnce(tray, app, picture("popup-after-onboarding")).contentMilliseconds);
+        idle(tray, settleTime);
+        addMemory("signed_out_after_popup_rss_mb", app);
     }
 }
 
-void printFigures(const Figures &figures)
+void printFigures(const Figures &figures, const std::string &floorBackend)
 {
     struct Row {
         const char *what;
@@ -323,27 +376,32 @@ void printFigures(const Figures &figures)
         {"idle RSS signed out, onboarding closed", "signed_out_after_onboarding_rss_mb", "floor_tray_rss_mb", "MB",
             "<= 2x"},
         {"RSS with the onboarding window open", "onboarding_open_rss_mb", "floor_tray_qml_rss_mb", "MB", "-"},
+        {"idle RSS signed out, onboarding and popup closed", "signed_out_after_popup_rss_mb", "floor_tray_qml_rss_mb",
+            "MB", "<= 1.3x"},
         {"popup's first frame with its page, first opening", "popup_first_content_ms", "floor_qml_first_content_ms",
             "ms", "<= 1.2x"},
         {"popup's first frame with its page, later opening", "popup_later_content_ms", "floor_qml_later_content_ms",
             "ms", "<= 1.2x"},
+        {"popup's first frame, after onboarding (signed out)", "popup_after_onboarding_content_ms",
+            "floor_qml_first_content_ms", "ms", "<= 1.2x"},
         {"idle CPU, onboarding window open", "onboarding_open_cpu_percent", "floor_qml_window_cpu_percent", "% core",
             "< 1 %"},
         {"idle CPU, popup open", "popup_open_cpu_percent", "floor_qml_window_cpu_percent", "% core", "-"},
     };
-    std::printf("%-42s %12s %12s %8s  %s\n", "figure (median)", "quorvane", "floor", "ratio", "goal");
+    std::printf("%-52s %12s %12s %8s  %s\n", "figure (median)", "quorvane", "floor", "ratio", "goal");
     for (const Row &row : rows) {
         const double value = figures.at(row.value);
         const double floor = figures.at(row.floor);
         char ratio[32] = "-";
         if (floor > 0.05)
             std::snprintf(ratio, sizeof ratio, "%.2fx", value / floor);
-        std::printf("%-42s %9.1f %-2s %9.1f %-2s %8s  %s\n", row.what, value, row.unit[0] == '%' ? "%" : row.unit,
+        std::printf("%-52s %9.1f %-2s %9.1f %-2s %8s  %s\n", row.what, value, row.unit[0] == '%' ? "%" : row.unit,
             floor, row.unit[0] == '%' ? "%" : row.unit, ratio, row.goal);
     }
     std::printf(
         "\nfloors: a bare QApplication with a tray icon; a bare tray icon whose click showed a small QML "
-        "window once (its first frame with content timed from the click, on the first and on a later opening)\n");
+        "window once (its first frame with content timed from the click, on the first and on a later opening)%s\n",
+        floorBackend.empty() ? "" : (", drawn with the Qt Quick backend " + floorBackend).c_str());
 }
 
 Options parseOptions(int argc, char *argv[])
@@ -358,10 +416,15 @@ Options parseOptions(int argc, char *argv[])
             options.app = argument.substr(6);
         else if (argument.rfind("--pictures=", 0) == 0)
             options.pictures = argument.substr(11);
+        else if (argument.rfind("--floor-backend=", 0) == 0)
+            options.floorBackend = argument.substr(16);
+        else if (argument.rfind("--mappings=", 0) == 0)
+            options.mappings = argument.substr(11);
         else if (argument.rfind("--runs=", 0) == 0)
             options.runs = std::max(1, std::stoi(argument.substr(7)));
         else
-            throw std::runtime_error("unknown argument " + argument + " (use --app=PATH [--runs=N] [--pictures=DIR])");
+            throw std::runtime_error("unknown argument " + argument
+                + " (use --app=PATH [--runs=N] [--pictures=DIR] [--mappings=DIR] [--floor-backend=NAME])");
     }
     if (options.app.empty())
         throw std::runtime_error("--app=PATH names the quorvane binary to measure");
@@ -384,7 +447,7 @@ int main(int argc, char *argv[])
             runOnce(tray, options, display, figures, run);
         }
         std::printf("quorvane: %s, %d runs\n\n", options.app.c_str(), options.runs);
-        printFigures(figures);
+        printFigures(figures, options.floorBackend);
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "process-bench: %s\n", error.what());

@@ -96,11 +96,35 @@ TEST(MenuBarDailyHomeViewModel, refreshFollowsTodayAcrossMidnightButKeepsAPastDa
     model.moveBackward();
     QSignalSpy days(&model, &MenuBarDailyHomeViewModel::dayChanged);
     home.scheduler.advance(86400.0);
-    EXPECT_EQ(days.count(), 1);
+    // The past day's page reads the same a day later.
+    EXPECT_EQ(days.count(), 0);
     EXPECT_EQ(model.dayDate(), at(calendar, 2025, 3, 31));
     EXPECT_EQ(model.title(), u"Monday, Mar 31"_s);
     EXPECT_FALSE(model.isAtCurrent());
     EXPECT_EQ(model.now(), at(calendar, 2025, 4, 2, 0, 0, 1));
+}
+
+TEST(MenuBarDailyHomeViewModel, aRefreshTellsOnlyOfWhatChanged)
+{
+    SampleDailyHome home;
+    MenuBarDailyHomeViewModel &model = home.viewModel;
+    QSignalSpy pages(&model, &MenuBarDailyHomeViewModel::pageChanged);
+    QSignalSpy days(&model, &MenuBarDailyHomeViewModel::dayChanged);
+    QSignalSpy months(&model, &MenuBarDailyHomeViewModel::monthChanged);
+    // As at each opening of the popup, with nothing new: the page's views keep what they built.
+    model.refresh();
+    model.refresh();
+    EXPECT_EQ(pages.count(), 0);
+    EXPECT_EQ(days.count(), 0);
+    EXPECT_EQ(months.count(), 0);
+
+    // Past midnight the page shows another day, and the month another today.
+    home.scheduler.advance(at(calendar, 2025, 3, 13, 0, 5).secondsSince(sampleNow));
+    EXPECT_EQ(pages.count(), 1);
+    EXPECT_EQ(days.count(), 1);
+    EXPECT_EQ(months.count(), 1);
+    EXPECT_EQ(model.dayDate(), at(calendar, 2025, 3, 13));
+    EXPECT_TRUE(model.monthCells().at(5 + 12).isToday);
 }
 
 TEST(MenuBarDailyHomeViewModel, pickingACalendarDayAsksForTheDayPeriod)

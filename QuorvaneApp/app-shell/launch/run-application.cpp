@@ -2,6 +2,7 @@
 
 #include "app-shell/launch/command-line-information.h"
 #include "app-shell/launch/display-platform-choice.h"
+#include "app-shell/launch/graphics-api-choice.h"
 #include "app-shell/launch/mac-app.h"
 #include "app-shell/launch/process-services.h"
 #include "app-shell/launch/termination-signal-notifier.h"
@@ -10,6 +11,8 @@
 #include "previews/preview-launch-arguments.h"
 
 #include <QApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <cstdio>
 #include <optional>
@@ -51,6 +54,9 @@ int runApplication(int argc, char *argv[], const RunningApplicationsScope &scope
     QApplication application(argc, argv);
     if (platforms)
         qunsetenv("QT_QPA_PLATFORM");
+    // Before the first window.
+    if (GraphicsApiChoice::drawsInSoftware(currentProcessEnvironment(), GraphicsApiChoice::currentDisplayRendering()))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationDomain(QStringLiteral("quorvane.app"));
     MacApp::applyDesktopIdentity();
