@@ -12,9 +12,9 @@ packages=(
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
     qml6-module-qtqml qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtqml-workerscript
     qml6-module-qt5compat-graphicaleffects breeze-icon-theme
-    qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libxcb1-dev
+    qcoro-qt6-dev libqrencode-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libxcb1-dev
     libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-    dbus-daemon gnome-keyring libsecret-1-0 xdg-utils
+    dbus-daemon gnome-keyring xdg-utils
 )
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(chromium fonts-liberation zbar-tools xvfb openbox desktop-file-utils)

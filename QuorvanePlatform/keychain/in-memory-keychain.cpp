@@ -31,7 +31,7 @@ QCoro::Task<std::optional<QByteArray>> InMemoryKeychain::read(QString service, Q
     co_return item(service, account);
 }
 
-QCoro::Task<> InMemoryKeychain::write(QString service, QString account, QByteArray data)
+QCoro::Task<> InMemoryKeychain::write(QString service, QString account, QString /*label*/, QByteArray data)
 {
     ++m_operationCount;
     const std::optional<KeychainError> failure = m_failure;

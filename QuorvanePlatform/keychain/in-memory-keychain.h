@@ -17,7 +17,7 @@ namespace quorvane {
 class InMemoryKeychain final : public Keychain {
 public:
     [[nodiscard]] QCoro::Task<std::optional<QByteArray>> read(QString service, QString account) override;
-    [[nodiscard]] QCoro::Task<> write(QString service, QString account, QByteArray data) override;
+    [[nodiscard]] QCoro::Task<> write(QString service, QString account, QString label, QByteArray data) override;
     [[nodiscard]] QCoro::Task<> remove(QString service, QString account) override;
 
     /// Every operation started from now on fails with this error, until it is cleared.
