@@ -4,6 +4,7 @@
 #include "keychain-error.h"
 #include "keychain-logging.h"
 #include "secret-service-prompt.h"
+#include "secret-service-session-cipher.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -214,19 +215,32 @@ QCoro::Task<std::optional<QByteArray>> SecretServiceKeychain::read(QString servi
         throw malformedReply(operation);
     const auto attributes = qdbus_cast<Attributes>(attributesValue);
 
-    const QDBusObjectPath session = co_await openSession(operation);
-    const QVariantList inSession {QVariant::fromValue(session)};
-    const QDBusMessage secretReply
-        = co_await call(item.path(), QString(itemInterface), u"GetSecret"_s, inSession, operation);
+    const Session session = co_await openSession(operation);
+    const QVariantList inSession {QVariant::fromValue(session.path)};
+    QDBusMessage secretReply;
+    try {
+        secretReply = co_await call(item.path(), QString(itemInterface), u"GetSecret"_s, inSession, operation);
+    } catch (const KeychainError &) {
+        closeSession(session);
+        throw;
+    }
     closeSession(session);
     if (secretReply.arguments().isEmpty()
         || secretReply.arguments().front().metaType() != QMetaType::fromType<QDBusArgument>()
         || secretReply.arguments().front().value<QDBusArgument>().currentSignature() != "(oayays)"_L1)
         throw malformedReply(operation);
     const auto secret = qdbus_cast<SecretServiceSecret>(secretReply.arguments().front());
+    QByteArray value = secret.value;
+    if (session.cipher) {
+        try {
+            value = session.cipher->decrypt(secret.parameters, secret.value);
+        } catch (const KeychainError &error) {
+            throw logged(error, operation);
+        }
+    }
     if (attributes.value(QString(encodingAttribute)) != base64Encoding)
-        co_return secret.value;
-    auto decoded = QByteArray::fromBase64Encoding(secret.value, QByteArray::AbortOnBase64DecodingErrors);
+        co_return value;
+    auto decoded = QByteArray::fromBase64Encoding(value, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         throw logged(
             KeychainError(KeychainError::Case::Failed, 0, u"the stored item is not in its encoding"_s), operation);
@@ -246,12 +260,27 @@ QCoro::Task<> SecretServiceKeychain::write(QString service, QString account, QSt
     properties.insert(QString(itemInterface) + u".Attributes"_s,
         attributesArgument({{QString(accountAttribute), account}, {QString(serviceAttribute), service},
             {QString(encodingAttribute), QString(base64Encoding)}, {QString(schemaAttribute), QString(schemaName)}}));
-    const QDBusObjectPath session = co_await openSession(operation);
-    const SecretServiceSecret secret {
-        .session = session, .parameters = {}, .value = data.toBase64(), .contentType = u"text/plain"_s};
+    const Session session = co_await openSession(operation);
+    SecretServiceSecret secret {
+        .session = session.path, .parameters = {}, .value = data.toBase64(), .contentType = u"text/plain"_s};
+    if (session.cipher) {
+        try {
+            SecretServiceSessionCipher::Sealed sealed = session.cipher->encrypt(secret.value);
+            secret.parameters = std::move(sealed.iv);
+            secret.value = std::move(sealed.ciphertext);
+        } catch (const KeychainError &error) {
+            closeSession(session);
+            throw logged(error, operation);
+        }
+    }
     const QVariantList item {properties, QVariant::fromValue(secret), true};
-    const QDBusMessage created
-        = co_await call(collection.path(), QString(collectionInterface), u"CreateItem"_s, item, operation);
+    QDBusMessage created;
+    try {
+        created = co_await call(collection.path(), QString(collectionInterface), u"CreateItem"_s, item, operation);
+    } catch (const KeychainError &) {
+        closeSession(session);
+        throw;
+    }
     closeSession(session);
     if (!isNoObject(objectPathArgument(created, 0, operation)))
         co_return;
@@ -383,18 +412,47 @@ QCoro::Task<QDBusObjectPath> SecretServiceKeychain::defaultCollection(const char
     co_return answer.variant().value<QDBusObjectPath>();
 }
 
-QCoro::Task<QDBusObjectPath> SecretServiceKeychain::openSession(const char *operation)
+QCoro::Task<SecretServiceKeychain::Session> SecretServiceKeychain::openSession(const char *operation)
 {
-    // Secrets cross only the user's own session bus, between this process and the service.
+    auto cipher = std::make_shared<SecretServiceSessionCipher>();
+    const QVariantList encrypted {
+        QString(SecretServiceSessionCipher::algorithm), QVariant::fromValue(QDBusVariant(cipher->publicKey()))};
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        m_serviceName, QString(servicePath), QString(serviceInterface), u"OpenSession"_s);
+    message.setArguments(encrypted);
+    const QDBusMessage reply = co_await m_bus.asyncCall(message, untilAnswered);
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        const QDBusObjectPath path = objectPathArgument(reply, 1, operation);
+        const QVariant output = reply.arguments().front().value<QDBusVariant>().variant();
+        if (output.metaType() != QMetaType::fromType<QByteArray>()) {
+            closeSession(Session {.path = path, .cipher = {}});
+            throw malformedReply(operation);
+        }
+        try {
+            cipher->agree(output.toByteArray());
+        } catch (const KeychainError &error) {
+            closeSession(Session {.path = path, .cipher = {}});
+            throw logged(error, operation);
+        }
+        co_return Session {.path = path, .cipher = std::move(cipher)};
+    }
+    if (reply.errorName() != "org.freedesktop.DBus.Error.NotSupported"_L1)
+        throw busFailure(QDBusError(reply), operation);
+
+    // A service without encrypted sessions still gets the secret, across the user's own session bus only.
+    if (!std::exchange(m_hasLoggedPlainSession, true))
+        logWarning(lcKeychain(), "keychain_session_unencrypted",
+            {{"operation", operation}, {"algorithm", QString(SecretServiceSessionCipher::algorithm)}});
     const QVariantList plain {u"plain"_s, QVariant::fromValue(QDBusVariant(QString()))};
-    const QDBusMessage reply
+    const QDBusMessage plainReply
         = co_await call(QString(servicePath), QString(serviceInterface), u"OpenSession"_s, plain, operation);
-    co_return objectPathArgument(reply, 1, operation);
+    co_return Session {.path = objectPathArgument(plainReply, 1, operation), .cipher = {}};
 }
 
-void SecretServiceKeychain::closeSession(const QDBusObjectPath &session)
+void SecretServiceKeychain::closeSession(const Session &session)
 {
-    m_bus.send(QDBusMessage::createMethodCall(m_serviceName, session.path(), QString(sessionInterface), u"Close"_s));
+    m_bus.send(
+        QDBusMessage::createMethodCall(m_serviceName, session.path.path(), QString(sessionInterface), u"Close"_s));
 }
 
 QCoro::Task<QDBusVariant> SecretServiceKeychain::performPrompt(QDBusObjectPath prompt, const char *operation)

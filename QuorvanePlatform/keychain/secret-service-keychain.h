@@ -11,7 +11,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 namespace quorvane {
+
+class SecretServiceSessionCipher;
 
 /// The keychain of a Linux desktop: the freedesktop Secret Service (GNOME Keyring, KWallet) on the session bus.
 /// Nothing is ever written elsewhere, so without a secret service every operation fails with
@@ -19,7 +23,8 @@ namespace quorvane {
 /// Where the service asks the user first (to unlock a keyring, or to create the first one), the operation waits for
 /// the answer however long it takes, on the event loop; a dismissed window fails with
 /// `KeychainError::Case::PromptDismissed`. Operations must run on a thread with an event loop (the main thread in
-/// the app).
+/// the app). Secrets cross the bus encrypted with a session key agreed with the service; only a service that
+/// refuses encrypted sessions gets them in the clear.
 class SecretServiceKeychain final : public Keychain {
 public:
     /// The desktop's own secret service on the session bus.
@@ -39,6 +44,11 @@ private:
         QList<QDBusObjectPath> unlocked;
         QList<QDBusObjectPath> locked;
     };
+    struct Session {
+        QDBusObjectPath path;
+        /// None where the service speaks only "plain".
+        std::shared_ptr<const SecretServiceSessionCipher> cipher;
+    };
 
     [[nodiscard]] QCoro::Task<> ensureServiceStarted();
     [[nodiscard]] QCoro::Task<QDBusMessage> call(
@@ -46,14 +56,15 @@ private:
     [[nodiscard]] QCoro::Task<Items> searchItems(QString service, QString account, const char *operation);
     [[nodiscard]] QCoro::Task<QList<QDBusObjectPath>> unlock(QList<QDBusObjectPath> objects, const char *operation);
     [[nodiscard]] QCoro::Task<QDBusObjectPath> defaultCollection(const char *operation);
-    [[nodiscard]] QCoro::Task<QDBusObjectPath> openSession(const char *operation);
-    void closeSession(const QDBusObjectPath &session);
+    [[nodiscard]] QCoro::Task<Session> openSession(const char *operation);
+    void closeSession(const Session &session);
     /// Shows the service's window for `prompt` and waits for the user's answer; the answer's result value.
     [[nodiscard]] QCoro::Task<QDBusVariant> performPrompt(QDBusObjectPath prompt, const char *operation);
 
     QDBusConnection m_bus;
     QString m_serviceName;
     bool m_isDesktopService;
+    bool m_hasLoggedPlainSession = false;
 };
 
 } // namespace quorvane

@@ -1,12 +1,15 @@
 #include "../web-api/web-api-test-support.h"
+#include "category-log.h"
 #include "fake-secret-service.h"
 #include "keychain/keychain-error.h"
 #include "keychain/secret-service-keychain.h"
+#include "keychain/secret-service-session-cipher.h"
 
 #include <QDBusConnection>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -130,6 +133,117 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecretServiceKeychainPrompts,
         PromptCase {"removeDeletesOnceTheKeyringIsUnlocked", Keyring::Locked, Operation::Remove, Answer::Complete,
             {u"unlock"_s}, std::nullopt, {}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+struct SessionCase {
+    const char *name;
+    bool isEncryptionRefused;
+    QString algorithm;
+};
+
+class SecretServiceKeychainSessions : public ::testing::TestWithParam<SessionCase> { };
+
+TEST_P(SecretServiceKeychainSessions, secretsRoundTripThroughTheSession)
+{
+    const SessionCase &c = GetParam();
+    FakeSecretService fake;
+    if (c.isEncryptionRefused)
+        fake.refuseEncryptedSessions();
+    SecretServiceKeychain keychain(QDBusConnection::sessionBus(), fake.serviceName());
+    const testing_support::CategoryLog log("quorvane.keychain");
+
+    awaitTask(keychain.write(service, account, u"Quorvane account session"_s, data));
+    EXPECT_EQ(fake.items(), QList<FakeSecretService::Item> {writtenItem()});
+    EXPECT_EQ(awaitTask(keychain.read(service, account)), std::optional<QByteArray>(data));
+    EXPECT_EQ(awaitTask(keychain.read(service, account)), std::optional<QByteArray>(data));
+
+    EXPECT_EQ(fake.openedSessions(), QStringList(3, c.algorithm));
+    ASSERT_EQ(fake.secretsOnTheBus().size(), 3);
+    for (const QByteArray &crossed : fake.secretsOnTheBus()) {
+        // Encrypted, each secret crosses under a fresh key and initialisation vector: never its stored bytes.
+        EXPECT_EQ(crossed == data.toBase64(), c.isEncryptionRefused);
+        EXPECT_FALSE(crossed.contains(data));
+    }
+    if (!c.isEncryptionRefused) {
+        EXPECT_NE(fake.secretsOnTheBus().at(1), fake.secretsOnTheBus().at(2));
+    }
+
+    // Falling back is said once per keychain, and the line holds no secret.
+    const QStringList unencrypted = log.lines(u"keychain_session_unencrypted");
+    EXPECT_EQ(unencrypted.size(), c.isEncryptionRefused ? 1 : 0);
+    for (const QString &line : unencrypted) {
+        EXPECT_FALSE(line.contains(QString::fromLatin1(data.toBase64())));
+        EXPECT_FALSE(line.contains(u"cookieHeader"_s));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecretServiceKeychainSessions,
+    ::testing::Values(
+        SessionCase {"encryptedWhereTheServiceAgrees", false, QString(SecretServiceSessionCipher::algorithm)},
+        SessionCase {"plainWhereTheServiceRefusesEncryption", true, u"plain"_s}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SecretServiceSessionCipher, bothSidesAgreeOnTheKeyAndRejectWhatIsNotTheirs)
+{
+    SecretServiceSessionCipher client;
+    SecretServiceSessionCipher service;
+    client.agree(service.publicKey());
+    service.agree(client.publicKey());
+    constexpr struct {
+        const char *name;
+        int length;
+    } lengths[] = {{"empty", 0}, {"one_byte", 1}, {"one_block_less_one", 15}, {"one_block", 16}, {"long", 1000}};
+    for (const auto &length : lengths) {
+        SCOPED_TRACE(length.name);
+        const QByteArray plaintext(length.length, 'x');
+        const SecretServiceSessionCipher::Sealed sealed = client.encrypt(plaintext);
+        EXPECT_EQ(sealed.iv.size(), 16);
+        // PKCS#7 always pads, by a whole block where the text fills its last one.
+        EXPECT_EQ(sealed.ciphertext.size(), (length.length / 16 + 1) * 16);
+        EXPECT_EQ(service.decrypt(sealed.iv, sealed.ciphertext), plaintext);
+    }
+
+    const SecretServiceSessionCipher::Sealed sealed = client.encrypt(data);
+    SecretServiceSessionCipher stranger;
+    const QByteArray prime
+        = QByteArray::fromHex("FFFFFFFFFFFFFFFFC90FDAA22168C234C4C6628B80DC1CD129024E088A67CC74020BBEA6"
+                              "3B139B22514A08798E3404DDEF9519B3CD3A431B302B0A6DF25F14374FE1356D6D51C245"
+                              "E485B576625E7EC6F44C42E9A637ED6B0BFF5CB6F406B7EDEE386BFB5A899FA5AE9F2411"
+                              "7C4B1FE649286651ECE65381FFFFFFFFFFFFFFFF");
+    QByteArray primeLessOne = prime;
+    primeLessOne.back() = char(0xFE);
+    const struct {
+        const char *name;
+        std::function<QByteArray()> attempt;
+    } rejected[] = {
+        {"short_iv", [&] { return service.decrypt(sealed.iv.left(15), sealed.ciphertext); }},
+        {"partial_block", [&] { return service.decrypt(sealed.iv, sealed.ciphertext.chopped(1)); }},
+        {"no_ciphertext", [&] { return service.decrypt(sealed.iv, {}); }},
+        {"peer_key_zero",
+            [&] {
+                stranger.agree(QByteArray(1, '\0'));
+                return QByteArray();
+            }},
+        {"peer_key_one",
+            [&] {
+                stranger.agree(QByteArray(1, '\1'));
+                return QByteArray();
+            }},
+        {"peer_key_prime_less_one",
+            [&] {
+                stranger.agree(primeLessOne);
+                return QByteArray();
+            }},
+        {"peer_key_prime",
+            [&] {
+                stranger.agree(prime);
+                return QByteArray();
+            }},
+    };
+    for (const auto &attempt : rejected) {
+        SCOPED_TRACE(attempt.name);
+        EXPECT_THROW(attempt.attempt(), KeychainError);
+    }
+}
 
 TEST(SecretServiceKeychain, theFirstKeyringIsNamedInWords)
 {
