@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Quorvane.UiKit
 import Quorvane.Onboarding
@@ -17,75 +18,103 @@ ColumnLayout {
     objectName: "browserAccessPage"
     spacing: 16
 
-    Column {
-        Layout.fillWidth: true
-        spacing: 8
-
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Allow browser access"
-            font.family: root.theme.fontFamily
-            font.pixelSize: 25
-            font.weight: Font.DemiBold
-            color: root.look.title
-        }
-
-        MacOnboardingPrivacyStatement {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(500, parent.width)
-            theme: root.theme
-            look: root.look
-            motion: root.motion
-            highlight: root.highlight
-            lead: root.model.privacyLead
-            emphasis: root.model.privacyEmphasis
-            detail: root.model.privacyDetail
-        }
-    }
-
-    MacOnboardingBrowserSection {
-        Layout.fillWidth: true
-        theme: root.theme
-        look: root.look
-        model: root.model
-    }
-
     Text {
-        objectName: "browserAccessNotice"
-        Layout.fillWidth: true
-        visible: root.model.showsAccessNotice
-        Layout.topMargin: -8
-        text: root.model.accessNotice
-        wrapMode: Text.WordWrap
-        horizontalAlignment: Text.AlignHCenter
+        Layout.alignment: Qt.AlignHCenter
+        text: "Allow browser access"
         font.family: root.theme.fontFamily
-        font.pixelSize: 11
-        color: root.look.secondaryText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        font.pixelSize: 25
+        font.weight: Font.DemiBold
+        color: root.look.title
     }
 
-    MacOnboardingMessageSlot {
-        objectName: "browserAccessMessage"
-        Layout.alignment: Qt.AlignHCenter
-        Layout.preferredWidth: Math.min(520, root.width)
-        theme: root.theme
-        look: root.look
-        text: root.model.errorText
-    }
+    // Everything between the title and the page's buttons scrolls where it runs taller than the window (a desktop font
+    // with tall lines, every browser listed, a notice and an error at once), so that Back and Continue stay inside it.
+    Flickable {
+        id: details
+        objectName: "browserAccessDetails"
+        Layout.fillWidth: true
+        Layout.topMargin: -8
+        Layout.fillHeight: true
+        Layout.preferredHeight: contentHeight
+        Layout.maximumHeight: contentHeight
+        contentWidth: width
+        contentHeight: detailColumn.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        clip: true
 
-    // Shown only once the user's browser was found open without access: the user agrees by pressing it.
-    MacOnboardingSecondaryButton {
-        objectName: "restartBrowserButton"
-        Layout.alignment: Qt.AlignHCenter
-        Layout.preferredWidth: implicitContentWidth + 32
-        Layout.preferredHeight: 32
-        visible: root.model.restartTitle.length > 0
-        text: root.model.restartTitle
-        theme: root.theme
-        look: root.look
-        motion: root.motion
-        onClicked: root.model.restartBrowser()
+        ScrollBar.vertical: ScrollBar {
+            objectName: "browserAccessScrollBar"
+            policy: details.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+
+        ColumnLayout {
+            id: detailColumn
+            // Room for the scroll bar beside the cards, only while it shows.
+            width: details.width - (details.interactive ? 12 : 0)
+            spacing: 16
+
+            Column {
+                Layout.fillWidth: true
+
+                MacOnboardingPrivacyStatement {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(500, parent.width)
+                    theme: root.theme
+                    look: root.look
+                    motion: root.motion
+                    highlight: root.highlight
+                    lead: root.model.privacyLead
+                    emphasis: root.model.privacyEmphasis
+                    detail: root.model.privacyDetail
+                }
+            }
+
+            MacOnboardingBrowserSection {
+                Layout.fillWidth: true
+                theme: root.theme
+                look: root.look
+                model: root.model
+            }
+
+            Text {
+                objectName: "browserAccessNotice"
+                Layout.fillWidth: true
+                visible: root.model.showsAccessNotice
+                Layout.topMargin: -8
+                text: root.model.accessNotice
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                font.family: root.theme.fontFamily
+                font.pixelSize: 11
+                color: root.look.secondaryText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            MacOnboardingMessageSlot {
+                objectName: "browserAccessMessage"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: Math.min(520, detailColumn.width)
+                theme: root.theme
+                look: root.look
+                text: root.model.errorText
+            }
+
+            // Shown only once the user's browser was found open without access: the user agrees by pressing it.
+            MacOnboardingSecondaryButton {
+                objectName: "restartBrowserButton"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: implicitContentWidth + 32
+                Layout.preferredHeight: 32
+                visible: root.model.restartTitle.length > 0
+                text: root.model.restartTitle
+                theme: root.theme
+                look: root.look
+                motion: root.motion
+                onClicked: root.model.restartBrowser()
+            }
+        }
     }
 
     Item { Layout.fillHeight: true }
