@@ -172,14 +172,20 @@ TEST_P(OnboardingRender, browserAccessScrollsWhatRunsTallerThanTheWindow)
     EXPECT_TRUE(item(u"browserAccessScrollBar"_s)->isVisible());
     harness.grab(u"browser-access"_s, u"tall-top"_s);
     expectButtonsInsideTheWindow();
+    // The error stays in view without scrolling: it says what to do next.
+    const auto *message = item(u"messageText"_s);
+    const auto *frame = item(u"setupFlow"_s);
+    const QRectF inside = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    EXPECT_TRUE(inside.contains(message->mapRectToScene(QRectF(0, 0, message->width(), message->height()))));
 
-    // Scrolled to its end, the error shows whole above the buttons.
+    // Scrolled to its end, the notice under the browsers shows whole.
     details->setProperty("contentY", contentHeight - details->height());
     harness.finishAnimations();
     harness.grab(u"browser-access"_s, u"tall-end"_s);
-    const auto *message = item(u"messageText"_s);
+    const auto *notice = item(u"browserAccessNotice"_s);
+    ASSERT_TRUE(notice->isVisible());
     const QRectF shown = details->mapRectToScene(QRectF(0, 0, details->width(), details->height()));
-    EXPECT_TRUE(shown.contains(message->mapRectToScene(QRectF(0, 0, message->width(), message->height()))));
+    EXPECT_TRUE(shown.contains(notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height()))));
     expectButtonsInsideTheWindow();
 }
 

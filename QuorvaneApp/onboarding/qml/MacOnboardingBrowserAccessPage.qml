@@ -27,8 +27,8 @@ ColumnLayout {
         color: root.look.title
     }
 
-    // Everything between the title and the page's buttons scrolls where it runs taller than the window (a desktop font
-    // with tall lines, every browser listed, a notice and an error at once), so that Back and Continue stay inside it.
+    // The statement, the browsers and the notice scroll where they run taller than the window leaves them (a desktop
+    // font with tall lines, every browser listed, an error below), so that the buttons always stay inside it.
     Flickable {
         id: details
         objectName: "browserAccessDetails"
@@ -91,30 +91,31 @@ ColumnLayout {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-
-            MacOnboardingMessageSlot {
-                objectName: "browserAccessMessage"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: Math.min(520, detailColumn.width)
-                theme: root.theme
-                look: root.look
-                text: root.model.errorText
-            }
-
-            // Shown only once the user's browser was found open without access: the user agrees by pressing it.
-            MacOnboardingSecondaryButton {
-                objectName: "restartBrowserButton"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: implicitContentWidth + 32
-                Layout.preferredHeight: 32
-                visible: root.model.restartTitle.length > 0
-                text: root.model.restartTitle
-                theme: root.theme
-                look: root.look
-                motion: root.motion
-                onClicked: root.model.restartBrowser()
-            }
         }
+    }
+
+    // The error and the restart offer stay in view below the browsers: they say what to do next.
+    MacOnboardingMessageSlot {
+        objectName: "browserAccessMessage"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: Math.min(520, root.width)
+        theme: root.theme
+        look: root.look
+        text: root.model.errorText
+    }
+
+    // Shown only once the user's browser was found open without access: the user agrees by pressing it.
+    MacOnboardingSecondaryButton {
+        objectName: "restartBrowserButton"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: implicitContentWidth + 32
+        Layout.preferredHeight: 32
+        visible: root.model.restartTitle.length > 0
+        text: root.model.restartTitle
+        theme: root.theme
+        look: root.look
+        motion: root.motion
+        onClicked: root.model.restartBrowser()
     }
 
     Item { Layout.fillHeight: true }
