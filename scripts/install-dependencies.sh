@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that building, running and testing Quorvane need, skipping those present.
 # With --tests it adds what only the tests use: Debian's Chromium for the browser end-to-end tests, an X server in
 # memory (Xvfb) with a window manager (Openbox) for the browser a person starts on a desktop, zbar's scanner, which
-# reads back the QR codes the views draw, and the desktop-entry validator.
+# reads back the QR codes the views draw, the desktop-entry validator, and a Wayland compositor without a screen
+# (Weston) with its Xwayland for the tests of the app's windows on a Wayland desktop.
 set -euo pipefail
 
 packages=(
@@ -12,12 +13,12 @@ packages=(
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
     qml6-module-qtqml qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtqml-workerscript
     qml6-module-qt5compat-graphicaleffects breeze-icon-theme
-    qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libxcb1-dev
+    qcoro-qt6-dev libqrencode-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libxcb1-dev
     libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-    dbus-daemon gnome-keyring libsecret-1-0 xdg-utils
+    dbus-daemon gnome-keyring xdg-utils
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(chromium fonts-liberation zbar-tools xvfb openbox desktop-file-utils)
+    packages+=(chromium fonts-liberation zbar-tools xvfb openbox desktop-file-utils weston xwayland)
 fi
 
 missing=()

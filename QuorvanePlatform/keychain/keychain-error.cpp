@@ -18,6 +18,8 @@ QString KeychainError::code() const
         return u"keychain_unavailable"_s;
     case Case::AccessDenied:
         return u"keychain_access_denied"_s;
+    case Case::PromptDismissed:
+        return u"keychain_prompt_dismissed"_s;
     case Case::Failed:
         return u"keychain_failed"_s;
     }
@@ -32,6 +34,8 @@ QString KeychainError::message() const
         return u"Quorvane can’t reach a keyring to keep you signed in. Start GNOME Keyring or KWallet, then try again."_s;
     case Case::AccessDenied:
         return u"Quorvane couldn’t open your keyring. Unlock it and try again."_s;
+    case Case::PromptDismissed:
+        return u"The keyring’s window was closed, so Quorvane can’t keep you signed in. Try again and answer it."_s;
     case Case::Failed:
         return u"Quorvane couldn’t use your keyring. Try again."_s;
     }

@@ -15,6 +15,8 @@ public:
         ServiceUnavailable,
         /// The keyring is locked or refused access.
         AccessDenied,
+        /// The user closed the keyring's window (to unlock a keyring, or to create one) without answering.
+        PromptDismissed,
         Failed,
     };
 

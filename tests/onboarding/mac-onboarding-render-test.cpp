@@ -62,6 +62,21 @@ protected:
     std::vector<std::unique_ptr<MacOnboardingWindowView>> m_views;
 
     void setSampleSurfaces() { quorvane::testing::seedSampleBrowserSurfaces(runtime(), m_scheduler.now()); }
+
+    /// Back and Continue lie whole inside the page's frame, however tall what stands above them runs.
+    void expectButtonsInsideTheWindow()
+    {
+        const auto *frame = item(u"setupFlow"_s);
+        ASSERT_NE(frame, nullptr);
+        const QRectF inside = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        for (const char *name : {"backButton", "continueButton"}) {
+            SCOPED_TRACE(name);
+            const auto *button = item(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr);
+            const QRectF bounds = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            EXPECT_TRUE(inside.contains(bounds)) << bounds.bottom() << " below " << inside.bottom();
+        }
+    }
 };
 
 TEST_P(OnboardingRender, welcome)
@@ -118,6 +133,7 @@ TEST_P(OnboardingRender, browserAccess)
     EXPECT_EQ(item(u"messageText"_s)->property("text").toString(),
         u"Another browser permission check is already in progress."_s);
     EXPECT_TRUE(item(u"continueButton"_s)->isEnabled());
+    expectButtonsInsideTheWindow();
     // Safari cannot run here: its row is not offered, so four rows remain.
     EXPECT_NE(item(u"browserSwitch3"_s), nullptr);
     EXPECT_EQ(item(u"browserSwitch4"_s), nullptr);
@@ -136,6 +152,41 @@ TEST_P(OnboardingRender, browserAccess)
     harness.finishAnimations();
     harness.grab(u"browser-access"_s, u"none-ready"_s);
     EXPECT_FALSE(item(u"continueButton"_s)->isEnabled());
+    expectButtonsInsideTheWindow();
+}
+
+TEST_P(OnboardingRender, browserAccessScrollsWhatRunsTallerThanTheWindow)
+{
+    auto *view = makeView(MacOnboardingStep::Setup);
+    ASSERT_NE(show(*view), nullptr);
+    setSampleSurfaces();
+    // Every row, the notice and a two-line error at once: more than the window holds under Noto Sans's tall lines.
+    runtime().setLastErrorMessage(u"Another browser permission check is already in progress, and the browser that was "
+                                  u"asked has not answered yet; try again once it has."_s);
+    harness.finishAnimations();
+    QQuickItem *details = item(u"browserAccessDetails"_s);
+    ASSERT_NE(details, nullptr);
+    const qreal contentHeight = details->property("contentHeight").toReal();
+    ASSERT_GT(contentHeight, details->height());
+    EXPECT_TRUE(details->property("interactive").toBool());
+    EXPECT_TRUE(item(u"browserAccessScrollBar"_s)->isVisible());
+    harness.grab(u"browser-access"_s, u"tall-top"_s);
+    expectButtonsInsideTheWindow();
+    // The error stays in view without scrolling: it says what to do next.
+    const auto *message = item(u"messageText"_s);
+    const auto *frame = item(u"setupFlow"_s);
+    const QRectF inside = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    EXPECT_TRUE(inside.contains(message->mapRectToScene(QRectF(0, 0, message->width(), message->height()))));
+
+    // Scrolled to its end, the notice under the browsers shows whole.
+    details->setProperty("contentY", contentHeight - details->height());
+    harness.finishAnimations();
+    harness.grab(u"browser-access"_s, u"tall-end"_s);
+    const auto *notice = item(u"browserAccessNotice"_s);
+    ASSERT_TRUE(notice->isVisible());
+    const QRectF shown = details->mapRectToScene(QRectF(0, 0, details->width(), details->height()));
+    EXPECT_TRUE(shown.contains(notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height()))));
+    expectButtonsInsideTheWindow();
 }
 
 TEST_P(OnboardingRender, privacyHighlightSweepsInAfterASecond)

@@ -5,7 +5,16 @@
 
 #include <QCoreApplication>
 
+using namespace Qt::StringLiterals;
+
 namespace quorvane {
+
+namespace {
+
+/// What keyring managers list the item as; its service and account stay the app's identifiers.
+constexpr auto itemLabel = "Quorvane account session"_L1;
+
+} // namespace
 
 /// Holds the coordinator's one turn for the life of an operation, whichever way the operation ends.
 class QuorvaneKeychainAccountSessionCoordinator::Turn {
@@ -145,7 +154,7 @@ QCoro::Task<> QuorvaneKeychainAccountSessionCoordinator::write(
     }
     const QByteArray data = itemCoder().encode(snapshot);
     try {
-        co_await keychain->write(std::move(service), std::move(account), data);
+        co_await keychain->write(std::move(service), std::move(account), QString(itemLabel), data);
     } catch (const KeychainError &error) {
         throw QuorvaneKeychainAccountSessionError::unhandledStatus(error);
     }
