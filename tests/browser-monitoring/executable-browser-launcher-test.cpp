@@ -17,6 +17,7 @@ namespace {
 struct StartedProgram {
     QString program;
     QStringList arguments;
+    QStringList environment;
 };
 
 /// Programs found only where `installed` names them, started without running anything.
@@ -35,8 +36,8 @@ struct RecordingPrograms {
                         return installed.value(name);
                     },
             .startDetached =
-                [this](const QString &program, const QStringList &arguments) {
-                    started.append({program, arguments});
+                [this](const QString &program, const QStringList &arguments, const QStringList &environment) {
+                    started.append({program, arguments, environment});
                     return startedProcess;
                 },
             .sendQuitSignal =
@@ -139,15 +140,40 @@ TEST(ExecutableBrowserLauncher, startsNothingWhenNoProgramIsFoundOrStartingFails
 
 TEST(ExecutableBrowserLauncher, restartsTheUsersBrowserAsItRanWithDevToolsAndItsSession)
 {
-    const QMap<QString, QString> installed {{u"chromium"_s, u"/usr/bin/chromium"_s}};
+    const QMap<QString, QString> installed {
+        {u"chromium"_s, u"/usr/bin/chromium"_s}, {u"/usr/bin/chromium"_s, u"/usr/bin/chromium"_s}};
     const QStringList added {u"--remote-debugging-port=0"_s, u"--restore-last-session"_s};
+    const QStringList debianChromium {
+        u"/usr/lib/chromium/chromium"_s, u"--enable-remote-extensions"_s, u"--user-data-dir=/home/nora/work profile"_s};
+    const QStringList debianSwitches {u"--enable-remote-extensions"_s, u"--user-data-dir=/home/nora/work profile"_s};
+    const QStringList identity {u"CHROME_DESKTOP=chromium.desktop"_s, u"CHROME_WRAPPER=/usr/bin/chromium"_s,
+        u"CHROME_VERSION_EXTRA=built on Debian GNU/Linux 12 (bookworm)"_s};
+    const auto withWrapper = [](const QString &wrapper) {
+        return QStringList {u"CHROME_DESKTOP=chromium.desktop"_s, u"CHROME_WRAPPER="_s + wrapper};
+    };
     const struct {
         const char *name;
         SupportedBrowser browser;
         QStringList ran;
         std::optional<QString> program;
         QStringList arguments;
+        QStringList environment = {};
+        QStringList carried = {};
     } cases[] = {
+        // Debian's launcher script set up the browser and named its desktop entry: the restart goes through it
+        // again, and only the variables that say which browser it is come along, never the rest.
+        {"debian chromium through its launcher", SupportedBrowser::GoogleChrome, debianChromium, u"/usr/bin/chromium"_s,
+            debianSwitches, QStringList {u"HOME=/home/nora"_s, u"GOOGLE_API_KEY=secret"_s, u"TERM=xterm"_s} + identity,
+            identity},
+        // A launcher that is gone, relative, or not the browser's leaves the program as it ran, still named.
+        {"launcher gone", SupportedBrowser::GoogleChrome, debianChromium, u"/usr/lib/chromium/chromium"_s,
+            debianSwitches, withWrapper(u"/opt/gone/chromium"_s), withWrapper(u"/opt/gone/chromium"_s)},
+        {"launcher not the browser's", SupportedBrowser::GoogleChrome, debianChromium, u"/usr/lib/chromium/chromium"_s,
+            debianSwitches, withWrapper(u"/bin/sh"_s), withWrapper(u"/bin/sh"_s)},
+        {"relative launcher", SupportedBrowser::GoogleChrome, debianChromium, u"/usr/lib/chromium/chromium"_s,
+            debianSwitches, withWrapper(u"chromium"_s), withWrapper(u"chromium"_s)},
+        {"launcher of a program that is not the browser's", SupportedBrowser::GoogleChrome,
+            {u"/bin/sh"_s, u"-c"_s, u"chromium"_s}, std::nullopt, {}, identity},
         // Debian's launcher starts the real program with its own switches, the address in their midst.
         {"debian chromium", SupportedBrowser::GoogleChrome,
             {u"/usr/lib/chromium/chromium"_s, u"--enable-remote-extensions"_s, u"--load-extension="_s,
@@ -174,7 +200,7 @@ TEST(ExecutableBrowserLauncher, restartsTheUsersBrowserAsItRanWithDevToolsAndIts
         SCOPED_TRACE(c.name);
         RecordingPrograms recorder {.installed = installed};
         ExecutableBrowserLauncher launcher(recorder.programs());
-        const std::optional<qint32> started = launcher.relaunch(c.browser, c.ran);
+        const std::optional<qint32> started = launcher.relaunch(c.browser, c.ran, c.environment);
         if (!c.program) {
             EXPECT_EQ(started, std::nullopt);
             EXPECT_TRUE(recorder.started.isEmpty());
@@ -184,6 +210,7 @@ TEST(ExecutableBrowserLauncher, restartsTheUsersBrowserAsItRanWithDevToolsAndIts
         ASSERT_EQ(recorder.started.size(), 1);
         EXPECT_EQ(recorder.started.first().program, *c.program);
         EXPECT_EQ(recorder.started.first().arguments, c.arguments + added);
+        EXPECT_EQ(recorder.started.first().environment, c.carried);
     }
 }
 
