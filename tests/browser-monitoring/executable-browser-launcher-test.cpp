@@ -214,6 +214,64 @@ TEST(ExecutableBrowserLauncher, restartsTheUsersBrowserAsItRanWithDevToolsAndIts
     }
 }
 
+TEST(ExecutableBrowserLauncher, restartsThroughTheMenuEntrysLauncherScriptOfTheProgramItRanAs)
+{
+    // Chromium's environment reads as blank once it has set its title, so the launcher it came through is not
+    // known from there: the menu entry's program is taken when it is a script that starts the running program.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto file = [&root](const QString &path, const QByteArray &content) {
+        const QString full = root.filePath(path);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(full).absolutePath()));
+        QFile written(full);
+        EXPECT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(content);
+        return full;
+    };
+    const QByteArray script = "#!/bin/sh\nexec \"$0\" \"$@\"\n";
+    const QByteArray binary = "\x7f"
+                              "ELF";
+    const QString debianScript = file(u"usr/bin/chromium"_s, script);
+    const QString debianProgram = file(u"usr/lib/chromium/chromium"_s, binary);
+    const QString chromeScript = file(u"opt/google/chrome/google-chrome"_s, script);
+    const QString chromeProgram = file(u"opt/google/chrome/chrome"_s, binary);
+    const QString chromeLink = root.filePath(u"usr/bin/google-chrome-stable"_s);
+    ASSERT_TRUE(QFile::link(chromeScript, chromeLink));
+    const QString otherChromium = file(u"opt/chromium-snapshot/chromium"_s, binary);
+    const struct {
+        const char *name;
+        QString entryProgram;
+        QString ran;
+        QString started;
+    } cases[] = {
+        {"debian's script of the same name", debianScript, debianProgram, debianScript},
+        {"google's script beside its program, through a link", chromeLink, chromeProgram, chromeLink},
+        {"the entry starts the program itself", debianProgram, debianProgram, debianProgram},
+        {"the entry's program is another browser's program", otherChromium, debianProgram, debianProgram},
+        {"a script of another installation", debianScript, chromeProgram, chromeProgram},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folders;
+        ASSERT_TRUE(folders.isValid());
+        ASSERT_TRUE(QDir().mkpath(folders.filePath(u"system"_s)));
+        QFile entry(folders.filePath(u"system/chromium.desktop"_s));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nName=Chromium\nExec=" + c.entryProgram.toUtf8() + " --no-sandbox %U\n");
+        entry.close();
+        const auto entries = std::make_shared<BrowserDesktopEntries>(BrowserDesktopEntries::Folders {
+            .user = folders.filePath(u"user"_s), .system = {folders.filePath(u"system"_s)}});
+        RecordingPrograms recorder;
+        ExecutableBrowserLauncher launcher(recorder.programs(), entries);
+        EXPECT_EQ(launcher.relaunch(SupportedBrowser::GoogleChrome, {c.ran, u"--user-data-dir=/p"_s}, {}), 4242);
+        ASSERT_EQ(recorder.started.size(), 1);
+        EXPECT_EQ(recorder.started.first().program, c.started);
+        // The switches are the running process's, which hold what its first start added: none of the entry's.
+        EXPECT_EQ(recorder.started.first().arguments,
+            (QStringList {u"--user-data-dir=/p"_s, u"--remote-debugging-port=0"_s, u"--restore-last-session"_s}));
+    }
+}
+
 TEST(ExecutableBrowserLauncher, asksOnlyARealProcessToQuit)
 {
     RecordingPrograms recorder;

@@ -3,6 +3,7 @@
 #include "browser-monitoring/automation/browser-executable-names.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -66,6 +67,21 @@ std::optional<QString> variable(const QStringList &environment, QLatin1StringVie
             return entry.sliced(prefix.size());
     }
     return std::nullopt;
+}
+
+// Whether `script` is a launcher script that starts `program`: the distributions' scripts sit beside the program
+// they start (Google's, Brave's, Microsoft's) or carry its name (Debian's /usr/bin/chromium for
+// /usr/lib/chromium/chromium). A program that is itself the browser, or a script of another installation, is not.
+bool isLauncherScriptOf(const QString &script, const QString &program)
+{
+    const QFileInfo scriptFile(QFileInfo(script).canonicalFilePath());
+    const QFileInfo programFile(QFileInfo(program).canonicalFilePath());
+    if (scriptFile.filePath().isEmpty() || programFile.filePath().isEmpty() || scriptFile == programFile)
+        return false;
+    QFile file(scriptFile.filePath());
+    if (!file.open(QIODevice::ReadOnly) || file.read(2) != "#!")
+        return false;
+    return scriptFile.fileName() == programFile.fileName() || scriptFile.absolutePath() == programFile.absolutePath();
 }
 
 } // namespace
@@ -184,10 +200,16 @@ bool ExecutableBrowserLauncher::requestQuit(const RunningApplication &applicatio
 std::optional<qint32> ExecutableBrowserLauncher::relaunch(
     SupportedBrowser browser, const QStringList &launchArguments, const QStringList &launchEnvironment)
 {
-    const std::optional<Command> command
+    std::optional<Command> command
         = relaunchCommand(browser, launchArguments, launchEnvironment, m_programs.findExecutable);
     if (!command)
         return std::nullopt;
+    // Chromium writes its title over the memory the kernel shows as its environment, so the launcher it came
+    // through is mostly unknown; the menu's entry names it when the browser runs as the program that entry's
+    // script starts.
+    if (const std::optional<Command> entry = entryCommand(browser);
+        entry && isLauncherScriptOf(entry->program, command->program))
+        command->program = entry->program;
     return processIdentifier(m_programs.startDetached(command->program, command->arguments, command->environment));
 }
 

@@ -33,7 +33,9 @@ namespace quorvane {
 /// windows belong to ("CHROME_DESKTOP", by which desktops match them to their menu entry and icon), the settings
 /// it reads from its own folder. The browser keeps the script's path in its environment ("CHROME_WRAPPER") and
 /// starts itself through it when it restarts on its own; a restart from here does the same when that path is one
-/// of the browser's program names, and carries the variables that tell which entry the browser is.
+/// of the browser's program names, and carries the variables that tell which entry the browser is. Chromium
+/// overwrites what the kernel shows of its environment with its title, though; then a restart goes through the
+/// program of the browser's menu entry when that is a script that starts the program the browser runs as.
 class ExecutableBrowserLauncher final : public BrowserLauncher {
 public:
     using Command = BrowserCommand;
