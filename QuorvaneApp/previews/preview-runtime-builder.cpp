@@ -109,13 +109,17 @@ public:
     std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
     bool isTerminated(const RunningApplication &) const override { return true; }
     std::optional<QStringList> readLaunchArguments(qint32) const override { return std::nullopt; }
+    std::optional<QStringList> readLaunchEnvironment(qint32) const override { return std::nullopt; }
 };
 
 class NoBrowserLauncher final : public BrowserLauncher {
 public:
     std::optional<qint32> launch(SupportedBrowser) override { return std::nullopt; }
     bool requestQuit(const RunningApplication &) override { return false; }
-    std::optional<qint32> relaunch(SupportedBrowser, const QStringList &) override { return std::nullopt; }
+    std::optional<qint32> relaunch(SupportedBrowser, const QStringList &, const QStringList &) override
+    {
+        return std::nullopt;
+    }
 };
 
 std::shared_ptr<BrowserAutomation> makeNoBrowserAutomation(const Clock &clock)

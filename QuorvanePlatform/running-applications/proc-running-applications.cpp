@@ -45,12 +45,20 @@ constexpr std::size_t maximumDescriptions = 64;
 // Far above the names of every supported browser together.
 constexpr qsizetype maximumAskedNames = 64;
 
+std::optional<QByteArray> readOpenProcFile(int descriptor);
+
 // Plain system calls: a listing may read these files for hundreds of processes.
 std::optional<QByteArray> readProcFile(const QByteArray &path)
 {
     const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
+    return readOpenProcFile(descriptor);
+}
+
+/// Reads the file to its end and closes it.
+std::optional<QByteArray> readOpenProcFile(int descriptor)
+{
     QByteArray bytes;
     char buffer[4096];
     while (true) {
@@ -656,6 +664,32 @@ std::optional<QStringList> ProcRunningApplications::readLaunchArguments(qint32 p
     if (!bytes)
         return std::nullopt;
     return parseProcessArguments(*bytes);
+}
+
+std::optional<QStringList> ProcRunningApplications::readLaunchEnvironment(qint32 processIdentifier) const
+{
+    if (processIdentifier <= 0)
+        return std::nullopt;
+    // Opened before the owner is checked: should the id pass to another process in between, the open file still
+    // belongs to the one that exited and reads as empty, never as the newcomer's environment.
+    const int descriptor = ::open(processPath(processIdentifier, "environ").constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    const auto statusBytes = readProcFile(processPath(processIdentifier, "status"));
+    const auto userID = statusBytes ? parseProcessRealUserID(*statusBytes) : std::nullopt;
+    if (!userID || *userID != ::getuid()) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    const auto bytes = readOpenProcFile(descriptor);
+    if (!bytes)
+        return std::nullopt;
+    QStringList entries;
+    for (const QByteArray &entry : bytes->split('\0')) {
+        if (!entry.isEmpty())
+            entries.append(QString::fromUtf8(entry));
+    }
+    return entries;
 }
 
 } // namespace quorvane

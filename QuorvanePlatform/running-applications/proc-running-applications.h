@@ -25,6 +25,7 @@ public:
     [[nodiscard]] std::optional<RunningApplication> frontmostApplication() const override;
     [[nodiscard]] bool isTerminated(const RunningApplication &application) const override;
     [[nodiscard]] std::optional<QStringList> readLaunchArguments(qint32 processIdentifier) const override;
+    [[nodiscard]] std::optional<QStringList> readLaunchEnvironment(qint32 processIdentifier) const override;
     [[nodiscard]] RunningApplicationsSnapshotHold holdSnapshot() const override;
 
 private:

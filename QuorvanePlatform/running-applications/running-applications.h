@@ -27,6 +27,10 @@ public:
     /// The process's launch arguments in order, the first being the program it was started as; none when they
     /// cannot be read. Reads them from the kernel every time.
     [[nodiscard]] virtual std::optional<QStringList> readLaunchArguments(qint32 processIdentifier) const = 0;
+    /// The environment the process was started with, as "NAME=value" entries in the kernel's order; none when it
+    /// cannot be read or the process is another user's, whose environment is never read even where the kernel
+    /// would allow it (to root). Reads it from the kernel every time.
+    [[nodiscard]] virtual std::optional<QStringList> readLaunchEnvironment(qint32 processIdentifier) const = 0;
     /// Until the hold goes, `applications`, `application`, `frontmostApplication` and `isTerminated` answer from
     /// one reading of the process table (renewed when it grows older than a fraction of a second), so that a pass
     /// asking many times reads it once. By default every call reads afresh.

@@ -46,6 +46,10 @@ public:
         ++reads;
         return m_proc.readLaunchArguments(pid);
     }
+    std::optional<QStringList> readLaunchEnvironment(qint32 pid) const override
+    {
+        return m_proc.readLaunchEnvironment(pid);
+    }
 
     mutable std::atomic<int> reads = 0;
 

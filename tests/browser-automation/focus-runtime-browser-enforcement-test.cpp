@@ -113,15 +113,16 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, grantingAccessWritesTheBrowsersEntryA
 TEST_F(FocusRuntimeBrowserEnforcementTest, browserOpenWithoutAccessIsOfferedARestartThatKeepsItsProfile)
 {
     // The user's browser, started by hand with its own profile and without remote debugging.
+    // Started through a launcher script, which named the desktop entry its windows belong to.
     const QStringList userArguments {u"--user-data-dir=/home/nora/.config/chromium-work"_s, u"--lang=de"_s};
-    SimulatedBrowserProcess *open = m_world.launch(
-        SupportedBrowser::GoogleChrome,
-        [] {
+    SimulatedBrowserProcess *open = m_world.launch({.executableName = u"google-chrome"_s,
+        .arguments = userArguments,
+        .environment = {u"CHROME_DESKTOP=chromium.desktop"_s, u"CHROME_WRAPPER=/usr/bin/chromium"_s},
+        .model = [] {
             Json model = chromiumModel({{u"https://docs.example/"_s}});
             model["fault"] = {{"kind", "errorNumber"}, {"number", -1744}};
             return model;
-        }(),
-        userArguments);
+        }()});
     ASSERT_TRUE(open);
     const qint32 openProcess = open->processIdentifier();
     const std::optional<QStringList> openArguments
@@ -152,6 +153,10 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, browserOpenWithoutAccessIsOfferedARes
     EXPECT_FALSE(open->isRunning());
     // Started again as it ran: the same program and every argument, read before it quit.
     EXPECT_EQ(m_world.launcher().relaunched, QList<QStringList> {*openArguments});
+    // And with the environment it ran with, read before it quit, which names its desktop entry.
+    ASSERT_EQ(m_world.launcher().relaunchedEnvironments.size(), 1);
+    EXPECT_TRUE(m_world.launcher().relaunchedEnvironments.first().contains(u"CHROME_DESKTOP=chromium.desktop"_s));
+    EXPECT_TRUE(m_world.launcher().relaunchedEnvironments.first().contains(u"CHROME_WRAPPER=/usr/bin/chromium"_s));
     EXPECT_TRUE(m_world.launcher().launched.isEmpty());
     EXPECT_EQ(m_world.windows().hiddenProcesses().size(), 0);
     EXPECT_TRUE(runtime().includedBrowserIds().contains(u"com.google.Chrome"_s));

@@ -10,7 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +111,51 @@ protected:
     ManualScheduler clock;
     ProcRunningApplications applications {windows, clock};
 };
+
+TEST_F(ProcRunningApplicationsTest, readsTheEnvironmentOfTheUsersOwnProcessesOnly)
+{
+    // A real process of each user, asleep: the kernel lets root read anyone's environment, and the app must not.
+    const auto start = [](const QStringList &command) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"CHROME_DESKTOP"_s, u"chromium.desktop"_s);
+        environment.insert(u"QUORVANE_EMPTY"_s, QString());
+        process->setProcessEnvironment(environment);
+        process->start(command.first(), command.mid(1));
+        EXPECT_TRUE(process->waitForStarted()) << process->errorString().toStdString();
+        return process;
+    };
+    const auto stop = [](QProcess &process) {
+        process.kill();
+        process.waitForFinished();
+    };
+    const QString sleep = QStandardPaths::findExecutable(u"sleep"_s);
+    ASSERT_FALSE(sleep.isEmpty());
+    const auto own = start({sleep, u"600"_s});
+    const std::optional<QStringList> environment = applications.readLaunchEnvironment(qint32(own->processId()));
+    ASSERT_TRUE(environment);
+    EXPECT_TRUE(environment->contains(u"CHROME_DESKTOP=chromium.desktop"_s));
+    EXPECT_TRUE(environment->contains(u"QUORVANE_EMPTY="_s));
+    stop(*own);
+    EXPECT_FALSE(applications.readLaunchEnvironment(qint32(own->processId())));
+    EXPECT_FALSE(applications.readLaunchEnvironment(0));
+
+    const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
+    if (::geteuid() != 0 || setpriv.isEmpty())
+        GTEST_SKIP() << "another user's process needs root and setpriv";
+    const auto others
+        = start({setpriv, u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s, sleep, u"600"_s});
+    // setpriv changes user and then becomes the sleeping program, under the same process id.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QFile status(u"/proc/%1/status"_s.arg(others->processId()));
+        return status.open(QIODevice::ReadOnly) && parseProcessRealUserID(status.readAll()).value_or(0) != 0
+            && QFile::symLinkTarget(u"/proc/%1/exe"_s.arg(others->processId())) == QFileInfo(sleep).canonicalFilePath();
+    }));
+    EXPECT_TRUE(QFile(u"/proc/%1/environ"_s.arg(others->processId())).open(QIODevice::ReadOnly))
+        << "the kernel lets root read it";
+    EXPECT_FALSE(applications.readLaunchEnvironment(qint32(others->processId())));
+    stop(*others);
+}
 
 TEST_F(ProcRunningApplicationsTest, readsRealProcesses)
 {

@@ -17,6 +17,7 @@ namespace {
 struct StartedProgram {
     QString program;
     QStringList arguments;
+    QStringList environment;
 };
 
 /// Programs found only where `installed` names them, started without running anything.
@@ -35,8 +36,8 @@ struct RecordingPrograms {
                         return installed.value(name);
                     },
             .startDetached =
-                [this](const QString &program, const QStringList &arguments) {
-                    started.append({program, arguments});
+                [this](const QString &program, const QStringList &arguments, const QStringList &environment) {
+                    started.append({program, arguments, environment});
                     return startedProcess;
                 },
             .sendQuitSignal =
@@ -139,15 +140,40 @@ TEST(ExecutableBrowserLauncher, startsNothingWhenNoProgramIsFoundOrStartingFails
 
 TEST(ExecutableBrowserLauncher, restartsTheUsersBrowserAsItRanWithDevToolsAndItsSession)
 {
-    const QMap<QString, QString> installed {{u"chromium"_s, u"/usr/bin/chromium"_s}};
+    const QMap<QString, QString> installed {
+        {u"chromium"_s, u"/usr/bin/chromium"_s}, {u"/usr/bin/chromium"_s, u"/usr/bin/chromium"_s}};
     const QStringList added {u"--remote-debugging-port=0"_s, u"--restore-last-session"_s};
+    const QStringList debianChromium {
+        u"/usr/lib/chromium/chromium"_s, u"--enable-remote-extensions"_s, u"--user-data-dir=/home/nora/work profile"_s};
+    const QStringList debianSwitches {u"--enable-remote-extensions"_s, u"--user-data-dir=/home/nora/work profile"_s};
+    const QStringList identity {u"CHROME_DESKTOP=chromium.desktop"_s, u"CHROME_WRAPPER=/usr/bin/chromium"_s,
+        u"CHROME_VERSION_EXTRA=built on Debian GNU/Linux 12 (bookworm)"_s};
+    const auto withWrapper = [](const QString &wrapper) {
+        return QStringList {u"CHROME_DESKTOP=chromium.desktop"_s, u"CHROME_WRAPPER="_s + wrapper};
+    };
     const struct {
         const char *name;
         SupportedBrowser browser;
         QStringList ran;
         std::optional<QString> program;
         QStringList arguments;
+        QStringList environment = {};
+        QStringList carried = {};
     } cases[] = {
+        // Debian's launcher script set up the browser and named its desktop entry: the restart goes through it
+        // again, and only the variables that say which browser it is come along, never the rest.
+        {"debian chromium through its launcher", SupportedBrowser::GoogleChrome, debianChromium, u"/usr/bin/chromium"_s,
+            debianSwitches, QStringList {u"HOME=/home/nora"_s, u"GOOGLE_API_KEY=secret"_s, u"TERM=xterm"_s} + identity,
+            identity},
+        // A launcher that is gone, relative, or not the browser's leaves the program as it ran, still named.
+        {"launcher gone", SupportedBrowser::GoogleChrome, debianChromium, u"/usr/lib/chromium/chromium"_s,
+            debianSwitches, withWrapper(u"/opt/gone/chromium"_s), withWrapper(u"/opt/gone/chromium"_s)},
+        {"launcher not the browser's", SupportedBrowser::GoogleChrome, debianChromium, u"/usr/lib/chromium/chromium"_s,
+            debianSwitches, withWrapper(u"/bin/sh"_s), withWrapper(u"/bin/sh"_s)},
+        {"relative launcher", SupportedBrowser::GoogleChrome, debianChromium, u"/usr/lib/chromium/chromium"_s,
+            debianSwitches, withWrapper(u"chromium"_s), withWrapper(u"chromium"_s)},
+        {"launcher of a program that is not the browser's", SupportedBrowser::GoogleChrome,
+            {u"/bin/sh"_s, u"-c"_s, u"chromium"_s}, std::nullopt, {}, identity},
         // Debian's launcher starts the real program with its own switches, the address in their midst.
         {"debian chromium", SupportedBrowser::GoogleChrome,
             {u"/usr/lib/chromium/chromium"_s, u"--enable-remote-extensions"_s, u"--load-extension="_s,
@@ -174,7 +200,7 @@ TEST(ExecutableBrowserLauncher, restartsTheUsersBrowserAsItRanWithDevToolsAndIts
         SCOPED_TRACE(c.name);
         RecordingPrograms recorder {.installed = installed};
         ExecutableBrowserLauncher launcher(recorder.programs());
-        const std::optional<qint32> started = launcher.relaunch(c.browser, c.ran);
+        const std::optional<qint32> started = launcher.relaunch(c.browser, c.ran, c.environment);
         if (!c.program) {
             EXPECT_EQ(started, std::nullopt);
             EXPECT_TRUE(recorder.started.isEmpty());
@@ -184,6 +210,65 @@ TEST(ExecutableBrowserLauncher, restartsTheUsersBrowserAsItRanWithDevToolsAndIts
         ASSERT_EQ(recorder.started.size(), 1);
         EXPECT_EQ(recorder.started.first().program, *c.program);
         EXPECT_EQ(recorder.started.first().arguments, c.arguments + added);
+        EXPECT_EQ(recorder.started.first().environment, c.carried);
+    }
+}
+
+TEST(ExecutableBrowserLauncher, restartsThroughTheMenuEntrysLauncherScriptOfTheProgramItRanAs)
+{
+    // Chromium's environment reads as blank once it has set its title, so the launcher it came through is not
+    // known from there: the menu entry's program is taken when it is a script that starts the running program.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto file = [&root](const QString &path, const QByteArray &content) {
+        const QString full = root.filePath(path);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(full).absolutePath()));
+        QFile written(full);
+        EXPECT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(content);
+        return full;
+    };
+    const QByteArray script = "#!/bin/sh\nexec \"$0\" \"$@\"\n";
+    const QByteArray binary = "\x7f"
+                              "ELF";
+    const QString debianScript = file(u"usr/bin/chromium"_s, script);
+    const QString debianProgram = file(u"usr/lib/chromium/chromium"_s, binary);
+    const QString chromeScript = file(u"opt/google/chrome/google-chrome"_s, script);
+    const QString chromeProgram = file(u"opt/google/chrome/chrome"_s, binary);
+    const QString chromeLink = root.filePath(u"usr/bin/google-chrome-stable"_s);
+    ASSERT_TRUE(QFile::link(chromeScript, chromeLink));
+    const QString otherChromium = file(u"opt/chromium-snapshot/chromium"_s, binary);
+    const struct {
+        const char *name;
+        QString entryProgram;
+        QString ran;
+        QString started;
+    } cases[] = {
+        {"debian's script of the same name", debianScript, debianProgram, debianScript},
+        {"google's script beside its program, through a link", chromeLink, chromeProgram, chromeLink},
+        {"the entry starts the program itself", debianProgram, debianProgram, debianProgram},
+        {"the entry's program is another browser's program", otherChromium, debianProgram, debianProgram},
+        {"a script of another installation", debianScript, chromeProgram, chromeProgram},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folders;
+        ASSERT_TRUE(folders.isValid());
+        ASSERT_TRUE(QDir().mkpath(folders.filePath(u"system"_s)));
+        QFile entry(folders.filePath(u"system/chromium.desktop"_s));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nName=Chromium\nExec=" + c.entryProgram.toUtf8() + " --no-sandbox %U\n");
+        entry.close();
+        const auto entries = std::make_shared<BrowserDesktopEntries>(BrowserDesktopEntries::Folders {
+            .user = folders.filePath(u"user"_s), .system = {folders.filePath(u"system"_s)}});
+        RecordingPrograms recorder;
+        ExecutableBrowserLauncher launcher(recorder.programs(), entries);
+        EXPECT_EQ(launcher.relaunch(SupportedBrowser::GoogleChrome, {c.ran, u"--user-data-dir=/p"_s}, {}), 4242);
+        ASSERT_EQ(recorder.started.size(), 1);
+        EXPECT_EQ(recorder.started.first().program, c.started);
+        // The switches are the running process's, which hold what its first start added: none of the entry's.
+        EXPECT_EQ(recorder.started.first().arguments,
+            (QStringList {u"--user-data-dir=/p"_s, u"--remote-debugging-port=0"_s, u"--restore-last-session"_s}));
     }
 }
 

@@ -110,6 +110,7 @@ public:
             return std::nullopt;
         return QStringList {u"chromium"_s};
     }
+    std::optional<QStringList> readLaunchEnvironment(qint32) const override { return std::nullopt; }
 };
 
 /// One headless Chromium for the whole suite: starting it is the slow part.

@@ -15,6 +15,8 @@ namespace quorvane {
 struct BrowserCommand {
     QString program;
     QStringList arguments;
+    /// Variables set on top of the app's own environment, as "NAME=value".
+    QStringList environment {};
 
     friend bool operator==(const BrowserCommand &, const BrowserCommand &) = default;
 };
@@ -31,10 +33,11 @@ public:
     /// Asks the browser's main process to quit the way a desktop does at logout, which lets the browser save its
     /// windows to restore them at its next start. False when the request could not be delivered.
     [[nodiscard]] virtual bool requestQuit(const RunningApplication &application) = 0;
-    /// Starts the browser again, detached, from the launch arguments of its earlier main process (the program
-    /// first), with DevTools reachable and its last session restored. The started process's id, or none when those
-    /// arguments name no program of the browser or it could not be started.
-    [[nodiscard]] virtual std::optional<qint32> relaunch(SupportedBrowser browser, const QStringList &launchArguments)
+    /// Starts the browser again, detached, from the launch arguments (the program first) and the environment
+    /// ("NAME=value") of its earlier main process, with DevTools reachable and its last session restored. The
+    /// started process's id, or none when those arguments name no program of the browser or it could not be started.
+    [[nodiscard]] virtual std::optional<qint32> relaunch(
+        SupportedBrowser browser, const QStringList &launchArguments, const QStringList &launchEnvironment)
         = 0;
 };
 

@@ -27,6 +27,15 @@ namespace quorvane {
 /// so that the same profile and options come back. The program is started directly, never through a shell, so no
 /// argument is ever read as a command. Addresses given as plain arguments are left out: the restored session
 /// brings those tabs back already.
+///
+/// A browser started through its distribution's launcher script (Debian's /usr/bin/chromium) runs as the program
+/// the script starts, and the script's work is gone from its command line: the name of the desktop entry the
+/// windows belong to ("CHROME_DESKTOP", by which desktops match them to their menu entry and icon), the settings
+/// it reads from its own folder. The browser keeps the script's path in its environment ("CHROME_WRAPPER") and
+/// starts itself through it when it restarts on its own; a restart from here does the same when that path is one
+/// of the browser's program names, and carries the variables that tell which entry the browser is. Chromium
+/// overwrites what the kernel shows of its environment with its title, though; then a restart goes through the
+/// program of the browser's menu entry when that is a script that starts the program the browser runs as.
 class ExecutableBrowserLauncher final : public BrowserLauncher {
 public:
     using Command = BrowserCommand;
@@ -35,8 +44,11 @@ public:
     struct Programs {
         /// The full path of the program with that name; empty when there is none.
         std::function<QString(const QString &name)> findExecutable;
-        /// Starts the program detached; its process id, or none when it could not be started.
-        std::function<std::optional<qint64>(const QString &program, const QStringList &arguments)> startDetached;
+        /// Starts the program detached, with `environment` ("NAME=value") set on top of the app's own; its process
+        /// id, or none when it could not be started.
+        std::function<std::optional<qint64>(
+            const QString &program, const QStringList &arguments, const QStringList &environment)>
+            startDetached;
         /// Sends the process the signal that asks it to quit; false when it could not be sent.
         std::function<bool(qint32 processIdentifier)> sendQuitSignal;
 
@@ -51,14 +63,17 @@ public:
     /// The arguments every browser is started with.
     [[nodiscard]] static QStringList launchArguments();
 
-    /// How a browser that ran with `launchArguments` is started again with DevTools reachable and its last session
-    /// restored; none when they name no program of the browser (`findExecutable` resolves a bare program name).
+    /// How a browser that ran with `launchArguments` and `launchEnvironment` is started again with DevTools
+    /// reachable and its last session restored; none when they name no program of the browser (`findExecutable`
+    /// resolves a bare program name, and returns an absolute path only when it names an executable file).
     [[nodiscard]] static std::optional<Command> relaunchCommand(SupportedBrowser browser,
-        const QStringList &launchArguments, const std::function<QString(const QString &name)> &findExecutable);
+        const QStringList &launchArguments, const QStringList &launchEnvironment,
+        const std::function<QString(const QString &name)> &findExecutable);
 
     [[nodiscard]] std::optional<qint32> launch(SupportedBrowser browser) override;
     [[nodiscard]] bool requestQuit(const RunningApplication &application) override;
-    [[nodiscard]] std::optional<qint32> relaunch(SupportedBrowser browser, const QStringList &launchArguments) override;
+    [[nodiscard]] std::optional<qint32> relaunch(
+        SupportedBrowser browser, const QStringList &launchArguments, const QStringList &launchEnvironment) override;
 
 private:
     [[nodiscard]] static std::optional<qint32> processIdentifier(std::optional<qint64> started);

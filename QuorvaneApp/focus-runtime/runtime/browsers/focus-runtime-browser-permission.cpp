@@ -237,9 +237,12 @@ QCoro::Task<BrowserPermissionProbeResult> FocusRuntimeBrowserEnforcement::perfor
     // Read before it quits: afterwards the kernel no longer has them.
     const std::optional<QStringList> arguments
         = automation->applications().readLaunchArguments(instance->processIdentifier);
+    // Without it the browser still comes back, only not named as its menu entry; its contents are never logged.
+    const QStringList environment
+        = automation->applications().readLaunchEnvironment(instance->processIdentifier).value_or(QStringList {});
     logInfo(lcBrowserMonitoring(), "permission_restart_start",
         {{"browser", bundleIdentifier(browser)}, {"pid", instance->processIdentifier},
-            {"arguments", arguments ? arguments->size() : -1}});
+            {"arguments", arguments ? arguments->size() : -1}, {"environment", environment.size()}});
     if (!arguments || !automation->launcher().requestQuit(*instance))
         co_return failed(BrowserAutomationStatus::Failed,
             name + u" could not be restarted. Quit it yourself, then turn it on again here."_s);
@@ -253,7 +256,7 @@ QCoro::Task<BrowserPermissionProbeResult> FocusRuntimeBrowserEnforcement::perfor
                 + u" is still open: it may be asking whether to close its windows. Close it, then turn it on again "
                   u"here."_s);
     }
-    const std::optional<qint32> launched = automation->launcher().relaunch(browser, *arguments);
+    const std::optional<qint32> launched = automation->launcher().relaunch(browser, *arguments, environment);
     if (!launched)
         co_return failed(BrowserAutomationStatus::BrowserNotRunning,
             name + u" could not be started again. Start it yourself, then turn it on again here."_s);
