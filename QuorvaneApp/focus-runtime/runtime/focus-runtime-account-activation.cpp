@@ -51,8 +51,7 @@ bool FocusRuntimeAccountActivation::activateAccountData(const QString &userIDTex
         const FocusRuntime::AccountActivityScope scope(m_runtime);
         m_unlockState.setActiveSession(carriedSession);
         m_unlockState.setPendingUnlockRequests({});
-        m_controlList.setControls(data.controls);
-        m_controlList.setActiveControlID(data.activeControlID);
+        m_controlList.commit(data.controls, data.activeControlID, data.frictionPreference);
         m_dayActivity.setDayRecords(data.dayRecords);
         m_dayActivity.setStreakHistory(data.streakHistory);
         m_dayActivity.setDailyScoreRecords(data.dailyScoreRecords);
@@ -60,7 +59,6 @@ bool FocusRuntimeAccountActivation::activateAccountData(const QString &userIDTex
         m_dayActivity.setAllowedSessionEvidence(data.allowedSessionEvidence);
         m_dayActivity.setDailyScoreObservationStartedDayKey(data.dailyScoreObservationStartedDayKey);
         m_dayActivity.setDailyScoreIneligibleDayKeys(data.dailyScoreIneligibleDayKeys);
-        m_controlList.setFrictionPreference(data.frictionPreference);
         m_runtime.usage().refreshUsageSnapshot();
     }
     m_host.finishApplyingAccountActivity();
@@ -89,8 +87,7 @@ void FocusRuntimeAccountActivation::clearAccountScopedState()
     {
         const FocusRuntime::AccountActivityScope scope(m_runtime);
         m_runtime.browserEnforcement().suspendMonitoringSignedOut();
-        m_controlList.setControls({});
-        m_controlList.setActiveControlID(std::nullopt);
+        m_controlList.commit({}, std::nullopt, std::nullopt);
         m_dayActivity.setDayRecords({});
         m_dayActivity.setStreakHistory(FocusStreakHistory::empty());
         m_dayActivity.setDailyScoreRecords({});
@@ -98,7 +95,6 @@ void FocusRuntimeAccountActivation::clearAccountScopedState()
         m_dayActivity.setAllowedSessionEvidence({});
         m_dayActivity.setDailyScoreObservationStartedDayKey(std::nullopt);
         m_dayActivity.setDailyScoreIneligibleDayKeys({});
-        m_controlList.setFrictionPreference(std::nullopt);
     }
     m_host.finishApplyingAccountActivity();
     resetActivityIdentity();
@@ -120,8 +116,7 @@ void FocusRuntimeAccountActivation::reloadAccountData(const QString &userIDText)
         return;
 
     // Not raised into an account activity: every changed value is saved as usual.
-    m_controlList.setControls(snapshot.controls);
-    m_controlList.setActiveControlID(snapshot.activeControlID);
+    m_controlList.commit(snapshot.controls, snapshot.activeControlID, snapshot.frictionPreference);
     m_unlockState.setActiveSession(std::nullopt);
     m_unlockState.setPendingUnlockRequests({});
     m_browsers.setMonitoringEnabled(snapshot.settings.isMonitoringEnabled);
@@ -134,7 +129,6 @@ void FocusRuntimeAccountActivation::reloadAccountData(const QString &userIDText)
     m_dayActivity.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
     m_dayActivity.setDailyScoreObservationStartedDayKey(snapshot.dailyScoreObservationStartedDayKey);
     m_dayActivity.setDailyScoreIneligibleDayKeys(snapshot.dailyScoreIneligibleDayKeys);
-    m_controlList.setFrictionPreference(snapshot.frictionPreference);
     if (wasLive)
         resetActivityIdentity();
     m_host.setLastErrorMessage(std::nullopt);

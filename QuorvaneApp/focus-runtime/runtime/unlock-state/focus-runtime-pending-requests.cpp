@@ -98,7 +98,7 @@ std::optional<PendingUnlockResolution> FocusRuntimeUnlockRequests::resolvePendin
             {"browser", browserBundleIdentifier}});
     Q_EMIT m_runtime.pendingUnlockRequested();
     recordUnlockRequestedTelemetry(*request);
-    m_controlList.setActiveControlID(request->controlID);
+    m_controlList.selectActiveControl(request->controlID);
     return PendingUnlockResolution {.request = *request, .createdRequest = true};
 }
 
