@@ -28,8 +28,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
     const bool isOverLimit = request.kind == QuorvaneInterruptionFlowKind::OverLimit;
 
     BlockedPagePresentation presentation;
-    if (const qint64 streak = m_runtime.usage().homeDashboardSnapshot(now(), m_runtime.calendar()).currentStreak;
-        streak >= 1)
+    if (const qint64 streak = m_runtime.usage().currentStreak(now(), m_runtime.calendar()); streak >= 1)
         presentation.currentStreakDays = streak;
     if (isOverLimit && request.unlockMethod == QuorvaneOverrideMethod::PartnerCode)
         presentation.partnerName = m_runtime.socialCircle().partnerDisplayName;

@@ -163,8 +163,7 @@ std::optional<QUrl> FocusRuntimeUnlockRequests::interruptionPageURL(const FocusA
         return std::nullopt;
     const Date moment = now();
     BlockedPagePresentation presentation;
-    if (const qint64 streak = m_runtime.usage().homeDashboardSnapshot(moment, m_runtime.calendar()).currentStreak;
-        streak >= 1)
+    if (const qint64 streak = m_runtime.usage().currentStreak(moment, m_runtime.calendar()); streak >= 1)
         presentation.currentStreakDays = streak;
     if (const std::optional<RuntimePlan> plan = runtimePlan(request.returnURL, moment))
         presentation.overrideReason = plan->isBlockedUnlessUnlocked ? QuorvaneInterruptionOverrideReason::FullBlock
