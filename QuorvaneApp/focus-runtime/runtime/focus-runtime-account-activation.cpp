@@ -15,13 +15,15 @@ namespace quorvane {
 
 FocusRuntimeAccountActivation::FocusRuntimeAccountActivation(FocusRuntime &runtime, FocusRuntimeHost &host,
     FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity,
-    FocusRuntimeBrowsers &browsers)
+    FocusRuntimeBrowsers &browsers, FocusRuntimeUsage &usage, FocusRuntimeBrowserEnforcement &browserEnforcement)
     : m_runtime(runtime)
     , m_host(host)
     , m_controlList(controlList)
     , m_unlockState(unlockState)
     , m_dayActivity(dayActivity)
     , m_browsers(browsers)
+    , m_usage(usage)
+    , m_browserEnforcement(browserEnforcement)
 {
 }
 
@@ -59,12 +61,12 @@ bool FocusRuntimeAccountActivation::activateAccountData(const QString &userIDTex
         m_dayActivity.setAllowedSessionEvidence(data.allowedSessionEvidence);
         m_dayActivity.setDailyScoreObservationStartedDayKey(data.dailyScoreObservationStartedDayKey);
         m_dayActivity.setDailyScoreIneligibleDayKeys(data.dailyScoreIneligibleDayKeys);
-        m_runtime.usage().refreshUsageSnapshot();
+        m_usage.refreshUsageSnapshot();
     }
     m_host.finishApplyingAccountActivity();
     m_host.setActiveActivityUserID(userID);
     const Date moment = m_host.now();
-    m_runtime.usage().publishTelemetryReports(moment);
+    m_usage.publishTelemetryReports(moment);
     m_runtime.resumeLaunchActivities();
     logInfo(lcFocusRuntime(), "account_data_activated",
         {{"controls", m_controlList.controls().size()}, {"session_carried_over", carriedSession.has_value()}});
@@ -86,7 +88,7 @@ void FocusRuntimeAccountActivation::clearAccountScopedState()
     m_host.clearControlReconciliation();
     {
         const FocusRuntime::AccountActivityScope scope(m_runtime);
-        m_runtime.browserEnforcement().suspendMonitoringSignedOut();
+        m_browserEnforcement.suspendMonitoringSignedOut();
         m_controlList.commit({}, std::nullopt, std::nullopt);
         m_dayActivity.setDayRecords({});
         m_dayActivity.setStreakHistory(FocusStreakHistory::empty());
@@ -99,7 +101,7 @@ void FocusRuntimeAccountActivation::clearAccountScopedState()
     m_host.finishApplyingAccountActivity();
     resetActivityIdentity();
     m_host.forgetResumedLaunchActivities();
-    m_runtime.usage().refreshUsageSnapshot();
+    m_usage.refreshUsageSnapshot();
     logInfo(lcFocusRuntime(), "account_data_cleared");
 }
 
@@ -132,7 +134,7 @@ void FocusRuntimeAccountActivation::reloadAccountData(const QString &userIDText)
     if (wasLive)
         resetActivityIdentity();
     m_host.setLastErrorMessage(std::nullopt);
-    m_runtime.usage().refreshUsageSnapshot();
+    m_usage.refreshUsageSnapshot();
     logInfo(lcFocusRuntime(), "account_data_reloaded",
         {{"was_live", wasLive}, {"controls", m_controlList.controls().size()}});
 }
@@ -141,7 +143,7 @@ void FocusRuntimeAccountActivation::resetActivityIdentity()
 {
     assertMainThread();
     m_host.setActiveActivityUserID(std::nullopt);
-    m_runtime.usage().forgetPublishedReports();
+    m_usage.forgetPublishedReports();
 }
 
 } // namespace quorvane

@@ -206,7 +206,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(
             co_return;
         (void)co_await automation->redirect(tab, url, browser, false, token);
         if (self)
-            self->m_runtime.unlockRequests().removePendingUnlockRequest(payload->requestID);
+            self->m_unlockRequests.removePendingUnlockRequest(payload->requestID);
         co_return;
     }
     if (payload) {
@@ -214,9 +214,9 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(
             = std::find_if(m_unlockState.pendingUnlockRequests().cbegin(), m_unlockState.pendingUnlockRequests().cend(),
                 [&](const FocusAllowedSessionRequest &candidate) { return candidate.id == payload->requestID; });
         if (request != m_unlockState.pendingUnlockRequests().cend()) {
-            if (m_runtime.unlockRequests().canReusePendingUnlockRequest(*request, *plan))
+            if (m_unlockRequests.canReusePendingUnlockRequest(*request, *plan))
                 co_return;
-            m_runtime.unlockRequests().removePendingUnlockRequest(payload->requestID);
+            m_unlockRequests.removePendingUnlockRequest(payload->requestID);
         }
     }
     const std::optional<BrowserBlockMatch> match = blockMatch(visit, *plan);

@@ -32,7 +32,9 @@ class FocusRuntimeHost;
 class FocusRuntimeBrowsers;
 class FocusRuntimeControlList;
 class FocusRuntimeDayActivity;
+class FocusRuntimeUnlockRequests;
 class FocusRuntimeUnlockState;
+class FocusRuntimeUsage;
 
 /// The runtime's browser work: the one-second monitoring loop and its enforcement pass over every tab of the
 /// included, authorised browsers, the redirects to the blocked page, the hand-off of a blocked tab back to its
@@ -46,9 +48,10 @@ public:
     /// `browserCheckAnswers`, when given, answers every surface refresh instead of the browsers.
     FocusRuntimeBrowserEnforcement(FocusRuntime &runtime, FocusRuntimeHost &host,
         const FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState,
-        FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers,
-        std::shared_ptr<BrowserAutomation> browserAutomation, Scheduler &scheduler,
-        std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers = {}, QObject *parent = nullptr);
+        FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers, FocusRuntimeUsage &usage,
+        FocusRuntimeUnlockRequests &unlockRequests, std::shared_ptr<BrowserAutomation> browserAutomation,
+        Scheduler &scheduler, std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers = {},
+        QObject *parent = nullptr);
     ~FocusRuntimeBrowserEnforcement() override;
 
     [[nodiscard]] const std::shared_ptr<BrowserAutomation> &browserAutomation() const { return m_browserAutomation; }
@@ -261,6 +264,8 @@ private:
     FocusRuntimeUnlockState &m_unlockState;
     FocusRuntimeDayActivity &m_dayActivity;
     FocusRuntimeBrowsers &m_browsers;
+    FocusRuntimeUsage &m_usage;
+    FocusRuntimeUnlockRequests &m_unlockRequests;
     std::shared_ptr<BrowserAutomation> m_browserAutomation;
     Scheduler &m_scheduler;
     std::function<QList<BrowserInstrumentSurface>()> m_browserCheckAnswers;
