@@ -3,7 +3,7 @@
 // with 10,000 accounts and the rows behind one of its gaps. The service runs in this process on a free loopback
 // port over a temporary database.
 #include "web-api/web-secure-random.h"
-#include "web-api/web-service.h"
+#include "web-service.h"
 
 #include <QDir>
 #include <QTemporaryDir>

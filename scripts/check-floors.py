@@ -1,25 +1,32 @@
 #!/usr/bin/env python3
-"""Checks that no file of the app includes a file of a higher floor (core, then views, then shell) and that the
-folders include each other without cycles, and reports the files per folder and the folders that hold the most files
-directly (not in their subfolders).
+"""Checks that no file of the app includes a file of a higher floor (core, then views, then shell) and that folders
+include each other without cycles, and reports the files per folder and the folders that hold the most files directly
+(not in their subfolders).
 
-The folders are the app's top-level ones and the subsystem folders of the shared module and the platform; an include
-is resolved as the compiler does, beside the including file first, then in the app, the shared module and the
-platform.
+Folders are checked on every level: the top-level folders of each module (the app's, the web service's, the shared
+module's and the platform's), and inside each folder its subfolders, the files directly in that folder counting as one
+more node. An include is resolved as the compiler does: beside the including file first, then
+in the modules the including module sees, in the order of the build's include directories.
 
-Usage: scripts/check-floors.py [-v]   (-v also prints every folder's includes of other folders)
-Exits with 1 when an include goes up a floor, a folder has no floor, or folders form a cycle that is not listed in
-ACCEPTED_CYCLES, in the app, the shared module or the platform alike.
+Usage: scripts/check-floors.py [-v] [--root DIR]
+  -v          also prints every folder's includes of other folders
+  --root DIR  checks the tree below DIR instead of this checkout (the checker's own test uses it)
+Exits with 1 when an include goes up a floor, a folder of the app has no floor, or folders form a cycle that is not
+listed in KNOWN_CYCLES.
 """
+import argparse
 import collections
 import os
 import re
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-APP = os.path.join(ROOT, 'QuorvaneApp')
-# The modules in the order of the build's include directories; each sees only itself and those after it.
-MODULES = ('QuorvaneApp', 'QuorvaneShared', 'QuorvanePlatform')
+# Each module and the modules its files see, itself first, in the order of the build's include directories.
+MODULES = {
+    'QuorvaneApp': ('QuorvaneApp', 'QuorvaneShared', 'QuorvanePlatform'),
+    'QuorvaneWeb': ('QuorvaneWeb', 'QuorvaneShared', 'QuorvanePlatform'),
+    'QuorvaneShared': ('QuorvaneShared', 'QuorvanePlatform'),
+    'QuorvanePlatform': ('QuorvanePlatform',),
+}
 
 CORE, VIEWS, SHELL = 0, 1, 2
 FLOOR_NAMES = ('core', 'views', 'shell')
@@ -32,8 +39,24 @@ FOLDER_FLOORS = {
 }
 # The challenges' trays share their folder with the challenges' data.
 FILE_FLOORS = [(re.compile(r'^challenges/menu-bar-'), VIEWS)]
-# Cycles kept on purpose, by their sorted folders, with the reason.
-ACCEPTED_CYCLES = {}
+
+# The cycles still allowed, each by its sorted folders, with its name. Every one is a knot the code still has to
+# untie; a cycle that is not listed fails, and so does a listed one that is gone, so the list only ever shrinks.
+KNOWN_CYCLES = {
+    # The runtime's parts reach each other through the runtime, and the runtime holds them all.
+    ('focus-runtime/runtime', 'focus-runtime/runtime/browsers', 'focus-runtime/runtime/control-list',
+     'focus-runtime/runtime/day-activity', 'focus-runtime/runtime/store', 'focus-runtime/runtime/unlock-state'):
+        'the runtime and its parts',
+    # The protection rules read the runtime's controls through the runtime, which applies the rules.
+    ('focus-runtime/protection', 'focus-runtime/runtime'): 'the runtime and its protection rules',
+    # The kit's engine installs the favicon provider, whose looks take the kit's palette.
+    ('QuorvaneShared/popup-chrome', 'QuorvaneShared/popup-chrome/favicons'): 'the view kit and its favicons',
+    # One decoder of unknown rows serves the records and the leaderboards, and knows the rows of both.
+    ('QuorvaneShared/social/leaderboards', 'QuorvaneShared/social/records'): 'the social records and leaderboards',
+    # The client, its models and its session name each other's types.
+    ('QuorvaneShared/web-api/client', 'QuorvaneShared/web-api/hosts', 'QuorvaneShared/web-api/models',
+     'QuorvaneShared/web-api/service', 'QuorvaneShared/web-api/session'): 'the web API client and its models',
+}
 
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 # How many of the folders with the most files directly in them are reported.
@@ -47,36 +70,52 @@ def floor_of(path):
     return FOLDER_FLOORS.get(path.split('/')[0])
 
 
-def module_files(module):
-    base = os.path.join(ROOT, module)
-    for folder, _, names in os.walk(base):
+def module_files(root, module):
+    base = os.path.join(root, module)
+    for folder, subfolders, names in os.walk(base):
+        subfolders.sort()
         for name in sorted(names):
             if name.endswith(('.h', '.cpp')):
                 yield os.path.relpath(os.path.join(folder, name), base)
 
 
-def files_directly_in_folders():
+def files_directly_in_folders(root):
     """Every folder of the modules with the number of files directly in it, as a directory listing shows them."""
     counts = collections.Counter()
     for module in MODULES:
-        for folder, _, names in os.walk(os.path.join(ROOT, module)):
-            counts[os.path.relpath(folder, ROOT)] = sum(1 for name in names if not name.startswith('.'))
+        for folder, _, names in os.walk(os.path.join(root, module)):
+            counts[os.path.relpath(folder, root)] = sum(1 for name in names if not name.startswith('.'))
     return counts
 
 
-def folder_of(module, path):
-    """The graph's node of a file: the app's top-level folder, or the module and its subsystem folder."""
+def top_folder_of(module, path):
+    """The top-level graph's node of a file: the app's top-level folder, or the module and its top-level folder."""
     top = path.split('/')[0] if '/' in path else '.'
     return top if module == 'QuorvaneApp' else f'{module}/{top}'
 
 
-def resolve(module, path, included):
+def nodes_below_common_folder(module, path, included):
+    """The folder both files lie in and, inside it, the node of each: the subfolder it lies in, or the folder itself
+    for a file directly in it; None for files of one folder. The module's own top level is left to the top-level
+    graph."""
+    source, target = path.split('/')[:-1], included.split('/')[:-1]
+    common = 0
+    while common < min(len(source), len(target)) and source[common] == target[common]:
+        common += 1
+    if common == 0 or len(source) == len(target) == common:
+        return None
+    prefix = '' if module == 'QuorvaneApp' else f'{module}/'
+    folder = prefix + '/'.join(source[:common])
+    return (folder, prefix + '/'.join(source[:common + 1]), prefix + '/'.join(target[:common + 1]))
+
+
+def resolve(root, module, path, included):
     """The module and module-relative path of an included file of ours, or None for a library's."""
     beside = os.path.normpath(os.path.join(os.path.dirname(path), included))
-    if os.path.exists(os.path.join(ROOT, module, beside)):
+    if os.path.exists(os.path.join(root, module, beside)):
         return module, beside
-    for candidate in MODULES[MODULES.index(module):]:
-        if os.path.exists(os.path.join(ROOT, candidate, included)):
+    for candidate in MODULES[module]:
+        if os.path.exists(os.path.join(root, candidate, included)):
             return candidate, os.path.normpath(included)
     return None
 
@@ -90,7 +129,7 @@ def strongly_connected(nodes, edges):
         counter[0] += 1
         stack.append(node)
         on_stack.add(node)
-        for target in edges[node]:
+        for target in sorted(edges[node]):
             if target not in index:
                 visit(target)
                 low[node] = min(low[node], low[target])
@@ -104,37 +143,43 @@ def strongly_connected(nodes, edges):
                 component.append(member)
                 if member == node:
                     break
-            components.append(sorted(component))
+            components.append(tuple(sorted(component)))
 
     for node in nodes:
         if node not in index:
             visit(node)
-    return [c for c in components if len(c) > 1]
+    return sorted(c for c in components if len(c) > 1)
 
 
-def main():
-    sys.setrecursionlimit(10000)
+def check(root, known_cycles=None, verbose=False, out=sys.stdout):
+    """Prints the report for the tree below root and returns the failures; known_cycles stands in for KNOWN_CYCLES."""
+    known_cycles = KNOWN_CYCLES if known_cycles is None else known_cycles
     failures = []
-    edges = collections.defaultdict(collections.Counter)
+    top_edges = collections.defaultdict(collections.Counter)
+    # The graphs inside the folders, one per folder: what its subfolders and its own files include of each other.
+    inner_edges = collections.defaultdict(lambda: collections.defaultdict(collections.Counter))
     files_per_folder = collections.Counter()
     for module in MODULES:
-        for path in module_files(module):
-            folder = folder_of(module, path)
+        for path in module_files(root, module):
+            folder = top_folder_of(module, path)
             files_per_folder[folder] += 1
             floor = floor_of(path) if module == 'QuorvaneApp' else None
             if module == 'QuorvaneApp' and floor is None:
                 failures.append(f'{path}: its folder has no floor')
                 continue
-            with open(os.path.join(ROOT, module, path), encoding='utf-8', errors='replace') as source:
+            with open(os.path.join(root, module, path), encoding='utf-8', errors='replace') as source:
                 for line in source:
                     match = INCLUDE.match(line)
-                    target = match and resolve(module, path, match.group(1))
+                    target = match and resolve(root, module, path, match.group(1))
                     if not target:
                         continue
                     target_module, included = target
-                    target_folder = folder_of(target_module, included)
+                    target_folder = top_folder_of(target_module, included)
                     if target_folder != folder:
-                        edges[folder][target_folder] += 1
+                        top_edges[folder][target_folder] += 1
+                    elif inner := nodes_below_common_folder(module, path, included):
+                        common, source_node, target_node = inner
+                        inner_edges[common][source_node][target_node] += 1
                     # The shared module and the platform lie below every floor.
                     if module != 'QuorvaneApp' or target_module != 'QuorvaneApp':
                         continue
@@ -144,28 +189,45 @@ def main():
                             f'{path} ({FLOOR_NAMES[floor]}) includes {included} ({FLOOR_NAMES[target_floor]})')
 
     folders = sorted(files_per_folder)
-    cycles = strongly_connected(folders, edges)
-    print(f'folder cycles: {len(cycles)}')
+    cycles = strongly_connected(folders, top_edges)
+    for common in sorted(inner_edges):
+        edges = inner_edges[common]
+        cycles += strongly_connected(sorted(set(edges) | {t for targets in edges.values() for t in targets}), edges)
+    print(f'folder cycles: {len(cycles)} ({len(known_cycles)} known)', file=out)
     for cycle in cycles:
-        floors = sorted({FLOOR_NAMES[FOLDER_FLOORS[f]] for f in cycle if f in FOLDER_FLOORS})
-        reason = ACCEPTED_CYCLES.get(tuple(cycle))
-        print(f'  {len(cycle)} folders ({", ".join(floors) or "below the app"}): {" ".join(cycle)}'
-              + (f'\n    kept: {reason}' if reason else ''))
-        if not reason:
+        floors = sorted({FLOOR_NAMES[FOLDER_FLOORS[f.split('/')[0]]] for f in cycle if f.split('/')[0] in FOLDER_FLOORS})
+        name = known_cycles.get(cycle)
+        print(f'  {len(cycle)} folders ({", ".join(floors) or "outside the app"}): {" ".join(cycle)}'
+              + (f'\n    known: {name}' if name else ''), file=out)
+        if not name:
             failures.append(f'folders include each other: {" ".join(cycle)}')
-    print('files per folder:')
+    for cycle, name in sorted(known_cycles.items()):
+        if cycle not in cycles:
+            failures.append(f'the known cycle "{name}" is gone or has changed: update KNOWN_CYCLES to the tree '
+                            f'({" ".join(cycle)})')
+    print('files per folder:', file=out)
     for folder in folders:
-        print(f'  {folder}: {files_per_folder[folder]}')
-    print('largest folders by the files directly in them:')
-    leaf_counts = files_directly_in_folders()
+        print(f'  {folder}: {files_per_folder[folder]}', file=out)
+    print('largest folders by the files directly in them:', file=out)
+    leaf_counts = files_directly_in_folders(root)
     for folder in sorted(leaf_counts, key=lambda f: (-leaf_counts[f], f))[:LARGEST_LEAF_FOLDERS]:
-        print(f'  {folder}: {leaf_counts[folder]}')
-    if '-v' in sys.argv:
-        for folder in folders:
-            print(folder, '->', dict(sorted(edges[folder].items())))
+        print(f'  {folder}: {leaf_counts[folder]}', file=out)
+    if verbose:
+        for edges in [top_edges] + [inner_edges[common] for common in sorted(inner_edges)]:
+            for folder in sorted(edges):
+                print(folder, '->', dict(sorted(edges[folder].items())), file=out)
     for failure in failures:
-        print('failure:', failure)
-    return 1 if failures else 0
+        print('failure:', failure, file=out)
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description='Checks the floors and the folder cycles of the tree.')
+    parser.add_argument('-v', action='store_true', dest='verbose')
+    parser.add_argument('--root', default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    arguments = parser.parse_args()
+    sys.setrecursionlimit(10000)
+    return 1 if check(arguments.root, verbose=arguments.verbose) else 0
 
 
 if __name__ == '__main__':

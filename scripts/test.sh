@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
-# test through ctest. With --release first, builds the RelWithDebInfo configuration users run instead (without
-# sanitizers, in build/release-test) and runs every test there once. Extra arguments go to ctest (for example
-# -R ledger).
+# Checks the include rules (scripts/check-floors.py), installs what is missing, builds everything with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test through ctest. With --release first, builds the
+# RelWithDebInfo configuration users run instead (without sanitizers, in build/release-test) and runs every test there
+# once. Extra arguments go to ctest (for example -R ledger).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${QUORVANE_JOBS:-$(nproc)}"
@@ -21,6 +21,13 @@ else
 fi
 
 "$root/scripts/install-dependencies.sh" --tests
+
+# The include rules go first: a file that includes a higher floor, or a new include cycle between folders, fails the
+# run before anything builds.
+if ! floors="$(python3 "$root/scripts/check-floors.py")"; then
+    grep -E '^(folder cycles|failure):' <<<"$floors" >&2
+    exit 1
+fi
 
 # Let ccache share results between checkouts in different folders.
 export CCACHE_BASEDIR="$root"

@@ -21,16 +21,17 @@ namespace {
 
 using Kind = UserSessionStatus::Kind;
 
-/// What `read` takes from a web API error; none for any other failure, which has no code or message to act on.
-template <typename Read> std::optional<QString> readAPIError(const std::exception_ptr &failure, Read read)
+/// What `read` takes from a failure of type `Failure`; none for any other failure.
+template <typename Failure, typename Read>
+std::optional<QString> readFailure(const std::exception_ptr &failure, Read read)
 {
     try {
         if (failure)
             std::rethrow_exception(failure);
-    } catch (const QuorvaneAPIError &error) {
+    } catch (const Failure &error) {
         return read(error);
     } catch (...) {
-        // Not an answer of the web API.
+        // Another kind of failure has nothing of this kind to read.
     }
     return std::nullopt;
 }
@@ -38,26 +39,54 @@ template <typename Read> std::optional<QString> readAPIError(const std::exceptio
 /// The code of a web API error, none for any other failure.
 std::optional<QString> apiErrorCode(const std::exception_ptr &failure)
 {
-    return readAPIError(failure, [](const QuorvaneAPIError &error) { return error.code(); });
+    return readFailure<QuorvaneAPIError>(failure, [](const QuorvaneAPIError &error) { return error.code(); });
 }
 
 std::optional<QString> apiErrorMessage(const std::exception_ptr &failure)
 {
-    return readAPIError(failure, [](const QuorvaneAPIError &error) { return error.message(); });
+    return readFailure<QuorvaneAPIError>(failure, [](const QuorvaneAPIError &error) { return error.message(); });
 }
 
-/// The code for a log line.
+/// The code for a log line; a foreign failure is logged as such.
 QString failureCode(const std::exception_ptr &failure)
 {
+    return readFailure<Error>(failure, [](const Error &error) { return error.code(); }).value_or(u"unknown"_s);
+}
+
+/// What an awaited call gave: its value, or the failure it threw, which the caller inspects before it decides.
+template <typename T> struct Attempt {
+    std::optional<T> value;
+    std::exception_ptr failure;
+};
+
+/// Awaits what `call` starts. The call itself runs inside the catch too: a function may throw before it hands back
+/// its task. `call` runs before the first suspension, so it may refer to the caller's locals.
+template <typename Call>
+auto attempt(Call call) -> QCoro::Task<Attempt<typename std::invoke_result_t<Call>::value_type>>
+{
+    Attempt<typename std::invoke_result_t<Call>::value_type> outcome;
     try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const Error &error) {
-        return error.code();
+        outcome.value = co_await call();
     } catch (...) {
-        // A foreign failure is logged as such.
+        outcome.failure = std::current_exception();
     }
-    return u"unknown"_s;
+    co_return outcome;
+}
+
+/// The failure an awaited call threw, or none, for a call whose answer is not needed.
+struct Outcome {
+    std::exception_ptr failure;
+};
+
+template <typename Call> QCoro::Task<Outcome> failureOf(Call call)
+{
+    Outcome outcome;
+    try {
+        co_await call();
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
 }
 
 bool hasAPIErrorCode(const std::exception_ptr &failure, QStringView code)
@@ -382,14 +411,11 @@ QCoro::Task<bool> UserSessionModel::prepareLaunch(CancellationToken token)
     std::vector<CancellationToken::Subscription> links;
     const CancellationToken operation = operationToken(token, links);
     const QuorvaneAccountService service = m_service;
-    std::exception_ptr failure;
-    try {
-        co_await service.reconcileInstallation(m_launchDefaults, installationVersionKey.toString(),
+    const auto [failure] = co_await failureOf([&] {
+        return service.reconcileInstallation(m_launchDefaults, installationVersionKey.toString(),
             installationFingerprintKey.toString(), expectedUpdateVersionKey.toString(), m_installation.version,
             m_installation.fingerprint);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
     if (!self)
         co_return false;
     if (!failure) {
@@ -534,13 +560,8 @@ QCoro::Task<> UserSessionModel::signIn(QuorvaneAccountProvider provider, Cancell
     setStatus(UserSessionStatus::signingIn(provider));
     setErrorMessage(std::nullopt);
 
-    std::optional<QuorvaneAccountMeData> account;
-    std::exception_ptr failure;
-    try {
-        account = co_await authenticate(provider, QuorvaneDesktopAuthOperation::SignIn, std::nullopt, operation);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto [account, failure] = co_await attempt(
+        [&] { return authenticate(provider, QuorvaneDesktopAuthOperation::SignIn, std::nullopt, operation); });
     if (!self || !m_userSessionLifecycle->isCurrent(generation, operation))
         co_return;
     if (account) {
@@ -602,13 +623,8 @@ QCoro::Task<> UserSessionModel::linkIdentity(QuorvaneAccountProvider provider, C
     setStatus(UserSessionStatus::linking(provider, account));
     setErrorMessage(std::nullopt);
 
-    std::optional<QuorvaneAccountMeData> linked;
-    std::exception_ptr failure;
-    try {
-        linked = co_await authenticate(provider, QuorvaneDesktopAuthOperation::Link, std::nullopt, operation);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto [linked, failure] = co_await attempt(
+        [&] { return authenticate(provider, QuorvaneDesktopAuthOperation::Link, std::nullopt, operation); });
     if (!self)
         co_return;
     if (linked) {
@@ -661,12 +677,7 @@ QCoro::Task<> UserSessionModel::signOut(CancellationToken token)
     }
 
     const QuorvaneAccountService service = m_service;
-    std::exception_ptr failure;
-    try {
-        co_await service.signOut(std::move(request), operation);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto [failure] = co_await failureOf([&] { return service.signOut(std::move(request), operation); });
     if (!self)
         co_return;
     if (!failure) {
@@ -708,13 +719,7 @@ QCoro::Task<> UserSessionModel::deleteAccount(CancellationToken token)
     setStatus(UserSessionStatus::deleting(account));
     setErrorMessage(std::nullopt);
 
-    std::optional<QuorvaneAccountDeletionResult> result;
-    std::exception_ptr failure;
-    try {
-        result = co_await performAccountDeletion(account, operation);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto [result, failure] = co_await attempt([&] { return performAccountDeletion(account, operation); });
     if (!self || !m_userSessionLifecycle->isCurrent(generation, operation))
         co_return;
     if (result) {
@@ -754,13 +759,8 @@ QCoro::Task<QuorvaneAccountDeletionResult> UserSessionModel::performAccountDelet
     const QuorvaneAccountService service = m_service;
     const QuorvaneAccountSessionSnapshot first = co_await service.loadSession();
     token.throwIfCancelled();
-    std::optional<QuorvaneAccountDeletionResult> result;
-    std::exception_ptr failure;
-    try {
-        result = co_await service.deleteAccount(QuorvaneDeleteAccountRequest {}, first, token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto [result, failure]
+        = co_await attempt([&] { return service.deleteAccount(QuorvaneDeleteAccountRequest {}, first, token); });
     if (result)
         co_return *result;
     if (!hasAPIErrorCode(failure, u"apple_reauthentication_required")
@@ -908,19 +908,14 @@ QCoro::Task<> UserSessionModel::publishStreak(
         co_return;
     QPointer self {this};
     const QuorvaneAccountService service = m_service;
-    bool isPublished = false;
-    std::exception_ptr failure;
-    try {
-        isPublished = co_await service.publishStreak(
-            std::move(summary), QuorvaneAccountAPIPlatform::Desktop, now(), *id, token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto [published, failure] = co_await attempt([&] {
+        return service.publishStreak(std::move(summary), QuorvaneAccountAPIPlatform::Desktop, now(), *id, token);
+    });
     if (!self)
         co_return;
     if (!failure) {
         // Only an upload that happened may say the streak is synced; a summary without a finished day sent nothing.
-        if (isPublished && canSync(*id, token)) {
+        if (published.value_or(false) && canSync(*id, token)) {
             try {
                 QuorvaneStreakSyncStatusStore::recordSync(now(), *id, m_launchDefaults);
             } catch (const UserDefaultsError &error) {
@@ -951,12 +946,8 @@ QCoro::Task<bool> UserSessionModel::syncXPProjection(
     QPointer self {this};
     const QuorvaneAccountService service = m_service;
     setXPProjectionSyncState(AccountXPProjectionSyncState::syncing());
-    std::exception_ptr failure;
-    try {
-        co_await service.publishXPProjection(std::move(xpProjection), now(), *id, token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto [failure]
+        = co_await failureOf([&] { return service.publishXPProjection(std::move(xpProjection), now(), *id, token); });
     if (!self)
         co_return false;
     if (!failure) {
@@ -1004,13 +995,10 @@ QCoro::Task<> UserSessionModel::registerPushNotificationDevice(
     if (!canSync(*id, operation))
         co_return;
     const QuorvaneAccountService service = m_service;
-    std::exception_ptr failure;
-    try {
-        co_await service.registerPushNotificationDevice(
+    const auto [failure] = co_await failureOf([&] {
+        return service.registerPushNotificationDevice(
             std::move(deviceToken), QuorvaneAccountAPIPlatform::Desktop, environment, operation);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
     if (!self || !failure)
         co_return;
     logWarning(lcAccount(), "push_registration_failed", {{"code", failureCode(failure)}});

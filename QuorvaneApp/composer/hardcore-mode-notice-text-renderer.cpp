@@ -191,18 +191,9 @@ void HardcoreModeNoticeTextRenderer::paint(QPainter *painter)
         return;
     }
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    QImage sharp(QSize(qCeil(width() * ratio), qCeil(height() * ratio)), QImage::Format_ARGB32_Premultiplied);
-    if (sharp.isNull())
-        return;
-    sharp.fill(Qt::transparent);
-    {
-        QPainter offscreen(&sharp);
-        offscreen.setRenderHint(QPainter::Antialiasing);
-        offscreen.setRenderHint(QPainter::TextAntialiasing);
-        offscreen.scale(ratio, ratio);
-        paintNotice(&offscreen);
-    }
-    painter->drawImage(QRectF(0, 0, width(), height()), ViewImageBlur::blurred(sharp, m_blurRadius * ratio));
+    painter->drawImage(QRectF(0, 0, width(), height()),
+        ViewImageBlur::drawnBlurred(
+            size(), ratio, m_blurRadius, [this](QPainter &offscreen) { paintNotice(&offscreen); }));
 }
 
 void HardcoreModeNoticeTextRenderer::paintNotice(QPainter *painter) const

@@ -1,6 +1,6 @@
 #include "onboarding/mac-onboarding-browser-row.h"
 
-#include "browser-monitoring/automation/browser-executable-names.h"
+#include "browser-monitoring/browsers/browser-executable-names.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,6 +2,7 @@
 
 #include "settings/settings-logging.h"
 
+#include "foundation/delete-later.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 
@@ -18,18 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
-
-namespace {
-
-struct DeleteLater {
-    void operator()(QObject *object) const
-    {
-        if (object)
-            object->deleteLater();
-    }
-};
-
-} // namespace
 
 SettingsAccountAvatarLoader::SettingsAccountAvatarLoader(QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)

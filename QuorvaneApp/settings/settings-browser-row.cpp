@@ -1,6 +1,6 @@
 #include "settings/settings-browser-row.h"
 
-#include "browser-monitoring/automation/browser-executable-names.h"
+#include "browser-monitoring/browsers/browser-executable-names.h"
 #include "browser-monitoring/browsers/browser-setup-issue.h"
 
 using namespace Qt::StringLiterals;

@@ -14,7 +14,7 @@ namespace quorvane {
 
 namespace {
 
-constexpr QByteArrayView listenState = "0A";
+constexpr QByteArrayView listeningSocketState = "0A";
 // The kernel writes addresses as the bytes of the address in host order, in hexadecimal: on the little-endian
 // machines we run on, 127.0.0.1 is "0100007F" and ::1 is its last word "01000000".
 constexpr QByteArrayView anyAddressV4 = "00000000";
@@ -43,7 +43,7 @@ QList<quint16> listeningLoopbackPorts(const QByteArray &procNetTcp, const QSet<q
     for (qsizetype index = 1; index < lines.size(); ++index) {
         const QList<QByteArray> fields = lines.at(index).simplified().split(' ');
         // sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode …
-        if (fields.size() < 10 || fields.at(3) != listenState)
+        if (fields.size() < 10 || fields.at(3) != listeningSocketState)
             continue;
         const QByteArray &local = fields.at(1);
         const qsizetype colon = local.indexOf(':');

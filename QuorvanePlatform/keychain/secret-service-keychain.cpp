@@ -1,5 +1,6 @@
 #include "secret-service-keychain.h"
 
+#include "foundation/delete-later.h"
 #include "foundation/logging.h"
 #include "keychain-error.h"
 #include "keychain-logging.h"
@@ -22,14 +23,6 @@ namespace quorvane {
 namespace {
 
 constexpr auto secretServiceName = "org.freedesktop.secrets"_L1;
-
-struct DeleteLater {
-    void operator()(QObject *object) const
-    {
-        if (object)
-            object->deleteLater();
-    }
-};
 
 template <class Job> using OwnedJob = std::unique_ptr<Job, DeleteLater>;
 

@@ -36,6 +36,8 @@ class MenuBarHoldStyles final : public QObject {
     Q_PROPERTY(double minimumFontScale READ minimumFontScale CONSTANT FINAL)
     Q_PROPERTY(int labelPadding READ labelPadding CONSTANT FINAL)
     Q_PROPERTY(double hiddenLabelScale READ hiddenLabelScale CONSTANT FINAL)
+    /// The blur of the label that is not shown, in points: a label blurs in and out as it cross-fades.
+    Q_PROPERTY(double hiddenLabelBlur READ hiddenLabelBlur CONSTANT FINAL)
 public:
     using QObject::QObject;
     [[nodiscard]] int fontSize() const { return 15; }
@@ -43,6 +45,7 @@ public:
     [[nodiscard]] double minimumFontScale() const { return 0.72; }
     [[nodiscard]] int labelPadding() const { return 12; }
     [[nodiscard]] double hiddenLabelScale() const { return 0.98; }
+    [[nodiscard]] double hiddenLabelBlur() const { return 5; }
 };
 
 } // namespace quorvane

@@ -1,5 +1,8 @@
 #include "view-image-blur.h"
 
+#include <QPainter>
+#include <QtMath>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -80,6 +83,22 @@ QImage blurred(const QImage &image, double radius)
         }
     }
     return result;
+}
+
+QImage drawnBlurred(QSizeF size, double ratio, double radius, const std::function<void(QPainter &painter)> &draw)
+{
+    QImage sharp(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)), QImage::Format_ARGB32_Premultiplied);
+    if (sharp.isNull())
+        return sharp;
+    sharp.fill(Qt::transparent);
+    {
+        QPainter offscreen(&sharp);
+        offscreen.setRenderHint(QPainter::Antialiasing);
+        offscreen.setRenderHint(QPainter::TextAntialiasing);
+        offscreen.scale(ratio, ratio);
+        draw(offscreen);
+    }
+    return blurred(sharp, radius * ratio);
 }
 
 } // namespace quorvane::ViewImageBlur

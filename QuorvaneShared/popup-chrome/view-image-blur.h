@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QSizeF>
+
+#include <functional>
+
+class QPainter;
 
 namespace quorvane {
 
@@ -16,6 +21,11 @@ namespace ViewImageBlur {
 /// beyond the image counts as transparent. Works on premultiplied colour, so that transparent pixels bleed no
 /// colour; the result is `Format_ARGB32_Premultiplied`. A radius of 0 or less returns the image converted.
 [[nodiscard]] QImage blurred(const QImage &image, double radius);
+
+/// What `draw` paints on a transparent canvas of `size` points at `ratio` device pixels per point, blurred by
+/// `radius` points; `draw` paints in points, antialiased.
+[[nodiscard]] QImage drawnBlurred(
+    QSizeF size, double ratio, double radius, const std::function<void(QPainter &painter)> &draw);
 
 } // namespace ViewImageBlur
 

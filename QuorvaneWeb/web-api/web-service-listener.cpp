@@ -1,7 +1,6 @@
 #include "web-service-listener.h"
 
 #include "web-api/web-service-logging.h"
-#include "web-api/web-service.h"
 
 #include "foundation/logging.h"
 #include "loopback/loopback-peer-shedding.h"
@@ -16,6 +15,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
@@ -32,6 +33,22 @@ constexpr auto drainTime = std::chrono::seconds(1);
 constexpr auto longestWait = std::chrono::seconds(1);
 
 } // namespace
+
+WebServiceListenError::WebServiceListenError(quint16 port)
+    : m_port(port)
+{
+}
+
+QString WebServiceListenError::code() const
+{
+    return u"port_unavailable"_s;
+}
+
+QString WebServiceListenError::message() const
+{
+    return u"Port %1 on %2 is taken or cannot be used."_s.arg(m_port).arg(
+        QLatin1StringView(WebServiceListener::address));
+}
 
 struct WebServiceListener::Connection {
     enum class Phase { Reading, Answering, Writing, Draining };

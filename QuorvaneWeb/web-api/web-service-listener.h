@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/error.h"
 #include "web-api/web-request-framing.h"
+
+#include <QString>
 
 #include <QtGlobal>
 
@@ -19,6 +22,19 @@
 
 namespace quorvane {
 
+/// The port could not be listened on.
+class WebServiceListenError final : public Error {
+public:
+    explicit WebServiceListenError(quint16 port);
+
+    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] QString code() const override;
+    [[nodiscard]] QString message() const override;
+
+private:
+    quint16 m_port;
+};
+
 /// The service's connections on its loopback port. One thread reads every connection without blocking and frames
 /// each request whole within the limits and a deadline for the whole request; only complete requests reach the
 /// workers, and their answers go back out through the same thread. A slow or silent peer so costs a buffer, never
@@ -27,6 +43,9 @@ namespace quorvane {
 /// is closed as soon as it is accepted.
 class WebServiceListener {
 public:
+    /// The address the listener binds, the only one it answers on.
+    static constexpr char address[] = "127.0.0.1";
+
     struct Limits {
         WebRequestFraming::Limits framing {};
         /// From a request's first byte until it was read whole, and again for sending its answer.

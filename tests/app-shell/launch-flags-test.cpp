@@ -1,4 +1,4 @@
-#include "app-shell/launch/launch-flags.h"
+#include "app-shell/launch-flags.h"
 
 #include <gtest/gtest.h>
 

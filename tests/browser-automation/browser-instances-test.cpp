@@ -1,7 +1,7 @@
-#include "browser-monitoring/automation/browser-executable-names.h"
 #include "browser-monitoring/automation/browser-instances.h"
 #include "browser-monitoring/automation/browser-process-eligibility-cache.h"
 #include "browser-monitoring/automation/browser-window-snapshot.h"
+#include "browser-monitoring/browsers/browser-executable-names.h"
 #include "foundation/manual-scheduler.h"
 #include "own-running-applications.h"
 #include "qt-printers.h"

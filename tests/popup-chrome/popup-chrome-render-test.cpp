@@ -1,5 +1,6 @@
 #include "view-render-harness.h"
 
+#include "popup-chrome/menu-bar-hold-label-blur.h"
 #include "popup-chrome/menu-bar-hold-progress.h"
 #include "popup-chrome/menu-bar-native-menu.h"
 #include "popup-chrome/menu-bar-share-picker-presenter.h"
@@ -170,9 +171,33 @@ TEST_P(PopupChromeRender, holdButton)
     harness.theme().setAppearance({GetParam(), false, false});
     ASSERT_NE(harness.show(gallery("HoldGallery")), nullptr);
     harness.grab(u"hold-button"_s, u"idle"_s);
+    const QQuickItem *button = harness.find(u"deleteControl"_s);
+    ASSERT_NE(button, nullptr);
+    const QString title = button->property("title").toString();
+    const QString holdTitle = button->property("holdTitle").toString();
+    // Each label pair (over the base and over the fill): at rest the label shown is sharp, the other blurred away.
+    const auto expectBlurred = [&](const QString &hidden) {
+        const QList<MenuBarHoldLabelBlur *> labels = button->findChildren<MenuBarHoldLabelBlur *>();
+        ASSERT_EQ(labels.size(), 4);
+        for (const MenuBarHoldLabelBlur *label : labels) {
+            SCOPED_TRACE(label->property("text").toString().toStdString());
+            if (hidden.isEmpty()) {
+                // Early in the cross-fade both labels are blurred, by less than the whole blur.
+                EXPECT_GT(label->property("blurRadius").toDouble(), 0.5);
+                EXPECT_LT(label->property("blurRadius").toDouble(), 4.9);
+            } else {
+                EXPECT_EQ(label->isBlurred(), label->property("text").toString() == hidden);
+            }
+        }
+    };
+    expectBlurred(holdTitle);
     click("deleteControl");
+    harness.advance(0.048);
+    expectBlurred({});
+    harness.grab(u"hold-button"_s, u"arming"_s);
     harness.finishAnimations();
     harness.grab(u"hold-button"_s, u"armed"_s);
+    expectBlurred(title);
 
     press("deleteControl");
     const auto *holdProgress = harness.find(u"deleteControl"_s)->property("progress").value<MenuBarHoldProgress *>();
@@ -182,8 +207,6 @@ TEST_P(PopupChromeRender, holdButton)
     harness.advance(1.5);
     EXPECT_NEAR(holdProgress->fillProgress(), 0.5, 0.01);
     const QImage midFill = harness.grab(u"hold-button"_s, u"mid-fill"_s);
-    const auto *button = harness.find(u"deleteControl"_s);
-    ASSERT_NE(button, nullptr);
     const QColor filled = colourAt(midFill, "deleteControl", QPointF(20, button->height() / 2));
     const QColor unfilled = colourAt(midFill, "deleteControl", QPointF(button->width() - 20, button->height() / 2));
     EXPECT_FALSE(near(filled, unfilled, 30)) << filled.name().toStdString() << " " << unfilled.name().toStdString();
@@ -192,6 +215,38 @@ TEST_P(PopupChromeRender, holdButton)
     harness.finishAnimations();
     harness.grab(u"hold-button"_s, u"completed"_s);
     release("deleteControl");
+}
+
+TEST(MenuBarHoldLabelBlur, spreadsTheTextByItsRadius)
+{
+    // A label's ink at a radius of 0 stays inside the glyphs' rows; blurred, it reaches rows the glyphs leave empty
+    // and its darkest pixel grows fainter.
+    const auto inkRows = [](const QImage &image) {
+        int first = image.height(), last = -1, peak = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const int alpha = qAlpha(image.pixel(x, y)); alpha > 8) {
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                    peak = std::max(peak, alpha);
+                }
+        return std::tuple {first, last, peak};
+    };
+    MenuBarHoldLabelBlur label;
+    label.setProperty("text", u"Hold to delete"_s);
+    label.setProperty("textColor", QColor(Qt::black));
+    constexpr double ratios[] = {1.0, 2.0};
+    for (const double ratio : ratios) {
+        SCOPED_TRACE(ratio);
+        label.setProperty("blurRadius", 0.0);
+        const auto [sharpFirst, sharpLast, sharpPeak] = inkRows(label.render(QSizeF(200, 36), ratio));
+        label.setProperty("blurRadius", 5.0);
+        const auto [blurFirst, blurLast, blurPeak] = inkRows(label.render(QSizeF(200, 36), ratio));
+        ASSERT_LE(sharpFirst, sharpLast) << "the text is drawn";
+        EXPECT_LE(blurFirst, sharpFirst - 2 * ratio);
+        EXPECT_GE(blurLast, sharpLast + 2 * ratio);
+        EXPECT_LT(blurPeak, sharpPeak);
+    }
 }
 
 TEST_P(PopupChromeRender, menus)

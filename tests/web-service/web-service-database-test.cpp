@@ -3,7 +3,7 @@
 #include "social/web-leaderboards.h"
 #include "web-api/web-service-database.h"
 #include "web-api/web-service-key.h"
-#include "web-api/web-service.h"
+#include "web-service.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "loopback-peers-process.h"
 #include "loopback/loopback-port-owner.h"
-#include "web-api/web-service.h"
+#include "web-service.h"
 
 #include <QTemporaryDir>
 

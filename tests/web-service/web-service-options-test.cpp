@@ -1,5 +1,5 @@
-#include "web-api/web-service-options.h"
-#include "web-api/web-service.h"
+#include "web-service-options.h"
+#include "web-service.h"
 
 #include <QDir>
 

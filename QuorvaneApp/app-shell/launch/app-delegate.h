@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app-shell/launch-flags.h"
 #include "app-shell/launch/app-services.h"
-#include "app-shell/launch/launch-flags.h"
 #include "app-shell/launch/unit-test-host.h"
 #include "app-shell/quit/app-termination-decision.h"
 #include "onboarding/mac-onboarding-store.h"

@@ -3,9 +3,9 @@
 #include "app-shell/launch/desktop-activation.h"
 
 #include "app-shell/app-shell-logging.h"
+#include "app-shell/launch-flags.h"
 #include "app-shell/launch/app-delegate.h"
 #include "app-shell/launch/damaged-defaults-recovery.h"
-#include "app-shell/launch/launch-flags.h"
 #include "app-shell/launch/preview-launch-presentation.h"
 #include "app-shell/launch/termination-signal-notifier.h"
 #include "app-shell/status-item/menu-bar-controller.h"

@@ -4,7 +4,7 @@
 #include "previews/preview-launch-arguments.h"
 #include "previews/previews-logging.h"
 
-#include "app-shell/launch/launch-flags.h"
+#include "app-shell/launch-flags.h"
 #include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-view-model.h"
 

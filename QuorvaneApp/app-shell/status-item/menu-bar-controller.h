@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app-shell/launch/launch-flags.h"
+#include "app-shell/launch-flags.h"
 #include "app-shell/status-item/menu-bar-status-item-look.h"
 #include "app-shell/status-item/menu-bar-status-model.h"
 #include "app-shell/status-item/status-item-surface.h"

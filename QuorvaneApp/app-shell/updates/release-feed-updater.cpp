@@ -3,6 +3,7 @@
 #include "app-shell/app-shell-logging.h"
 
 #include "defaults/user-defaults.h"
+#include "foundation/delete-later.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 
@@ -20,14 +21,6 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 
 namespace {
-
-struct DeleteLater {
-    void operator()(QObject *object) const
-    {
-        if (object)
-            object->deleteLater();
-    }
-};
 
 QString key(const char16_t *text)
 {

@@ -1,7 +1,7 @@
 #include "browser-automation.h"
 
 #include "browser-apple-event-client.h"
-#include "browser-executable-names.h"
+#include "browser-monitoring/browsers/browser-executable-names.h"
 
 #include "browser-monitoring/browser-monitoring-logging.h"
 

@@ -1,6 +1,6 @@
 #include "browser-instances.h"
 
-#include "browser-executable-names.h"
+#include "browser-monitoring/browsers/browser-executable-names.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "browser-permission-probe.h"
 
-#include "browser-executable-names.h"
+#include "browser-monitoring/browsers/browser-executable-names.h"
 
 #include "apple-events/apple-event-send-error.h"
 #include "browser-monitoring/browser-monitoring-logging.h"

@@ -1,8 +1,8 @@
 #include "browser-window-snapshot.h"
 
-#include "browser-executable-names.h"
 #include "browser-instances.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "browser-monitoring/browsers/browser-executable-names.h"
 #include "foundation/logging.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #include "desktop-browser-automation.h"
 
-#include "browser-executable-names.h"
+#include "browser-monitoring/browsers/browser-executable-names.h"
 
 #include "browser-monitoring/permission/executable-browser-launcher.h"
 #include "devtools/chromium-devtools-transport.h"

@@ -1,6 +1,6 @@
 #include "executable-browser-launcher.h"
 
-#include "browser-monitoring/automation/browser-executable-names.h"
+#include "browser-monitoring/browsers/browser-executable-names.h"
 
 #include <QDir>
 #include <QFileInfo>

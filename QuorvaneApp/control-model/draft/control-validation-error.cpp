@@ -6,6 +6,31 @@ using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
+namespace {
+
+using SharedCase = QuorvaneControlValidationError::Case;
+using OwnCase = ControlValidationError::Case;
+
+/// Every case of the shared configuration checks with its namesake here.
+constexpr std::pair<SharedCase, OwnCase> configurationCases[] {
+    {SharedCase::MissingName, OwnCase::MissingName},
+    {SharedCase::MissingDuration, OwnCase::MissingDuration},
+    {SharedCase::MissingDurationEndDate, OwnCase::MissingDurationEndDate},
+    {SharedCase::ExpiredDurationEndDate, OwnCase::ExpiredDurationEndDate},
+    {SharedCase::MissingSchedule, OwnCase::MissingSchedule},
+    {SharedCase::InvalidSchedule, OwnCase::InvalidSchedule},
+    {SharedCase::MissingAccessMode, OwnCase::MissingAccessMode},
+    {SharedCase::MissingFriction, OwnCase::MissingFriction},
+    {SharedCase::InvalidFriction, OwnCase::InvalidFriction},
+    {SharedCase::MissingSessionLimit, OwnCase::MissingSessionLimit},
+    {SharedCase::InvalidSessionLimit, OwnCase::InvalidSessionLimit},
+    {SharedCase::MissingDayLimit, OwnCase::MissingDayLimit},
+    {SharedCase::InvalidDayLimit, OwnCase::InvalidDayLimit},
+    {SharedCase::MissingUnlockMethod, OwnCase::MissingUnlockMethod},
+};
+
+} // namespace
+
 ControlValidationError::ControlValidationError(Case errorCase)
     : m_case(errorCase)
 {
@@ -13,37 +38,9 @@ ControlValidationError::ControlValidationError(Case errorCase)
 
 ControlValidationError ControlValidationError::initFromConfigurationError(const QuorvaneControlValidationError &error)
 {
-    using Shared = QuorvaneControlValidationError::Case;
-    switch (error.errorCase()) {
-    case Shared::MissingName:
-        return ControlValidationError(Case::MissingName);
-    case Shared::MissingDuration:
-        return ControlValidationError(Case::MissingDuration);
-    case Shared::MissingDurationEndDate:
-        return ControlValidationError(Case::MissingDurationEndDate);
-    case Shared::ExpiredDurationEndDate:
-        return ControlValidationError(Case::ExpiredDurationEndDate);
-    case Shared::MissingSchedule:
-        return ControlValidationError(Case::MissingSchedule);
-    case Shared::InvalidSchedule:
-        return ControlValidationError(Case::InvalidSchedule);
-    case Shared::MissingAccessMode:
-        return ControlValidationError(Case::MissingAccessMode);
-    case Shared::MissingFriction:
-        return ControlValidationError(Case::MissingFriction);
-    case Shared::InvalidFriction:
-        return ControlValidationError(Case::InvalidFriction);
-    case Shared::MissingSessionLimit:
-        return ControlValidationError(Case::MissingSessionLimit);
-    case Shared::InvalidSessionLimit:
-        return ControlValidationError(Case::InvalidSessionLimit);
-    case Shared::MissingDayLimit:
-        return ControlValidationError(Case::MissingDayLimit);
-    case Shared::InvalidDayLimit:
-        return ControlValidationError(Case::InvalidDayLimit);
-    case Shared::MissingUnlockMethod:
-        return ControlValidationError(Case::MissingUnlockMethod);
-    }
+    for (const auto &[shared, own] : configurationCases)
+        if (shared == error.errorCase())
+            return ControlValidationError(own);
     Q_UNREACHABLE();
 }
 
@@ -54,46 +51,25 @@ QString ControlValidationError::rawValue() const
 
 QString ControlValidationError::code() const
 {
+    // The cases the configuration checks share report the shared error's code; a start time equal to the end is an
+    // invalid schedule there.
+    const Case codeCase = m_case == Case::InvalidScheduleTime ? Case::InvalidSchedule : m_case;
+    for (const auto &[shared, own] : configurationCases)
+        if (own == codeCase)
+            return QuorvaneControlValidationError(shared).code();
     switch (m_case) {
-    case Case::MissingName:
-        return u"missing_name"_s;
-    case Case::MissingDuration:
-        return u"missing_duration"_s;
-    case Case::MissingDurationEndDate:
-        return u"missing_duration_end_date"_s;
-    case Case::ExpiredDurationEndDate:
-        return u"expired_duration_end_date"_s;
-    case Case::MissingSchedule:
-        return u"missing_schedule"_s;
-    case Case::InvalidSchedule:
-    case Case::InvalidScheduleTime:
-        return u"invalid_schedule"_s;
     case Case::MissingSites:
         return u"missing_sites"_s;
     case Case::InvalidSiteList:
         return u"invalid_site_list"_s;
     case Case::QuorvaneSiteNotAllowed:
         return u"quorvane_site_not_allowed"_s;
-    case Case::MissingAccessMode:
-        return u"missing_access_mode"_s;
-    case Case::MissingFriction:
-        return u"missing_friction"_s;
-    case Case::MissingSessionLimit:
-        return u"missing_session_limit"_s;
-    case Case::MissingDayLimit:
-        return u"missing_day_limit"_s;
-    case Case::InvalidSessionLimit:
-        return u"invalid_session_limit"_s;
-    case Case::InvalidDayLimit:
-        return u"invalid_day_limit"_s;
-    case Case::InvalidFriction:
-        return u"invalid_friction"_s;
-    case Case::MissingUnlockMethod:
-        return u"missing_unlock_method"_s;
     case Case::MissingStoredControl:
         return u"missing_stored_pact"_s;
     case Case::NotCompleted:
         return u"not_completed"_s;
+    default:
+        break;
     }
     Q_UNREACHABLE();
 }

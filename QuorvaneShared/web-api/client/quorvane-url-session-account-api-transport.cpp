@@ -1,5 +1,6 @@
 #include "quorvane-url-session-account-api-transport.h"
 
+#include "foundation/delete-later.h"
 #include "foundation/logging.h"
 #include "web-api/client/quorvane-account-api-transport-error.h"
 #include "web-api/client/quorvane-api-error.h"
@@ -18,14 +19,6 @@ using namespace Qt::StringLiterals;
 namespace quorvane {
 
 namespace {
-
-struct DeleteLater {
-    void operator()(QObject *object) const
-    {
-        if (object)
-            object->deleteLater();
-    }
-};
 
 /// Errors below 200 come from the connection itself (or a proxy); the others only describe an HTTP status.
 bool isConnectionError(QNetworkReply::NetworkError error)

@@ -2,8 +2,8 @@
 
 #include "focus-runtime/runtime/focus-runtime.h"
 
-#include "browser-monitoring/automation/browser-executable-names.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "browser-monitoring/browsers/browser-executable-names.h"
 #include "browser-monitoring/browsers/browser-setup-issue.h"
 #include "focus-runtime/runtime/store/focus-runtime-persistence-error.h"
 #include "foundation/json-coding.h"

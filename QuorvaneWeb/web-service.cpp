@@ -29,14 +29,12 @@ namespace quorvane {
 
 namespace {
 
-constexpr char loopbackAddress[] = "127.0.0.1";
-
 /// The service answers only for its own address, so a web page that renames another host to loopback cannot
 /// reach it through the browser.
 bool isOwnHost(const std::string &host, quint16 port)
 {
     const std::string suffix = ':' + std::to_string(port);
-    return host == loopbackAddress + suffix || host == "localhost" + suffix;
+    return host == WebServiceListener::address + suffix || host == "localhost" + suffix;
 }
 
 /// The identity "scripts/run.sh" asks for before it reuses a running service.
@@ -70,21 +68,6 @@ std::unique_ptr<WebServiceKey> openKey(const QString &filePath, WebServiceDataba
 }
 
 } // namespace
-
-WebServiceListenError::WebServiceListenError(quint16 port)
-    : m_port(port)
-{
-}
-
-QString WebServiceListenError::code() const
-{
-    return u"port_unavailable"_s;
-}
-
-QString WebServiceListenError::message() const
-{
-    return u"Port %1 on %2 is taken or cannot be used."_s.arg(m_port).arg(QLatin1StringView(loopbackAddress));
-}
 
 WebService::WebService(Settings settings)
     : m_clock(settings.clock ? std::move(settings.clock) : std::make_shared<SystemClock>())
@@ -144,7 +127,7 @@ WebService::~WebService()
 
 QString WebService::origin() const
 {
-    return u"http://%1:%2"_s.arg(QLatin1StringView(loopbackAddress)).arg(port());
+    return u"http://%1:%2"_s.arg(QLatin1StringView(WebServiceListener::address)).arg(port());
 }
 
 void WebService::run()

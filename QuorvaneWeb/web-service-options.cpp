@@ -1,6 +1,6 @@
 #include "web-service-options.h"
 
-#include "web-api/web-service.h"
+#include "web-service.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
 #include "loopback/loopback-port-owner.h"
 #include "web-api/web-service-database.h"
 #include "web-api/web-service-key.h"
-#include "web-api/web-service-options.h"
-#include "web-api/web-service.h"
+#include "web-service-options.h"
+#include "web-service.h"
 
 #include <httplib.h>
 

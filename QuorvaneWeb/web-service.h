@@ -1,7 +1,6 @@
 #pragma once
 
 #include "foundation/clock.h"
-#include "foundation/error.h"
 #include "web-api/web-service-listener.h"
 
 #include <QString>
@@ -27,19 +26,6 @@ class JoinPage;
 class ChallengePage;
 class HomePages;
 struct WebServiceContext;
-
-/// The port could not be listened on.
-class WebServiceListenError final : public Error {
-public:
-    explicit WebServiceListenError(quint16 port);
-
-    [[nodiscard]] quint16 port() const { return m_port; }
-    [[nodiscard]] QString code() const override;
-    [[nodiscard]] QString message() const override;
-
-private:
-    quint16 m_port;
-};
 
 /// The local web service: the product's web API, its website's pages and its blocked page, on 127.0.0.1 only, over
 /// one SQLite database in its data directory. Requests are answered on the listener's workers.
