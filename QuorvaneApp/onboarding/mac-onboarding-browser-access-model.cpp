@@ -93,6 +93,9 @@ void MacOnboardingBrowserAccessModel::setBrowserOn(int row, bool turnOn)
     case MacOnboardingBrowserToggleAction::RequestPermission:
         m_model->browserEnforcement().requestBrowserPermission(browser, u"macos_setup"_s);
         return;
+    case MacOnboardingBrowserToggleAction::RestartBrowser:
+        startRestart(browser);
+        return;
     case MacOnboardingBrowserToggleAction::Include:
         m_model->browserEnforcement().setBrowserIncluded(browser, true, m_clock.now());
         return;
@@ -107,11 +110,14 @@ void MacOnboardingBrowserAccessModel::restartBrowser()
     assertMainThread();
     if (!m_model)
         return;
-    const std::optional<SupportedBrowser> browser = m_model->browserEnforcement().restartOfferBrowser();
-    if (!browser)
-        return;
-    m_model->browserEnforcement().restartBrowserWithAccess(*browser, u"macos_setup"_s);
-    if (m_model && m_model->browserEnforcement().isPermissionRequestActive(*browser))
+    if (const std::optional<SupportedBrowser> browser = m_model->browserEnforcement().restartOfferBrowser())
+        startRestart(*browser);
+}
+
+void MacOnboardingBrowserAccessModel::startRestart(SupportedBrowser browser)
+{
+    m_model->browserEnforcement().restartBrowserWithAccess(browser, u"macos_setup"_s);
+    if (m_model && m_model->browserEnforcement().isPermissionRequestActive(browser))
         m_restartingBrowser = browser;
 }
 
@@ -158,7 +164,9 @@ void MacOnboardingBrowserAccessModel::updateRows()
         },
         [model](SupportedBrowser browser) {
             return model ? model->browserEnforcement().browserName(browser) : shortName(browser);
-        }));
+        },
+        [model](
+            SupportedBrowser browser) { return model && model->browserEnforcement().canRestartWithAccess(browser); }));
 }
 
 } // namespace quorvane

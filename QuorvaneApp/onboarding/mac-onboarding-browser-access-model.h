@@ -73,6 +73,8 @@ Q_SIGNALS:
 private:
     void updateRows();
     void permissionRequestChanged();
+    /// Restarts the browser with access, as the offer's button and a switch turned on over an open browser do.
+    void startRestart(SupportedBrowser browser);
 
     QPointer<FocusRuntime> m_model;
     const Clock &m_clock;

@@ -8,7 +8,8 @@ namespace quorvane {
 
 QList<MacOnboardingBrowserRow> MacOnboardingBrowserRow::make(const QList<BrowserInstrumentSurface> &surfaces,
     const QSet<QString> &includedBrowserIds, const std::function<bool(SupportedBrowser)> &isPermissionRequestActive,
-    const std::function<QString(SupportedBrowser)> &browserName)
+    const std::function<QString(SupportedBrowser)> &browserName,
+    const std::function<bool(SupportedBrowser)> &isRestartable)
 {
     QList<BrowserInstrumentSurface> offered;
     std::copy_if(surfaces.cbegin(), surfaces.cend(), std::back_inserter(offered),
@@ -23,6 +24,11 @@ QList<MacOnboardingBrowserRow> MacOnboardingBrowserRow::make(const QList<Browser
         row.title = browserName ? browserName(surface.browser) : shortName(surface.browser);
         row.toggle = surface.rowToggleState(includedBrowserIds.contains(surface.id()), isChecking);
         row.isChecking = isChecking;
+        // Open without access: asking the running process can only be refused, a restart with access is the way.
+        row.restartsBrowser = row.toggle.needsAccess && surface.isRunning && isRestartable
+            && isRestartable(surface.browser)
+            && (surface.status == BrowserAutomationStatus::NeedsConsent
+                || surface.status == BrowserAutomationStatus::Denied);
         row.detail = row.toggle.isOn ? u"On"_s : isChecking ? u"Checking"_s : u"Off"_s;
         row.showsDivider = index + 1 != offered.size();
         row.accessibleName = row.title + u" browser access"_s;
@@ -37,8 +43,10 @@ std::optional<MacOnboardingBrowserToggleAction> MacOnboardingBrowserRow::actionF
         return std::nullopt;
     if (!turnOn)
         return MacOnboardingBrowserToggleAction::Exclude;
-    return toggle.needsAccess ? MacOnboardingBrowserToggleAction::RequestPermission
-                              : MacOnboardingBrowserToggleAction::Include;
+    if (!toggle.needsAccess)
+        return MacOnboardingBrowserToggleAction::Include;
+    return restartsBrowser ? MacOnboardingBrowserToggleAction::RestartBrowser
+                           : MacOnboardingBrowserToggleAction::RequestPermission;
 }
 
 } // namespace quorvane

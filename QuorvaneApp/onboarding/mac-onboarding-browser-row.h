@@ -15,6 +15,8 @@ namespace quorvane {
 enum class MacOnboardingBrowserToggleAction {
     /// Ask the browser for automation access; it is included once access is granted.
     RequestPermission,
+    /// Restart the browser, open without access, with access, its profile and tabs back.
+    RestartBrowser,
     Include,
     Exclude,
 };
@@ -28,15 +30,19 @@ struct MacOnboardingBrowserRow {
     QString detail;
     BrowserRowToggleState toggle;
     bool isChecking = false;
+    /// Open without access: turning the switch on restarts it with access.
+    bool restartsBrowser = false;
     bool showsDivider = false;
     /// The switch's name for assistive technologies: "Chrome browser access".
     QString accessibleName;
 
     /// One row per surface of a browser that can run here, in the surfaces' order; every row but the last shows
-    /// its divider. `browserName` names the browsers, by their short names without it.
+    /// its divider. `browserName` names the browsers, by their short names without it; `isRestartable` tells a
+    /// browser whose open instance a restart can bring back as it was (none without it).
     [[nodiscard]] static QList<MacOnboardingBrowserRow> make(const QList<BrowserInstrumentSurface> &surfaces,
         const QSet<QString> &includedBrowserIds, const std::function<bool(SupportedBrowser)> &isPermissionRequestActive,
-        const std::function<QString(SupportedBrowser)> &browserName = {});
+        const std::function<QString(SupportedBrowser)> &browserName = {},
+        const std::function<bool(SupportedBrowser)> &isRestartable = {});
     /// What flipping the switch to `turnOn` does; none while the switch is disabled.
     [[nodiscard]] std::optional<MacOnboardingBrowserToggleAction> actionFor(bool turnOn) const;
 

@@ -1,6 +1,7 @@
 #include "menu-bar-popup-controller.h"
 
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
+#include "popup/menu-bar-popup-desktop-catcher.h"
 #include "popup/menu-bar-popup-interaction.h"
 
 #include "popup-chrome/menu-bar-popup-chrome-styles.h"
@@ -212,6 +213,8 @@ void MenuBarPopupController::setPanelColor(QColor color)
 void MenuBarPopupController::createPanel()
 {
     m_panel = std::make_unique<MenuBarPopupPanel>(m_showsTaskbarEntry, m_panelColor, takesKeyboardWhenShown());
+    if (takesKeyboardWhenShown())
+        m_desktopCatcher = MenuBarPopupDesktopCatcher::makeIfNeeded();
     m_panel->installEventFilter(this);
     connect(m_panel.get(), &QWindow::activeChanged, this, [this] {
         if (!isPanelVisible())
@@ -253,6 +256,8 @@ void MenuBarPopupController::show(const QRectF &anchor)
     applyFrame(anchor);
     if (!m_panel->isVisible())
         m_hasHadKeyboardSinceShow = m_panel->isActive();
+    if (m_desktopCatcher)
+        m_desktopCatcher->spread();
     m_panel->show();
     m_panel->raise();
     if (takesKeyboardWhenShown())
@@ -274,6 +279,8 @@ bool MenuBarPopupController::close(bool force)
         if (m_moveAnimation)
             m_moveAnimation->stop();
         m_panel->hide();
+        if (m_desktopCatcher)
+            m_desktopCatcher->hide();
         m_currentAnchorFrame.reset();
         removeEventMonitors();
         m_interaction->resetRoute();
@@ -476,6 +483,8 @@ void MenuBarPopupController::handleKeyboardLoss()
 
 void MenuBarPopupController::handleWindowSystemClose()
 {
+    if (m_desktopCatcher)
+        m_desktopCatcher->hide();
     removeEventMonitors();
     if (m_onVisibilityChange)
         m_onVisibilityChange();

@@ -23,6 +23,7 @@ class QVariantAnimation;
 namespace quorvane {
 
 class MacAppQuitCoordinator;
+class MenuBarPopupDesktopCatcher;
 class MenuBarPopupInteraction;
 
 /// A screen as the panel's placement sees it: its whole frame and the part not taken by panels and docks.
@@ -198,6 +199,8 @@ private:
     MenuBarPopupInteraction *m_interaction;
     QPointer<QQuickItem> m_hostingView;
     std::unique_ptr<MenuBarPopupPanel> m_panel;
+    /// Shown under everything with the panel where presses on the empty desktop reach no window of ours.
+    std::unique_ptr<MenuBarPopupDesktopCatcher> m_desktopCatcher;
     QPointer<MacAppQuitCoordinator> m_appQuitCoordinator;
     std::function<std::optional<QRectF>()> m_anchorProvider;
     std::function<void()> m_onVisibilityChange;

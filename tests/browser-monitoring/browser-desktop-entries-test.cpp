@@ -38,9 +38,16 @@ const EntryCase entryCases[] = {
         "[Desktop Entry]\r\nExec=chromium --remote-debugging-port=9222 %u\r\n",
         "[Desktop Entry]\r\nX-Quorvane-Access-Of=/usr/share/applications/chromium.desktop\r\n"
         "Exec=chromium --remote-debugging-port=9222 %u\r\n"},
+    {"an entry D-Bus would activate runs its Exec line, which carries the switch",
+        "[Desktop Entry]\nDBusActivatable=true\nExec=chromium %U\nActions=new-window;\n\n"
+        "[Desktop Action new-window]\nExec=chromium --new-window\nX-Note=DBusActivatable=true\n",
+        "[Desktop Entry]\nX-Quorvane-Access-Of=/usr/share/applications/chromium.desktop\nDBusActivatable=false\n"
+        "Exec=chromium --remote-debugging-port=0 %U\nActions=new-window;\n\n"
+        "[Desktop Action new-window]\nExec=chromium --new-window --remote-debugging-port=0\n"
+        "X-Note=DBusActivatable=true\n"},
 };
 
-TEST(BrowserDesktopEntries, addsTheSwitchToEveryExecLineAndChangesNothingElse)
+TEST(BrowserDesktopEntries, addsTheSwitchToEveryExecLineAndStartsThroughIt)
 {
     for (const EntryCase &entry : entryCases) {
         SCOPED_TRACE(entry.name);

@@ -18,9 +18,14 @@ namespace {
 using Kind = UserSessionStatus::Kind;
 using Status = BrowserAutomationStatus;
 
-BrowserInstrumentSurface surface(SupportedBrowser browser, Status status, bool installed, bool included)
+BrowserInstrumentSurface surface(
+    SupportedBrowser browser, Status status, bool installed, bool included, bool running = false)
 {
-    return {.browser = browser, .status = status, .isInstalled = installed, .isIncludedInBlocking = included};
+    return {.browser = browser,
+        .status = status,
+        .isInstalled = installed,
+        .isRunning = running,
+        .isIncludedInBlocking = included};
 }
 
 TEST(MacOnboardingStore, requiredStepFollowsTheSessionTheBrowsersAndTheFlag)
@@ -88,7 +93,7 @@ TEST(MacOnboardingBrowserRow, rowsShowTheRuntimeAndFlipsAskTheRightThing)
     const QList<BrowserInstrumentSurface> surfaces {
         surface(SupportedBrowser::GoogleChrome, Status::Authorized, true, true),
         surface(SupportedBrowser::Safari, Status::BrowserNotInstalled, false, false),
-        surface(SupportedBrowser::MicrosoftEdge, Status::NeedsConsent, true, false),
+        surface(SupportedBrowser::MicrosoftEdge, Status::NeedsConsent, true, false, true),
         surface(SupportedBrowser::Brave, Status::Authorized, true, false),
         surface(SupportedBrowser::Opera, Status::Denied, true, false),
     };
@@ -99,7 +104,8 @@ TEST(MacOnboardingBrowserRow, rowsShowTheRuntimeAndFlipsAskTheRightThing)
         surfaces, included, [](SupportedBrowser browser) { return browser == SupportedBrowser::Opera; },
         [](SupportedBrowser browser) {
             return browser == SupportedBrowser::GoogleChrome ? u"Chromium"_s : shortName(browser);
-        });
+        },
+        [](SupportedBrowser) { return true; });
     const struct {
         const char *title;
         const char *detail;
@@ -109,7 +115,8 @@ TEST(MacOnboardingBrowserRow, rowsShowTheRuntimeAndFlipsAskTheRightThing)
         std::optional<Action> turnOff;
     } expected[] = {
         {"Chromium", "On", true, true, Action::Include, Action::Exclude},
-        {"Edge", "Off", false, true, Action::RequestPermission, Action::Exclude},
+        // Open without access: asking it could only be refused, so the switch restarts it with access.
+        {"Edge", "Off", false, true, Action::RestartBrowser, Action::Exclude},
         {"Brave", "Off", false, true, Action::Include, Action::Exclude},
         {"Opera", "Checking", false, false, std::nullopt, std::nullopt},
     };
@@ -127,6 +134,8 @@ TEST(MacOnboardingBrowserRow, rowsShowTheRuntimeAndFlipsAskTheRightThing)
         EXPECT_EQ(rows.at(i).accessibleName, QString::fromLatin1(e.title) + u" browser access"_s);
     }
     EXPECT_TRUE(MacOnboardingBrowserRow::make({}, included, {}).isEmpty());
+    // An open browser that a restart cannot bring back as it was (a headless one, say) is asked instead.
+    EXPECT_EQ(MacOnboardingBrowserRow::make(surfaces, included, {}).at(1).actionFor(true), Action::RequestPermission);
     // Without names, the short names.
     EXPECT_EQ(MacOnboardingBrowserRow::make(surfaces, included, {}).first().title, u"Chrome"_s);
 }

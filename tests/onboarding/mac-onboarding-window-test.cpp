@@ -55,8 +55,22 @@ TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
     ViewRenderHarness harness(u"onboarding"_s, false);
     m_world.notInstalled = {u"com.apple.Safari"_s, u"com.operasoftware.Opera"_s};
     ASSERT_TRUE(m_world.launch(SupportedBrowser::GoogleChrome, chromiumModel({{u"https://docs.example/"_s}})));
-    ASSERT_TRUE(
-        m_world.launch(SupportedBrowser::MicrosoftEdge, chromiumModel({{u"https://docs.example/"_s}}, "undetermined")));
+    // Edge is open by hand with the user's own profile and without access.
+    SimulatedBrowserProcess *edge
+        = m_world.launch(SupportedBrowser::MicrosoftEdge, chromiumModel({{u"https://docs.example/"_s}}, "undetermined"),
+            {u"--user-data-dir=/home/someone/.config/edge-work"_s});
+    ASSERT_TRUE(edge);
+    const qint32 edgeProcess = edge->processIdentifier();
+    const std::optional<QStringList> edgeArguments
+        = m_world.automation->applications().readLaunchArguments(edgeProcess);
+    ASSERT_TRUE(edgeArguments);
+    const QDir entries(m_world.entryFolders.path());
+    ASSERT_TRUE(entries.mkpath(u"system"_s));
+    {
+        QFile system(entries.filePath(u"system/microsoft-edge.desktop"_s));
+        ASSERT_TRUE(system.open(QIODevice::WriteOnly));
+        system.write("[Desktop Entry]\nName=Microsoft Edge\nExec=/usr/bin/microsoft-edge-stable %U\n");
+    }
     ASSERT_TRUE(m_world.launch(SupportedBrowser::Brave, chromiumModel({{u"https://docs.example/"_s}}, "denied")));
     const QString autostartEntry = XdgAutostartLoginItem::entryPath();
     ASSERT_FALSE(QFile::exists(autostartEntry));
@@ -125,8 +139,10 @@ TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
     EXPECT_EQ(rowDetail(*window, 0), u"On"_s);
     EXPECT_TRUE(isEnabled(*window, u"continueButton"_s));
 
-    // Edge's switch asks for access: its row shows the check and its switch waits for it. Edge's answer is held
-    // back until the row has been looked at, however quickly Edge gives it.
+    // Edge runs without access, so its switch restarts it with access in one step, as Settings' does: its row
+    // shows the check and its switch waits for it. Edge's answer is held back until the row has been looked at,
+    // however quickly Edge gives it.
+    m_world.launchModel = chromiumModel({{u"https://docs.example/"_s}});
     m_world.transport().holdsAnswers = true;
     click(*window, u"browserSwitch1"_s);
     EXPECT_TRUE(runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::MicrosoftEdge));
@@ -141,18 +157,17 @@ TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
     settle();
     frame(*window);
     EXPECT_EQ(rowDetail(*window, 0), u"On"_s);
-    EXPECT_NE(rowDetail(*window, 1), u"Checking"_s);
+    EXPECT_EQ(rowDetail(*window, 1), u"On"_s);
     EXPECT_TRUE(isEnabled(*window, u"browserSwitch1"_s));
-    // Edge runs without access: the page says it must restart and offers to do it, with the user's agreement.
-    EXPECT_EQ(textOf(find(*window, u"messageText"_s)),
-        u"Edge is open without browser access, so it must restart once with access. Quorvane can restart it for "
-        u"you; it reopens with your profile and windows."_s);
-    QQuickItem *restart = find(*window, u"restartBrowserButton"_s);
-    EXPECT_TRUE(restart->isVisible());
-    EXPECT_EQ(restart->property("text").toString(), u"Restart Edge with access"_s);
-    EXPECT_FALSE(find(*window, u"browserAccessNotice"_s)->isVisible()) << "the offer takes the notice's place";
-    EXPECT_TRUE(m_world.launcher().quitRequested.isEmpty());
-    grab(*window, u"browser-access-restart-offer"_s);
+    // Quit and started again as it ran, profile included; no offer is left to press.
+    EXPECT_EQ(m_world.launcher().quitRequested, QList {edgeProcess});
+    EXPECT_EQ(m_world.launcher().relaunched, QList<QStringList> {*edgeArguments});
+    EXPECT_FALSE(find(*window, u"restartBrowserButton"_s)->isVisible());
+    EXPECT_FALSE(find(*window, u"messageText"_s)->isVisible());
+    // The grant lasts as one from Settings does: the menu's entry now starts Edge with access.
+    QFile userEntry(entries.filePath(u"user/microsoft-edge.desktop"_s));
+    ASSERT_TRUE(userEntry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(userEntry.readAll().contains("Exec=/usr/bin/microsoft-edge-stable --remote-debugging-port=0 %U"));
     const QStringList telemetry = describeTelemetry(m_recorder->records());
     EXPECT_TRUE(
         telemetry.contains(u"onboarding_permission_requested flow=macos_setup permission=browser_automation"_s));
@@ -284,7 +299,15 @@ TEST_F(OnboardingWindow, theWindowComesBackOverTheBrowserItRestartedAtTheUsersWo
     ASSERT_EQ(runtime().browserEnforcement().restartOfferBrowser(), SupportedBrowser::GoogleChrome);
     QCoreApplication::sendPostedEvents();
     frame(*window);
-    ASSERT_TRUE(find(*window, u"restartBrowserButton"_s)->isVisible());
+    EXPECT_EQ(textOf(find(*window, u"messageText"_s)),
+        u"Chrome is open without browser access, so it must restart once with access. Quorvane can restart it for "
+        u"you; it reopens with your profile and windows."_s);
+    QQuickItem *restart = find(*window, u"restartBrowserButton"_s);
+    ASSERT_TRUE(restart->isVisible());
+    EXPECT_EQ(restart->property("text").toString(), u"Restart Chrome with access"_s);
+    EXPECT_FALSE(find(*window, u"browserAccessNotice"_s)->isVisible()) << "the offer takes the notice's place";
+    EXPECT_TRUE(m_world.launcher().quitRequested.isEmpty());
+    grab(*window, u"browser-access-restart-offer"_s);
 
     // Another window holds the focus, as the restarted browser's windows take it over the onboarding window; then
     // the button's restart.

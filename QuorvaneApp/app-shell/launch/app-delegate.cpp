@@ -3,6 +3,7 @@
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/launch/account-launch-mode-decision.h"
 #include "app-shell/launch/app-memory-watchdog.h"
+#include "app-shell/launch/desktop-activation.h"
 #include "app-shell/launch/local-web-service-launch.h"
 #include "app-shell/launch/menu-bar-popup-pages.h"
 #include "app-shell/launch/window-visibility-guard.h"
@@ -240,9 +241,11 @@ AppDelegate::~AppDelegate()
     delete m_appQuitCoordinator;
 }
 
-std::function<bool()> AppDelegate::trayPresence() const
+std::function<StatusTrayKind()> AppDelegate::trayPresence() const
 {
-    return [availability = QPointer(m_trayAvailability)] { return availability && availability->isAvailable(); };
+    return [availability = QPointer(m_trayAvailability)] {
+        return availability ? availability->kind() : StatusTrayKind::None;
+    };
 }
 
 void AppDelegate::makeFocusRuntime()
@@ -279,7 +282,9 @@ void AppDelegate::makeFocusRuntime()
         .loginItem = loginItem,
         .isApplicationInstalled = &isBrowserApplicationInstalled,
         .blockedPageServer = m_blockedPageServer,
-        .blockedPageURLSources = blockedPageURLSources};
+        .blockedPageURLSources = blockedPageURLSources,
+        .browserCheckAnswers = {},
+        .activateWindow = [](QWindow &window) { DesktopActivation::activate(window, {}); }};
     // A preview runs on sample data in a suite of its own; the production runtime is never built then.
     if (const std::optional<PreviewRuntimeKind> kind = PreviewLaunchArguments::runtimeKind(m_arguments))
         m_model = PreviewRuntimeBuilder::makePreviewFocusRuntime(

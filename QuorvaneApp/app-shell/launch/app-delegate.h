@@ -56,6 +56,7 @@ class MacAppUpdating;
 class MacOnboardingWindowController;
 class MenuBarController;
 class StatusTrayAvailability;
+enum class StatusTrayKind;
 class MenuBarPopupPages;
 struct MenuBarPopupOwners;
 struct MenuBarPopupPageOwners;
@@ -176,8 +177,8 @@ private:
     /// An account service over the process's one session store.
     [[nodiscard]] QuorvaneAccountService makeAccountService();
     [[nodiscard]] std::unique_ptr<MacAppUpdating> makeAppUpdater();
-    /// Whether the desktop shows tray icons now; false once the availability watcher is gone.
-    [[nodiscard]] std::function<bool()> trayPresence() const;
+    /// How the desktop shows tray icons now; none once the availability watcher is gone.
+    [[nodiscard]] std::function<StatusTrayKind()> trayPresence() const;
 
     // Launch.
     void installWindowObservers();

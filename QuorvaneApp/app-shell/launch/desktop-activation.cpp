@@ -50,11 +50,44 @@ void endStartupNotification(xcb_connection_t *connection, xcb_window_t root, xcb
     }
 }
 
+/// The X server's time now, read from the notice of a property change on a window of a connection of its own: the
+/// application's own connection would hand the notice to Qt's event reader first.
+std::optional<quint32> currentServerTime()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return std::nullopt;
+    }
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t window = xcb_generate_id(connection);
+    const quint32 eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
+    const xcb_atom_t atom = internAtom(connection, "_QUORVANE_TIME");
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, atom, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(connection);
+    std::optional<quint32> time;
+    while (xcb_generic_event_t *event = xcb_wait_for_event(connection)) {
+        const bool isNotice = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        if (isNotice)
+            time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+        std::free(event);
+        if (isNotice)
+            break;
+    }
+    xcb_disconnect(connection);
+    return time;
+}
+
 void activateOnX11(QWindow &window, const QString &token)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    const std::optional<quint32> time = startupTime(token);
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    // Without a launch's token the request carries the time of now: Qt's own is that of the last event the
+    // application received, older than the user's latest input in the window they left, and the window manager
+    // then only marks the window as wanting attention.
+    const std::optional<quint32> time = token.isEmpty() ? currentServerTime() : startupTime(token);
     if (!connection || !time) {
         window.requestActivate();
         return;
@@ -70,7 +103,8 @@ void activateOnX11(QWindow &window, const QString &token)
     event.data.data32[1] = *time;
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
         reinterpret_cast<const char *>(&event));
-    endStartupNotification(connection, root, windowID, token);
+    if (!token.isEmpty())
+        endStartupNotification(connection, root, windowID, token);
     xcb_flush(connection);
 }
 
@@ -98,16 +132,14 @@ std::optional<quint32> startupTime(const QString &token)
 void activate(QWindow &window, const QString &token)
 {
     window.raise();
-    if (token.isEmpty()) {
-        window.requestActivate();
-        return;
-    }
     if (QGuiApplication::platformName() == u"xcb"_s) {
         activateOnX11(window, token);
         return;
     }
-    // The Wayland platform sends the token with its activation request and clears it.
-    qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    // The Wayland platform sends the token with its activation request and clears it; without one it asks the
+    // compositor for a token of its own.
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
     window.requestActivate();
 }
 

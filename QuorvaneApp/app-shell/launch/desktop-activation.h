@@ -17,8 +17,8 @@ namespace quorvane::DesktopActivation {
 [[nodiscard]] std::optional<quint32> startupTime(const QString &token);
 /// Brings the window forward and gives it the keyboard with another launch's token, which desktops that refuse
 /// windows taking the focus unasked accept: under Wayland the token goes with the activation request; under X11 the
-/// request carries the token's time, and the launch's startup notification is ended. Without a token the window
-/// is asked forward as it is.
+/// request carries the token's time, and the launch's startup notification is ended. Without a token the request
+/// carries the X server's time of now under X11, and under Wayland the platform's own token.
 void activate(QWindow &window, const QString &token);
 
 } // namespace quorvane::DesktopActivation

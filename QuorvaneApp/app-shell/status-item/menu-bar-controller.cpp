@@ -2,6 +2,7 @@
 
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/status-item/floating-status-item-window.h"
+#include "app-shell/status-item/status-notifier-item.h"
 #include "app-shell/status-item/tray-status-item.h"
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "popup-chrome/view-theme.h"
@@ -75,11 +76,17 @@ MenuBarController::~MenuBarController()
         disconnect(connection);
 }
 
-MenuBarController::SurfaceFactory MenuBarController::defaultSurfaceFactory(std::function<bool()> hasTray)
+MenuBarController::SurfaceFactory MenuBarController::defaultSurfaceFactory(std::function<StatusTrayKind()> trayKind)
 {
-    return [hasTray = std::move(hasTray)]() -> std::unique_ptr<StatusItemSurface> {
-        if (hasTray())
+    return [trayKind = std::move(trayKind)]() -> std::unique_ptr<StatusItemSurface> {
+        switch (trayKind()) {
+        case StatusTrayKind::StatusNotifierHost:
+            return std::make_unique<StatusNotifierItem>();
+        case StatusTrayKind::X11Tray:
             return std::make_unique<TrayStatusItem>();
+        case StatusTrayKind::None:
+            break;
+        }
         logWarning(lcAppShell(), "status_tray_unavailable", {{"fallback", "floating_window"}});
         return std::make_unique<FloatingStatusItemWindow>();
     };

@@ -4,6 +4,7 @@
 #include "app-shell/status-item/menu-bar-status-item-look.h"
 #include "app-shell/status-item/menu-bar-status-model.h"
 #include "app-shell/status-item/status-item-surface.h"
+#include "app-shell/status-item/status-tray-availability.h"
 #include "popup/menu-bar-popup-route-request.h"
 
 #include "foundation/clock.h"
@@ -67,8 +68,9 @@ public:
         const LaunchFlags &launch, std::optional<QChar> badge, SurfaceFactory makeSurface, QObject *parent = nullptr);
     ~MenuBarController() override;
 
-    /// The tray icon while `hasTray` answers true, else (logged) a small window at the top-right edge.
-    [[nodiscard]] static SurfaceFactory defaultSurfaceFactory(std::function<bool()> hasTray);
+    /// The item for the tray `trayKind` answers: a status notifier item of its own where a host of them is there,
+    /// the X11 tray icon on an X11 desktop without one, else (logged) a small window at the top-right edge.
+    [[nodiscard]] static SurfaceFactory defaultSurfaceFactory(std::function<StatusTrayKind()> trayKind);
 
     /// Wires the item to the live state, the update client and the quit coordinator. The model is held weakly
     /// when it is a QObject. A repeated call with the same model only refreshes.

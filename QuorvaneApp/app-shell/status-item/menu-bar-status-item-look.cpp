@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -66,6 +67,14 @@ double logoOpacity(bool isMonitoringEnabled)
 QString symbolicIconName(bool isMonitoringEnabled)
 {
     return isMonitoringEnabled ? u"quorvane-symbolic"_s : u"quorvane-paused-symbolic"_s;
+}
+
+bool isSymbolicIconInstalled(const QString &name)
+{
+    return !name.isEmpty()
+        && !QStandardPaths::locate(
+            QStandardPaths::GenericDataLocation, u"icons/hicolor/symbolic/apps/"_s + name + u".svg"_s)
+                .isEmpty();
 }
 
 std::optional<double> nextCountdownUpdateDelay(std::optional<Date> sessionEndsAt, Date now)

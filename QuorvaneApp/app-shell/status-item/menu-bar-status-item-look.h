@@ -50,6 +50,9 @@ inline constexpr char16_t logoResourcePath[] = u":/Quorvane/Mac/icons/menu-bar-l
 /// it: a tray that draws the icon in its panel's colour shows the plain logo, where a black badged one would not
 /// show at all on a dark panel.
 [[nodiscard]] QString symbolicIconName(bool isMonitoringEnabled);
+/// Whether a tray can find the symbolic icon `name` by itself: only an icon installed for the session has a name
+/// a tray can look up.
+[[nodiscard]] bool isSymbolicIconInstalled(const QString &name);
 
 /// Seconds from `now` until just after the session's remaining time crosses its next whole second; none without a
 /// session or from its end on.

@@ -46,7 +46,7 @@ StatusTrayAvailability::StatusTrayAvailability(QObject *parent)
         watcherService, watcherPath, watcherInterface, u"StatusNotifierHostUnregistered"_s, this, SLOT(askWatcher()));
     // Asked once while waiting, so that the status item starts where it will stay; later changes come as signals.
     m_isHostRegistered = isHostRegisteredNow();
-    m_isAvailable = m_isHostRegistered || hasX11Tray();
+    m_kind = kindFor(m_isHostRegistered);
 }
 
 bool StatusTrayAvailability::isHostRegisteredNow()
@@ -61,8 +61,8 @@ bool StatusTrayAvailability::isHostRegisteredNow()
 
 bool StatusTrayAvailability::hasX11Tray()
 {
-    // Qt decides once, at its first look, whether tray icons go over the session bus: asked before a host is there
-    // (a Wayland desktop whose tray comes later), it would never send them there. So under Wayland only the bus is
+    // Qt's tray icon decides once, at its first look, whether it goes over the session bus: asked before a host is
+    // there (a Wayland desktop whose tray comes later), it would never go there. So under Wayland only the bus is
     // asked, and the X11 tray counts only on an X11 desktop.
     return QGuiApplication::platformName() == u"xcb"_s && !DisplaySession::isWayland() && TrayStatusItem::isAvailable();
 }
@@ -84,15 +84,23 @@ void StatusTrayAvailability::askWatcher()
 void StatusTrayAvailability::setHostRegistered(bool isRegistered)
 {
     m_isHostRegistered = isRegistered;
-    setAvailable(isRegistered || hasX11Tray());
+    setKind(kindFor(isRegistered));
 }
 
-void StatusTrayAvailability::setAvailable(bool isAvailable)
+StatusTrayKind StatusTrayAvailability::kindFor(bool isHostRegistered)
 {
-    if (m_isAvailable == isAvailable)
+    if (isHostRegistered)
+        return StatusTrayKind::StatusNotifierHost;
+    return hasX11Tray() ? StatusTrayKind::X11Tray : StatusTrayKind::None;
+}
+
+void StatusTrayAvailability::setKind(StatusTrayKind kind)
+{
+    if (m_kind == kind)
         return;
-    m_isAvailable = isAvailable;
-    logInfo(lcAppShell(), "status_tray_changed", {{"available", isAvailable}});
+    m_kind = kind;
+    logInfo(lcAppShell(), "status_tray_changed",
+        {{"available", kind != StatusTrayKind::None}, {"host", kind == StatusTrayKind::StatusNotifierHost}});
     Q_EMIT availabilityChanged();
 }
 

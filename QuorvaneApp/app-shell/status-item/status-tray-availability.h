@@ -6,6 +6,15 @@ class QDBusServiceWatcher;
 
 namespace quorvane {
 
+/// How the desktop shows tray icons.
+enum class StatusTrayKind {
+    None,
+    /// A host of status notifier items, registered with the watcher on the session bus.
+    StatusNotifierHost,
+    /// The X11 tray of an X11 desktop without such a host.
+    X11Tray,
+};
+
 /// Whether the desktop shows tray icons, followed while the app runs: a tray can appear later (GNOME's AppIndicator
 /// extension turned on, a panel started) and go again. Tray icons reach the desktop as status notifier items, whose
 /// hosts register with the status notifier watcher on the session bus, or, on an X11 desktop, through the X11 tray.
@@ -14,10 +23,11 @@ class StatusTrayAvailability final : public QObject {
 public:
     explicit StatusTrayAvailability(QObject *parent = nullptr);
 
-    [[nodiscard]] bool isAvailable() const { return m_isAvailable; }
+    [[nodiscard]] StatusTrayKind kind() const { return m_kind; }
+    [[nodiscard]] bool isAvailable() const { return m_kind != StatusTrayKind::None; }
 
 Q_SIGNALS:
-    /// After `isAvailable` changed.
+    /// After `kind` changed.
     void availabilityChanged();
 
 private Q_SLOTS:
@@ -27,13 +37,14 @@ private Q_SLOTS:
 private:
     [[nodiscard]] static bool isHostRegisteredNow();
     void setHostRegistered(bool isRegistered);
-    void setAvailable(bool isAvailable);
+    void setKind(StatusTrayKind kind);
+    [[nodiscard]] static StatusTrayKind kindFor(bool isHostRegistered);
     /// The X11 tray, which only a display without a Wayland compositor behind it offers reliably.
     [[nodiscard]] static bool hasX11Tray();
 
     QDBusServiceWatcher *m_watcher;
     bool m_isHostRegistered = false;
-    bool m_isAvailable = false;
+    StatusTrayKind m_kind = StatusTrayKind::None;
 };
 
 } // namespace quorvane

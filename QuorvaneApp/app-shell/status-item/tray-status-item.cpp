@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QStandardPaths>
 #include <QSystemTrayIcon>
 
 using namespace Qt::StringLiterals;
@@ -112,12 +111,8 @@ void TrayStatusItem::setLogo(const QImage &logo, double opacity, const QString &
     }
     // By name, the tray looks the icon up itself and draws it in its panel's colour, light or dark; a bitmap alone
     // is shown as it is, and a black logo disappears on a dark panel. The name goes with the bitmap, for a tray
-    // that finds no icon by it. Only an icon installed for the session has a name a tray can find.
-    const bool isNameInstalled = !symbolicIconName.isEmpty()
-        && !QStandardPaths::locate(
-            QStandardPaths::GenericDataLocation, u"icons/hicolor/symbolic/apps/"_s + symbolicIconName + u".svg"_s)
-                .isEmpty();
-    if (isNameInstalled) {
+    // that finds no icon by it.
+    if (MenuBarStatusItemLook::isSymbolicIconInstalled(symbolicIconName)) {
         m_icon->setIcon(QIcon(new detail::NamedImageIconEngine(symbolicIconName, faded)));
         return;
     }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 
 namespace quorvane {
@@ -28,8 +29,24 @@ public:
     /// Every live instance whose tabs are scanned and enforced, in ascending process id order. Automated regular
     /// instances are among them.
     [[nodiscard]] QList<RunningApplication> tabHostBrowserInstances(SupportedBrowser browser) const;
+    /// For each of `browsers` that runs, the instance that stands for it: the interactive one, else its first tab
+    /// host. One listing of the processes serves them all, where asking browser by browser takes one each.
+    [[nodiscard]] std::map<SupportedBrowser, RunningApplication> mainBrowserInstances(
+        const QList<SupportedBrowser> &browsers) const;
 
 private:
+    /// The instances of each of `browsers` that count, from one listing of their programs' processes.
+    struct CountedInstances {
+        /// In ascending process id order, as are the tab hosts.
+        QList<RunningApplication> interactive;
+        QList<RunningApplication> tabHosts;
+    };
+    [[nodiscard]] std::map<SupportedBrowser, CountedInstances> countedInstances(
+        const QList<SupportedBrowser> &browsers) const;
+    /// The frontmost of `candidates`, else the one with the lowest process id; none without candidates.
+    [[nodiscard]] std::optional<RunningApplication> preferredInteractiveInstance(
+        const QList<RunningApplication> &candidates) const;
+
     const RunningApplications &m_applications;
     BrowserProcessEligibilityCache &m_cache;
 };

@@ -224,14 +224,21 @@ QString BrowserDesktopEntries::withAccess(const QString &systemEntry, const QStr
 {
     QStringList lines = systemEntry.split(u'\n');
     bool isMarked = false;
+    bool isInMainGroup = false;
     for (qsizetype index = 0; index < lines.size(); ++index) {
         QString &line = lines[index];
         const bool hasCarriageReturn = line.endsWith(u'\r');
         if (hasCarriageReturn)
             line.chop(1);
+        if (line.startsWith(u'['))
+            isInMainGroup = line.trimmed() == mainGroup;
         if (!isMarked && line.trimmed() == mainGroup) {
             lines.insert(index + 1, QString(markerKey) + u'=' + systemPath + (hasCarriageReturn ? u"\r"_s : QString()));
             isMarked = true;
+        } else if (isInMainGroup && lineKey(line) == u"DBusActivatable"_s) {
+            // Menus start an entry that D-Bus activates over the bus and never run its Exec line, which alone
+            // carries the switch.
+            line = line.first(line.indexOf(u'=') + 1) + u"false"_s;
         } else if (lineKey(line) == u"Exec"_s) {
             const qsizetype equals = line.indexOf(u'=');
             QString value = line.sliced(equals + 1);

@@ -72,8 +72,8 @@ public:
     /// The file names under which the browser's packages install their desktop entries.
     [[nodiscard]] static QStringList entryFileNames(SupportedBrowser browser);
     /// The system entry's text with DevTools on the loopback address added to every Exec line (the main one and
-    /// each action's) and the marker naming `systemPath`; nothing else changes. An Exec line that already asks for
-    /// a debugging port keeps it.
+    /// each action's) and the marker naming `systemPath`. An entry that D-Bus would activate is started through
+    /// its Exec line instead; nothing else changes. An Exec line that already asks for a debugging port keeps it.
     [[nodiscard]] static QString withAccess(const QString &systemEntry, const QString &systemPath);
     /// How the entry's main Exec line starts the browser with no file or address: unquoted, field codes dropped.
     /// None when the entry has no Exec line in its main group or the line cannot be read.

@@ -9,6 +9,8 @@
 #include "foundation/main-thread.h"
 #include "login-item/login-item-error.h"
 
+#include <QWindow>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -32,6 +34,7 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_isAnalyticsSharingEnabled(std::move(environment.isAnalyticsSharingEnabled))
     , m_loginItem(std::move(environment.loginItem))
     , m_isApplicationInstalled(std::move(environment.isApplicationInstalled))
+    , m_activateWindow(std::move(environment.activateWindow))
     , m_blockedPageServer(environment.blockedPageServer)
     , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
     , m_usage(*this, *this, m_controlList, m_unlockState, m_dayActivity)
@@ -139,6 +142,16 @@ Date FocusRuntime::now() const
 bool FocusRuntime::isAnalyticsSharingEnabled() const
 {
     return m_isAnalyticsSharingEnabled && m_isAnalyticsSharingEnabled();
+}
+
+void FocusRuntime::activateWindow(QWindow &window) const
+{
+    if (m_activateWindow) {
+        m_activateWindow(window);
+        return;
+    }
+    window.raise();
+    window.requestActivate();
 }
 
 bool FocusRuntime::isApplicationInstalled(const QString &bundleIdentifier) const

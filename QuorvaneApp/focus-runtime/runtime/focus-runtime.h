@@ -57,6 +57,8 @@
 #include <memory>
 #include <optional>
 
+class QWindow;
+
 namespace quorvane {
 
 class QuorvaneTelemetry;
@@ -84,6 +86,9 @@ struct FocusRuntimeEnvironment {
     /// Answers the browser check in place of the browsers, one surface per supported browser in browser order; with
     /// none the browsers themselves are asked. Sample data answers it where no real browser may be reached.
     std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers {};
+    /// Brings a window of the app forward with the keyboard, as the desktop allows an application to ask unprompted;
+    /// without one the window is only asked forward.
+    std::function<void(QWindow &)> activateWindow {};
 };
 
 /// The focus state put together: its owners (the controls and the active control, the running allowed session and the
@@ -184,6 +189,8 @@ public:
     /// The account whose data is live.
     [[nodiscard]] const std::optional<QString> &activeActivityUserID() const { return m_activeActivityUserID; }
     [[nodiscard]] bool isMenuBarPopupPresented() const { return m_isMenuBarPopupPresented; }
+    /// Brings the app's window forward with the keyboard (a browser's restart took it).
+    void activateWindow(QWindow &window) const;
     [[nodiscard]] const FocusRuntimeStore &store() const { return *m_store; }
     [[nodiscard]] const Calendar &calendar() const { return m_calendar; }
     /// Where the blocked page and its previews are served.
@@ -378,6 +385,7 @@ private:
     std::function<bool()> m_isAnalyticsSharingEnabled;
     std::shared_ptr<LoginItemService> m_loginItem;
     std::function<bool(const QString &)> m_isApplicationInstalled;
+    std::function<void(QWindow &)> m_activateWindow;
     QuorvaneControlMutationCoordinator<FocusRuntimeSnapshot> m_controlMutations;
     QPointer<BlockedPageLocalServer> m_blockedPageServer;
     BlockedPageURLSources m_blockedPageURLSources;

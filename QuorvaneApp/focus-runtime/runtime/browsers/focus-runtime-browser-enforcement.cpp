@@ -19,7 +19,8 @@ constexpr qsizetype rememberedEnforcementRelevance = 4096;
 
 } // namespace
 
-QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceIncludedBrowsers()
+QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceIncludedBrowsers(
+    std::optional<std::map<SupportedBrowser, qint32>> mainProcesses)
 {
     assertMainThread();
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
@@ -43,7 +44,11 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceIncludedBrowsers()
         if (!self->m_isRefreshingBrowserSurfaces
             && (surface.status == BrowserAutomationStatus::Unknown
                 || surface.status == BrowserAutomationStatus::BrowserNotRunning)) {
-            if (!automation->instances().tabHostBrowserInstances(surface.browser).isEmpty())
+            // A browser with a main process has a tab host: the one, or the first of them.
+            const bool isRunning = mainProcesses
+                ? mainProcesses->contains(surface.browser)
+                : !automation->instances().tabHostBrowserInstances(surface.browser).isEmpty();
+            if (isRunning)
                 self->refreshBrowserSurfaces();
             continue;
         }

@@ -135,8 +135,10 @@ public:
     // Enforcement and redirects.
 
     /// Redirects or restores the tabs of every included, authorised browser. Never fails; a browser's failure
-    /// shows in the runtime's error text.
-    [[nodiscard]] QCoro::Task<> enforceIncludedBrowsers();
+    /// shows in the runtime's error text. `mainProcesses`, the included browsers' main processes as a tick just
+    /// found them, spares the pass a listing of its own.
+    [[nodiscard]] QCoro::Task<> enforceIncludedBrowsers(
+        std::optional<std::map<SupportedBrowser, qint32>> mainProcesses = std::nullopt);
     /// The catch of the URL by one site of the plan's strictest control; none when it is not caught.
     [[nodiscard]] std::optional<BrowserBlockMatch> blockMatch(const QUrl &url, const RuntimePlan &plan) const;
 
@@ -178,11 +180,15 @@ private:
     bool hardenedQuittingAllowsBrowserChange(Date date);
     /// The surface of the frontmost, included browser still shows a state that a refresh could improve.
     [[nodiscard]] bool shouldRefreshSurfaceForFrontmostBrowser(const BrowserInstrumentSurface &surface) const;
-    /// The main process of each browser that the probe asks: its interactive instance, else its first tab host.
+    /// Whether the browser's main process is looked for: blocking covers it, and the latest look did not find it
+    /// missing from the machine.
+    [[nodiscard]] bool isLookedForRunning(SupportedBrowser browser) const;
+    /// The main process of each browser that is looked for: its interactive instance, else its first tab host.
     [[nodiscard]] std::map<SupportedBrowser, qint32> browserMainProcesses() const;
     /// Whether an included browser's main process has changed (started, gone, replaced) since the last refresh
-    /// began. An authorised surface found on the old process stops counting as authorised at once.
-    [[nodiscard]] bool noteBrowserProcessChanges();
+    /// began, `current` being the main processes now. An authorised surface found on the old process stops
+    /// counting as authorised at once.
+    [[nodiscard]] bool noteBrowserProcessChanges(const std::map<SupportedBrowser, qint32> &current);
     void keepDesktopEntriesInStep(SupportedBrowser browser, BrowserDesktopEntryAccess access);
     /// Counts a failed front-tab read; the third in a row turns into the browser's status and message.
     void noteMonitorFailure(SupportedBrowser browser, const QString &message);

@@ -325,8 +325,7 @@ void FocusRuntimeBrowserEnforcement::bringOnboardingWindowForward()
         return;
     for (QWindow *window : QGuiApplication::topLevelWindows()) {
         if (window->isVisible() && window->title() == u"Quorvane"_s) {
-            window->raise();
-            window->requestActivate();
+            m_runtime.activateWindow(*window);
             return;
         }
     }

@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -166,30 +168,33 @@ void FocusRuntimeBrowserEnforcement::markFrontmostBrowserSurface(const std::opti
 
 std::map<SupportedBrowser, qint32> FocusRuntimeBrowserEnforcement::browserMainProcesses() const
 {
-    std::map<SupportedBrowser, qint32> processes;
-    const BrowserInstances &instances = m_browserAutomation->instances();
-    // Each look reads the process table, once a tick: only the browsers that blocking covers are looked for.
-    const auto included = m_browsers.includedBrowserIds();
+    // Only the browsers that blocking covers and that the latest look found installed are looked for, all in one
+    // listing of the processes: with none left, the tick reads no process at all.
+    QList<SupportedBrowser> included;
     for (const SupportedBrowser browser : allCases<SupportedBrowser>()) {
-        if (!canRunHere(browser) || !included.contains(bundleIdentifier(browser)))
-            continue;
-        std::optional<RunningApplication> instance = instances.interactiveBrowserInstance(browser);
-        if (!instance) {
-            const QList<RunningApplication> hosts = instances.tabHostBrowserInstances(browser);
-            if (!hosts.isEmpty())
-                instance = hosts.first();
-        }
-        if (instance)
-            processes[browser] = instance->processIdentifier;
+        if (canRunHere(browser) && isLookedForRunning(browser))
+            included.append(browser);
     }
+    std::map<SupportedBrowser, qint32> processes;
+    for (const auto &[browser, instance] : m_browserAutomation->instances().mainBrowserInstances(included))
+        processes.emplace(browser, instance.processIdentifier);
     return processes;
 }
 
-bool FocusRuntimeBrowserEnforcement::noteBrowserProcessChanges()
+bool FocusRuntimeBrowserEnforcement::isLookedForRunning(SupportedBrowser browser) const
+{
+    if (!m_browsers.includedBrowserIds().contains(bundleIdentifier(browser)))
+        return false;
+    const QList<BrowserInstrumentSurface> &surfaces = m_browsers.surfaces();
+    return std::none_of(surfaces.cbegin(), surfaces.cend(), [browser](const BrowserInstrumentSurface &surface) {
+        return surface.browser == browser && surface.status == BrowserAutomationStatus::BrowserNotInstalled;
+    });
+}
+
+bool FocusRuntimeBrowserEnforcement::noteBrowserProcessChanges(const std::map<SupportedBrowser, qint32> &current)
 {
     if (!m_probedProcesses)
         return false;
-    const std::map<SupportedBrowser, qint32> current = browserMainProcesses();
     if (current == *m_probedProcesses)
         return false;
     bool hasIncludedChange = false;
@@ -201,8 +206,7 @@ bool FocusRuntimeBrowserEnforcement::noteBrowserProcessChanges()
         const bool isRunning = now != current.end();
         const qint32 was = wasRunning ? before->second : 0;
         const qint32 is = isRunning ? now->second : 0;
-        if ((wasRunning == isRunning && was == is)
-            || !m_browsers.includedBrowserIds().contains(bundleIdentifier(surface.browser)))
+        if ((wasRunning == isRunning && was == is) || !isLookedForRunning(surface.browser))
             continue;
         hasIncludedChange = true;
         logInfo(lcBrowserMonitoring(), "browser_process_changed",

@@ -183,7 +183,9 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
         co_return;
     }
 
-    bool refreshesSurfaces = noteBrowserProcessChanges();
+    // The one listing of the browsers' processes this tick makes; the enforcement below goes by it too.
+    const std::map<SupportedBrowser, qint32> mainProcesses = browserMainProcesses();
+    bool refreshesSurfaces = noteBrowserProcessChanges(mainProcesses);
     const std::optional<SupportedBrowser> browser = activityBrowser(frontmostBundleIdentifier);
     std::optional<BrowserInstrumentSurface> surface;
     if (browser) {
@@ -255,7 +257,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
     }
 
     self->m_unlockRequests.expireActiveSessionIfNeeded();
-    co_await self->enforceIncludedBrowsers();
+    co_await self->enforceIncludedBrowsers(mainProcesses);
     if (!self)
         co_return;
     // The refresh outlives the tick and must see processes as they are now.
