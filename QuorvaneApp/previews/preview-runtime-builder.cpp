@@ -456,8 +456,7 @@ std::unique_ptr<FocusRuntime> makePreviewFocusRuntime(PreviewRuntimeKind kind, c
     // nothing is saved for it.
     {
         const FocusRuntime::AccountActivityScope scope(*runtime);
-        runtime->controlList().setControls(snapshot.controls);
-        runtime->controlList().setActiveControlID(snapshot.activeControlID);
+        runtime->controlList().commit(snapshot.controls, snapshot.activeControlID, std::nullopt);
         runtime->dayActivity().setDayRecords(snapshot.dayRecords);
         runtime->dayActivity().setStreakHistory(snapshot.streakHistory);
         runtime->dayActivity().setDailyScoreRecords(snapshot.dailyScoreRecords);

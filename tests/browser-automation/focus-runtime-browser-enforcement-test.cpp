@@ -380,6 +380,27 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, enforcementFollowsTabsThatChangeSites
     }
 }
 
+TEST_F(FocusRuntimeBrowserEnforcementTest, tabsLeftAloneAreJudgedAgainOnceTheControlsChange)
+{
+    SimulatedBrowserProcess *chrome = m_world.launch(
+        SupportedBrowser::GoogleChrome, chromiumModel({{u"https://news.example/"_s, u"https://docs.example/"_s}}));
+    ASSERT_TRUE(chrome);
+    authorize(SupportedBrowser::GoogleChrome);
+    setControls({control(videoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
+    // Two passes over the same tabs, so that the browser's tabs are known to need nothing.
+    resultOf(runtime().browserEnforcement().enforceIncludedBrowsers());
+    resultOf(runtime().browserEnforcement().enforceIncludedBrowsers());
+    EXPECT_EQ(tabURLs(*chrome), (QStringList {u"https://news.example/"_s, u"https://docs.example/"_s}));
+
+    // The tabs stay as they are; only the control now names one of their sites.
+    setControls({control(videoControlID, {u"news.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
+    resultOf(runtime().browserEnforcement().enforceIncludedBrowsers());
+    const QStringList urls = tabURLs(*chrome);
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_TRUE(payloadOf(urls.at(0)).has_value());
+    EXPECT_EQ(urls.at(1), u"https://docs.example/"_s);
+}
+
 TEST_F(FocusRuntimeBrowserEnforcementTest, everyBrowserIsEnforcedInOnePassWhileAnotherFails)
 {
     setControls({control(videoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});

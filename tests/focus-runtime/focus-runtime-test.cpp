@@ -159,16 +159,15 @@ TEST_F(SnapshotPersistence, ownerChangesReachTheRuntimeAndOneSaveButNoneAsAccoun
         std::function<void()> undo;
     } cases[] = {
         {"controls", &FocusRuntime::controlsChanged,
-            [&] { live.controlList().setControls({makeControl(firstID)}); },
-            [&] { live.controlList().setControls({}); }},
+            [&] { live.controlList().commit({makeControl(firstID)}, firstID, std::nullopt); },
+            [&] { live.controlList().commit({}, std::nullopt, std::nullopt); }},
         {"session", &FocusRuntime::activeSessionChanged,
             [&] { live.unlockState().setActiveSession(sessionEndingAt(now().addingSeconds(60))); },
             [&] { live.unlockState().setActiveSession(std::nullopt); }},
         {"day_activity", &FocusRuntime::dailyScoreIneligibleDayKeysChanged,
             [&] { live.dayActivity().setDailyScoreIneligibleDayKeys({u"2025-03-30"_s}); },
             [&] { live.dayActivity().setDailyScoreIneligibleDayKeys({}); }},
-        {"browsers", &FocusRuntime::isMonitoringEnabledChanged,
-            [&] { live.browsers().setMonitoringEnabled(false); },
+        {"browsers", &FocusRuntime::isMonitoringEnabledChanged, [&] { live.browsers().setMonitoringEnabled(false); },
             [&] { live.browsers().setMonitoringEnabled(true); }},
     };
     for (const auto &c : cases) {

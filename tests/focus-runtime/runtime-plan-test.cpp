@@ -253,15 +253,15 @@ TEST(RuntimePlan, seedKeysUseTheUpperCaseControlIdHostDayAndSessionCount)
     const QList<DayRecord> records {tracked(firstID, 60, 2)};
     const QUuid attempt = uuid(u"0a0b0c0d-1e2f-4a5b-8c6d-7e8f9a0b1c2d");
 
-    EXPECT_EQ(RuntimePlan::frictionSeedKey(randomControl, records, visit, now, calendar),
+    EXPECT_EQ(RuntimePlan::frictionSeedKey(randomControl, records, VisitAddress(visit), now, calendar),
         u"6F1C2D3E-4A5B-4C6D-8E9F-0A1B2C3D4E5F|www.news.example|2025-03-12|2"_s);
-    EXPECT_EQ(RuntimePlan::frictionSeedKey(randomControl, {}, QUrl(u"about:blank"_s), now, calendar),
+    EXPECT_EQ(RuntimePlan::frictionSeedKey(randomControl, {}, VisitAddress(QUrl(u"about:blank"_s)), now, calendar),
         u"6F1C2D3E-4A5B-4C6D-8E9F-0A1B2C3D4E5F||2025-03-12|0"_s);
-    EXPECT_EQ(RuntimePlan::quoteSeed(randomControl, records, visit, now, calendar),
+    EXPECT_EQ(RuntimePlan::quoteSeed(randomControl, records, VisitAddress(visit), now, calendar),
         u"6F1C2D3E-4A5B-4C6D-8E9F-0A1B2C3D4E5F|www.news.example|2025-03-12|2|quote"_s);
-    EXPECT_EQ(RuntimePlan::quoteSeed(randomControl, records, visit, now, calendar, attempt),
+    EXPECT_EQ(RuntimePlan::quoteSeed(randomControl, records, VisitAddress(visit), now, calendar, attempt),
         u"6F1C2D3E-4A5B-4C6D-8E9F-0A1B2C3D4E5F|www.news.example|2025-03-12|attempt:0A0B0C0D-1E2F-4A5B-8C6D-7E8F9A0B1C2D|quote"_s);
-    EXPECT_EQ(RuntimePlan::quoteSeed(waitControl, records, visit, now, calendar, attempt),
+    EXPECT_EQ(RuntimePlan::quoteSeed(waitControl, records, VisitAddress(visit), now, calendar, attempt),
         u"6F1C2D3E-4A5B-4C6D-8E9F-0A1B2C3D4E5F|www.news.example|2025-03-12"_s);
 }
 

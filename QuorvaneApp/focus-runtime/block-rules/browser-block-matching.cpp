@@ -10,6 +10,15 @@ namespace quorvane {
 
 std::optional<BrowserBlockMatch> blockMatch(const QList<Control> &controls, const RuntimePlan &plan, const QUrl &url)
 {
+    return blockMatch(controls, plan, VisitAddress(url));
+}
+
+std::optional<BrowserBlockMatch> blockMatch(
+    const QList<Control> &controls, const RuntimePlan &plan, const VisitAddress &visit)
+{
+    const std::optional<QString> &host = visit.matchableHost;
+    if (!host)
+        return std::nullopt;
     if (!plan.strictestControlID)
         return std::nullopt;
     const auto control = std::ranges::find_if(
@@ -19,12 +28,9 @@ std::optional<BrowserBlockMatch> blockMatch(const QList<Control> &controls, cons
     for (const WebsiteTarget &site : control->sites) {
         if (ControlSiteMatch::isProductWebsiteDomain(site.domain))
             continue;
-        const auto host = ControlSiteMatch::matchableHost(url);
-        if (!host)
-            continue;
         if (ControlSiteMatch::hostMatchesDomain(*host, site.domain))
             // The rule's own test is final, even where it disagrees with the normalised one (a trailing dot).
-            return BrowserBlockRule::forSite(control->id, site.domain, site.displayName).match(url);
+            return BrowserBlockRule::forSite(control->id, site.domain, site.displayName).match(visit);
     }
     return std::nullopt;
 }

@@ -17,5 +17,7 @@ namespace quorvane {
 /// site on the product's own website never does, so the blocked page is never caught itself.
 [[nodiscard]] std::optional<BrowserBlockMatch> blockMatch(
     const QList<Control> &controls, const RuntimePlan &plan, const QUrl &url);
+[[nodiscard]] std::optional<BrowserBlockMatch> blockMatch(
+    const QList<Control> &controls, const RuntimePlan &plan, const VisitAddress &visit);
 
 } // namespace quorvane

@@ -17,10 +17,14 @@ BrowserBlockRule BrowserBlockRule::forSite(const QUuid &controlID, const QString
 
 std::optional<BrowserBlockMatch> BrowserBlockRule::match(const QUrl &url) const
 {
-    const QString scheme = url.scheme().toLower();
-    if (scheme != u"http"_s && scheme != u"https"_s)
+    return match(VisitAddress(url));
+}
+
+std::optional<BrowserBlockMatch> BrowserBlockRule::match(const VisitAddress &visit) const
+{
+    if (!visit.isWeb)
         return std::nullopt;
-    QString urlHost = ControlSiteMatch::urlHost(url).toLower();
+    QString urlHost = visit.host.toLower();
     if (urlHost.isEmpty())
         return std::nullopt;
     if (urlHost.startsWith(u"www."_s))
@@ -28,7 +32,7 @@ std::optional<BrowserBlockMatch> BrowserBlockRule::match(const QUrl &url) const
     if (!ControlSiteMatch::hostMatchesDomain(urlHost, host))
         return std::nullopt;
     return BrowserBlockMatch {
-        .ruleID = id, .controlID = controlID, .domain = host, .displayName = displayName, .originalURL = url};
+        .ruleID = id, .controlID = controlID, .domain = host, .displayName = displayName, .originalURL = visit.url};
 }
 
 void to_json(Json &json, const BrowserBlockRule &rule)

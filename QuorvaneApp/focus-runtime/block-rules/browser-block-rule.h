@@ -1,6 +1,7 @@
 #pragma once
 
 #include "focus-runtime/block-rules/browser-block-match.h"
+#include "focus-runtime/model/visit-address.h"
 
 #include "foundation/json-forward.h"
 
@@ -28,6 +29,7 @@ struct BrowserBlockRule {
     /// A match when the URL is http or https and its host, lower-cased and without one leading "www.", is the
     /// rule's host or lies under it. Port, path, query and fragment play no part.
     [[nodiscard]] std::optional<BrowserBlockMatch> match(const QUrl &url) const;
+    [[nodiscard]] std::optional<BrowserBlockMatch> match(const VisitAddress &visit) const;
 
     friend bool operator==(const BrowserBlockRule &, const BrowserBlockRule &) = default;
 };

@@ -1,5 +1,7 @@
 #include "control-site-match.h"
 
+#include "focus-runtime/model/visit-address.h"
+
 #include "control-model/draft/control-draft.h"
 
 using namespace Qt::StringLiterals;
@@ -23,13 +25,7 @@ QString urlHost(const QUrl &url)
 
 std::optional<QString> matchableHost(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    if (scheme != u"http"_s && scheme != u"https"_s)
-        return std::nullopt;
-    const QString host = urlHost(url);
-    if (host.isEmpty())
-        return std::nullopt;
-    return WebsiteTarget::normalizeDomain(host.toLower());
+    return VisitAddress(url).matchableHost;
 }
 
 bool hostMatchesDomain(QStringView host, QStringView domain)

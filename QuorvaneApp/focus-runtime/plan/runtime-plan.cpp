@@ -36,9 +36,9 @@ qint64 grantedSessionsToday(const Control &control, const QList<DayRecord> &dayR
     return record ? record->grantedSessionCount : 0;
 }
 
-QString visitKey(const Control &control, const QUrl &url, const QString &today)
+QString visitKey(const Control &control, const VisitAddress &visit, const QString &today)
 {
-    return uuidString(control.id) + u'|' + ControlSiteMatch::urlHost(url) + u'|' + today;
+    return uuidString(control.id) + u'|' + visit.host + u'|' + today;
 }
 
 QuorvaneInterruptionFrictionStep stepFor(
@@ -81,10 +81,10 @@ qint64 stepSeconds(const QuorvaneInterruptionFrictionStep &step)
     Q_UNREACHABLE();
 }
 
-bool coversVisit(
-    const std::optional<FocusAllowedSession> &session, const QList<QUuid> &sourceControlIDs, const QUrl &url, Date now)
+bool coversVisit(const std::optional<FocusAllowedSession> &session, const QList<QUuid> &sourceControlIDs,
+    const VisitAddress &visit, Date now)
 {
-    if (!session || !(now < session->endsAt) || !session->allowsURL(url))
+    if (!session || !(now < session->endsAt) || !session->allowsVisit(visit))
         return false;
     return std::all_of(sourceControlIDs.begin(), sourceControlIDs.end(),
         [&](const QUuid &id) { return session->controlIDs.contains(id); });
@@ -106,7 +106,14 @@ qint64 overLimitUnlockDelay(const Control &control)
 std::optional<RuntimePlan> RuntimePlan::evaluate(const QList<Control> &controls, const QList<DayRecord> &dayRecords,
     const std::optional<FocusAllowedSession> &activeSession, const QUrl &url, Date now, const Calendar &calendar)
 {
-    const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
+    return evaluate(controls, dayRecords, activeSession, VisitAddress(url), now, calendar);
+}
+
+std::optional<RuntimePlan> RuntimePlan::evaluate(const QList<Control> &controls, const QList<DayRecord> &dayRecords,
+    const std::optional<FocusAllowedSession> &activeSession, const VisitAddress &visit, Date now,
+    const Calendar &calendar)
+{
+    const std::optional<QString> &host = visit.matchableHost;
     if (!host)
         return std::nullopt;
     const QString today = QuorvaneDayKey::string(now, calendar);
@@ -140,7 +147,7 @@ std::optional<RuntimePlan> RuntimePlan::evaluate(const QList<Control> &controls,
     const Control &control = strictest.control;
     plan.strictestControlID = control.id;
     plan.overLimitUnlockDelaySeconds = overLimitUnlockDelay(control);
-    const bool isCovered = coversVisit(activeSession, plan.sourceControlIDs, url, now);
+    const bool isCovered = coversVisit(activeSession, plan.sourceControlIDs, visit, now);
 
     const auto *allowance = control.openingRule.allowance();
     if (!allowance) {
@@ -179,9 +186,9 @@ std::optional<RuntimePlan> RuntimePlan::evaluate(const QList<Control> &controls,
 
     const QList<QuorvaneResolvedFriction> resolved
         = QuorvaneRandomFrictionResolver::resolve(allowance->effectiveFrictionConfigurations(),
-            allowance->frictionStackCount, frictionSeedKey(control, dayRecords, url, now, calendar), 0);
+            allowance->frictionStackCount, frictionSeedKey(control, dayRecords, visit, now, calendar), 0);
     const QList<QuorvaneInterruptionFrictionStep> steps
-        = frictionStepsFor(resolved, control, dayRecords, url, now, calendar);
+        = frictionStepsFor(resolved, control, dayRecords, visit, now, calendar);
     if (!steps.isEmpty()) {
         const QuorvaneInterruptionFrictionStep &first = steps.first();
         plan.fixedFrictionSeconds = stepSeconds(first);
@@ -219,7 +226,15 @@ QList<QuorvaneInterruptionFrictionStep> RuntimePlan::frictionStepsFor(
     const QList<DayRecord> &dayRecords, const QUrl &url, Date now, const Calendar &calendar,
     const std::optional<QUuid> &attemptID)
 {
-    const QString seed = quoteSeed(control, dayRecords, url, now, calendar, attemptID);
+    return frictionStepsFor(resolvedFrictions, control, dayRecords, VisitAddress(url), now, calendar, attemptID);
+}
+
+QList<QuorvaneInterruptionFrictionStep> RuntimePlan::frictionStepsFor(
+    const QList<QuorvaneResolvedFriction> &resolvedFrictions, const Control &control,
+    const QList<DayRecord> &dayRecords, const VisitAddress &visit, Date now, const Calendar &calendar,
+    const std::optional<QUuid> &attemptID)
+{
+    const QString seed = quoteSeed(control, dayRecords, visit, now, calendar, attemptID);
     QList<QuorvaneInterruptionFrictionStep> steps;
     for (qsizetype position = 0; position < resolvedFrictions.size(); ++position) {
         QuorvaneInterruptionFrictionStep step = stepFor(resolvedFrictions[position], seed, position);
@@ -230,18 +245,18 @@ QList<QuorvaneInterruptionFrictionStep> RuntimePlan::frictionStepsFor(
     return steps;
 }
 
-QString RuntimePlan::frictionSeedKey(
-    const Control &control, const QList<DayRecord> &dayRecords, const QUrl &url, Date now, const Calendar &calendar)
+QString RuntimePlan::frictionSeedKey(const Control &control, const QList<DayRecord> &dayRecords,
+    const VisitAddress &visit, Date now, const Calendar &calendar)
 {
     const QString today = QuorvaneDayKey::string(now, calendar);
-    return visitKey(control, url, today) + u'|' + QString::number(grantedSessionsToday(control, dayRecords, today));
+    return visitKey(control, visit, today) + u'|' + QString::number(grantedSessionsToday(control, dayRecords, today));
 }
 
-QString RuntimePlan::quoteSeed(const Control &control, const QList<DayRecord> &dayRecords, const QUrl &url, Date now,
-    const Calendar &calendar, const std::optional<QUuid> &attemptID)
+QString RuntimePlan::quoteSeed(const Control &control, const QList<DayRecord> &dayRecords, const VisitAddress &visit,
+    Date now, const Calendar &calendar, const std::optional<QUuid> &attemptID)
 {
     const QString today = QuorvaneDayKey::string(now, calendar);
-    QString seed = visitKey(control, url, today);
+    QString seed = visitKey(control, visit, today);
     const auto *allowance = control.openingRule.allowance();
     if (!allowance || allowance->friction != QuorvaneControlFrictionPreset::Random)
         return seed;

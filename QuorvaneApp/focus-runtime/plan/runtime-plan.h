@@ -1,6 +1,7 @@
 #pragma once
 
 #include "focus-runtime/model/day-record.h"
+#include "focus-runtime/model/visit-address.h"
 #include "focus-runtime/plan/enforcement-state.h"
 #include "focus-runtime/unlock/focus-allowed-session.h"
 
@@ -62,6 +63,10 @@ struct RuntimePlan {
     [[nodiscard]] static std::optional<RuntimePlan> evaluate(const QList<Control> &controls,
         const QList<DayRecord> &dayRecords, const std::optional<FocusAllowedSession> &activeSession, const QUrl &url,
         Date now, const Calendar &calendar);
+    /// The same for an address whose hosts are already worked out.
+    [[nodiscard]] static std::optional<RuntimePlan> evaluate(const QList<Control> &controls,
+        const QList<DayRecord> &dayRecords, const std::optional<FocusAllowedSession> &activeSession,
+        const VisitAddress &visit, Date now, const Calendar &calendar);
 
     /// Whether `a` comes before `b` in strictness: over its limit, then allowing no time, then the smaller day limit,
     /// the longer friction wait, the shorter session (these three between controls that allow some time), then the
@@ -74,13 +79,19 @@ struct RuntimePlan {
         const QList<QuorvaneResolvedFriction> &resolvedFrictions, const Control &control,
         const QList<DayRecord> &dayRecords, const QUrl &url, Date now, const Calendar &calendar,
         const std::optional<QUuid> &attemptID = std::nullopt);
+    [[nodiscard]] static QList<QuorvaneInterruptionFrictionStep> frictionStepsFor(
+        const QList<QuorvaneResolvedFriction> &resolvedFrictions, const Control &control,
+        const QList<DayRecord> &dayRecords, const VisitAddress &visit, Date now, const Calendar &calendar,
+        const std::optional<QUuid> &attemptID = std::nullopt);
 
-    /// The seed key of the frictions a visit draws: "<CONTROL-UUID>|<host>|<day key>|<sessions granted today>".
+    /// The seed key of the frictions a visit draws: "<CONTROL-UUID>|<host>|<day key>|<sessions granted today>", the
+    /// host as the URL gives it.
     [[nodiscard]] static QString frictionSeedKey(const Control &control, const QList<DayRecord> &dayRecords,
-        const QUrl &url, Date now, const Calendar &calendar);
+        const VisitAddress &visit, Date now, const Calendar &calendar);
     /// The key from which reflection prompts are drawn (each step appends "|step:" and its position).
-    [[nodiscard]] static QString quoteSeed(const Control &control, const QList<DayRecord> &dayRecords, const QUrl &url,
-        Date now, const Calendar &calendar, const std::optional<QUuid> &attemptID = std::nullopt);
+    [[nodiscard]] static QString quoteSeed(const Control &control, const QList<DayRecord> &dayRecords,
+        const VisitAddress &visit, Date now, const Calendar &calendar,
+        const std::optional<QUuid> &attemptID = std::nullopt);
 
     /// The allowance line for the control's name; none for a control that allows no time.
     [[nodiscard]] std::optional<QuorvaneAllowanceStatusCopy> allowanceStatusCopy(const QString &controlName) const;

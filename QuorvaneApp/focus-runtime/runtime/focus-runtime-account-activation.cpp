@@ -15,13 +15,15 @@ namespace quorvane {
 
 FocusRuntimeAccountActivation::FocusRuntimeAccountActivation(FocusRuntime &runtime, FocusRuntimeHost &host,
     FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity,
-    FocusRuntimeBrowsers &browsers)
+    FocusRuntimeBrowsers &browsers, FocusRuntimeUsage &usage, FocusRuntimeBrowserEnforcement &browserEnforcement)
     : m_runtime(runtime)
     , m_host(host)
     , m_controlList(controlList)
     , m_unlockState(unlockState)
     , m_dayActivity(dayActivity)
     , m_browsers(browsers)
+    , m_usage(usage)
+    , m_browserEnforcement(browserEnforcement)
 {
 }
 
@@ -51,8 +53,7 @@ bool FocusRuntimeAccountActivation::activateAccountData(const QString &userIDTex
         const FocusRuntime::AccountActivityScope scope(m_runtime);
         m_unlockState.setActiveSession(carriedSession);
         m_unlockState.setPendingUnlockRequests({});
-        m_controlList.setControls(data.controls);
-        m_controlList.setActiveControlID(data.activeControlID);
+        m_controlList.commit(data.controls, data.activeControlID, data.frictionPreference);
         m_dayActivity.setDayRecords(data.dayRecords);
         m_dayActivity.setStreakHistory(data.streakHistory);
         m_dayActivity.setDailyScoreRecords(data.dailyScoreRecords);
@@ -60,13 +61,12 @@ bool FocusRuntimeAccountActivation::activateAccountData(const QString &userIDTex
         m_dayActivity.setAllowedSessionEvidence(data.allowedSessionEvidence);
         m_dayActivity.setDailyScoreObservationStartedDayKey(data.dailyScoreObservationStartedDayKey);
         m_dayActivity.setDailyScoreIneligibleDayKeys(data.dailyScoreIneligibleDayKeys);
-        m_controlList.setFrictionPreference(data.frictionPreference);
-        m_runtime.usage().refreshUsageSnapshot();
+        m_usage.refreshUsageSnapshot();
     }
     m_host.finishApplyingAccountActivity();
     m_host.setActiveActivityUserID(userID);
     const Date moment = m_host.now();
-    m_runtime.usage().publishTelemetryReports(moment);
+    m_usage.publishTelemetryReports(moment);
     m_runtime.resumeLaunchActivities();
     logInfo(lcFocusRuntime(), "account_data_activated",
         {{"controls", m_controlList.controls().size()}, {"session_carried_over", carriedSession.has_value()}});
@@ -88,9 +88,8 @@ void FocusRuntimeAccountActivation::clearAccountScopedState()
     m_host.clearControlReconciliation();
     {
         const FocusRuntime::AccountActivityScope scope(m_runtime);
-        m_runtime.browserEnforcement().suspendMonitoringSignedOut();
-        m_controlList.setControls({});
-        m_controlList.setActiveControlID(std::nullopt);
+        m_browserEnforcement.suspendMonitoringSignedOut();
+        m_controlList.commit({}, std::nullopt, std::nullopt);
         m_dayActivity.setDayRecords({});
         m_dayActivity.setStreakHistory(FocusStreakHistory::empty());
         m_dayActivity.setDailyScoreRecords({});
@@ -98,12 +97,11 @@ void FocusRuntimeAccountActivation::clearAccountScopedState()
         m_dayActivity.setAllowedSessionEvidence({});
         m_dayActivity.setDailyScoreObservationStartedDayKey(std::nullopt);
         m_dayActivity.setDailyScoreIneligibleDayKeys({});
-        m_controlList.setFrictionPreference(std::nullopt);
     }
     m_host.finishApplyingAccountActivity();
     resetActivityIdentity();
     m_host.forgetResumedLaunchActivities();
-    m_runtime.usage().refreshUsageSnapshot();
+    m_usage.refreshUsageSnapshot();
     logInfo(lcFocusRuntime(), "account_data_cleared");
 }
 
@@ -120,8 +118,7 @@ void FocusRuntimeAccountActivation::reloadAccountData(const QString &userIDText)
         return;
 
     // Not raised into an account activity: every changed value is saved as usual.
-    m_controlList.setControls(snapshot.controls);
-    m_controlList.setActiveControlID(snapshot.activeControlID);
+    m_controlList.commit(snapshot.controls, snapshot.activeControlID, snapshot.frictionPreference);
     m_unlockState.setActiveSession(std::nullopt);
     m_unlockState.setPendingUnlockRequests({});
     m_browsers.setMonitoringEnabled(snapshot.settings.isMonitoringEnabled);
@@ -134,11 +131,10 @@ void FocusRuntimeAccountActivation::reloadAccountData(const QString &userIDText)
     m_dayActivity.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
     m_dayActivity.setDailyScoreObservationStartedDayKey(snapshot.dailyScoreObservationStartedDayKey);
     m_dayActivity.setDailyScoreIneligibleDayKeys(snapshot.dailyScoreIneligibleDayKeys);
-    m_controlList.setFrictionPreference(snapshot.frictionPreference);
     if (wasLive)
         resetActivityIdentity();
     m_host.setLastErrorMessage(std::nullopt);
-    m_runtime.usage().refreshUsageSnapshot();
+    m_usage.refreshUsageSnapshot();
     logInfo(lcFocusRuntime(), "account_data_reloaded",
         {{"was_live", wasLive}, {"controls", m_controlList.controls().size()}});
 }
@@ -147,7 +143,7 @@ void FocusRuntimeAccountActivation::resetActivityIdentity()
 {
     assertMainThread();
     m_host.setActiveActivityUserID(std::nullopt);
-    m_runtime.usage().forgetPublishedReports();
+    m_usage.forgetPublishedReports();
 }
 
 } // namespace quorvane

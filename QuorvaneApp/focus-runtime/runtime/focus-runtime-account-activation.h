@@ -6,10 +6,12 @@ namespace quorvane {
 
 class FocusRuntime;
 class FocusRuntimeHost;
+class FocusRuntimeBrowserEnforcement;
 class FocusRuntimeBrowsers;
 class FocusRuntimeControlList;
 class FocusRuntimeDayActivity;
 class FocusRuntimeUnlockState;
+class FocusRuntimeUsage;
 
 /// Which account's data the runtime shows: switching to a signed-in account's stored data, clearing it for a
 /// signed-out user, and reloading after an account was deleted. Whatever was live is saved as its owner's before the
@@ -17,7 +19,8 @@ class FocusRuntimeUnlockState;
 class FocusRuntimeAccountActivation final {
 public:
     FocusRuntimeAccountActivation(FocusRuntime &runtime, FocusRuntimeHost &host, FocusRuntimeControlList &controlList,
-        FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers);
+        FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers,
+        FocusRuntimeUsage &usage, FocusRuntimeBrowserEnforcement &browserEnforcement);
     FocusRuntimeAccountActivation(const FocusRuntimeAccountActivation &) = delete;
     FocusRuntimeAccountActivation &operator=(const FocusRuntimeAccountActivation &) = delete;
 
@@ -40,6 +43,8 @@ private:
     FocusRuntimeUnlockState &m_unlockState;
     FocusRuntimeDayActivity &m_dayActivity;
     FocusRuntimeBrowsers &m_browsers;
+    FocusRuntimeUsage &m_usage;
+    FocusRuntimeBrowserEnforcement &m_browserEnforcement;
 };
 
 } // namespace quorvane

@@ -41,9 +41,7 @@ void FocusRuntime::applyControlMutation(QList<Control> controls, std::optional<Q
         [this, &report](const FocusRuntimeSnapshot &saved) { report = m_store->save(saved); },
         [this](const FocusRuntimeSnapshot &saved) {
             const AccountActivityScope scope(*this);
-            m_controlList.setControls(saved.controls);
-            m_controlList.setActiveControlID(saved.activeControlID);
-            m_controlList.setFrictionPreference(saved.frictionPreference);
+            m_controlList.commit(saved.controls, saved.activeControlID, saved.frictionPreference);
             m_unlockState.setPendingUnlockRequests(saved.pendingUnlockRequests);
         },
         [this](const FocusRuntimeSnapshot &, Date) { m_usage.refreshUsageSnapshot(); });

@@ -38,11 +38,13 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_blockedPageServer(environment.blockedPageServer)
     , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
     , m_usage(*this, *this, m_controlList, m_unlockState, m_dayActivity)
-    , m_accountActivation(*this, *this, m_controlList, m_unlockState, m_dayActivity, m_browsers)
+    , m_accountActivation(
+          *this, *this, m_controlList, m_unlockState, m_dayActivity, m_browsers, m_usage, m_browserEnforcement)
     , m_controlEditing(*this, *this, m_controlList)
-    , m_browserEnforcement(*this, *this, m_controlList, m_unlockState, m_dayActivity, m_browsers,
-          std::move(browserAutomation), environment.scheduler.get(), std::move(environment.browserCheckAnswers))
-    , m_unlockRequests(*this, *this, m_controlList, m_unlockState, m_dayActivity)
+    , m_browserEnforcement(*this, *this, m_controlList, m_unlockState, m_dayActivity, m_browsers, m_usage,
+          m_unlockRequests, std::move(browserAutomation), environment.scheduler.get(),
+          std::move(environment.browserCheckAnswers))
+    , m_unlockRequests(*this, *this, m_controlList, m_unlockState, m_dayActivity, m_usage, m_browserEnforcement)
 {
     assertMainThread();
     const FocusRuntimeStoreLoadOutcome outcome = m_store->load();
@@ -125,6 +127,11 @@ void FocusRuntime::connectOwners()
         &m_browsers, &FocusRuntimeBrowsers::includedBrowserIdsChanged, this, &FocusRuntime::includedBrowserIdsChanged);
     connect(&m_browsers, &FocusRuntimeBrowsers::browserSurfacesChanged, this, &FocusRuntime::browserSurfacesChanged);
     connect(&m_browsers, &FocusRuntimeBrowsers::persistedStateChanged, this, save);
+
+    connect(&m_unlockRequests, &FocusRuntimeUnlockRequests::pendingUnlockRequested, this,
+        &FocusRuntime::pendingUnlockRequested);
+    connect(&m_unlockRequests, &FocusRuntimeUnlockRequests::allowedSessionStarted, this,
+        &FocusRuntime::allowedSessionStarted);
 }
 
 Date FocusRuntime::now() const

@@ -186,6 +186,14 @@ QuorvaneRuntimeStreakState summarizeStreak(
     return state;
 }
 
+qint64 currentStreak(const FocusStreakHistory &history, const QList<Control> &controls,
+    const QList<DayRecord> &dayRecords, Date now, const Calendar &calendar)
+{
+    const QList<QuorvaneRuntimeDayRecord> days = computeStreakDays(
+        history.records, controls, dayRecords, history.tracking.baseline.lastFinalizedDayKey, now, calendar);
+    return summarizeStreak(days, history.tracking.baseline).currentStreak;
+}
+
 QuorvaneRuntimeStreakState legacyStreakBaseline(
     const QList<Control> &controls, const QList<DayRecord> &dayRecords, Date now, const Calendar &calendar)
 {

@@ -37,6 +37,10 @@ namespace quorvane {
 [[nodiscard]] QuorvaneRuntimeStreakState summarizeStreak(
     const QList<QuorvaneRuntimeDayRecord> &records, const QuorvaneRuntimeStreakState &baseline);
 
+/// The streak in days at `now`, as the home dashboard counts it.
+[[nodiscard]] qint64 currentStreak(const FocusStreakHistory &history, const QList<Control> &controls,
+    const QList<DayRecord> &dayRecords, Date now, const Calendar &calendar);
+
 /// The baseline for data of the earlier format: every day from the first control's creation through the last
 /// finalized day, controlled unless it had an over-limit unlock.
 [[nodiscard]] QuorvaneRuntimeStreakState legacyStreakBaseline(

@@ -7,7 +7,12 @@ namespace quorvane {
 
 bool FocusAllowedSession::allowsURL(const QUrl &url) const
 {
-    const QString host = ControlSiteMatch::urlHost(url).toLower();
+    return allowsVisit(VisitAddress(url));
+}
+
+bool FocusAllowedSession::allowsVisit(const VisitAddress &visit) const
+{
+    const QString host = visit.host.toLower();
     if (host.isEmpty())
         return false;
     for (const QString &domain : allowedDomains) {

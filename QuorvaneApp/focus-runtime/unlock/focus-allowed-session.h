@@ -1,5 +1,7 @@
 #pragma once
 
+#include "focus-runtime/model/visit-address.h"
+
 #include "foundation/json-forward.h"
 
 #include <QList>
@@ -26,6 +28,7 @@ struct FocusAllowedSession {
     /// Whether the URL's lower-cased host is one of the allowed domains or lies under one; scheme, port and path
     /// play no part, and a URL without a host never passes.
     [[nodiscard]] bool allowsURL(const QUrl &url) const;
+    [[nodiscard]] bool allowsVisit(const VisitAddress &visit) const;
 
     /// All six keys written always and required when reading.
     [[nodiscard]] Json toJson(DateEncoding encoding) const;

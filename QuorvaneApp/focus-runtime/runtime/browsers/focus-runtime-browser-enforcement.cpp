@@ -5,7 +5,6 @@
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
 #include "focus-runtime/block-rules/browser-block-matching.h"
-#include "focus-runtime/model/control-site-match.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 #include "ledger/calendar/quorvane-day-key.h"
@@ -100,10 +99,10 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceBrowserTabs(SupportedBrowse
     // Asked once for the whole list, and again only after a tab's enforcement, which may wait while the controls
     // change.
     refreshSiteDomainIndex();
-    // A browser whose tabs have not changed since the last pass lists them as the very same list: when none of them
-    // needed enforcement then, none does now.
-    if (const auto known = m_tabsNeedingNoEnforcement.find(browser); known != m_tabsNeedingNoEnforcement.end()
-        && known->second.constData() == scan.tabs.constData() && known->second.size() == scan.tabs.size()) {
+    // When none of a browser's tabs needed enforcement in the last pass and they have not changed since, none does
+    // now. A browser whose tabs have not changed mostly lists them as the very same list, which compares at once.
+    if (const auto known = m_tabsNeedingNoEnforcement.find(browser);
+        known != m_tabsNeedingNoEnforcement.end() && known->second == scan.tabs) {
         if (pending)
             throw *pending;
         co_return;
@@ -113,11 +112,12 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceBrowserTabs(SupportedBrowse
     for (const BrowserTabRow &tab : std::as_const(scan.tabs)) {
         // Most tabs are neither a blocked page nor on a site any control names, and nothing happens to them: telling
         // so here spares each of them a coroutine of its own.
-        if (!self->mayNeedEnforcement(tab.url))
+        const EnforcementRelevance &relevance = self->enforcementRelevance(tab.url);
+        if (!relevance.mayNeed)
             continue;
         isAnyEnforced = true;
         try {
-            co_await self->enforceTab(tab, browser);
+            co_await self->enforceTab(tab, relevance.visit, browser);
         } catch (const BrowserAutomationError &error) {
             if (!pending)
                 pending = error;
@@ -133,37 +133,27 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceBrowserTabs(SupportedBrowse
         throw *pending;
 }
 
-bool FocusRuntimeBrowserEnforcement::mayNeedEnforcement(const QUrl &url)
+const FocusRuntimeBrowserEnforcement::EnforcementRelevance &FocusRuntimeBrowserEnforcement::enforcementRelevance(
+    const QUrl &url)
 {
     // The same tabs come back every second: their answers stand until the controls change, the blocked page's
-    // address being fixed for the life of the runtime. A tab's URL comes back as the very same shared data while its
-    // text is unchanged, so the data's address finds the answer without hashing and comparing every part of the URL.
-    // A URL changes only by detaching from data it shares, and the answer holds a copy, so the data at a remembered
-    // address is the URL that was answered.
-    QUrl held = url;
-    const void *const identity = held.data_ptr();
-    if (const auto known = m_enforcementRelevance.constFind(identity); known != m_enforcementRelevance.cend())
-        return known->mayNeed;
-    const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
-    const bool mayNeed = (host && isUnderAnySiteDomain(*host))
+    // address being fixed for the life of the runtime.
+    if (const auto known = m_enforcementRelevance.constFind(url); known != m_enforcementRelevance.cend())
+        return *known;
+    VisitAddress visit(url);
+    const bool mayNeed = (visit.matchableHost && isUnderAnySiteDomain(*visit.matchableHost))
         || BlockedPageURLs::decodePayload(m_runtime.blockedPageURLSources(), url).has_value();
-    // An empty URL has no data of its own to stand for it.
-    if (!identity)
-        return mayNeed;
     // Well above the tabs anyone keeps open; starting over bounds what a long day of browsing leaves behind.
     if (m_enforcementRelevance.size() >= rememberedEnforcementRelevance)
         m_enforcementRelevance.clear();
-    m_enforcementRelevance.insert(identity, EnforcementRelevance {std::move(held), mayNeed});
-    return mayNeed;
+    return *m_enforcementRelevance.insert(url, EnforcementRelevance {std::move(visit), mayNeed});
 }
 
 void FocusRuntimeBrowserEnforcement::refreshSiteDomainIndex()
 {
-    // Holding the list the index was built from keeps its storage alive, so the same storage means the same list.
-    if (m_siteDomainIndexControls.constData() == m_controlList.controls().constData()
-        && m_siteDomainIndexControls.size() == m_controlList.controls().size())
+    if (m_siteDomainIndexRevision == m_controlList.revision())
         return;
-    m_siteDomainIndexControls = m_controlList.controls();
+    m_siteDomainIndexRevision = m_controlList.revision();
     m_siteDomainIndex.clear();
     m_enforcementRelevance.clear();
     m_tabsNeedingNoEnforcement.clear();
@@ -186,7 +176,8 @@ bool FocusRuntimeBrowserEnforcement::isUnderAnySiteDomain(const QString &host)
     return false;
 }
 
-QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, SupportedBrowser browser)
+QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(
+    BrowserTabRow tab, VisitAddress visit, SupportedBrowser browser)
 {
     assertMainThread();
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
@@ -196,16 +187,18 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, Supp
         = BlockedPageURLs::decodePayload(m_runtime.blockedPageURLSources(), tab.url);
     if (payload && payload->browserBundleIdentifier != bundleIdentifier(browser))
         co_return;
-    const QUrl url = payload ? payload->returnURL : tab.url;
+    // A blocked page is judged by the page it stands for.
+    if (payload)
+        visit = VisitAddress(payload->returnURL);
+    const QUrl url = visit.url;
     // Most tabs are on sites no control names. The plan would find nothing for them either, only after judging
     // every control's schedule and lifetime in the calendar, which a pass over many tabs cannot afford.
-    const std::optional<QString> host = ControlSiteMatch::matchableHost(url);
-    const bool isOnASite = host && isUnderAnySiteDomain(*host);
+    const bool isOnASite = visit.matchableHost && isUnderAnySiteDomain(*visit.matchableHost);
     const Date moment = now();
     const std::optional<RuntimePlan> plan = isOnASite
         ? RuntimePlan::evaluate(m_controlList.controls(),
             m_dayActivity.dayRecordsOfDay(QuorvaneDayKey::string(moment, m_runtime.calendar())),
-            m_unlockState.activeSession(), url, moment, m_runtime.calendar())
+            m_unlockState.activeSession(), visit, moment, m_runtime.calendar())
         : std::nullopt;
 
     if (!plan) {
@@ -218,7 +211,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, Supp
             co_return;
         (void)co_await automation->redirect(tab, url, browser, false, token);
         if (self)
-            self->m_runtime.unlockRequests().removePendingUnlockRequest(payload->requestID);
+            self->m_unlockRequests.removePendingUnlockRequest(payload->requestID);
         co_return;
     }
     if (payload) {
@@ -226,12 +219,12 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, Supp
             = std::find_if(m_unlockState.pendingUnlockRequests().cbegin(), m_unlockState.pendingUnlockRequests().cend(),
                 [&](const FocusAllowedSessionRequest &candidate) { return candidate.id == payload->requestID; });
         if (request != m_unlockState.pendingUnlockRequests().cend()) {
-            if (m_runtime.unlockRequests().canReusePendingUnlockRequest(*request, *plan))
+            if (m_unlockRequests.canReusePendingUnlockRequest(*request, *plan))
                 co_return;
-            m_runtime.unlockRequests().removePendingUnlockRequest(payload->requestID);
+            m_unlockRequests.removePendingUnlockRequest(payload->requestID);
         }
     }
-    const std::optional<BrowserBlockMatch> match = blockMatch(url, *plan);
+    const std::optional<BrowserBlockMatch> match = blockMatch(visit, *plan);
     if (!match)
         co_return;
     co_await redirectToInterruption(browser, *match, *plan, url, tab);
@@ -240,8 +233,14 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(BrowserTabRow tab, Supp
 std::optional<BrowserBlockMatch> FocusRuntimeBrowserEnforcement::blockMatch(
     const QUrl &url, const RuntimePlan &plan) const
 {
+    return blockMatch(VisitAddress(url), plan);
+}
+
+std::optional<BrowserBlockMatch> FocusRuntimeBrowserEnforcement::blockMatch(
+    const VisitAddress &visit, const RuntimePlan &plan) const
+{
     assertMainThread();
-    return quorvane::blockMatch(m_controlList.controls(), plan, url);
+    return quorvane::blockMatch(m_controlList.controls(), plan, visit);
 }
 
 } // namespace quorvane

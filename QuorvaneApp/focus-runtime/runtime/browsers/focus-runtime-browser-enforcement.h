@@ -7,6 +7,7 @@
 #include "browser-monitoring/unlock/focus-allowed-session-request.h"
 #include "control-model/record/control.h"
 #include "focus-runtime/block-rules/browser-block-match.h"
+#include "focus-runtime/model/visit-address.h"
 #include "focus-runtime/plan/runtime-plan.h"
 
 #include "foundation/scheduler.h"
@@ -31,7 +32,9 @@ class FocusRuntimeHost;
 class FocusRuntimeBrowsers;
 class FocusRuntimeControlList;
 class FocusRuntimeDayActivity;
+class FocusRuntimeUnlockRequests;
 class FocusRuntimeUnlockState;
+class FocusRuntimeUsage;
 
 /// The runtime's browser work: the one-second monitoring loop and its enforcement pass over every tab of the
 /// included, authorised browsers, the redirects to the blocked page, the hand-off of a blocked tab back to its
@@ -45,9 +48,10 @@ public:
     /// `browserCheckAnswers`, when given, answers every surface refresh instead of the browsers.
     FocusRuntimeBrowserEnforcement(FocusRuntime &runtime, FocusRuntimeHost &host,
         const FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState,
-        FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers,
-        std::shared_ptr<BrowserAutomation> browserAutomation, Scheduler &scheduler,
-        std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers = {}, QObject *parent = nullptr);
+        FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers, FocusRuntimeUsage &usage,
+        FocusRuntimeUnlockRequests &unlockRequests, std::shared_ptr<BrowserAutomation> browserAutomation,
+        Scheduler &scheduler, std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers = {},
+        QObject *parent = nullptr);
     ~FocusRuntimeBrowserEnforcement() override;
 
     [[nodiscard]] const std::shared_ptr<BrowserAutomation> &browserAutomation() const { return m_browserAutomation; }
@@ -240,15 +244,22 @@ private:
 
     /// Every tab of one browser's scan; throws the scan's first instance failure, else the first tab's failure.
     [[nodiscard]] QCoro::Task<> enforceBrowserTabs(SupportedBrowser browser, BrowserTabScan scan);
-    [[nodiscard]] QCoro::Task<> enforceTab(BrowserTabRow tab, SupportedBrowser browser);
+    /// `visit` is the tab's own address, worked out when the tab was first judged.
+    [[nodiscard]] QCoro::Task<> enforceTab(BrowserTabRow tab, VisitAddress visit, SupportedBrowser browser);
+    [[nodiscard]] std::optional<BrowserBlockMatch> blockMatch(const VisitAddress &visit, const RuntimePlan &plan) const;
     /// Sends a blocked tab to the blocked page of its pending request; throws the redirect's error.
     [[nodiscard]] QCoro::Task<> redirectToInterruption(
         SupportedBrowser browser, BrowserBlockMatch match, RuntimePlan plan, QUrl url, BrowserTabRow tab);
     /// Whether some control names the host's site, the necessary condition of any plan for it.
     [[nodiscard]] bool isUnderAnySiteDomain(const QString &host);
-    /// Whether the tab's URL is a blocked page or on a site some control names; false means enforcement leaves the
-    /// tab alone. Answers for the site domain index as it stands: refresh it first.
-    [[nodiscard]] bool mayNeedEnforcement(const QUrl &url);
+    struct EnforcementRelevance {
+        VisitAddress visit;
+        /// The URL is a blocked page or on a site some control names; false means enforcement leaves the tab alone.
+        bool mayNeed = false;
+    };
+    /// What enforcement makes of a tab's URL, remembered by the URL. Answers for the site domain index as it stands:
+    /// refresh it first.
+    [[nodiscard]] const EnforcementRelevance &enforcementRelevance(const QUrl &url);
     void refreshSiteDomainIndex();
     [[nodiscard]] QCoro::Task<> runBrowserHandoff(
         SupportedBrowser browser, FocusAllowedSessionRequest request, QUrl destination);
@@ -259,6 +270,8 @@ private:
     FocusRuntimeUnlockState &m_unlockState;
     FocusRuntimeDayActivity &m_dayActivity;
     FocusRuntimeBrowsers &m_browsers;
+    FocusRuntimeUsage &m_usage;
+    FocusRuntimeUnlockRequests &m_unlockRequests;
     std::shared_ptr<BrowserAutomation> m_browserAutomation;
     Scheduler &m_scheduler;
     std::function<QList<BrowserInstrumentSurface>()> m_browserCheckAnswers;
@@ -277,18 +290,12 @@ private:
     /// Front-tab reads that failed in a row, by browser.
     std::map<SupportedBrowser, int> m_consecutiveMonitorFailures;
     std::function<bool(Date)> m_hardenedQuittingGuard;
-    /// Every site domain of `m_siteDomainIndexControls`, which is the control list it was built from.
+    /// Every site domain of the control list at `m_siteDomainIndexRevision`; none before the first refresh.
     QSet<QString> m_siteDomainIndex;
-    QList<Control> m_siteDomainIndexControls;
-    /// `mayNeedEnforcement` for the controls of the site domain index, by the shared data of the URL asked about.
-    /// Each answer holds its URL, so that the data stays alive and unchanged at its address while the answer stands.
-    struct EnforcementRelevance {
-        QUrl url;
-        bool mayNeed = false;
-    };
-    QHash<const void *, EnforcementRelevance> m_enforcementRelevance;
-    /// Each browser's last scanned tabs when none of them may need enforcement, for the same controls. Holding the
-    /// list keeps its storage alive, so a scan that hands out the same storage lists the same tabs.
+    std::optional<quint64> m_siteDomainIndexRevision;
+    /// `enforcementRelevance` for the controls of the site domain index, by the URL asked about.
+    QHash<QUrl, EnforcementRelevance> m_enforcementRelevance;
+    /// Each browser's last scanned tabs when none of them may need enforcement, for the same controls.
     std::map<SupportedBrowser, QList<BrowserTabRow>> m_tabsNeedingNoEnforcement;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
     FocusRuntimeBrowserJobs m_browserJobs;

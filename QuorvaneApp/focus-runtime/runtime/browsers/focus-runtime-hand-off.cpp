@@ -50,7 +50,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runBrowserHandoff(
             {{"request", requestText}, {"browser", browserText}, {"error", message}});
         if (self) {
             self->m_host.setLastErrorMessage(message);
-            self->m_runtime.unlockRequests().recordHandoffFailureTelemetry(error, browser, handoffAttempts);
+            self->m_unlockRequests.recordHandoffFailureTelemetry(error, browser, handoffAttempts);
         }
     }
 }

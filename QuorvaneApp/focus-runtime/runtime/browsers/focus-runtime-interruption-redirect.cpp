@@ -21,15 +21,14 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     const std::optional<PendingUnlockResolution> resolution
-        = m_runtime.unlockRequests().resolvePendingUnlockRequest(match, plan, bundleIdentifier(browser), tab.address);
+        = m_unlockRequests.resolvePendingUnlockRequest(match, plan, bundleIdentifier(browser), tab.address);
     if (!resolution)
         co_return;
     const FocusAllowedSessionRequest &request = resolution->request;
     const bool isOverLimit = request.kind == QuorvaneInterruptionFlowKind::OverLimit;
 
     BlockedPagePresentation presentation;
-    if (const qint64 streak = m_runtime.usage().homeDashboardSnapshot(now(), m_runtime.calendar()).currentStreak;
-        streak >= 1)
+    if (const qint64 streak = m_usage.currentStreak(now(), m_runtime.calendar()); streak >= 1)
         presentation.currentStreakDays = streak;
     if (isOverLimit && request.unlockMethod == QuorvaneOverrideMethod::PartnerCode)
         presentation.partnerName = m_runtime.socialCircle().partnerDisplayName;
@@ -46,7 +45,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
         m_host.recordJourneyEvent(QuorvaneJourneyStage::Failed, request, now());
         m_host.setLastErrorMessage(u"The interruption page URL could not be resolved."_s);
         if (resolution->createdRequest)
-            m_runtime.unlockRequests().removePendingUnlockRequest(request.id);
+            m_unlockRequests.removePendingUnlockRequest(request.id);
         co_return;
     }
 
@@ -72,7 +71,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
     // the tab that shows it.
     if (createdRequest) {
         self->m_host.recordJourneyEvent(QuorvaneJourneyStage::Failed, redirected, self->now());
-        self->m_runtime.unlockRequests().removePendingUnlockRequest(redirected.id);
+        self->m_unlockRequests.removePendingUnlockRequest(redirected.id);
     }
     throw *failure;
 }

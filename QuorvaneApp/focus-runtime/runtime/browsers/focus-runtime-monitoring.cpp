@@ -46,9 +46,9 @@ QString joined(const QList<SupportedBrowser> &browsers)
 
 FocusRuntimeBrowserEnforcement::FocusRuntimeBrowserEnforcement(FocusRuntime &runtime, FocusRuntimeHost &host,
     const FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState,
-    FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers,
-    std::shared_ptr<BrowserAutomation> browserAutomation, Scheduler &scheduler,
-    std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers, QObject *parent)
+    FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers, FocusRuntimeUsage &usage,
+    FocusRuntimeUnlockRequests &unlockRequests, std::shared_ptr<BrowserAutomation> browserAutomation,
+    Scheduler &scheduler, std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers, QObject *parent)
     : QObject(parent)
     , m_runtime(runtime)
     , m_host(host)
@@ -56,6 +56,8 @@ FocusRuntimeBrowserEnforcement::FocusRuntimeBrowserEnforcement(FocusRuntime &run
     , m_unlockState(unlockState)
     , m_dayActivity(dayActivity)
     , m_browsers(browsers)
+    , m_usage(usage)
+    , m_unlockRequests(unlockRequests)
     , m_browserAutomation(std::move(browserAutomation))
     , m_scheduler(scheduler)
     , m_browserCheckAnswers(std::move(browserCheckAnswers))
@@ -102,7 +104,7 @@ void FocusRuntimeBrowserEnforcement::stopMonitoring(Date date)
     m_browserJobs.monitor.cancel();
     m_browserJobs.monitorWait.reset();
     m_isMonitoringRunning = false;
-    m_runtime.usage().flushPendingUsagePersistence(now());
+    m_usage.flushPendingUsagePersistence(now());
 }
 
 void FocusRuntimeBrowserEnforcement::suspendMonitoringSignedOut()
@@ -111,7 +113,7 @@ void FocusRuntimeBrowserEnforcement::suspendMonitoringSignedOut()
     m_browserJobs.monitor.cancel();
     m_browserJobs.monitorWait.reset();
     m_isMonitoringRunning = false;
-    m_runtime.usage().flushPendingUsagePersistence(now());
+    m_usage.flushPendingUsagePersistence(now());
     m_unlockState.setActiveSession(std::nullopt);
     m_unlockState.setPendingUnlockRequests({});
     const QString idle = u"Monitoring is idle. Sign in to resume blocking."_s;
@@ -152,8 +154,8 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
     const Date moment = now();
 
     if (m_runtime.isMenuBarPopupPresented()) {
-        m_runtime.usage().accountUsage(std::nullopt, moment);
-        m_runtime.unlockRequests().expireActiveSessionIfNeeded();
+        m_usage.accountUsage(std::nullopt, moment);
+        m_unlockRequests.expireActiveSessionIfNeeded();
         co_return;
     }
     if (!frontmostBundleIdentifier && m_browsers.isMonitoringEnabled()) {
@@ -173,11 +175,11 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
         if (!self)
             co_return;
     }
-    m_runtime.unlockRequests().expireStalePendingRequests();
+    m_unlockRequests.expireStalePendingRequests();
     markFrontmostBrowserSurface(frontmostBundleIdentifier);
     if (!m_browsers.isMonitoringEnabled()) {
-        m_runtime.usage().accountUsage(std::nullopt, moment);
-        m_runtime.unlockRequests().expireActiveSessionIfNeeded();
+        m_usage.accountUsage(std::nullopt, moment);
+        m_unlockRequests.expireActiveSessionIfNeeded();
         co_return;
     }
 
@@ -199,23 +201,23 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
             {{"reason", "noActivityBrowser"}, {"visible", joined(m_visibleBrowserWindowBrowsers)},
                 {"centerVisible", joined(m_centerVisibleBrowserWindowBrowsers)},
                 {"frontmost", automation->frontmostBundleIdentifier().value_or(u"nil"_s)}});
-        m_runtime.usage().accountUsage(std::nullopt, moment);
+        m_usage.accountUsage(std::nullopt, moment);
     } else if (!m_browsers.includedBrowserIds().contains(bundleIdentifier(*browser))) {
         logInfo(lcBrowserMonitoring(), "monitor_skipped",
             {{"reason", "browserNotIncluded"}, {"browser", bundleIdentifier(*browser)},
                 {"includedBrowsers", sortedIncludedBrowserIdsText()}});
-        m_runtime.usage().accountUsage(std::nullopt, moment);
+        m_usage.accountUsage(std::nullopt, moment);
     } else if (surface && shouldRefreshSurfaceForFrontmostBrowser(*surface)) {
         logInfo(lcBrowserMonitoring(), "monitor_refresh",
             {{"browser", bundleIdentifier(*browser)}, {"status", rawValue(surface->status)},
                 {"running", surface->isRunning}, {"frontmost", surface->isFrontmost}});
-        m_runtime.usage().accountUsage(std::nullopt, moment);
+        m_usage.accountUsage(std::nullopt, moment);
         refreshesSurfaces = true;
     } else if (!surface || surface->status != BrowserAutomationStatus::Authorized) {
         logInfo(lcBrowserMonitoring(), "monitor_skipped",
             {{"reason", "browserNotAuthorized"}, {"browser", bundleIdentifier(*browser)},
                 {"status", surface ? rawValue(surface->status) : u"missing"_s}});
-        m_runtime.usage().accountUsage(std::nullopt, moment);
+        m_usage.accountUsage(std::nullopt, moment);
     } else {
         std::optional<QUrl> url;
         bool isRead = false;
@@ -234,7 +236,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
                 = self->activityBrowser(automation->frontmostBundleIdentifier());
             logWarning(lcBrowserMonitoring(), "monitor_failed",
                 {{"browser", current ? bundleIdentifier(*current) : u"nil"_s}, {"error", *failure}});
-            self->m_runtime.usage().accountUsage(std::nullopt, moment);
+            self->m_usage.accountUsage(std::nullopt, moment);
             self->noteMonitorFailure(*browser, *failure);
         } else {
             self->clearBrowserFailure(*browser, BrowserFailureSource::FrontTabRead);
@@ -242,19 +244,19 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
             switch (observation(url)) {
             case BrowserFrontmostTabObservation::Web:
                 if (!self->m_unlockState.activeSession())
-                    self->m_runtime.usage().recordObservedSecond(*url, moment);
+                    self->m_usage.recordObservedSecond(*url, moment);
                 else
-                    self->m_runtime.usage().accountUsage(url, moment);
+                    self->m_usage.accountUsage(url, moment);
                 break;
             case BrowserFrontmostTabObservation::NonWeb:
             case BrowserFrontmostTabObservation::Missing:
-                self->m_runtime.usage().accountUsage(std::nullopt, moment);
+                self->m_usage.accountUsage(std::nullopt, moment);
                 break;
             }
         }
     }
 
-    self->m_runtime.unlockRequests().expireActiveSessionIfNeeded();
+    self->m_unlockRequests.expireActiveSessionIfNeeded();
     co_await self->enforceIncludedBrowsers(mainProcesses);
     if (!self)
         co_return;
@@ -324,7 +326,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::refreshUsageFromFrontmostBrowser(D
     assertMainThread();
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
-    m_runtime.unlockRequests().expireStalePendingRequests();
+    m_unlockRequests.expireStalePendingRequests();
     markFrontmostBrowserSurface(automation->frontmostBundleIdentifier());
 
     std::optional<SupportedBrowser> browser;
@@ -340,7 +342,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::refreshUsageFromFrontmostBrowser(D
     }
 
     if (!browser) {
-        m_runtime.usage().accountUsage(std::nullopt, date);
+        m_usage.accountUsage(std::nullopt, date);
     } else {
         std::optional<QUrl> url;
         std::optional<QString> failure;
@@ -354,24 +356,24 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::refreshUsageFromFrontmostBrowser(D
         if (!self)
             co_return;
         if (failure) {
-            self->m_runtime.usage().accountUsage(std::nullopt, date);
+            self->m_usage.accountUsage(std::nullopt, date);
             self->showBrowserFailure(*browser, BrowserFailureSource::FrontTabRead, *failure);
         } else {
             self->clearBrowserFailure(*browser, BrowserFailureSource::FrontTabRead);
             const QString scheme = url ? url->scheme().toLower() : QString();
             if (url && (scheme == u"http"_s || scheme == u"https"_s)) {
                 if (!self->m_unlockState.activeSession())
-                    self->m_runtime.usage().recordObservedSecond(*url, date);
+                    self->m_usage.recordObservedSecond(*url, date);
                 else
-                    self->m_runtime.usage().accountUsage(url, date);
+                    self->m_usage.accountUsage(url, date);
             } else {
-                self->m_runtime.usage().accountUsage(std::nullopt, date);
+                self->m_usage.accountUsage(std::nullopt, date);
             }
         }
     }
-    self->m_runtime.unlockRequests().expireActiveSessionIfNeeded();
-    self->m_runtime.usage().refreshUsageSnapshot();
-    self->m_runtime.usage().flushPendingUsagePersistence(date);
+    self->m_unlockRequests.expireActiveSessionIfNeeded();
+    self->m_usage.refreshUsageSnapshot();
+    self->m_usage.flushPendingUsagePersistence(date);
 }
 
 } // namespace quorvane

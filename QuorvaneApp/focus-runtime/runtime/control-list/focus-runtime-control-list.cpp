@@ -9,21 +9,27 @@ FocusRuntimeControlList::FocusRuntimeControlList(QObject *parent)
 {
 }
 
-void FocusRuntimeControlList::setControls(QList<Control> controls)
+void FocusRuntimeControlList::commit(QList<Control> controls, std::optional<QUuid> activeControlID,
+    std::optional<QuorvaneFrictionPreference> frictionPreference)
 {
     assertMainThread();
-    const bool isChanged = controls != m_controls;
-    if (isChanged) {
+    const bool areControlsChanged = controls != m_controls;
+    const bool isActiveControlChanged = activeControlID != m_activeControlID;
+    if (areControlsChanged) {
         m_controls = std::move(controls);
-        Q_EMIT controlsChanged();
+        ++m_revision;
     }
-    if (!m_activeControlID)
-        setActiveControlID(m_controls.isEmpty() ? std::nullopt : std::optional<QUuid>(m_controls.first().id));
-    if (isChanged)
+    m_activeControlID = activeControlID;
+    m_frictionPreference = std::move(frictionPreference);
+    if (areControlsChanged)
+        Q_EMIT controlsChanged();
+    if (isActiveControlChanged)
+        Q_EMIT activeControlIDChanged();
+    if (areControlsChanged || isActiveControlChanged)
         Q_EMIT persistedStateChanged();
 }
 
-void FocusRuntimeControlList::setActiveControlID(std::optional<QUuid> id)
+void FocusRuntimeControlList::selectActiveControl(const QUuid &id)
 {
     assertMainThread();
     if (id == m_activeControlID)
@@ -31,12 +37,6 @@ void FocusRuntimeControlList::setActiveControlID(std::optional<QUuid> id)
     m_activeControlID = id;
     Q_EMIT activeControlIDChanged();
     Q_EMIT persistedStateChanged();
-}
-
-void FocusRuntimeControlList::setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference)
-{
-    assertMainThread();
-    m_frictionPreference = std::move(preference);
 }
 
 } // namespace quorvane

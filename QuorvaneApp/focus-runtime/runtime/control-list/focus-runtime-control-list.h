@@ -27,11 +27,17 @@ public:
         return m_frictionPreference;
     }
 
-    /// Also makes the first control active when none is; an active id that names a control no longer listed stays.
-    void setControls(QList<Control> controls);
-    void setActiveControlID(std::optional<QUuid> id);
-    /// Announces nothing: the preference is saved with the next change of the list.
-    void setFrictionPreference(std::optional<QuorvaneFrictionPreference> preference);
+    /// Advanced by every change of the controls, so that what is built from the list can tell it is out of date
+    /// without comparing the whole list.
+    [[nodiscard]] quint64 revision() const { return m_revision; }
+
+    /// The one way the list changes: the controls, the active control (taken as given, even one no longer listed)
+    /// and the friction preference, replaced together, each announced once everything is in place. A preference
+    /// that changes alone announces nothing: it is saved with the next change of the list.
+    void commit(QList<Control> controls, std::optional<QUuid> activeControlID,
+        std::optional<QuorvaneFrictionPreference> frictionPreference);
+    /// Makes the control active, leaving the list as it is.
+    void selectActiveControl(const QUuid &id);
 
 Q_SIGNALS:
     void controlsChanged();
@@ -43,6 +49,7 @@ private:
     QList<Control> m_controls;
     std::optional<QUuid> m_activeControlID;
     std::optional<QuorvaneFrictionPreference> m_frictionPreference;
+    quint64 m_revision = 0;
 };
 
 } // namespace quorvane

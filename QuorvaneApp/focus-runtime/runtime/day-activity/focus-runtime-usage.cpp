@@ -4,6 +4,7 @@
 
 #include "telemetry/control-telemetry.h"
 
+#include "focus-runtime/streak/focus-streak-days.h"
 #include "ledger/calendar/quorvane-day-key.h"
 #include "ledger/calendar/quorvane-score-calendar.h"
 #include "ledger/xp/quorvane-xp-projection-builder.h"
@@ -216,6 +217,13 @@ HomeDashboardSnapshot FocusRuntimeUsage::homeDashboardSnapshot(Date date, const 
     assertMainThread();
     return HomeDashboardSnapshot::make(
         m_controlList.controls(), m_dayActivity.dayRecords(), m_dayActivity.streakHistory(), date, calendar);
+}
+
+qint64 FocusRuntimeUsage::currentStreak(Date date, const Calendar &calendar) const
+{
+    assertMainThread();
+    return quorvane::currentStreak(
+        m_dayActivity.streakHistory(), m_controlList.controls(), m_dayActivity.dayRecords(), date, calendar);
 }
 
 } // namespace quorvane

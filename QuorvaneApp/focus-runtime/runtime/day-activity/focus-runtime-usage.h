@@ -51,6 +51,8 @@ public:
     /// Forgets what was sent, so that the next account gets its own reports.
     void forgetPublishedReports();
     [[nodiscard]] HomeDashboardSnapshot homeDashboardSnapshot(Date date, const Calendar &calendar) const;
+    /// The streak in days at `date`, as the home dashboard counts it, without building the rest of the dashboard.
+    [[nodiscard]] qint64 currentStreak(Date date, const Calendar &calendar) const;
     /// Scores every finished day not yet scored, from the first observed day up to yesterday, prunes the evidence
     /// no unscored day needs any more, and answers the XP projection of the scores. Resolves nothing while the data
     /// is not ready or no account is live; the projection is then that of the scores as they are.

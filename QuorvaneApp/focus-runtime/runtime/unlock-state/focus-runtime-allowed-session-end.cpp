@@ -69,7 +69,7 @@ void FocusRuntimeUnlockRequests::expireActiveSessionIfNeeded()
     const Date moment = now();
     if (!m_unlockState.activeSession() || moment < m_unlockState.activeSession()->endsAt)
         return;
-    m_runtime.usage().accountUsage(m_unlockState.lastActiveSessionUsageURL(), moment);
+    m_usage.accountUsage(m_unlockState.lastActiveSessionUsageURL(), moment);
     m_unlockState.setActiveSession(std::nullopt);
     m_host.telemetry().capture(QuorvaneTelemetryEventName::AllowedSessionEnded,
         QuorvaneTelemetrySurface::AllowedSession,

@@ -28,7 +28,7 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::startAllowedSessi
     assertMainThread();
     // Another tab's session already lets the site through: there is nothing to grant, only a tab to send back.
     if (discardPendingUnlockIfSessionActive(request, now)) {
-        m_runtime.browserEnforcement().scheduleBrowserHandoff(request, request.returnURL);
+        m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
         return Response::succeeded();
     }
     // The request may be a copy taken before a partner-code check; its own ready moment is the one that counts.
@@ -67,12 +67,12 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::startAllowedSessi
     }
     if (isNewSession) {
         recordAllowedSessionStartedTelemetry(request);
-        Q_EMIT m_runtime.allowedSessionStarted();
+        Q_EMIT allowedSessionStarted();
     }
     logInfo(lcBrowserMonitoring(), "allowed_session_started",
         {{"request", uuidString(request.id)}, {"browser", request.browserBundleIdentifier}});
-    m_runtime.usage().refreshUsageSnapshot();
-    m_runtime.browserEnforcement().scheduleBrowserHandoff(request, request.returnURL);
+    m_usage.refreshUsageSnapshot();
+    m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
     return Response::succeeded();
 }
 

@@ -167,7 +167,7 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::beginTimedWaitAct
         = updated != m_unlockState.pendingUnlockRequests().cend() ? interruptionPageURL(*updated) : std::nullopt;
     if (!pageURL)
         return Response::failed(pageURLUnresolvedText.toString());
-    m_runtime.browserEnforcement().scheduleBrowserHandoff(*updated, *pageURL);
+    m_browserEnforcement.scheduleBrowserHandoff(*updated, *pageURL);
     return response;
 }
 
@@ -181,7 +181,7 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::cancelUnlockActio
         const bool sharesAnalytics = m_host.isAnalyticsSharingEnabled();
         if (const std::optional<QUrl> successURL
             = BlockedPageURLs::successURL(m_runtime.blockedPageURLSources(), sharesAnalytics))
-            m_runtime.browserEnforcement().scheduleBrowserHandoff(request, *successURL);
+            m_browserEnforcement.scheduleBrowserHandoff(request, *successURL);
     }
     return Response::succeeded();
 }

@@ -2,7 +2,7 @@
 
 #include "focus-runtime/runtime/focus-runtime.h"
 
-#include "focus-runtime/model/control-site-match.h"
+#include "focus-runtime/model/visit-address.h"
 
 #include "control-model/friction/quorvane-random-friction-resolver.h"
 #include "ledger/calendar/quorvane-day-key.h"
@@ -73,10 +73,10 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendin
     } else {
         request.waitDurationSeconds = plan.fixedFrictionSeconds;
         request.sessionMinutes = plan.sessionMinutes;
+        const VisitAddress visit(match.originalURL);
         QList<QuorvaneResolvedFriction> frictions;
         if (const QuorvaneControlTimeLimitedAllowance *allowance = control.openingRule.allowance()) {
-            const QString visitKey
-                = uuidString(control.id) + u'|' + ControlSiteMatch::urlHost(match.originalURL) + u'|' + dayKey;
+            const QString visitKey = uuidString(control.id) + u'|' + visit.host + u'|' + dayKey;
             if (dependsOnAttemptCount(*allowance)) {
                 countsAttempt = true;
                 const DayRecord *record = DayRecord::find(m_dayActivity.dayRecords(), control.id, dayKey);
@@ -89,7 +89,7 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendin
             }
         }
         request.frictionSteps = RuntimePlan::frictionStepsFor(
-            frictions, control, m_dayActivity.dayRecords(), match.originalURL, now, calendar, requestID);
+            frictions, control, m_dayActivity.dayRecords(), visit, now, calendar, requestID);
         if (!request.frictionSteps.isEmpty())
             request.waitDurationSeconds = pendingStepSeconds(request.frictionSteps.first());
     }

@@ -39,13 +39,15 @@ bool isSameTab(const std::optional<BrowserTabAddress> &stored, const std::option
 
 FocusRuntimeUnlockRequests::FocusRuntimeUnlockRequests(FocusRuntime &runtime, FocusRuntimeHost &host,
     FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity,
-    QObject *parent)
+    FocusRuntimeUsage &usage, FocusRuntimeBrowserEnforcement &browserEnforcement, QObject *parent)
     : QObject(parent)
     , m_runtime(runtime)
     , m_host(host)
     , m_controlList(controlList)
     , m_unlockState(unlockState)
     , m_dayActivity(dayActivity)
+    , m_usage(usage)
+    , m_browserEnforcement(browserEnforcement)
 {
 }
 
@@ -96,9 +98,9 @@ std::optional<PendingUnlockResolution> FocusRuntimeUnlockRequests::resolvePendin
     logInfo(lcBrowserMonitoring(), "pending_unlock_requested",
         {{"request", uuidString(request->id)}, {"kind", rawValue(request->kind)},
             {"browser", browserBundleIdentifier}});
-    Q_EMIT m_runtime.pendingUnlockRequested();
+    Q_EMIT pendingUnlockRequested();
     recordUnlockRequestedTelemetry(*request);
-    m_controlList.setActiveControlID(request->controlID);
+    m_controlList.selectActiveControl(request->controlID);
     return PendingUnlockResolution {.request = *request, .createdRequest = true};
 }
 
@@ -163,8 +165,7 @@ std::optional<QUrl> FocusRuntimeUnlockRequests::interruptionPageURL(const FocusA
         return std::nullopt;
     const Date moment = now();
     BlockedPagePresentation presentation;
-    if (const qint64 streak = m_runtime.usage().homeDashboardSnapshot(moment, m_runtime.calendar()).currentStreak;
-        streak >= 1)
+    if (const qint64 streak = m_usage.currentStreak(moment, m_runtime.calendar()); streak >= 1)
         presentation.currentStreakDays = streak;
     if (const std::optional<RuntimePlan> plan = runtimePlan(request.returnURL, moment))
         presentation.overrideReason = plan->isBlockedUnlessUnlocked ? QuorvaneInterruptionOverrideReason::FullBlock

@@ -31,7 +31,9 @@ class FocusRuntime;
 class FocusRuntimeHost;
 class FocusRuntimeControlList;
 class FocusRuntimeDayActivity;
+class FocusRuntimeBrowserEnforcement;
 class FocusRuntimeUnlockState;
+class FocusRuntimeUsage;
 
 /// The runtime's unlock requests: the pending request of a blocked tab with the friction or override its plan
 /// offers, the timed waits, the blocked page's actions and the allowed sessions they grant, and the telemetry of that
@@ -42,7 +44,8 @@ class FocusRuntimeUnlockRequests final : public QObject {
 
 public:
     FocusRuntimeUnlockRequests(FocusRuntime &runtime, FocusRuntimeHost &host, FocusRuntimeControlList &controlList,
-        FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity, QObject *parent = nullptr);
+        FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity, FocusRuntimeUsage &usage,
+        FocusRuntimeBrowserEnforcement &browserEnforcement, QObject *parent = nullptr);
     ~FocusRuntimeUnlockRequests() override;
 
     /// Hands the blocked page's actions to this owner and follows the endpoint's startup failures.
@@ -103,6 +106,12 @@ public:
     /// not accept.
     void recordHandoffFailureTelemetry(const std::exception &error, SupportedBrowser browser, int attempt);
 
+Q_SIGNALS:
+    /// A pending unlock request was made for a blocked tab, before the tab is redirected.
+    void pendingUnlockRequested();
+    /// A pending unlock request became the running allowed session.
+    void allowedSessionStarted();
+
 private:
     [[nodiscard]] Date now() const;
     /// The plan of `url` from the live controls, day records and session.
@@ -144,6 +153,8 @@ private:
     FocusRuntimeControlList &m_controlList;
     FocusRuntimeUnlockState &m_unlockState;
     FocusRuntimeDayActivity &m_dayActivity;
+    FocusRuntimeUsage &m_usage;
+    FocusRuntimeBrowserEnforcement &m_browserEnforcement;
     /// The endpoint's failure while it is the one shown.
     std::optional<QString> m_shownBlockedPageServerError;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.
