@@ -223,7 +223,6 @@ private:
     [[nodiscard]] QCoro::Task<> launchBrowserForPermission(SupportedBrowser browser, CancellationToken token);
     [[nodiscard]] QCoro::Task<std::optional<RunningApplication>> waitForLaunchedBrowser(
         SupportedBrowser browser, std::optional<qint32> launched, CancellationToken token);
-    void bringOnboardingWindowForward();
     void completeBrowserPermissionRequest(const QUuid &id, SupportedBrowser browser,
         const BrowserPermissionProbeResult &result, const std::optional<QString> &source);
     void handleBrowserPermissionTimeout(

@@ -11,9 +11,7 @@
 #include "foundation/main-thread.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -204,7 +202,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::launchBrowserForPermission(
         if (!automation->applications().isTerminated(application)) {
             logInfo(lcBrowserMonitoring(), "permission_launch_skipped",
                 {{"browser", bundleIdentifier(browser)}, {"reason", "alreadyRunning"}});
-            bringOnboardingWindowForward();
+            m_runtime.bringOnboardingWindowForward();
             co_return;
         }
     }
@@ -216,7 +214,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::launchBrowserForPermission(
         co_return;
     if (ready)
         automation->windowServer().hideApplication(ready->processIdentifier);
-    self->bringOnboardingWindowForward();
+    self->m_runtime.bringOnboardingWindowForward();
 }
 
 QCoro::Task<BrowserPermissionProbeResult> FocusRuntimeBrowserEnforcement::performBrowserRestart(
@@ -263,7 +261,7 @@ QCoro::Task<BrowserPermissionProbeResult> FocusRuntimeBrowserEnforcement::perfor
     (void)co_await waitForLaunchedBrowser(browser, launched, token);
     if (!self)
         co_return BrowserPermissionProbeResult {};
-    self->bringOnboardingWindowForward();
+    self->m_runtime.bringOnboardingWindowForward();
     BrowserPermissionProbeResult result = co_await automation->requestAutomationAccess(browser, token);
     token.throwIfCancelled();
     logInfo(lcBrowserMonitoring(), "permission_request_consent",
@@ -317,18 +315,6 @@ QCoro::Task<std::optional<RunningApplication>> FocusRuntimeBrowserEnforcement::w
     }
     logInfo(lcBrowserMonitoring(), "permission_launch_wait_ended", {{"browser", bundleIdentifier(browser)}});
     co_return launchedApplication();
-}
-
-void FocusRuntimeBrowserEnforcement::bringOnboardingWindowForward()
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        if (window->isVisible() && window->title() == u"Quorvane"_s) {
-            m_runtime.activateWindow(*window);
-            return;
-        }
-    }
 }
 
 void FocusRuntimeBrowserEnforcement::completeBrowserPermissionRequest(const QUuid &id, SupportedBrowser browser,
