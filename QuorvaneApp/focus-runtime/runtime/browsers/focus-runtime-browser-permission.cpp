@@ -27,6 +27,9 @@ constexpr int launchChecks = 12;
 constexpr TimeInterval launchCheckInterval = 0.25;
 // A browser closing its windows saves its session first; one that still runs after this asks the user something.
 constexpr TimeInterval quitWaitLimit = 20.0;
+// A restarted browser maps its windows a moment after its endpoint answers, and the desktop may hand them the
+// keyboard then; past this a browser window with the keyboard is the user's own choice.
+constexpr TimeInterval restoredWindowWatchLimit = 5.0;
 
 QString permissionOutcome(BrowserAutomationStatus status)
 {
@@ -72,6 +75,8 @@ void FocusRuntimeBrowserEnforcement::startBrowserPermissionRequest(
     m_activePermissionRequestID = id;
     m_activePermissionRequestBrowserID = bundleIdentifier(browser);
     setRestartOffer(std::nullopt);
+    // A new request is the user going on: an earlier restart's window no longer calls the app's window back.
+    m_browserJobs.restoredWindowWatch.cancel();
     Q_EMIT permissionRequestChanged();
     if (source) {
         m_host.telemetry().capture(QuorvaneTelemetryEventName::OnboardingPermissionRequested,
@@ -173,8 +178,49 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runBrowserPermissionRequest(
     } catch (const CancelledError &) {
         co_return;
     }
-    if (self)
-        self->completeBrowserPermissionRequest(id, browser, result, source);
+    if (!self || self->m_activePermissionRequestID != id)
+        co_return;
+    self->completeBrowserPermissionRequest(id, browser, result, source);
+    if (restartsBrowser && result.status == BrowserAutomationStatus::Authorized
+        && self->m_runtime.isOnboardingWindowShown())
+        self->m_browserJobs.restoredWindowWatch.task
+            = self->watchRestoredBrowserWindow(browser, self->m_browserJobs.restoredWindowWatch.restart());
+}
+
+QCoro::Task<> FocusRuntimeBrowserEnforcement::watchRestoredBrowserWindow(
+    SupportedBrowser browser, CancellationToken token)
+{
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    Scheduler &scheduler = m_scheduler;
+    const Clock &clock = m_host.clock();
+    const TimeInterval started = clock.monotonicNow();
+    const QList<SupportedBrowser> asked(1, browser);
+    try {
+        while (clock.monotonicNow() - started < restoredWindowWatchLimit) {
+            co_await scheduler.sleep(launchCheckInterval, token);
+            // Closed or finished meanwhile: the user has gone on, and nothing is brought forward any more.
+            if (!self || !self->m_runtime.isOnboardingWindowShown())
+                co_return;
+            bool hasKeyboard = false;
+            if (const std::optional<QString> frontmost = automation->frontmostBundleIdentifier()) {
+                hasKeyboard = *frontmost == bundleIdentifier(browser);
+            } else {
+                const std::optional<SupportedBrowser> focused = co_await automation->focusedBrowser(asked, token);
+                hasKeyboard = focused == browser;
+            }
+            token.throwIfCancelled();
+            if (!self || !self->m_runtime.isOnboardingWindowShown())
+                co_return;
+            if (hasKeyboard) {
+                logInfo(lcBrowserMonitoring(), "permission_restart_window_restored",
+                    {{"browser", bundleIdentifier(browser)}, {"after", clock.monotonicNow() - started}});
+                self->m_runtime.bringOnboardingWindowForward();
+                co_return;
+            }
+        }
+    } catch (const CancelledError &) {
+    }
 }
 
 QCoro::Task<BrowserPermissionProbeResult> FocusRuntimeBrowserEnforcement::performBrowserPermissionRequest(
