@@ -80,7 +80,9 @@ protected:
                 .isApplicationInstalled
                 = [this](const QString &bundle) { return !m_world.notInstalled.contains(bundle); },
                 .blockedPageServer = m_server.get(),
-                .blockedPageURLSources = sources()});
+                .blockedPageURLSources = sources(),
+                .onboardingWindow = {.isShown = [this] { return m_isOnboardingWindowShown; },
+                    .bringForward = [this] { ++m_onboardingWindowBroughtForward; }}});
     }
 
     FocusRuntime &runtime()
@@ -159,6 +161,9 @@ protected:
     SimulatedBrowserWorld m_world;
     std::unique_ptr<BlockedPageLocalServer> m_server;
     std::unique_ptr<FocusRuntime> m_runtime;
+    /// The onboarding window as the runtime sees it: shown or not, and how often it was brought forward.
+    bool m_isOnboardingWindowShown = false;
+    int m_onboardingWindowBroughtForward = 0;
 };
 
 /// A Chromium model: windows of tabs, the first tab of each active.

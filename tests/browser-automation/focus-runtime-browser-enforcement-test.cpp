@@ -165,6 +165,85 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, browserOpenWithoutAccessIsOfferedARes
     EXPECT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
 }
 
+TEST_F(FocusRuntimeBrowserEnforcementTest, onboardingComesForwardOnceMoreWhenTheRestoredWindowTakesTheKeyboard)
+{
+    enum class Then { KeyboardOverDevTools, KeyboardOnTheWindowServer, WindowClosed, AnotherRequest, TooLate };
+    constexpr struct {
+        const char *name;
+        Then then;
+        int broughtForwardAgain;
+    } cases[] = {
+        {"wayland_browser_says_it_has_the_keyboard", Then::KeyboardOverDevTools, 1},
+        {"x11_browser_frontmost", Then::KeyboardOnTheWindowServer, 1},
+        {"onboarding_closed_first", Then::WindowClosed, 0},
+        {"user_asked_for_another_browser", Then::AnotherRequest, 0},
+        {"keyboard_taken_after_the_watch", Then::TooLate, 0},
+    };
+    const Json restored = chromiumModel({{u"https://docs.example/"_s}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_runtime.reset();
+        QCoreApplication::processEvents();
+        m_world.processes.clear();
+        m_isOnboardingWindowShown = true;
+        m_onboardingWindowBroughtForward = 0;
+        m_world.windows().setSeesEveryWindow(c.then == Then::KeyboardOnTheWindowServer);
+        m_world.windows().setFrontmostProcessIdentifier(std::nullopt);
+        Json withoutAccess = restored;
+        withoutAccess["fault"] = {{"kind", "errorNumber"}, {"number", -1744}};
+        ASSERT_TRUE(m_world.launch(SupportedBrowser::GoogleChrome, withoutAccess, {u"--lang=de"_s}));
+        runtime().browserEnforcement().requestBrowserPermission(SupportedBrowser::GoogleChrome, u"macos_setup"_s);
+        ASSERT_TRUE(runEventLoopUntil([this] {
+            return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome);
+        }));
+        ASSERT_EQ(runtime().browserEnforcement().restartOfferBrowser(), SupportedBrowser::GoogleChrome);
+
+        m_world.launchModel = restored;
+        m_onboardingWindowBroughtForward = 0;
+        runtime().browserEnforcement().restartBrowserWithAccess(SupportedBrowser::GoogleChrome, u"macos_setup"_s);
+        ASSERT_TRUE(runEventLoopUntil([this] {
+            return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::GoogleChrome);
+        }));
+        settle();
+        ASSERT_EQ(runtime().browserSurfaces().first().status, BrowserAutomationStatus::Authorized);
+        SimulatedBrowserProcess &relaunched = *m_world.processes.back();
+        // Once as the browser starts; its windows have not shown yet.
+        EXPECT_EQ(m_onboardingWindowBroughtForward, 1);
+        advance(1.0);
+        EXPECT_EQ(m_onboardingWindowBroughtForward, 1);
+
+        switch (c.then) {
+        case Then::WindowClosed:
+            m_isOnboardingWindowShown = false;
+            break;
+        case Then::AnotherRequest:
+            m_world.notInstalled.insert(bundleIdentifier(SupportedBrowser::Opera));
+            runtime().browserEnforcement().requestBrowserPermission(SupportedBrowser::Opera, std::nullopt);
+            ASSERT_TRUE(runEventLoopUntil(
+                [this] { return !runtime().browserEnforcement().isPermissionRequestActive(SupportedBrowser::Opera); }));
+            break;
+        case Then::TooLate:
+            advance(5.0);
+            break;
+        case Then::KeyboardOverDevTools:
+        case Then::KeyboardOnTheWindowServer:
+            break;
+        }
+        // The restored window takes the keyboard, as the desktop hands it a new window.
+        Json focused = restored;
+        focused["frontmost"] = true;
+        relaunched.load(focused);
+        if (c.then == Then::KeyboardOnTheWindowServer)
+            m_world.windows().setFrontmostProcessIdentifier(relaunched.processIdentifier());
+        advance(1.0);
+        EXPECT_EQ(m_onboardingWindowBroughtForward, 1 + c.broughtForwardAgain);
+
+        // Once at most, however long the browser keeps the keyboard.
+        advance(8.0);
+        EXPECT_EQ(m_onboardingWindowBroughtForward, 1 + c.broughtForwardAgain);
+    }
+}
+
 TEST_F(FocusRuntimeBrowserEnforcementTest, browserStartedAgainWithoutAccessIsReportedOnceAndRestartedInOneStep)
 {
     SimulatedBrowserProcess *granted

@@ -64,6 +64,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QWindow>
@@ -273,6 +275,7 @@ void AppDelegate::makeFocusRuntime()
     m_blockedPageServer = new BlockedPageLocalServer(
         environmentIndex, m_hosts.environment, m_scheduler,
         [blockedPageURLSources] { return BlockedPageURLs::websiteOrigin(blockedPageURLSources); }, this);
+    const QPointer<AppDelegate> self(this);
     FocusRuntimeEnvironment environment {.clock = m_clock,
         .scheduler = m_scheduler,
         .calendar = Calendar::system(),
@@ -284,7 +287,12 @@ void AppDelegate::makeFocusRuntime()
         .blockedPageServer = m_blockedPageServer,
         .blockedPageURLSources = blockedPageURLSources,
         .browserCheckAnswers = {},
-        .activateWindow = [](QWindow &window) { DesktopActivation::activate(window, {}); }};
+        .onboardingWindow = {.isShown = [self] { return self && self->isOnboardingWindowVisible(); },
+            .bringForward =
+                [self] {
+                    if (self && self->isOnboardingWindowVisible())
+                        DesktopActivation::activate(*self->m_onboardingWindowController->window(), {});
+                }}};
     // A preview runs on sample data in a suite of its own; the production runtime is never built then.
     if (const std::optional<PreviewRuntimeKind> kind = PreviewLaunchArguments::runtimeKind(m_arguments))
         m_model = PreviewRuntimeBuilder::makePreviewFocusRuntime(

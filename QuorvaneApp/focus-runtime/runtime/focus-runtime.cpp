@@ -9,8 +9,6 @@
 #include "foundation/main-thread.h"
 #include "login-item/login-item-error.h"
 
-#include <QWindow>
-
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -34,7 +32,7 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_isAnalyticsSharingEnabled(std::move(environment.isAnalyticsSharingEnabled))
     , m_loginItem(std::move(environment.loginItem))
     , m_isApplicationInstalled(std::move(environment.isApplicationInstalled))
-    , m_activateWindow(std::move(environment.activateWindow))
+    , m_onboardingWindow(std::move(environment.onboardingWindow))
     , m_blockedPageServer(environment.blockedPageServer)
     , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
     , m_usage(*this, *this, m_controlList, m_unlockState, m_dayActivity)
@@ -144,14 +142,15 @@ bool FocusRuntime::isAnalyticsSharingEnabled() const
     return m_isAnalyticsSharingEnabled && m_isAnalyticsSharingEnabled();
 }
 
-void FocusRuntime::activateWindow(QWindow &window) const
+void FocusRuntime::bringOnboardingWindowForward() const
 {
-    if (m_activateWindow) {
-        m_activateWindow(window);
-        return;
-    }
-    window.raise();
-    window.requestActivate();
+    if (isOnboardingWindowShown() && m_onboardingWindow.bringForward)
+        m_onboardingWindow.bringForward();
+}
+
+bool FocusRuntime::isOnboardingWindowShown() const
+{
+    return m_onboardingWindow.isShown && m_onboardingWindow.isShown();
 }
 
 bool FocusRuntime::isApplicationInstalled(const QString &bundleIdentifier) const

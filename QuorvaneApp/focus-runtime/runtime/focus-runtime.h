@@ -57,14 +57,19 @@
 #include <memory>
 #include <optional>
 
-class QWindow;
-
 namespace quorvane {
 
 class QuorvaneTelemetry;
 
 /// What the runtime takes from its surroundings besides its store and the account service. Every reference must
 /// outlive the runtime.
+/// A window of the app's shell as the runtime may use it: whether the user sees it, and bringing it forward with
+/// the keyboard, as the desktop allows an application to ask unprompted.
+struct FocusRuntimeOnboardingWindow {
+    std::function<bool()> isShown {};
+    std::function<void()> bringForward {};
+};
+
 struct FocusRuntimeEnvironment {
     std::reference_wrapper<const Clock> clock;
     std::reference_wrapper<Scheduler> scheduler;
@@ -86,9 +91,9 @@ struct FocusRuntimeEnvironment {
     /// Answers the browser check in place of the browsers, one surface per supported browser in browser order; with
     /// none the browsers themselves are asked. Sample data answers it where no real browser may be reached.
     std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers {};
-    /// Brings a window of the app forward with the keyboard, as the desktop allows an application to ask unprompted;
-    /// without one the window is only asked forward.
-    std::function<void(QWindow &)> activateWindow {};
+    /// The onboarding window, which a browser started or restarted for access may cover. Without it no window is
+    /// brought forward.
+    FocusRuntimeOnboardingWindow onboardingWindow {};
 };
 
 /// The focus state put together: its owners (the controls and the active control, the running allowed session and the
@@ -189,8 +194,9 @@ public:
     /// The account whose data is live.
     [[nodiscard]] const std::optional<QString> &activeActivityUserID() const { return m_activeActivityUserID; }
     [[nodiscard]] bool isMenuBarPopupPresented() const { return m_isMenuBarPopupPresented; }
-    /// Brings the app's window forward with the keyboard (a browser's restart took it).
-    void activateWindow(QWindow &window) const;
+    /// Brings the onboarding window forward with the keyboard when it is shown (a browser's start took it).
+    void bringOnboardingWindowForward() const;
+    [[nodiscard]] bool isOnboardingWindowShown() const;
     [[nodiscard]] const FocusRuntimeStore &store() const { return *m_store; }
     [[nodiscard]] const Calendar &calendar() const { return m_calendar; }
     /// Where the blocked page and its previews are served.
@@ -385,7 +391,7 @@ private:
     std::function<bool()> m_isAnalyticsSharingEnabled;
     std::shared_ptr<LoginItemService> m_loginItem;
     std::function<bool(const QString &)> m_isApplicationInstalled;
-    std::function<void(QWindow &)> m_activateWindow;
+    FocusRuntimeOnboardingWindow m_onboardingWindow;
     QuorvaneControlMutationCoordinator<FocusRuntimeSnapshot> m_controlMutations;
     QPointer<BlockedPageLocalServer> m_blockedPageServer;
     BlockedPageURLSources m_blockedPageURLSources;

@@ -221,6 +221,9 @@ private:
         SupportedBrowser browser, CancellationToken token);
     /// Waits until the application has quit; false when it still runs after the wait.
     [[nodiscard]] QCoro::Task<bool> waitForQuitBrowser(RunningApplication application, CancellationToken token);
+    /// After a restart with access, brings the onboarding window forward once when the browser's restored window
+    /// takes the keyboard within a few seconds; ends early once the onboarding window is no longer shown.
+    [[nodiscard]] QCoro::Task<> watchRestoredBrowserWindow(SupportedBrowser browser, CancellationToken token);
     void setRestartOffer(std::optional<BrowserRestartOffer> offer);
     /// The browser's main process that a restart with access would quit and start again; none when no instance of
     /// the user's desktop runs.
@@ -233,7 +236,6 @@ private:
     [[nodiscard]] QCoro::Task<> launchBrowserForPermission(SupportedBrowser browser, CancellationToken token);
     [[nodiscard]] QCoro::Task<std::optional<RunningApplication>> waitForLaunchedBrowser(
         SupportedBrowser browser, std::optional<qint32> launched, CancellationToken token);
-    void bringOnboardingWindowForward();
     void completeBrowserPermissionRequest(const QUuid &id, SupportedBrowser browser,
         const BrowserPermissionProbeResult &result, const std::optional<QString> &source);
     void handleBrowserPermissionTimeout(

@@ -43,6 +43,7 @@ public:
         monitor.token.cancel();
         surfaceRefresh.token.cancel();
         permissionRequest.token.cancel();
+        restoredWindowWatch.token.cancel();
         m_lifetime.cancel();
     }
 
@@ -53,6 +54,8 @@ public:
     FocusRuntimeBrowserJob permissionRequest;
     std::optional<ScheduledCall> permissionRequestTimeout;
     std::optional<ScheduledCall> permissionRefresh;
+    /// Watches a browser restarted with access until its restored window shows.
+    FocusRuntimeBrowserJob restoredWindowWatch;
 
     /// Cancelled when the runtime is destroyed; jobs that nothing replaces wait on it.
     [[nodiscard]] const CancellationToken &lifetime() const { return m_lifetime; }

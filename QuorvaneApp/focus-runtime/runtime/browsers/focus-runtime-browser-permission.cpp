@@ -11,9 +11,7 @@
 #include "foundation/main-thread.h"
 #include "telemetry/hub/quorvane-telemetry.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +27,9 @@ constexpr int launchChecks = 12;
 constexpr TimeInterval launchCheckInterval = 0.25;
 // A browser closing its windows saves its session first; one that still runs after this asks the user something.
 constexpr TimeInterval quitWaitLimit = 20.0;
+// A restarted browser maps its windows a moment after its endpoint answers, and the desktop may hand them the
+// keyboard then; past this a browser window with the keyboard is the user's own choice.
+constexpr TimeInterval restoredWindowWatchLimit = 5.0;
 
 QString permissionOutcome(BrowserAutomationStatus status)
 {
@@ -74,6 +75,8 @@ void FocusRuntimeBrowserEnforcement::startBrowserPermissionRequest(
     m_activePermissionRequestID = id;
     m_activePermissionRequestBrowserID = bundleIdentifier(browser);
     setRestartOffer(std::nullopt);
+    // A new request is the user going on: an earlier restart's window no longer calls the app's window back.
+    m_browserJobs.restoredWindowWatch.cancel();
     Q_EMIT permissionRequestChanged();
     if (source) {
         m_host.telemetry().capture(QuorvaneTelemetryEventName::OnboardingPermissionRequested,
@@ -175,8 +178,49 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runBrowserPermissionRequest(
     } catch (const CancelledError &) {
         co_return;
     }
-    if (self)
-        self->completeBrowserPermissionRequest(id, browser, result, source);
+    if (!self || self->m_activePermissionRequestID != id)
+        co_return;
+    self->completeBrowserPermissionRequest(id, browser, result, source);
+    if (restartsBrowser && result.status == BrowserAutomationStatus::Authorized
+        && self->m_runtime.isOnboardingWindowShown())
+        self->m_browserJobs.restoredWindowWatch.task
+            = self->watchRestoredBrowserWindow(browser, self->m_browserJobs.restoredWindowWatch.restart());
+}
+
+QCoro::Task<> FocusRuntimeBrowserEnforcement::watchRestoredBrowserWindow(
+    SupportedBrowser browser, CancellationToken token)
+{
+    QPointer<FocusRuntimeBrowserEnforcement> self(this);
+    const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
+    Scheduler &scheduler = m_scheduler;
+    const Clock &clock = m_host.clock();
+    const TimeInterval started = clock.monotonicNow();
+    const QList<SupportedBrowser> asked(1, browser);
+    try {
+        while (clock.monotonicNow() - started < restoredWindowWatchLimit) {
+            co_await scheduler.sleep(launchCheckInterval, token);
+            // Closed or finished meanwhile: the user has gone on, and nothing is brought forward any more.
+            if (!self || !self->m_runtime.isOnboardingWindowShown())
+                co_return;
+            bool hasKeyboard = false;
+            if (const std::optional<QString> frontmost = automation->frontmostBundleIdentifier()) {
+                hasKeyboard = *frontmost == bundleIdentifier(browser);
+            } else {
+                const std::optional<SupportedBrowser> focused = co_await automation->focusedBrowser(asked, token);
+                hasKeyboard = focused == browser;
+            }
+            token.throwIfCancelled();
+            if (!self || !self->m_runtime.isOnboardingWindowShown())
+                co_return;
+            if (hasKeyboard) {
+                logInfo(lcBrowserMonitoring(), "permission_restart_window_restored",
+                    {{"browser", bundleIdentifier(browser)}, {"after", clock.monotonicNow() - started}});
+                self->m_runtime.bringOnboardingWindowForward();
+                co_return;
+            }
+        }
+    } catch (const CancelledError &) {
+    }
 }
 
 QCoro::Task<BrowserPermissionProbeResult> FocusRuntimeBrowserEnforcement::performBrowserPermissionRequest(
@@ -204,7 +248,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::launchBrowserForPermission(
         if (!automation->applications().isTerminated(application)) {
             logInfo(lcBrowserMonitoring(), "permission_launch_skipped",
                 {{"browser", bundleIdentifier(browser)}, {"reason", "alreadyRunning"}});
-            bringOnboardingWindowForward();
+            m_runtime.bringOnboardingWindowForward();
             co_return;
         }
     }
@@ -216,7 +260,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::launchBrowserForPermission(
         co_return;
     if (ready)
         automation->windowServer().hideApplication(ready->processIdentifier);
-    self->bringOnboardingWindowForward();
+    self->m_runtime.bringOnboardingWindowForward();
 }
 
 QCoro::Task<BrowserPermissionProbeResult> FocusRuntimeBrowserEnforcement::performBrowserRestart(
@@ -266,7 +310,7 @@ QCoro::Task<BrowserPermissionProbeResult> FocusRuntimeBrowserEnforcement::perfor
     (void)co_await waitForLaunchedBrowser(browser, launched, token);
     if (!self)
         co_return BrowserPermissionProbeResult {};
-    self->bringOnboardingWindowForward();
+    self->m_runtime.bringOnboardingWindowForward();
     BrowserPermissionProbeResult result = co_await automation->requestAutomationAccess(browser, token);
     token.throwIfCancelled();
     logInfo(lcBrowserMonitoring(), "permission_request_consent",
@@ -320,18 +364,6 @@ QCoro::Task<std::optional<RunningApplication>> FocusRuntimeBrowserEnforcement::w
     }
     logInfo(lcBrowserMonitoring(), "permission_launch_wait_ended", {{"browser", bundleIdentifier(browser)}});
     co_return launchedApplication();
-}
-
-void FocusRuntimeBrowserEnforcement::bringOnboardingWindowForward()
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        if (window->isVisible() && window->title() == u"Quorvane"_s) {
-            m_runtime.activateWindow(*window);
-            return;
-        }
-    }
 }
 
 void FocusRuntimeBrowserEnforcement::completeBrowserPermissionRequest(const QUuid &id, SupportedBrowser browser,
