@@ -35,6 +35,7 @@ FOLDER_FLOORS = {
     'challenges': CORE,
     'popup': VIEWS, 'social': VIEWS, 'composer': VIEWS, 'composer-steps': VIEWS,
     'controls': VIEWS, 'home': VIEWS, 'recap': VIEWS, 'social-screens': VIEWS, 'onboarding': VIEWS, 'settings': VIEWS,
+    'views-base': VIEWS,
     'app-shell': SHELL, 'previews': SHELL,
 }
 # The challenges' trays share their folder with the challenges' data.
