@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/account-provider-choice.h"
+#include "views-base/account-provider-choice.h"
 
 #include "foundation/cancellation-token.h"
 

@@ -1,4 +1,4 @@
-#include "settings/account-provider-choice.h"
+#include "views-base/account-provider-choice.h"
 
 #include "onboarding/mac-onboarding-welcome-model.h"
 
