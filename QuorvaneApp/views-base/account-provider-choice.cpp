@@ -1,26 +1,34 @@
 #include "views-base/account-provider-choice.h"
 
-#include "onboarding/mac-onboarding-welcome-model.h"
+#include "account/presentation/quorvane-account-provider-preference-store.h"
+
+#include "foundation/raw-value-enum.h"
+
+using namespace Qt::StringLiterals;
 
 namespace quorvane {
 
 QList<AccountProviderChoice> AccountProviderChoice::make(
     const UserSessionStatus &status, std::optional<QuorvaneAccountProvider> lastUsedProvider, bool isDisabled)
 {
-    // The onboarding window offers the same providers by the same rule.
-    const QList<MacOnboardingProviderButtonState> buttons = MacOnboardingProviderButtonState::make(status, lastUsedProvider);
+    const bool isIdle
+        = status.kind() == UserSessionStatus::Kind::SignedIn || status.kind() == UserSessionStatus::Kind::SignedOut;
+    const QList<QuorvaneAccountProvider> providers
+        = QuorvaneAccountProviderPreferenceStore::orderedProviders(lastUsedProvider);
     QList<AccountProviderChoice> choices;
-    choices.reserve(buttons.size());
-    for (qsizetype index = 0; index < buttons.size(); ++index) {
-        const MacOnboardingProviderButtonState &button = buttons.at(index);
-        choices.append({.title = button.title,
-            .provider = button.provider,
-            .symbol = button.symbol,
-            .isPrimary = button.isPrimary,
-            .isLoading = button.isLoading,
-            .isDisabled = button.isDisabled || isDisabled,
-            .showsLastUsedBadge = button.showsLastUsedBadge,
-            .showsDivider = index + 1 < buttons.size()});
+    choices.reserve(providers.size());
+    for (const QuorvaneAccountProvider provider : providers) {
+        const bool isApple = provider == QuorvaneAccountProvider::Apple;
+        choices.append({
+            .title = isApple ? u"Continue with Apple"_s : u"Continue with Google"_s,
+            .provider = QString(rawValue(provider)),
+            .symbol = isApple ? u"apple.logo"_s : u"google.logo"_s,
+            .isPrimary = choices.isEmpty(),
+            .isLoading = status.kind() == UserSessionStatus::Kind::SigningIn && status.provider() == provider,
+            .isDisabled = !isIdle || isDisabled,
+            .showsLastUsedBadge = lastUsedProvider == provider,
+            .showsDivider = choices.size() + 1 < providers.size(),
+        });
     }
     return choices;
 }
