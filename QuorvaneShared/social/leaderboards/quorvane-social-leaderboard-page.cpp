@@ -1,6 +1,6 @@
 #include "quorvane-social-leaderboard-page.h"
 
-#include "social/records/quorvane-social-unknown-records.h"
+#include "social/quorvane-social-unknown-records.h"
 
 #include <QSet>
 

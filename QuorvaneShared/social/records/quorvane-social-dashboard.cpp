@@ -1,6 +1,6 @@
 #include "quorvane-social-dashboard.h"
 
-#include "social/records/quorvane-social-unknown-records.h"
+#include "social/quorvane-social-unknown-records.h"
 
 namespace quorvane {
 
