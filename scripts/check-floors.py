@@ -52,9 +52,6 @@ KNOWN_CYCLES = {
     ('focus-runtime/protection', 'focus-runtime/runtime'): 'the runtime and its protection rules',
     # The kit's engine installs the favicon provider, whose looks take the kit's palette.
     ('QuorvaneShared/popup-chrome', 'QuorvaneShared/popup-chrome/favicons'): 'the view kit and its favicons',
-    # The client, its models and its session name each other's types.
-    ('QuorvaneShared/web-api/client', 'QuorvaneShared/web-api/hosts', 'QuorvaneShared/web-api/models',
-     'QuorvaneShared/web-api/service', 'QuorvaneShared/web-api/session'): 'the web API client and its models',
 }
 
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
