@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks that no file of the app includes a file of a higher floor (core, then views, then shell) and that folders
-include each other without cycles, and reports the files per folder and the folders that hold the most files directly
-(not in their subfolders).
+"""Checks that no file of the app includes a file of a higher floor (core, then views, then shell), that folders
+include each other without cycles and that the static libraries the build makes of them (read from the folders'
+CMakeLists.txt) include each other one way, and reports the files per folder and the folders that hold the most files
+directly (not in their subfolders).
 
 Folders are checked on every level: the top-level folders of each module (the app's, the web service's, the shared
 module's and the platform's), and inside each folder its subfolders, the files directly in that folder counting as one
@@ -11,8 +12,8 @@ in the modules the including module sees, in the order of the build's include di
 Usage: scripts/check-floors.py [-v] [--root DIR]
   -v          also prints every folder's includes of other folders
   --root DIR  checks the tree below DIR instead of this checkout (the checker's own test uses it)
-Exits with 1 when an include goes up a floor, a folder of the app has no floor, or folders form a cycle that is not
-listed in KNOWN_CYCLES.
+Exits with 1 when an include goes up a floor, a folder of the app has no floor, folders form a cycle that is not
+listed in KNOWN_CYCLES, or libraries form a cycle (none is allowed).
 """
 import argparse
 import collections
@@ -35,6 +36,7 @@ FOLDER_FLOORS = {
     'challenges': CORE,
     'popup': VIEWS, 'social': VIEWS, 'composer': VIEWS, 'composer-steps': VIEWS,
     'controls': VIEWS, 'home': VIEWS, 'recap': VIEWS, 'social-screens': VIEWS, 'onboarding': VIEWS, 'settings': VIEWS,
+    'views-base': VIEWS,
     'app-shell': SHELL, 'previews': SHELL,
 }
 # The challenges' trays share their folder with the challenges' data.
@@ -51,14 +53,12 @@ KNOWN_CYCLES = {
     ('focus-runtime/protection', 'focus-runtime/runtime'): 'the runtime and its protection rules',
     # The kit's engine installs the favicon provider, whose looks take the kit's palette.
     ('QuorvaneShared/popup-chrome', 'QuorvaneShared/popup-chrome/favicons'): 'the view kit and its favicons',
-    # One decoder of unknown rows serves the records and the leaderboards, and knows the rows of both.
-    ('QuorvaneShared/social/leaderboards', 'QuorvaneShared/social/records'): 'the social records and leaderboards',
-    # The client, its models and its session name each other's types.
-    ('QuorvaneShared/web-api/client', 'QuorvaneShared/web-api/hosts', 'QuorvaneShared/web-api/models',
-     'QuorvaneShared/web-api/service', 'QuorvaneShared/web-api/session'): 'the web API client and its models',
 }
 
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
+# A folder's list of its sources for a library: target_sources(<library> …), or the QML module helper's
+# quorvane_add_qml_module(<Name> … SOURCES …), whose library is Quorvane<Name>.
+SOURCES_CALL = re.compile(r'\b(target_sources|quorvane_add_qml_module)\s*\(([^)]*)\)')
 # How many of the folders with the most files directly in them are reported.
 LARGEST_LEAF_FOLDERS = 10
 
@@ -120,6 +120,36 @@ def resolve(root, module, path, included):
     return None
 
 
+def libraries_of_files(root):
+    """The library of every source file that a folder's CMakeLists.txt lists, by module and module-relative path."""
+    libraries = {}
+    for module in MODULES:
+        for folder, subfolders, names in os.walk(os.path.join(root, module)):
+            subfolders.sort()
+            if 'CMakeLists.txt' not in names:
+                continue
+            with open(os.path.join(folder, 'CMakeLists.txt'), encoding='utf-8') as listing:
+                text = re.sub(r'#.*', '', listing.read())
+            for command, arguments in SOURCES_CALL.findall(text):
+                words = arguments.split()
+                if not words:
+                    continue
+                if command == 'target_sources':
+                    library, files = words[0], words[1:]
+                else:
+                    library, files, section = f'Quorvane{words[0]}', [], None
+                    for word in words[1:]:
+                        if word.isupper():
+                            section = word
+                        elif section == 'SOURCES':
+                            files.append(word)
+                for name in files:
+                    if name.endswith(('.h', '.cpp')):
+                        path = os.path.relpath(os.path.normpath(os.path.join(folder, name)), os.path.join(root, module))
+                        libraries[(module, path)] = library
+    return libraries
+
+
 def strongly_connected(nodes, edges):
     index, low, stack, on_stack, components = {}, {}, [], set(), []
     counter = [0]
@@ -159,6 +189,8 @@ def check(root, known_cycles=None, verbose=False, out=sys.stdout):
     # The graphs inside the folders, one per folder: what its subfolders and its own files include of each other.
     inner_edges = collections.defaultdict(lambda: collections.defaultdict(collections.Counter))
     files_per_folder = collections.Counter()
+    libraries = libraries_of_files(root)
+    library_edges = collections.defaultdict(collections.Counter)
     for module in MODULES:
         for path in module_files(root, module):
             folder = top_folder_of(module, path)
@@ -174,6 +206,9 @@ def check(root, known_cycles=None, verbose=False, out=sys.stdout):
                     if not target:
                         continue
                     target_module, included = target
+                    library, target_library = libraries.get((module, path)), libraries.get((target_module, included))
+                    if library and target_library and library != target_library:
+                        library_edges[library][target_library] += 1
                     target_folder = top_folder_of(target_module, included)
                     if target_folder != folder:
                         top_edges[folder][target_folder] += 1
@@ -205,6 +240,11 @@ def check(root, known_cycles=None, verbose=False, out=sys.stdout):
         if cycle not in cycles:
             failures.append(f'the known cycle "{name}" is gone or has changed: update KNOWN_CYCLES to the tree '
                             f'({" ".join(cycle)})')
+    library_cycles = strongly_connected(sorted(set(libraries.values())), library_edges)
+    print(f'library cycles: {len(library_cycles)}', file=out)
+    for cycle in library_cycles:
+        print(f'  {" ".join(cycle)}', file=out)
+        failures.append(f'libraries include each other: {" ".join(cycle)}')
     print('files per folder:', file=out)
     for folder in folders:
         print(f'  {folder}: {files_per_folder[folder]}', file=out)
@@ -213,6 +253,8 @@ def check(root, known_cycles=None, verbose=False, out=sys.stdout):
     for folder in sorted(leaf_counts, key=lambda f: (-leaf_counts[f], f))[:LARGEST_LEAF_FOLDERS]:
         print(f'  {folder}: {leaf_counts[folder]}', file=out)
     if verbose:
+        for library in sorted(library for library, targets in library_edges.items() if targets):
+            print(library, '->', dict(sorted(library_edges[library].items())), file=out)
         for edges in [top_edges] + [inner_edges[common] for common in sorted(inner_edges)]:
             for folder in sorted(edges):
                 print(folder, '->', dict(sorted(edges[folder].items())), file=out)

@@ -3,9 +3,9 @@
 #include "account/account-logging.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
-#include "web-api/client/quorvane-uri-components.h"
 #include "web-api/hosts/quorvane-origin.h"
 #include "web-api/models/quorvane-desktop-auth-callback.h"
+#include "web-api/quorvane-uri-components.h"
 
 #include <QPointer>
 #include <QUrlQuery>

@@ -12,9 +12,9 @@ QColor withAlpha(QColor color, double alpha)
     return color;
 }
 
-MacOnboardingProviderButtonState loadingButton(bool isGoogle)
+AccountProviderChoice loadingButton(bool isGoogle)
 {
-    return MacOnboardingProviderButtonState {.title = isGoogle ? u"Continue with Google"_s : u"Continue with Apple"_s,
+    return AccountProviderChoice {.title = isGoogle ? u"Continue with Google"_s : u"Continue with Apple"_s,
         .provider = isGoogle ? u"google"_s : u"apple"_s,
         .symbol = isGoogle ? u"google.logo"_s : u"apple.logo"_s,
         .isPrimary = isGoogle,

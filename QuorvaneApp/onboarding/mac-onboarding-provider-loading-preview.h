@@ -22,7 +22,7 @@ struct MacOnboardingProviderLoadingColumn {
     Q_PROPERTY(QColor titleColor MEMBER titleColor CONSTANT FINAL)
     Q_PROPERTY(QColor fill MEMBER fill CONSTANT FINAL)
     Q_PROPERTY(QColor outline MEMBER outline CONSTANT FINAL)
-    Q_PROPERTY(QList<quorvane::MacOnboardingProviderButtonState> buttons MEMBER buttons CONSTANT FINAL)
+    Q_PROPERTY(QList<quorvane::AccountProviderChoice> buttons MEMBER buttons CONSTANT FINAL)
 public:
     QString title;
     bool isDark = false;
@@ -30,7 +30,7 @@ public:
     QColor titleColor;
     QColor fill;
     QColor outline;
-    QList<MacOnboardingProviderButtonState> buttons;
+    QList<AccountProviderChoice> buttons;
 
     friend bool operator==(const MacOnboardingProviderLoadingColumn &, const MacOnboardingProviderLoadingColumn &)
         = default;

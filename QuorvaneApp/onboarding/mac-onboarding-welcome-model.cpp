@@ -4,33 +4,8 @@
 #include "account/user-session-model.h"
 
 #include "foundation/main-thread.h"
-#include "foundation/raw-value-enum.h"
-
-using namespace Qt::StringLiterals;
 
 namespace quorvane {
-
-QList<MacOnboardingProviderButtonState> MacOnboardingProviderButtonState::make(
-    const UserSessionStatus &status, std::optional<QuorvaneAccountProvider> lastUsedProvider)
-{
-    const bool isIdle
-        = status.kind() == UserSessionStatus::Kind::SignedIn || status.kind() == UserSessionStatus::Kind::SignedOut;
-    QList<MacOnboardingProviderButtonState> buttons;
-    for (const QuorvaneAccountProvider provider :
-        QuorvaneAccountProviderPreferenceStore::orderedProviders(lastUsedProvider)) {
-        const bool isApple = provider == QuorvaneAccountProvider::Apple;
-        buttons.append({
-            .title = isApple ? u"Continue with Apple"_s : u"Continue with Google"_s,
-            .provider = QString(rawValue(provider)),
-            .symbol = isApple ? u"apple.logo"_s : u"google.logo"_s,
-            .isPrimary = buttons.isEmpty(),
-            .isLoading = status.kind() == UserSessionStatus::Kind::SigningIn && status.provider() == provider,
-            .isDisabled = !isIdle,
-            .showsLastUsedBadge = lastUsedProvider == provider,
-        });
-    }
-    return buttons;
-}
 
 MacOnboardingWelcomeModel::MacOnboardingWelcomeModel(
     UserSessionModel &accountModel, std::function<void()> onBegin, QObject *parent)
@@ -55,11 +30,11 @@ bool MacOnboardingWelcomeModel::isSignedIn() const
     return m_accountModel && m_accountModel->isSignedIn();
 }
 
-QList<MacOnboardingProviderButtonState> MacOnboardingWelcomeModel::providerButtons() const
+QList<AccountProviderChoice> MacOnboardingWelcomeModel::providerButtons() const
 {
     if (!m_accountModel)
         return {};
-    return MacOnboardingProviderButtonState::make(
+    return AccountProviderChoice::make(
         m_accountModel->status(), m_accountModel->accountProviderPreferenceStore().lastUsedProvider());
 }
 

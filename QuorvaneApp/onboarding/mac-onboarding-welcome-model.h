@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views-base/account-provider-choice.h"
+
 #include "account/user-session-status.h"
 
 #include "foundation/cancellation-token.h"
@@ -8,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqml.h>
 #include <QtQmlIntegration>
 
 #include <qcoro/qcorotask.h>
@@ -19,36 +22,11 @@ namespace quorvane {
 
 class UserSessionModel;
 
-/// One sign-in provider button of the welcome page, as the session's state makes it.
-struct MacOnboardingProviderButtonState {
+/// The sign-in provider choices as the welcome page's buttons name them.
+struct MacOnboardingProviderChoiceForeign {
     Q_GADGET
-    QML_VALUE_TYPE(macOnboardingProviderButtonState)
-    Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
-    /// "apple" or "google": what `MacOnboardingWelcomeModel.signIn` takes.
-    Q_PROPERTY(QString provider MEMBER provider CONSTANT FINAL)
-    Q_PROPERTY(QString symbol MEMBER symbol CONSTANT FINAL)
-    Q_PROPERTY(bool isPrimary MEMBER isPrimary CONSTANT FINAL)
-    Q_PROPERTY(bool isLoading MEMBER isLoading CONSTANT FINAL)
-    /// The button takes no clicks: it is disabled or loading.
-    Q_PROPERTY(bool isBlocked READ isBlocked CONSTANT FINAL)
-    Q_PROPERTY(bool showsLastUsedBadge MEMBER showsLastUsedBadge CONSTANT FINAL)
-public:
-    QString title;
-    QString provider;
-    QString symbol;
-    bool isPrimary = false;
-    bool isLoading = false;
-    bool isDisabled = false;
-    bool showsLastUsedBadge = false;
-
-    [[nodiscard]] bool isBlocked() const { return isDisabled || isLoading; }
-
-    /// The buttons in their order: the last-used provider first (else Apple), the first one primary; all disabled
-    /// unless the session is signed in or signed out; loading only for the provider whose sign-in runs.
-    [[nodiscard]] static QList<MacOnboardingProviderButtonState> make(
-        const UserSessionStatus &status, std::optional<QuorvaneAccountProvider> lastUsedProvider);
-    friend bool operator==(const MacOnboardingProviderButtonState &, const MacOnboardingProviderButtonState &)
-        = default;
+    QML_FOREIGN(quorvane::AccountProviderChoice)
+    QML_VALUE_TYPE(accountProviderChoice)
 };
 
 /// The welcome page: the sign-in buttons while nobody is signed in, "Let's begin" once someone is, and the
@@ -59,8 +37,7 @@ class MacOnboardingWelcomeModel final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("created by the onboarding window")
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY stateChanged FINAL)
-    Q_PROPERTY(QList<quorvane::MacOnboardingProviderButtonState> providerButtons READ providerButtons NOTIFY
-            stateChanged FINAL)
+    Q_PROPERTY(QList<quorvane::AccountProviderChoice> providerButtons READ providerButtons NOTIFY stateChanged FINAL)
     /// Empty while there is none.
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged FINAL)
@@ -72,7 +49,7 @@ public:
     ~MacOnboardingWelcomeModel() override;
 
     [[nodiscard]] bool isSignedIn() const;
-    [[nodiscard]] QList<MacOnboardingProviderButtonState> providerButtons() const;
+    [[nodiscard]] QList<AccountProviderChoice> providerButtons() const;
     [[nodiscard]] QString errorText() const;
     [[nodiscard]] bool hasError() const { return !errorText().isEmpty(); }
     [[nodiscard]] bool isWaitingForBrowser() const;

@@ -4,7 +4,7 @@
 #include "focus-runtime/protection/focus-runtime-control-protection.h"
 #include "focus-runtime/protection/mac-control-protected-action.h"
 
-#include "popup/menu-bar-popup-route.h"
+#include "views-base/menu-bar-popup-route.h"
 
 #include "popup-chrome/popup-navigation-direction.h"
 

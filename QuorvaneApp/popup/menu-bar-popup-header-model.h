@@ -1,6 +1,6 @@
 #pragma once
 
-#include "popup/menu-bar-popup-route.h"
+#include "views-base/menu-bar-popup-route.h"
 
 #include "popup-chrome/popup-navigation-direction.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "popup/menu-bar-popup-route-request.h"
+#include "views-base/menu-bar-popup-route-request.h"
 
 #include "popup-chrome/popup-external-interactions.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "popup/menu-bar-popup-route.h"
+#include "views-base/menu-bar-popup-route.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 #include <QtQmlIntegration>
 
 namespace quorvane {
@@ -16,6 +17,13 @@ class MenuBarDailyHomeViewModel;
 class MenuBarDailyRecapFlowModel;
 class MenuBarSettingsViewModel;
 class MenuBarSocialViewModel;
+
+/// The kinds of page as QML names them, for choosing a page's component.
+namespace MenuBarPopupRouteKindsForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(quorvane::MenuBarPopupRouteKinds)
+QML_NAMED_ELEMENT(MenuBarPopupRoute)
+} // namespace MenuBarPopupRouteKindsForeign
 
 /// The page the popup shows: its route's kind and the view model of that kind, each in a field of its own type so
 /// that every page view declares the view model it really takes. At most one field is set; none while the route has

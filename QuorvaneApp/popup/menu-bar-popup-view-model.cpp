@@ -6,10 +6,10 @@
 #include "popup/menu-bar-live-state-view-model.h"
 #include "popup/menu-bar-popup-home-refresh.h"
 #include "popup/menu-bar-popup-interaction.h"
-#include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-signed-in-sync.h"
 #include "popup/menu-bar-web-service-line-model.h"
 #include "popup/popup-logging.h"
+#include "views-base/menu-bar-popup-page-registry.h"
 
 #include "challenges/menu-bar-control-challenge-import-error-tray-model.h"
 #include "challenges/menu-bar-control-challenge-invitation-tray-model.h"

@@ -2,9 +2,9 @@
 
 #include "popup/menu-bar-popup-header-model.h"
 #include "popup/menu-bar-popup-navigation.h"
-#include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-page.h"
-#include "popup/menu-bar-popup-route-request.h"
+#include "views-base/menu-bar-popup-page-registry.h"
+#include "views-base/menu-bar-popup-route-request.h"
 
 #include "focus-runtime/streak/home-dashboard-snapshot.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "popup/menu-bar-popup-route.h"
-#include "popup/menu-bar-popup-tray-route.h"
+#include "views-base/menu-bar-popup-route.h"
+#include "views-base/menu-bar-popup-tray-route.h"
 
 #include "popup-chrome/desktop-appearance-watcher.h"
 #include "recap/menu-bar-daily-recap-snapshot.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "recap/menu-bar-daily-recap-snapshot.h"
-#include "recap/menu-bar-daily-recap-step.h"
 #include "recap/menu-bar-daily-recap-streak-page-model.h"
 #include "recap/menu-bar-daily-recap-xp-page-model.h"
+#include "views-base/menu-bar-daily-recap-step.h"
 
 #include "telemetry/vocabulary/quorvane-telemetry-event-name.h"
 #include "telemetry/vocabulary/quorvane-telemetry-properties.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/account-provider-choice.h"
+#include "views-base/account-provider-choice.h"
 
 #include "foundation/cancellation-token.h"
 
@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqml.h>
 #include <QtQmlIntegration>
 
 #include <qcoro/qcorotask.h>
@@ -17,6 +18,13 @@
 namespace quorvane {
 
 class UserSessionModel;
+
+/// The sign-in provider choices as the sign-in screen and the settings rows name them.
+struct AccountLoginProviderChoiceForeign {
+    Q_GADGET
+    QML_FOREIGN(quorvane::AccountProviderChoice)
+    QML_VALUE_TYPE(accountProviderChoice)
+};
 
 /// The sign-in offer of the popup: the provider buttons of the sign-in screen, or the settings card's sign-in rows
 /// while no account is present. Signing in is the session model's work; this starts it and follows the model's

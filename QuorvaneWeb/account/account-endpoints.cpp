@@ -11,7 +11,6 @@
 #include "web-api/models/acquisition-acknowledgement.h"
 #include "web-api/models/quorvane-acquisition-request.h"
 #include "web-api/models/quorvane-delete-account-request.h"
-#include "web-api/models/quorvane-desktop-auth-redeem-data.h"
 #include "web-api/models/quorvane-desktop-auth-redeem-request.h"
 #include "web-api/models/quorvane-desktop-auth-start-data.h"
 #include "web-api/models/quorvane-desktop-auth-start-request.h"
@@ -19,6 +18,7 @@
 #include "web-api/models/quorvane-sign-out-request.h"
 #include "web-api/models/quorvane-social-link-request.h"
 #include "web-api/models/quorvane-social-sign-in-request.h"
+#include "web-api/session/quorvane-desktop-auth-redeem-data.h"
 
 using namespace Qt::StringLiterals;
 

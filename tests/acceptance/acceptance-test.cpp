@@ -15,8 +15,8 @@
 #include "app-shell/launch/process-services.h"
 #include "app-shell/launch/termination-signal-notifier.h"
 #include "app-shell/status-item/menu-bar-controller.h"
-#include "onboarding/mac-onboarding-window-controller.h"
-#include "popup/menu-bar-popup-controller.h"
+#include "app-shell/windows/mac-onboarding-window-controller.h"
+#include "app-shell/windows/menu-bar-popup-controller.h"
 
 #include "account/user-session-model.h"
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"

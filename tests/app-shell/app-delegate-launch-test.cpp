@@ -7,12 +7,12 @@
 #include "app-shell/launch/process-services.h"
 #include "app-shell/launch/unit-test-host.h"
 #include "app-shell/status-item/menu-bar-controller.h"
+#include "app-shell/windows/mac-onboarding-window-controller.h"
 #include "focus-runtime/plan/runtime-plan.h"
 #include "focus-runtime/runtime/browsers/focus-runtime-browser-enforcement.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "onboarding/mac-onboarding-delayed-reveal.h"
 #include "onboarding/mac-onboarding-provider-loading-preview.h"
-#include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 
 #include "foundation/system-clock.h"

@@ -12,9 +12,9 @@
 #include "focus-runtime/protection/mac-control-protected-action.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "popup/menu-bar-popup-control-protection.h"
-#include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "settings/menu-bar-settings-view-model.h"
+#include "views-base/menu-bar-popup-page-registry.h"
 
 #include "defaults/user-defaults.h"
 #include "foundation/system-clock.h"

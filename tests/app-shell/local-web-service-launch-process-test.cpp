@@ -9,10 +9,10 @@
 #include "focus-runtime/runtime/store/focus-runtime-store.h"
 #include "focus-runtime/snapshot/focus-runtime-snapshot.h"
 #include "web-api/client/quorvane-account-api-client.h"
-#include "web-api/models/quorvane-desktop-auth-redeem-data.h"
 #include "web-api/models/quorvane-desktop-auth-redeem-request.h"
 #include "web-api/models/quorvane-desktop-auth-start-data.h"
 #include "web-api/models/quorvane-desktop-auth-start-request.h"
+#include "web-api/session/quorvane-desktop-auth-redeem-data.h"
 
 #include "chromium-page.h"
 #include "defaults/user-defaults.h"

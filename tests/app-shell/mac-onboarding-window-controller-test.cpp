@@ -1,7 +1,7 @@
 #include "focus-runtime-fixture.h"
 
+#include "app-shell/windows/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-finish-model.h"
-#include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 
 #include "account/user-session-model.h"

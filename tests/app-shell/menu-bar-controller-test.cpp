@@ -2,8 +2,8 @@
 
 #include "app-shell/status-item/floating-status-item-window.h"
 #include "app-shell/status-item/menu-bar-controller.h"
+#include "app-shell/windows/menu-bar-popup-controller.h"
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
-#include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-interaction.h"
 #include "settings/mac-app-updating.h"
 

@@ -1,5 +1,5 @@
+#include "app-shell/windows/menu-bar-popup-controller.h"
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
-#include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-interaction.h"
 
 #include "foundation/manual-scheduler.h"

@@ -1,4 +1,4 @@
-#include "popup/menu-bar-popup-tray-route.h"
+#include "views-base/menu-bar-popup-tray-route.h"
 
 #include "qt-printers.h"
 

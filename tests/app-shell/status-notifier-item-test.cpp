@@ -5,7 +5,7 @@
 #include "app-shell/status-item/menu-bar-status-item-look.h"
 #include "app-shell/status-item/status-notifier-item.h"
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
-#include "popup/menu-bar-popup-controller.h"
+#include "app-shell/windows/menu-bar-popup-controller.h"
 
 #include "popup-chrome/view-engine.h"
 

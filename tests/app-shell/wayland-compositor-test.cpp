@@ -1,5 +1,5 @@
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
-#include "popup/menu-bar-popup-controller.h"
+#include "app-shell/windows/menu-bar-popup-controller.h"
 
 #include "foundation/manual-scheduler.h"
 #include "headless-compositor.h"

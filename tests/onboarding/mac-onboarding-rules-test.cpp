@@ -184,7 +184,7 @@ TEST(MacOnboardingProviderButtons, orderPrimaryLoadingAndBadgeFollowTheSession)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto buttons = MacOnboardingProviderButtonState::make(c.status, c.lastUsed);
+        const auto buttons = AccountProviderChoice::make(c.status, c.lastUsed);
         ASSERT_EQ(buttons.size(), 2);
         QStringList order;
         for (const auto &button : buttons) {

@@ -1,8 +1,8 @@
 #include "onboarding-window-fixture.h"
 
+#include "app-shell/windows/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-browser-access-model.h"
 #include "onboarding/mac-onboarding-setup-flow.h"
-#include "onboarding/mac-onboarding-window-controller.h"
 
 #include "popup-chrome/view-engine.h"
 

@@ -1,6 +1,6 @@
 #include "view-render-harness.h"
 
-#include "popup/menu-bar-popup-tray-route.h"
+#include "views-base/menu-bar-popup-tray-route.h"
 
 #include "foundation/json-coding.h"
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"

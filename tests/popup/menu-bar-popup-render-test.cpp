@@ -6,10 +6,10 @@
 #include "app-shell/status-item/focus-runtime-menu-bar-status.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "app-shell/updates/disabled-mac-app-updater.h"
+#include "app-shell/windows/menu-bar-popup-controller.h"
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "home/menu-bar-daily-home-view-model.h"
 #include "popup/menu-bar-live-state-view-model.h"
-#include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "popup/menu-bar-web-service-line-model.h"
 

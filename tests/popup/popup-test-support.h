@@ -3,8 +3,8 @@
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "focus-runtime/protection/mac-control-protection-error.h"
 #include "popup/menu-bar-popup-interaction.h"
-#include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-view-model.h"
+#include "views-base/menu-bar-popup-page-registry.h"
 
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 #include "popup-chrome/view-clock.h"

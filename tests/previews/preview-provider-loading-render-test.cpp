@@ -41,7 +41,7 @@ TEST(MacOnboardingProviderLoadingPreview, columnsForceTheirOwnScheme)
         EXPECT_TRUE(column.buttons.at(0).showsLastUsedBadge);
         EXPECT_EQ(column.buttons.at(1).title, u"Continue with Apple"_s);
         EXPECT_FALSE(column.buttons.at(1).isPrimary);
-        for (const MacOnboardingProviderButtonState &button : column.buttons)
+        for (const AccountProviderChoice &button : column.buttons)
             EXPECT_TRUE(button.isLoading && button.isBlocked());
     }
 }

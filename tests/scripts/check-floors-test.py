@@ -13,7 +13,7 @@ spec = importlib.util.spec_from_file_location('check_floors', CHECKER)
 check_floors = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(check_floors)
 
-# Each file of a tree with the files of ours it includes.
+# Each file of a tree with the files of ours it includes (a build listing with its text).
 CLEAN = {
     'QuorvanePlatform/foundation/clock.h': [],
     'QuorvaneShared/ledger/day-record.h': ['foundation/clock.h'],
@@ -37,6 +37,18 @@ ACCOUNT_ON_RUNTIME_AND_BACK = {
     'QuorvaneApp/focus-runtime/runtime/focus-runtime-account.cpp': ['account/account-data.h'],
 }
 
+# The views of the clean tree in two libraries, as the folders' lists name them (a QML module's and a plain one's), the
+# module's on the other's.
+TWO_VIEW_LIBRARIES = {
+    'QuorvaneApp/home/CMakeLists.txt': 'quorvane_add_qml_module(Popup\n    SOURCES\n        home-view-model.h home-route.cpp\n'
+                                       '    QML_FILES\n        qml/HomeView.qml\n    LIBRARIES QuorvaneCore\n)\n',
+    'QuorvaneApp/popup/CMakeLists.txt': '# The route.\ntarget_sources(QuorvaneViewsBase PRIVATE\n    popup-route.h popup-route.cpp\n)\n'
+                                        'quorvane_add_qml_module(Popup SOURCES popup-page.h)\n',
+    'QuorvaneApp/popup/popup-route.h': [],
+    'QuorvaneApp/popup/popup-page.h': ['popup-route.h'],
+    'QuorvaneApp/home/home-route.cpp': ['popup/popup-route.h'],
+}
+
 CASES = [
     # name, files added to the clean tree, known cycles, the failures expected (each a text one failure contains)
     ('clean tree', {}, {}, []),
@@ -53,6 +65,11 @@ CASES = [
      {'QuorvaneApp/recap/recap-view-model.h': [],
       'QuorvaneApp/focus-runtime/runtime/focus-runtime-recap.cpp': ['recap/recap-view-model.h']},
      {}, ['focus-runtime/runtime/focus-runtime-recap.cpp (core) includes recap/recap-view-model.h (views)']),
+    ('libraries that include each other one way', TWO_VIEW_LIBRARIES, {}, []),
+    # The folders include each other one way, but one of them splits its files between the two libraries.
+    ('libraries that include each other both ways',
+     {**TWO_VIEW_LIBRARIES, 'QuorvaneApp/popup/popup-route.cpp': ['popup-page.h']}, {},
+     ['libraries include each other: QuorvanePopup QuorvaneViewsBase']),
     ('folder without a floor', {'QuorvaneApp/gadgets/gadget.h': []}, {}, ['gadgets/gadget.h: its folder has no floor']),
     ('known cycle', STORE_ON_RUNTIME, {RUNTIME_AND_STORE: 'the runtime and its store'}, []),
     ('known cycle that grew',
@@ -71,8 +88,11 @@ def write_tree(root, tree):
     for path, includes in tree.items():
         os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
         with open(os.path.join(root, path), 'w', encoding='utf-8') as source:
-            source.write('#pragma once\n' + ''.join(f'#include "{included}"\n' for included in includes)
-                         + '#include <QString>\n')
+            if isinstance(includes, str):
+                source.write(includes)
+            else:
+                source.write('#pragma once\n' + ''.join(f'#include "{included}"\n' for included in includes)
+                             + '#include <QString>\n')
 
 
 class CheckFloors(unittest.TestCase):

@@ -2,8 +2,8 @@
 
 #include "web-api-test-support.h"
 
-#include "web-api/models/quorvane-desktop-auth-redeem-data.h"
 #include "web-api/models/quorvane-desktop-auth-start-data.h"
+#include "web-api/session/quorvane-desktop-auth-redeem-data.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "web-api-test-support.h"
 
-#include "web-api/session/quorvane-account-session-headers.h"
+#include "web-api/client/quorvane-account-session-headers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,10 +6,10 @@
 #include "app-shell/notifications/push-notification-registration.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "app-shell/status-item/status-tray-availability.h"
-#include "onboarding/mac-onboarding-window-controller.h"
+#include "app-shell/windows/mac-onboarding-window-controller.h"
+#include "app-shell/windows/menu-bar-popup-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
 #include "onboarding/onboarding-presentation-decision.h"
-#include "popup/menu-bar-popup-controller.h"
 
 #include "popup-chrome/view-engine.h"
 

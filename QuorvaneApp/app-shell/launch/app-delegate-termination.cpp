@@ -2,10 +2,10 @@
 
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/status-item/menu-bar-controller.h"
+#include "app-shell/windows/mac-onboarding-window-controller.h"
+#include "app-shell/windows/menu-bar-popup-controller.h"
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
-#include "onboarding/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-window-view.h"
-#include "popup/menu-bar-popup-controller.h"
 
 #include "account/user-session-model.h"
 #include "focus-runtime/runtime/focus-runtime.h"

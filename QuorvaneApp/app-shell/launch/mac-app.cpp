@@ -9,8 +9,8 @@
 #include "app-shell/launch/preview-launch-presentation.h"
 #include "app-shell/launch/termination-signal-notifier.h"
 #include "app-shell/status-item/menu-bar-controller.h"
-#include "onboarding/mac-onboarding-window-controller.h"
-#include "popup/menu-bar-popup-controller.h"
+#include "app-shell/windows/mac-onboarding-window-controller.h"
+#include "app-shell/windows/menu-bar-popup-controller.h"
 #include "previews/preview-launch-arguments.h"
 
 #include "app-url/app-url-handoff.h"

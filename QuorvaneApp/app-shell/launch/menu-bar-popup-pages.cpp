@@ -2,6 +2,7 @@
 
 #include "app-shell/app-shell-logging.h"
 #include "app-shell/status-item/menu-bar-controller.h"
+#include "app-shell/windows/menu-bar-popup-controller.h"
 #include "browser-monitoring/browsers/supported-browser.h"
 #include "challenges/menu-bar-control-challenge-import-error-tray-model.h"
 #include "challenges/menu-bar-control-challenge-invitation-tray-model.h"
@@ -20,10 +21,8 @@
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "home/menu-bar-daily-home-view-model.h"
 #include "popup/menu-bar-popup-control-protection.h"
-#include "popup/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-home-refresh.h"
 #include "popup/menu-bar-popup-interaction.h"
-#include "popup/menu-bar-popup-page-registry.h"
 #include "popup/menu-bar-popup-signed-in-sync.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "previews/preview-composer-opening.h"
@@ -35,6 +34,7 @@
 #include "social-screens/menu-bar-social-avatar-pictures.h"
 #include "social-screens/menu-bar-social-view-model.h"
 #include "social/menu-bar-social-model.h"
+#include "views-base/menu-bar-popup-page-registry.h"
 
 #include "account/user-session-model.h"
 #include "control-model/protection/quorvane-social-display-name.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "popup/menu-bar-popup-route.h"
+#include "views-base/menu-bar-popup-route.h"
 
 #include "social/records/quorvane-social-dashboard.h"
 #include "web-api/hosts/quorvane-origin.h"

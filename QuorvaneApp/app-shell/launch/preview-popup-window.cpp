@@ -5,7 +5,7 @@
 #include "previews/previews-logging.h"
 
 #include "app-shell/launch-flags.h"
-#include "popup/menu-bar-popup-controller.h"
+#include "app-shell/windows/menu-bar-popup-controller.h"
 #include "popup/menu-bar-popup-view-model.h"
 
 #include "popup-chrome/view-engine.h"

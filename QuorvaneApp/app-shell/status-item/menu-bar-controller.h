@@ -5,7 +5,7 @@
 #include "app-shell/status-item/menu-bar-status-model.h"
 #include "app-shell/status-item/status-item-surface.h"
 #include "app-shell/status-item/status-tray-availability.h"
-#include "popup/menu-bar-popup-route-request.h"
+#include "views-base/menu-bar-popup-route-request.h"
 
 #include "foundation/clock.h"
 #include "foundation/scheduler.h"

@@ -1,6 +1,6 @@
 #include "website-url-host.h"
 
-#include "web-api/client/quorvane-uri-components.h"
+#include "web-api/quorvane-uri-components.h"
 
 namespace quorvane {
 

@@ -9,7 +9,7 @@ AccountProviderButton {
 
     required property macOnboardingPalette look
     required property macOnboardingMotion motion
-    required property macOnboardingProviderButtonState button
+    required property accountProviderChoice button
 
     height: 38
     text: button.title

@@ -50,7 +50,7 @@ Rectangle {
                 MacOnboardingProviderButton {
                     id: providerButton
 
-                    required property macOnboardingProviderButtonState modelData
+                    required property accountProviderChoice modelData
                     // See the file's note on the linter.
                     // qmllint disable unqualified
                     width: buttons.width

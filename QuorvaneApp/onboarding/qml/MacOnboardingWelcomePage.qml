@@ -78,7 +78,7 @@ ColumnLayout {
             model: root.model.providerButtons
 
             MacOnboardingProviderButton {
-                required property macOnboardingProviderButtonState modelData
+                required property accountProviderChoice modelData
                 required property int index
 
                 objectName: "providerButton" + index

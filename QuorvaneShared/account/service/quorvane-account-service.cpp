@@ -5,11 +5,11 @@
 #include "defaults/user-defaults.h"
 #include "foundation/logging.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
-#include "web-api/models/quorvane-desktop-auth-redeem-data.h"
 #include "web-api/models/quorvane-desktop-auth-redeem-request.h"
 #include "web-api/models/quorvane-desktop-auth-start-request.h"
 #include "web-api/models/quorvane-social-link-request.h"
 #include "web-api/models/quorvane-social-sign-in-request.h"
+#include "web-api/session/quorvane-desktop-auth-redeem-data.h"
 
 #include <cstdio>
 

@@ -1,10 +1,30 @@
 #include "quorvane-social-leaderboard-page.h"
 
-#include "social/records/quorvane-social-unknown-records.h"
+#include "social/leaderboards/quorvane-social-leaderboard-gap.h"
+#include "social/quorvane-social-unknown-records.h"
 
 #include <QSet>
 
 namespace quorvane {
+
+namespace {
+
+/// An item whose "type", or whose gap's "position", is text this version does not know.
+bool isUnknownLeaderboardItem(const Json &element)
+{
+    const std::optional<QString> type = QuorvaneSocialUnknownRecords::textAt(element, "type");
+    if (!type)
+        return false;
+    if (*type == u"row")
+        return false;
+    if (*type != u"gap")
+        return true;
+    const auto gap = element.find("gap");
+    return gap != element.end()
+        && QuorvaneSocialUnknownRecords::isUnknownText<QuorvaneSocialLeaderboardGapPosition>(*gap, "position");
+}
+
+} // namespace
 
 QList<QuorvaneSocialLeaderboardRow> QuorvaneSocialLeaderboardPage::rows() const
 {
@@ -71,11 +91,10 @@ void encodeJson(Json &json, const QuorvaneSocialLeaderboardPage &page, DateEncod
 void decodeJson(const Json &json, QuorvaneSocialLeaderboardPage &page, DateEncoding coding)
 {
     requireObject(json);
-    page = QuorvaneSocialLeaderboardPage {.items = QuorvaneSocialUnknownRecords::decodeKnown<QuorvaneSocialLeaderboardItem>(json,
-                                              "items", QuorvaneSocialUnknownRecords::isUnknownLeaderboardItem,
-                                              [coding](const Json &element) {
-                                                  return decodeValue<QuorvaneSocialLeaderboardItem>(element, coding);
-                                              }),
+    page = QuorvaneSocialLeaderboardPage {
+        .items = QuorvaneSocialUnknownRecords::decodeKnown<QuorvaneSocialLeaderboardItem>(json, "items",
+            isUnknownLeaderboardItem,
+            [coding](const Json &element) { return decodeValue<QuorvaneSocialLeaderboardItem>(element, coding); }),
         .allRowsHaveZeroXP = decode<bool>(json, "allRowsHaveZeroXP"),
         .latestClientUpdatedAt = decodeOptional<Date>(json, "latestClientUpdatedAt", coding)};
 }

@@ -1,8 +1,19 @@
 #include "quorvane-social-dashboard.h"
 
-#include "social/records/quorvane-social-unknown-records.h"
+#include "social/quorvane-social-unknown-records.h"
+#include "social/records/quorvane-social-connection-status.h"
 
 namespace quorvane {
+
+namespace {
+
+/// A connection whose "status" is text this version does not know.
+bool isUnknownConnection(const Json &element)
+{
+    return QuorvaneSocialUnknownRecords::isUnknownText<QuorvaneSocialConnectionStatus>(element, "status");
+}
+
+} // namespace
 
 void encodeJson(Json &json, const QuorvaneSocialDashboard &dashboard, DateEncoding coding)
 {
@@ -24,8 +35,7 @@ void decodeJson(const Json &json, QuorvaneSocialDashboard &dashboard, DateEncodi
         .partnerCode = decodeOptional<QuorvanePartnerCode>(json, "partnerCode", coding),
         .accountabilityPartner = decodeOptional<QuorvaneSocialProfile>(json, "accountabilityPartner"),
         .connections = QuorvaneSocialUnknownRecords::decodeKnown<QuorvaneSocialConnection>(json, "connections",
-            QuorvaneSocialUnknownRecords::isUnknownConnection,
-            [](const Json &element) { return decodeValue<QuorvaneSocialConnection>(element); }),
+            isUnknownConnection, [](const Json &element) { return decodeValue<QuorvaneSocialConnection>(element); }),
         .nudgeCandidates = decode<QList<QuorvaneSocialNudgeCandidate>>(json, "nudgeCandidates", coding),
         .leaderboards = decode<QuorvaneSocialLeaderboards>(json, "leaderboards", coding)};
 }

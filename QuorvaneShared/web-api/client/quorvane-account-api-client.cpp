@@ -3,9 +3,9 @@
 #include "foundation/logging.h"
 #include "foundation/system-clock.h"
 #include "web-api/client/quorvane-account-deletion-event-center.h"
-#include "web-api/client/quorvane-uri-components.h"
-#include "web-api/client/web-api-logging.h"
-#include "web-api/session/quorvane-account-session-headers.h"
+#include "web-api/client/quorvane-account-session-headers.h"
+#include "web-api/quorvane-uri-components.h"
+#include "web-api/web-api-logging.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 #include "foundation/logging.h"
 #include "web-api/client/quorvane-account-api-transport-error.h"
 #include "web-api/client/quorvane-api-error.h"
-#include "web-api/client/web-api-logging.h"
+#include "web-api/web-api-logging.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

@@ -1,7 +1,7 @@
 #include "quorvane-hosts.h"
 
 #include "foundation/logging.h"
-#include "web-api/client/web-api-logging.h"
+#include "web-api/web-api-logging.h"
 
 using namespace Qt::StringLiterals;
 

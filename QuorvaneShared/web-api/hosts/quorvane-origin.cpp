@@ -1,6 +1,6 @@
 #include "quorvane-origin.h"
 
-#include "web-api/client/quorvane-uri-components.h"
+#include "web-api/quorvane-uri-components.h"
 
 #include <QHostAddress>
 

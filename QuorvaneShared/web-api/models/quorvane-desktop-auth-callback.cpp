@@ -1,7 +1,7 @@
 #include "quorvane-desktop-auth-callback.h"
 
 #include "foundation/json-coding.h"
-#include "web-api/client/quorvane-uri-components.h"
+#include "web-api/quorvane-uri-components.h"
 
 using namespace Qt::StringLiterals;
 

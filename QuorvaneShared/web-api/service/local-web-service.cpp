@@ -1,7 +1,7 @@
 #include "local-web-service.h"
 
-#include "web-api/client/web-api-logging.h"
 #include "web-api/hosts/quorvane-origin.h"
+#include "web-api/web-api-logging.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"

@@ -5,16 +5,15 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QtQmlIntegration>
 
 #include <optional>
 
 namespace quorvane {
 
-/// One sign-in provider as the popup's sign-in screen and the settings sign-in rows offer it.
+/// One sign-in provider as the onboarding's welcome page, the popup's sign-in screen and the settings sign-in rows
+/// offer it. The modules that draw it name it for QML.
 struct AccountProviderChoice {
     Q_GADGET
-    QML_VALUE_TYPE(accountProviderChoice)
     Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
     /// "apple" or "google": what the sign-in actions take.
     Q_PROPERTY(QString provider MEMBER provider CONSTANT FINAL)
@@ -40,10 +39,11 @@ public:
 
     [[nodiscard]] bool isBlocked() const { return isDisabled || isLoading; }
 
-    /// The providers in their order (last used first, else Apple); every one disabled while the session is busy or
-    /// `isDisabled` holds.
-    [[nodiscard]] static QList<AccountProviderChoice> make(
-        const UserSessionStatus &status, std::optional<QuorvaneAccountProvider> lastUsedProvider, bool isDisabled);
+    /// The providers in their order: the last-used provider first (else Apple), the first one primary; all disabled
+    /// unless the session is signed in or signed out, and while `isDisabled` holds; loading only for the provider
+    /// whose sign-in runs.
+    [[nodiscard]] static QList<AccountProviderChoice> make(const UserSessionStatus &status,
+        std::optional<QuorvaneAccountProvider> lastUsedProvider, bool isDisabled = false);
     friend bool operator==(const AccountProviderChoice &, const AccountProviderChoice &) = default;
 };
 

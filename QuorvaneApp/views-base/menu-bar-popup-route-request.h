@@ -2,7 +2,7 @@
 
 #include "challenges/quorvane-control-challenge-preview.h"
 
-#include "popup/menu-bar-popup-route.h"
+#include "views-base/menu-bar-popup-route.h"
 
 #include "control-model/draft/mac-control-challenge-import-failure.h"
 #include "popup-chrome/popup-navigation-direction.h"

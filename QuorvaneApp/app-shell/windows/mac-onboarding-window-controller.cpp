@@ -1,4 +1,4 @@
-#include "onboarding/mac-onboarding-window-controller.h"
+#include "app-shell/windows/mac-onboarding-window-controller.h"
 
 #include "onboarding/mac-onboarding-browser-access-model.h"
 #include "onboarding/mac-onboarding-window-view.h"

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "recap/menu-bar-daily-recap-step.h"
+#include "views-base/menu-bar-daily-recap-step.h"
 
 #include <QHashFunctions>
 #include <QObject>
 #include <QUuid>
-#include <QtQmlIntegration>
 
 #include <optional>
 
@@ -14,7 +13,6 @@ namespace quorvane {
 /// The kinds of page the popup shows; the views choose a page's component by them.
 namespace MenuBarPopupRouteKinds {
 Q_NAMESPACE
-QML_NAMED_ELEMENT(MenuBarPopupRoute)
 
 /// In declaration order; the order is part of the route's hash.
 enum class Kind {

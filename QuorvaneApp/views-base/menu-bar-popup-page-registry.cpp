@@ -1,4 +1,4 @@
-#include "popup/menu-bar-popup-page-registry.h"
+#include "views-base/menu-bar-popup-page-registry.h"
 
 #include "foundation/main-thread.h"
 

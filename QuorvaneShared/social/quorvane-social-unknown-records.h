@@ -1,22 +1,30 @@
 #pragma once
 
 #include "foundation/json-coding.h"
+#include "foundation/raw-value-enum.h"
 
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 namespace quorvane {
 
 /// Lists of the social answers whose elements name a status, a gap position or an item type. A newer server may
 /// send a value this version does not know yet; such an element is left out (and logged once per process) rather
-/// than failing the whole dashboard. Everything else about the element is still read strictly.
+/// than failing the whole dashboard. Everything else about the element is still read strictly. The records and the
+/// leaderboards each tell their own unknown elements.
 namespace QuorvaneSocialUnknownRecords {
 
-/// A connection whose "status" is text this version does not know.
-[[nodiscard]] bool isUnknownConnection(const Json &element);
-/// An item whose "type", or whose gap's "position", is text this version does not know.
-[[nodiscard]] bool isUnknownLeaderboardItem(const Json &element);
+/// The text under `key` when `object` is an object and the value a string; anything else is left to the strict
+/// reading.
+[[nodiscard]] std::optional<QString> textAt(const Json &object, std::string_view key);
+/// Text under `key` that names no case of `E`.
+template <HasRawValueTable E> [[nodiscard]] bool isUnknownText(const Json &object, std::string_view key)
+{
+    const std::optional<QString> text = textAt(object, key);
+    return text && !fromRawValue<E>(*text);
+}
 /// Logs the first skip of its kind in this process.
 void noteSkipped(std::string_view list);
 

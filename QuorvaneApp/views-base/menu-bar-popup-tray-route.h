@@ -2,7 +2,7 @@
 
 #include "challenges/quorvane-control-challenge-preview.h"
 
-#include "recap/menu-bar-daily-recap-step.h"
+#include "views-base/menu-bar-daily-recap-step.h"
 
 #include "control-model/draft/mac-control-challenge-import-failure.h"
 #include "control-model/prompts/quorvane-explainer-paragraph.h"

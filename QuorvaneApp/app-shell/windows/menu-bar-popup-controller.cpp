@@ -1,7 +1,7 @@
 #include "menu-bar-popup-controller.h"
 
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
-#include "popup/menu-bar-popup-desktop-catcher.h"
+#include "app-shell/windows/menu-bar-popup-desktop-catcher.h"
 #include "popup/menu-bar-popup-interaction.h"
 
 #include "popup-chrome/menu-bar-popup-chrome-styles.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app-shell/windows/menu-bar-popup-panel.h"
 #include "event-monitors/pointer-press-monitor.h"
 #include "foundation/clock.h"
 #include "foundation/date.h"
-#include "popup/menu-bar-popup-panel.h"
 
 #include <QColor>
 #include <QList>
