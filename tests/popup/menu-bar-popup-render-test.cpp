@@ -581,6 +581,27 @@ TEST_P(PopupRender, pagesAreLoadedOnFirstUse)
     EXPECT_NE(popup().route(), MenuBarPopupRoute::createControl());
 }
 
+// A later opening shows the day's new figures in the bars it made the first time.
+TEST_P(PopupRender, aLaterOpeningKeepsTheHomeActivityBars)
+{
+    open(MenuBarPopupRoute::home(), PopupNavigationDirection::None);
+    QList<QQuickItem *> bars;
+    for (int hour = 0; hour < 24; ++hour)
+        bars.append(find(u"dailyHomeActivityHour-"_s + QString::number(hour)));
+    ASSERT_FALSE(bars.contains(nullptr));
+    const QList<MenuBarDailyHomeActivityBar> before = popup().page().home()->activityBars();
+    m_controller->popupController().close(true);
+    m_scheduler.advance(20 * 60.0);
+    open(MenuBarPopupRoute::home(), PopupNavigationDirection::None);
+    const QList<MenuBarDailyHomeActivityBar> after = popup().page().home()->activityBars();
+    ASSERT_NE(after, before);
+    for (int hour = 0; hour < 24; ++hour) {
+        SCOPED_TRACE(hour);
+        EXPECT_EQ(find(u"dailyHomeActivityHour-"_s + QString::number(hour)), bars.at(hour));
+        EXPECT_EQ(bars.at(hour)->property("bar").value<MenuBarDailyHomeActivityBar>(), after.at(hour));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Schemes, PopupRender, ::testing::Values(false, true),
     [](const auto &info) { return info.param ? std::string("dark") : std::string("light"); });
 
