@@ -30,6 +30,8 @@
 #include <QAccessible>
 #include <QDir>
 #include <QKeyEvent>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +48,46 @@ namespace {
 using testing_support::PopupSampleAccount;
 
 const QUuid sampleControlId = PopupSampleAccount::eveningNewsID;
+
+/// The names of the QML files an engine loads while installed.
+class LoadedQmlFiles final : public QQmlAbstractUrlInterceptor {
+public:
+    explicit LoadedQmlFiles(QQmlEngine &engine)
+        : m_engine(engine)
+    {
+        m_engine.addUrlInterceptor(this);
+    }
+    ~LoadedQmlFiles() override { m_engine.removeUrlInterceptor(this); }
+
+    QUrl intercept(const QUrl &url, DataType type) override
+    {
+        if (type == QmlFile)
+            files.insert(url.fileName());
+        return url;
+    }
+
+    QSet<QString> files;
+
+private:
+    QQmlEngine &m_engine;
+};
+
+/// The items under `root` (itself included) whose QML type is `typeName` or made from it.
+int countItemsOfType(QQuickItem *root, const char *typeName)
+{
+    if (!root)
+        return 0;
+    int count = 0;
+    for (const QMetaObject *type = root->metaObject(); type; type = type->superClass()) {
+        if (QByteArray(type->className()).startsWith(QByteArray(typeName) + "_QMLTYPE_")) {
+            ++count;
+            break;
+        }
+    }
+    for (QQuickItem *child : root->childItems())
+        count += countItemsOfType(child, typeName);
+    return count;
+}
 
 /// The app's popup as the app builds it: the status item's controller over a real runtime that holds a year of the
 /// account's activity, the app's view engine, the app's pages on their routes (social with its sample dashboard),
@@ -485,6 +527,79 @@ TEST_P(PopupRender, escapeClosesThePanelFromHomeAndGoesBackElsewhere)
     EXPECT_EQ(popup().route(), MenuBarPopupRoute::home());
     pressEscape();
     EXPECT_FALSE(m_controller->popupController().isPanelVisible());
+}
+
+// Home is what every opening starts on; every other page's views load when the user first goes there, are made once
+// for each visit, and hand their requests to the popup as before.
+TEST_P(PopupRender, pagesAreLoadedOnFirstUse)
+{
+    const LoadedQmlFiles loaded(m_views.engine());
+    open(MenuBarPopupRoute::home(), PopupNavigationDirection::None);
+    ASSERT_TRUE(loaded.files.contains(u"MenuBarDailyHomeView.qml"_s));
+    struct Page {
+        MenuBarPopupRoute route;
+        const char *type;
+    };
+    const Page pages[] = {
+        {MenuBarPopupRoute::controlsList(), "MenuBarControlsListView"},
+        {MenuBarPopupRoute::controlDetails(sampleControlId), "MenuBarControlDetailsView"},
+        {MenuBarPopupRoute::social(), "MenuBarSocialView"},
+        {MenuBarPopupRoute::createControl(), "MenuBarControlComposerView"},
+        {MenuBarPopupRoute::addControlTargets(sampleControlId), "MenuBarControlQuickAddView"},
+        {MenuBarPopupRoute::settings(), "MenuBarSettingsView"},
+        {MenuBarPopupRoute::dailyRecap(MenuBarDailyRecapStep::Streak), "MenuBarDailyRecapFlow"},
+    };
+    for (const Page &page : pages)
+        EXPECT_FALSE(loaded.files.contains(QString::fromLatin1(page.type) + u".qml"_s)) << page.type;
+    QQuickItem *root = m_controller->popupController().hostingView();
+    for (const Page &page : pages) {
+        SCOPED_TRACE(page.type);
+        for (int visit = 0; visit < 2; ++visit) {
+            open(page.route, PopupNavigationDirection::Forward);
+            EXPECT_TRUE(loaded.files.contains(QString::fromLatin1(page.type) + u".qml"_s));
+            EXPECT_EQ(countItemsOfType(root, page.type), 1);
+            EXPECT_EQ(countItemsOfType(root, "MenuBarDailyHomeView"), 0);
+            m_controller->popupController().close(true);
+        }
+    }
+
+    // The requests of a page loaded late still reach the popup, the composer's dirty state among them.
+    open(MenuBarPopupRoute::controlsList(), PopupNavigationDirection::Forward);
+    ASSERT_TRUE(find(u"pageLoader"_s));
+    QQuickItem *list = qvariant_cast<QQuickItem *>(find(u"pageLoader"_s)->property("item"));
+    ASSERT_TRUE(list);
+    QMetaObject::invokeMethod(list, "create");
+    settle();
+    EXPECT_EQ(popup().route(), MenuBarPopupRoute::createControl());
+    QQuickItem *composer = qvariant_cast<QQuickItem *>(find(u"pageLoader"_s)->property("item"));
+    ASSERT_TRUE(composer);
+    QMetaObject::invokeMethod(composer, "dirtyChange", Q_ARG(bool, true));
+    EXPECT_TRUE(popup().isComposerDirty());
+    QMetaObject::invokeMethod(composer, "discard");
+    settle();
+    EXPECT_FALSE(popup().isComposerDirty());
+    EXPECT_NE(popup().route(), MenuBarPopupRoute::createControl());
+}
+
+// A later opening shows the day's new figures in the bars it made the first time.
+TEST_P(PopupRender, aLaterOpeningKeepsTheHomeActivityBars)
+{
+    open(MenuBarPopupRoute::home(), PopupNavigationDirection::None);
+    QList<QQuickItem *> bars;
+    for (int hour = 0; hour < 24; ++hour)
+        bars.append(find(u"dailyHomeActivityHour-"_s + QString::number(hour)));
+    ASSERT_FALSE(bars.contains(nullptr));
+    const QList<MenuBarDailyHomeActivityBar> before = popup().page().home()->activityBars();
+    m_controller->popupController().close(true);
+    m_scheduler.advance(20 * 60.0);
+    open(MenuBarPopupRoute::home(), PopupNavigationDirection::None);
+    const QList<MenuBarDailyHomeActivityBar> after = popup().page().home()->activityBars();
+    ASSERT_NE(after, before);
+    for (int hour = 0; hour < 24; ++hour) {
+        SCOPED_TRACE(hour);
+        EXPECT_EQ(find(u"dailyHomeActivityHour-"_s + QString::number(hour)), bars.at(hour));
+        EXPECT_EQ(bars.at(hour)->property("bar").value<MenuBarDailyHomeActivityBar>(), after.at(hour));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, PopupRender, ::testing::Values(false, true),

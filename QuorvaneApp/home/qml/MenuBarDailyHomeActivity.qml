@@ -67,17 +67,19 @@ Column {
             anchors.fill: parent
             spacing: 3
 
+            // The bars stay as the day's figures change (every opening of the popup brings new ones): each bar
+            // takes its hour's figures afresh, where a new list as the model would make all 24 again.
             Repeater {
-                model: root.bars
+                model: root.bars.length
                 delegate: MenuBarDailyHomeActivityBarView {
-                    required property menuBarDailyHomeActivityBar modelData
+                    required property int index
                     // qmllint disable unqualified
                     width: (barRow.width - 23 * barRow.spacing) / 24
                     theme: root.theme
+                    bar: root.bars[index]
                     // qmllint enable unqualified
                     height: parent.height
-                    objectName: "dailyHomeActivityHour-" + modelData.hour
-                    bar: modelData
+                    objectName: "dailyHomeActivityHour-" + bar.hour
                 }
             }
         }

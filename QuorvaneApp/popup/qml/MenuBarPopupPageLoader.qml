@@ -1,15 +1,14 @@
 import QtQuick
 import Quorvane.UiKit
 import Quorvane.Popup
-import Quorvane.Composer
-import Quorvane.Recap
-import Quorvane.Social
 
 // Qt 6.4's linter does not see that the components of this file share its ids.
 // qmllint disable unqualified
 
 // Makes the route's page, afresh for every route (and every control), sliding it in from the side of the
-// navigation: each kind of page with its own view model, its requests handed to the popup's navigation.
+// navigation: each kind of page with its own view model, its requests handed to the popup's navigation. Home, the
+// page every opening starts on, is at hand; every other page is named by its file and loaded on first use, so
+// that its views and theirs take no memory and no time before the user goes there.
 Item {
     id: root
 
@@ -58,102 +57,57 @@ Item {
         id: homePage
         MenuBarDailyHomeView { viewModel: root.shownPage.home; theme: root.theme; clock: root.clock }
     }
-    Component {
-        id: controlsListPage
-        MenuBarControlsListView {
-            viewModel: root.shownPage.controlsList
-            theme: root.theme
-            clock: root.clock
-            interaction: root.interaction
-            onOpenDetails: (controlId) => root.viewModel.openControlDetails(controlId)
-            onRestart: (controlId) => root.viewModel.restartControl(controlId)
-            onCreate: root.viewModel.openNewControl()
+
+    function pageFile(kind: int): string {
+        switch (kind) {
+        case MenuBarPopupRoute.ControlsList: return "qrc:/Quorvane/Popup/qml/MenuBarPopupControlsListPage.qml"
+        case MenuBarPopupRoute.ControlDetails: return "qrc:/Quorvane/Popup/qml/MenuBarPopupControlDetailsPage.qml"
+        case MenuBarPopupRoute.Social: return "qrc:/Quorvane/Popup/qml/MenuBarPopupSocialPage.qml"
+        case MenuBarPopupRoute.CreateControl:
+        case MenuBarPopupRoute.EditControl: return "qrc:/Quorvane/Popup/qml/MenuBarPopupComposerPage.qml"
+        case MenuBarPopupRoute.AddControlTargets: return "qrc:/Quorvane/Composer/qml/MenuBarControlQuickAddView.qml"
+        case MenuBarPopupRoute.Settings: return "qrc:/Quorvane/Popup/qml/MenuBarSettingsView.qml"
+        case MenuBarPopupRoute.DailyRecap: return "qrc:/Quorvane/Popup/qml/MenuBarPopupDailyRecapPage.qml"
         }
-    }
-    Component {
-        id: controlDetailsPage
-        MenuBarControlDetailsView {
-            viewModel: root.shownPage.controlDetails
-            theme: root.theme
-            clock: root.clock
-            onChallenge: root.viewModel.challengeSelectedControl()
-            onRestart: (controlId) => root.viewModel.restartControl(controlId)
-            onStopSession: root.viewModel.stopAllowedSession()
-            onDeleteControl: (controlId) => root.viewModel.requestControlDeletion(controlId)
-        }
-    }
-    Component {
-        id: socialPage
-        MenuBarSocialView {
-            viewModel: root.shownPage.social
-            theme: root.theme
-            clock: root.clock
-            interaction: root.interaction
-            sharePresenter: root.sharePresenter
-            onRefresh: root.viewModel.refreshSocial()
-            onOpenInvite: root.viewModel.openSocialLink()
-        }
-    }
-    Component {
-        id: composerPage
-        MenuBarControlComposerView {
-            viewModel: root.shownPage.composer
-            theme: root.theme
-            clock: root.clock
-            interaction: root.interaction
-            sharePresenter: root.sharePresenter
-            onCancel: root.viewModel.leaveComposer(false)
-            onDiscard: root.viewModel.leaveComposer(true)
-            // Without an identifier the popup deletes the control being edited.
-            onDeleteControl: root.viewModel.requestControlDeletion("")
-            onSaved: (controlId) => root.viewModel.handleComposerSaved(controlId)
-            onDirtyChange: (isDirty) => root.viewModel.reportComposerDirty(isDirty)
-            onPresentExplainer: (topic) => root.viewModel.presentExplainerTopic(topic)
-        }
-    }
-    Component {
-        id: quickAddPage
-        MenuBarControlQuickAddView { viewModel: root.shownPage.quickAdd; theme: root.theme; clock: root.clock }
-    }
-    Component {
-        id: settingsPage
-        MenuBarSettingsView {
-            viewModel: root.shownPage.settings
-            theme: root.theme
-            clock: root.clock
-        }
-    }
-    Component {
-        id: dailyRecapPage
-        MenuBarDailyRecapFlow {
-            viewModel: root.shownPage.dailyRecap
-            theme: root.theme
-            clock: root.clock
-            onDismissRequested: root.viewModel.leaveDailyRecap()
-        }
+        return ""
     }
 
-    function pageComponent(kind: int): Component {
-        switch (kind) {
-        case MenuBarPopupRoute.Home: return homePage
-        case MenuBarPopupRoute.ControlsList: return controlsListPage
-        case MenuBarPopupRoute.ControlDetails: return controlDetailsPage
-        case MenuBarPopupRoute.Social: return socialPage
+    // Each page takes the view model of its own kind; the pages with requests also take the popup.
+    function pageProperties(page: menuBarPopupPage): var {
+        switch (page.kind) {
+        case MenuBarPopupRoute.ControlsList:
+            return { popup: root.viewModel, viewModel: page.controlsList, theme: root.theme, clock: root.clock,
+                interaction: root.interaction }
+        case MenuBarPopupRoute.ControlDetails:
+            return { popup: root.viewModel, viewModel: page.controlDetails, theme: root.theme, clock: root.clock }
+        case MenuBarPopupRoute.Social:
+            return { popup: root.viewModel, viewModel: page.social, theme: root.theme, clock: root.clock,
+                interaction: root.interaction, sharePresenter: root.sharePresenter }
         case MenuBarPopupRoute.CreateControl:
-        case MenuBarPopupRoute.EditControl: return composerPage
-        case MenuBarPopupRoute.AddControlTargets: return quickAddPage
-        case MenuBarPopupRoute.Settings: return settingsPage
-        case MenuBarPopupRoute.DailyRecap: return dailyRecapPage
+        case MenuBarPopupRoute.EditControl:
+            return { popup: root.viewModel, viewModel: page.composer, theme: root.theme, clock: root.clock,
+                interaction: root.interaction, sharePresenter: root.sharePresenter }
+        case MenuBarPopupRoute.AddControlTargets:
+            return { viewModel: page.quickAdd, theme: root.theme, clock: root.clock }
+        case MenuBarPopupRoute.Settings:
+            return { viewModel: page.settings, theme: root.theme, clock: root.clock }
+        case MenuBarPopupRoute.DailyRecap:
+            return { popup: root.viewModel, viewModel: page.dailyRecap, theme: root.theme, clock: root.clock }
         }
-        return null
+        return {}
     }
 
     function load() {
         // The page shown goes first: a new page of the same kind would otherwise leave the old one in place.
         loader.sourceComponent = undefined
+        loader.source = ""
         root.shownPage = root.viewModel.page
-        if (root.viewModel.hasPage)
-            loader.sourceComponent = root.pageComponent(root.shownPage.kind)
+        if (root.viewModel.hasPage) {
+            if (root.shownPage.kind === MenuBarPopupRoute.Home)
+                loader.sourceComponent = homePage
+            else
+                loader.setSource(root.pageFile(root.shownPage.kind), root.pageProperties(root.shownPage))
+        }
         loader.x = MenuBarPopupChromeStyles.pageOffset(root.viewModel.routeDirection, true)
         slide.restart()
         fade.restart()
