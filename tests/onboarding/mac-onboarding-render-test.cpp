@@ -187,17 +187,6 @@ TEST_P(OnboardingRender, browserAccessScrollsWhatRunsTallerThanTheWindow)
     const QRectF shown = details->mapRectToScene(QRectF(0, 0, details->width(), details->height()));
     EXPECT_TRUE(shown.contains(notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height()))));
     expectButtonsInsideTheWindow();
-
-    // Back at the top, the last browser's switch reached with the keyboard scrolls into view.
-    details->setProperty("contentY", 0);
-    QQuickItem *lastSwitch = nullptr;
-    for (int index = 0; auto *found = item(u"browserSwitch"_s + QString::number(index)); ++index)
-        lastSwitch = found;
-    ASSERT_NE(lastSwitch, nullptr);
-    lastSwitch->forceActiveFocus(Qt::TabFocusReason);
-    harness.finishAnimations();
-    EXPECT_GT(details->property("contentY").toReal(), 0.0);
-    EXPECT_TRUE(shown.contains(lastSwitch->mapRectToScene(QRectF(0, 0, lastSwitch->width(), lastSwitch->height()))));
 }
 
 TEST_P(OnboardingRender, privacyHighlightSweepsInAfterASecond)

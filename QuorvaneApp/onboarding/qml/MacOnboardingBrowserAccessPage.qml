@@ -43,27 +43,6 @@ ColumnLayout {
         interactive: contentHeight > height
         clip: true
 
-        // A switch reached with Tab while scrolled out of sight scrolls into view.
-        function reveal(focused: Item) {
-            if (!focused || !interactive)
-                return
-            let inside = focused
-            while (inside && inside !== detailColumn)
-                inside = inside.parent
-            if (!inside)
-                return
-            const box = focused.mapToItem(detailColumn, 0, 0, focused.width, focused.height)
-            if (box.y < contentY)
-                contentY = box.y
-            else if (box.y + box.height > contentY + height)
-                contentY = Math.min(box.y + box.height - height, contentHeight - height)
-        }
-
-        Connections {
-            target: details.Window.window
-            function onActiveFocusItemChanged() { details.reveal(details.Window.activeFocusItem) }
-        }
-
         ScrollBar.vertical: ScrollBar {
             objectName: "browserAccessScrollBar"
             policy: details.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
