@@ -1,23 +1,14 @@
 #include "x11-direct-rendering.h"
 
+#include "xcb-handles.h"
+
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace quorvane::X11DirectRendering {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void *pointer) const { std::free(pointer); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-struct Disconnect {
-    void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
-};
 
 xcb_query_extension_cookie_t queryExtension(xcb_connection_t *connection, const char *name)
 {
@@ -28,15 +19,14 @@ xcb_query_extension_cookie_t queryExtension(xcb_connection_t *connection, const 
 
 std::optional<bool> isAvailable(const QByteArray &displayName)
 {
-    const std::unique_ptr<xcb_connection_t, Disconnect> connection(
-        xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), nullptr));
+    const XcbConnection connection(xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), nullptr));
     if (xcb_connection_has_error(connection.get()))
         return std::nullopt;
     // Both questions travel together: one round trip.
     const xcb_query_extension_cookie_t dri3 = queryExtension(connection.get(), "DRI3");
     const xcb_query_extension_cookie_t dri2 = queryExtension(connection.get(), "DRI2");
-    const Reply<xcb_query_extension_reply_t> dri3Reply(xcb_query_extension_reply(connection.get(), dri3, nullptr));
-    const Reply<xcb_query_extension_reply_t> dri2Reply(xcb_query_extension_reply(connection.get(), dri2, nullptr));
+    const XcbReply<xcb_query_extension_reply_t> dri3Reply(xcb_query_extension_reply(connection.get(), dri3, nullptr));
+    const XcbReply<xcb_query_extension_reply_t> dri2Reply(xcb_query_extension_reply(connection.get(), dri2, nullptr));
     if (!dri3Reply || !dri2Reply)
         return std::nullopt;
     return dri3Reply->present != 0 || dri2Reply->present != 0;

@@ -1,12 +1,13 @@
 #include "x11-window-server.h"
 
+#include "xcb-handles.h"
+
 #include "event-monitors/display-session.h"
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -59,11 +60,6 @@ constexpr quint32 iconicState = 3;
 constexpr quint32 allDesktops = 0xFFFFFFFF;
 // Property lists longer than this many 32-bit items are cut; no real session comes near it.
 constexpr quint32 maximumPropertyItems = 65536;
-
-struct FreeDeleter {
-    void operator()(void *pointer) const { std::free(pointer); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 } // namespace
 
@@ -137,7 +133,7 @@ public:
             cookies.push_back(xcb_get_property(m_connection, 0, window, atom(Atom::WmPid), XCB_ATOM_CARDINAL, 0, 1));
         QList<qint32> owners;
         for (const xcb_get_property_cookie_t cookie : cookies) {
-            Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
+            XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
             if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
                 continue;
             const quint32 pid = *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
@@ -176,7 +172,7 @@ private:
             cookies[i]
                 = xcb_intern_atom(m_connection, 1, static_cast<quint16>(std::strlen(atomNames[i])), atomNames[i]);
         for (std::size_t i = 0; i < atomNames.size(); ++i) {
-            Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookies[i], nullptr));
+            XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookies[i], nullptr));
             m_atoms[i] = reply ? reply->atom : xcb_atom_t {XCB_ATOM_NONE};
         }
     }
@@ -189,7 +185,7 @@ private:
         if (atom(property) == XCB_ATOM_NONE)
             return std::nullopt;
         const auto cookie = xcb_get_property(m_connection, 0, window, atom(property), type, 0, maximumPropertyItems);
-        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
+        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
         if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 32)
             return std::nullopt;
         const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
@@ -243,7 +239,7 @@ private:
     [[nodiscard]] std::optional<WindowListEntry> describe(
         xcb_window_t window, std::optional<quint32> currentDesktop) const
     {
-        Reply<xcb_get_window_attributes_reply_t> attributes(
+        XcbReply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
             return std::nullopt;
@@ -265,9 +261,9 @@ private:
         const auto opacity = cardinals(window, Atom::WmWindowOpacity, XCB_ATOM_CARDINAL);
         if (opacity && !opacity->empty())
             entry.alpha = static_cast<double>(opacity->front()) / static_cast<double>(0xFFFFFFFFu);
-        Reply<xcb_get_geometry_reply_t> geometry(
+        XcbReply<xcb_get_geometry_reply_t> geometry(
             xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
-        Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        XcbReply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
             m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
         if (geometry && origin)
             entry.bounds = QRectF(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
