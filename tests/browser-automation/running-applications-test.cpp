@@ -132,9 +132,12 @@ TEST_F(ProcRunningApplicationsTest, readsTheEnvironmentOfTheUsersOwnProcessesOnl
     const QString sleep = QStandardPaths::findExecutable(u"sleep"_s);
     ASSERT_FALSE(sleep.isEmpty());
     const auto own = start({sleep, u"600"_s});
-    const std::optional<QStringList> environment = applications.readLaunchEnvironment(qint32(own->processId()));
-    ASSERT_TRUE(environment);
-    EXPECT_TRUE(environment->contains(u"CHROME_DESKTOP=chromium.desktop"_s));
+    // Until the child has become the program, it still shows this test's own environment.
+    std::optional<QStringList> environment;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        environment = applications.readLaunchEnvironment(qint32(own->processId()));
+        return environment && environment->contains(u"CHROME_DESKTOP=chromium.desktop"_s);
+    }));
     EXPECT_TRUE(environment->contains(u"QUORVANE_EMPTY="_s));
     stop(*own);
     EXPECT_FALSE(applications.readLaunchEnvironment(qint32(own->processId())));
