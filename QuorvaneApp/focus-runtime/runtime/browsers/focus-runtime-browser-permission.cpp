@@ -1,10 +1,9 @@
 #include "focus-runtime-browser-enforcement.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
 #include "browser-monitoring/browser-monitoring-logging.h"
 #include "browser-monitoring/browsers/browser-executable-names.h"
 #include "browser-monitoring/browsers/browser-setup-issue.h"
+#include "focus-runtime/runtime/browsers/focus-runtime-browsers.h"
 #include "focus-runtime/runtime/store/focus-runtime-persistence-error.h"
 #include "foundation/json-coding.h"
 #include "foundation/logging.h"
@@ -64,7 +63,7 @@ void FocusRuntimeBrowserEnforcement::startBrowserPermissionRequest(
     SupportedBrowser browser, std::optional<QString> source, bool restartsBrowser)
 {
     assertMainThread();
-    if (m_runtime.lastErrorMessage())
+    if (m_host.lastErrorMessage())
         m_host.setLastErrorMessage(std::nullopt);
     if (m_activePermissionRequestBrowserID) {
         m_host.setLastErrorMessage(u"Another browser permission check is already in progress."_s);
@@ -328,7 +327,7 @@ void FocusRuntimeBrowserEnforcement::bringOnboardingWindowForward()
         return;
     for (QWindow *window : QGuiApplication::topLevelWindows()) {
         if (window->isVisible() && window->title() == u"Quorvane"_s) {
-            m_runtime.activateWindow(*window);
+            m_host.activateWindow(*window);
             return;
         }
     }
@@ -347,7 +346,7 @@ void FocusRuntimeBrowserEnforcement::completeBrowserPermissionRequest(const QUui
     if (result.status == BrowserAutomationStatus::Authorized) {
         // The user granted access: from now on the browser starts with it however they open it.
         setBrowserIncluded(browser, true, now());
-        if (m_runtime.lastErrorMessage())
+        if (m_host.lastErrorMessage())
             m_host.setLastErrorMessage(std::nullopt);
         setRestartOffer(std::nullopt);
     } else if (std::optional<BrowserRestartOffer> offer = restartOfferFor(browser, result)) {
@@ -424,7 +423,7 @@ void FocusRuntimeBrowserEnforcement::recordBrowserPermissionResolved(const QStri
 void FocusRuntimeBrowserEnforcement::setBrowserIncluded(SupportedBrowser browser, bool included, Date date)
 {
     assertMainThread();
-    if (!m_runtime.persistenceState().isReady()) {
+    if (!m_host.isPersistenceReady()) {
         // The switch would not move and nothing would say why.
         logWarning(lcBrowserMonitoring(), "browser_inclusion_refused",
             {{"browser", bundleIdentifier(browser)}, {"reason", u"recovery_required"_s}});
