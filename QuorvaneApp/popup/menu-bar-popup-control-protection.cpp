@@ -1,7 +1,7 @@
 #include "popup/menu-bar-popup-control-protection.h"
 
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
-#include "focus-runtime/runtime/control-list/focus-runtime-pending-control-deletion.h"
+#include "focus-runtime/runtime/focus-runtime-pending-control-deletion.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"

@@ -1,6 +1,6 @@
 #include "focus-runtime-fixture.h"
 
-#include "focus-runtime/runtime/control-list/focus-runtime-pending-control-deletion.h"
+#include "focus-runtime/runtime/focus-runtime-pending-control-deletion.h"
 
 #include "popup-chrome/banner/menu-bar-status-banner-presenter.h"
 

@@ -2,7 +2,7 @@
 #include "runtime-seeding.h"
 
 #include "focus-runtime/runtime/focus-runtime-account-activity-scope.h"
-#include "focus-runtime/runtime/focus-runtime-clock.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-clock.h"
 
 #include <QSignalSpy>
 

@@ -3,8 +3,8 @@
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "focus-runtime/runtime/focus-runtime-account-activity-scope.h"
-#include "focus-runtime/runtime/focus-runtime-logging.h"
 #include "focus-runtime/runtime/focus-runtime-session-carry-over.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
@@ -41,7 +41,7 @@ bool FocusRuntimeAccountActivation::activateAccountData(const QString &userIDTex
         data = m_host.writableStore().loadAccountData(userID);
     } catch (const std::exception &error) {
         logWarning(lcFocusRuntime(), "account_data_not_activated", {{"code", errorCode(error)}});
-        m_host.finishApplyingAccountActivity();
+        m_host.setApplyingAccountActivity(false);
         m_host.setLastErrorMessage(errorMessage(error));
         return false;
     }
@@ -63,7 +63,7 @@ bool FocusRuntimeAccountActivation::activateAccountData(const QString &userIDTex
         m_dayActivity.setDailyScoreIneligibleDayKeys(data.dailyScoreIneligibleDayKeys);
         m_usage.refreshUsageSnapshot();
     }
-    m_host.finishApplyingAccountActivity();
+    m_host.setApplyingAccountActivity(false);
     m_host.setActiveActivityUserID(userID);
     const Date moment = m_host.now();
     m_usage.publishTelemetryReports(moment);
@@ -98,7 +98,7 @@ void FocusRuntimeAccountActivation::clearAccountScopedState()
         m_dayActivity.setDailyScoreObservationStartedDayKey(std::nullopt);
         m_dayActivity.setDailyScoreIneligibleDayKeys({});
     }
-    m_host.finishApplyingAccountActivity();
+    m_host.setApplyingAccountActivity(false);
     resetActivityIdentity();
     m_host.forgetResumedLaunchActivities();
     m_usage.refreshUsageSnapshot();

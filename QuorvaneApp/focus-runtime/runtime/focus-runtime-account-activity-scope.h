@@ -1,26 +1,17 @@
 #pragma once
 
 #include "focus-runtime/runtime/focus-runtime.h"
+#include "focus-runtime/runtime/host/focus-runtime-account-activity-scope.h"
 
 namespace quorvane {
 
-/// Raises the runtime's `isApplyingAccountActivity` for its lifetime, so that publishing a state that is already
-/// saved schedules no second save, and puts the earlier value back, also when the publication throws.
-class FocusRuntime::AccountActivityScope {
+/// The host's scope for those that hold the runtime itself rather than its host.
+class FocusRuntime::AccountActivityScope final : public FocusRuntimeAccountActivityScope {
 public:
     explicit AccountActivityScope(FocusRuntime &runtime)
-        : m_runtime(runtime)
-        , m_previous(runtime.m_isApplyingAccountActivity)
+        : FocusRuntimeAccountActivityScope(runtime)
     {
-        m_runtime.m_isApplyingAccountActivity = true;
     }
-    ~AccountActivityScope() { m_runtime.m_isApplyingAccountActivity = m_previous; }
-    AccountActivityScope(const AccountActivityScope &) = delete;
-    AccountActivityScope &operator=(const AccountActivityScope &) = delete;
-
-private:
-    FocusRuntime &m_runtime;
-    bool m_previous;
 };
 
 } // namespace quorvane

@@ -1,8 +1,8 @@
 #include "focus-runtime.h"
 
 #include "focus-runtime/runtime/focus-runtime-account-activity-scope.h"
-#include "focus-runtime/runtime/focus-runtime-clock.h"
-#include "focus-runtime/runtime/focus-runtime-logging.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-clock.h"
 
 #include "telemetry/hub/quorvane-telemetry.h"
 

@@ -1,7 +1,7 @@
 #include "focus-runtime.h"
 
 #include "focus-runtime/runtime/focus-runtime-account-activity-scope.h"
-#include "focus-runtime/runtime/focus-runtime-logging.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
 
 #include "telemetry/hub/quorvane-telemetry.h"
 

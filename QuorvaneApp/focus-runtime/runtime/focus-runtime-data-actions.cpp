@@ -1,6 +1,6 @@
 #include "focus-runtime.h"
 
-#include "focus-runtime/runtime/focus-runtime-logging.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
 
 #include "focus-runtime/account-data/journey-event-recording.h"
 #include "focus-runtime/streak/focus-streak-days.h"

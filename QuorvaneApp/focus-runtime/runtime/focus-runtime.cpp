@@ -1,6 +1,6 @@
 #include "focus-runtime.h"
 
-#include "focus-runtime/runtime/focus-runtime-logging.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
 
 #include "ledger/calendar/quorvane-day-key.h"
 
@@ -35,14 +35,13 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     , m_onboardingWindow(std::move(environment.onboardingWindow))
     , m_blockedPageServer(environment.blockedPageServer)
     , m_blockedPageURLSources(std::move(environment.blockedPageURLSources))
-    , m_usage(*this, *this, m_controlList, m_unlockState, m_dayActivity)
+    , m_usage(*this, m_controlList, m_unlockState, m_dayActivity)
     , m_accountActivation(
           *this, *this, m_controlList, m_unlockState, m_dayActivity, m_browsers, m_usage, m_browserEnforcement)
-    , m_controlEditing(*this, *this, m_controlList)
-    , m_browserEnforcement(*this, *this, m_controlList, m_unlockState, m_dayActivity, m_browsers, m_usage,
-          m_unlockRequests, std::move(browserAutomation), environment.scheduler.get(),
-          std::move(environment.browserCheckAnswers))
-    , m_unlockRequests(*this, *this, m_controlList, m_unlockState, m_dayActivity, m_usage, m_browserEnforcement)
+    , m_controlEditing(*this, m_controlList)
+    , m_browserEnforcement(*this, m_controlList, m_unlockState, m_dayActivity, m_browsers, m_usage, m_unlockRequests,
+          std::move(browserAutomation), environment.scheduler.get(), std::move(environment.browserCheckAnswers))
+    , m_unlockRequests(*this, m_controlList, m_unlockState, m_dayActivity, m_usage, m_browserEnforcement)
 {
     assertMainThread();
     const FocusRuntimeStoreLoadOutcome outcome = m_store->load();
@@ -272,9 +271,9 @@ void FocusRuntime::markPersistenceReady()
     setPersistenceState(FocusRuntimePersistenceState::ready());
 }
 
-void FocusRuntime::finishApplyingAccountActivity()
+void FocusRuntime::setApplyingAccountActivity(bool isApplying)
 {
-    m_isApplyingAccountActivity = false;
+    m_isApplyingAccountActivity = isApplying;
 }
 
 void FocusRuntime::forgetResumedLaunchActivities()

@@ -5,7 +5,7 @@
 #include "focus-runtime/runtime/control-list/mac-control-deletion-undo.h"
 #include "focus-runtime/runtime/day-activity/focus-runtime-activity.h"
 #include "focus-runtime/runtime/day-activity/focus-runtime-day-activity.h"
-#include "focus-runtime/runtime/focus-runtime-host.h"
+#include "focus-runtime/runtime/host/focus-runtime-host.h"
 #include "focus-runtime/runtime/store/focus-runtime-persistence-state.h"
 #include "focus-runtime/runtime/store/focus-runtime-store.h"
 
@@ -182,7 +182,7 @@ public:
     {
         return m_dayActivity.dailyScoreIneligibleDayKeys();
     }
-    [[nodiscard]] std::optional<QString> lastErrorMessage() const { return m_lastErrorMessage; }
+    [[nodiscard]] std::optional<QString> lastErrorMessage() const override { return m_lastErrorMessage; }
     [[nodiscard]] quint64 clockTick() const { return m_clockTick; }
     [[nodiscard]] FocusRuntimePersistenceState persistenceState() const { return m_persistenceState; }
     [[nodiscard]] bool controlReconciliationRequired() const { return m_controlReconciliationRequired; }
@@ -192,15 +192,17 @@ public:
     /// are announced by `dayRecordsChanged`, `streakHistoryChanged` and `usageSnapshotChanged`.
     [[nodiscard]] const FocusRuntimeActivity &activity() const { return m_dayActivity.activity(); }
     /// The account whose data is live.
-    [[nodiscard]] const std::optional<QString> &activeActivityUserID() const { return m_activeActivityUserID; }
-    [[nodiscard]] bool isMenuBarPopupPresented() const { return m_isMenuBarPopupPresented; }
-    /// Brings the onboarding window forward with the keyboard when it is shown (a browser's start took it).
-    void bringOnboardingWindowForward() const;
-    [[nodiscard]] bool isOnboardingWindowShown() const;
+    [[nodiscard]] const std::optional<QString> &activeActivityUserID() const override { return m_activeActivityUserID; }
+    [[nodiscard]] bool isMenuBarPopupPresented() const override { return m_isMenuBarPopupPresented; }
+    void bringOnboardingWindowForward() const override;
+    [[nodiscard]] bool isOnboardingWindowShown() const override;
     [[nodiscard]] const FocusRuntimeStore &store() const { return *m_store; }
-    [[nodiscard]] const Calendar &calendar() const { return m_calendar; }
+    [[nodiscard]] const Calendar &calendar() const override { return m_calendar; }
     /// Where the blocked page and its previews are served.
-    [[nodiscard]] const BlockedPageURLSources &blockedPageURLSources() const { return m_blockedPageURLSources; }
+    [[nodiscard]] const BlockedPageURLSources &blockedPageURLSources() const override
+    {
+        return m_blockedPageURLSources;
+    }
     /// The user's last friction choice, which a new control starts from.
     [[nodiscard]] const std::optional<QuorvaneFrictionPreference> &frictionPreference() const
     {
@@ -208,12 +210,12 @@ public:
     }
     /// The accountability partner's name and the commitment's witnesses as the popup last copied them from the
     /// social dashboard; changes of the witnesses are announced by `commitmentWitnessesChanged`.
-    [[nodiscard]] FocusRuntimeSocialCircle socialCircle() const
+    [[nodiscard]] FocusRuntimeSocialCircle socialCircle() const override
     {
         return {.partnerDisplayName = m_accountabilityPartnerDisplayName, .witnesses = m_commitmentWitnesses};
     }
     /// The names of the commitment's witnesses, in the order of `socialCircle().witnesses`.
-    [[nodiscard]] const QList<QString> &commitmentWitnessNames() const { return m_commitmentWitnessNames; }
+    [[nodiscard]] const QList<QString> &commitmentWitnessNames() const override { return m_commitmentWitnessNames; }
 
     /// A session is present and the current time is before its end.
     [[nodiscard]] bool isSessionLive() const;
@@ -271,7 +273,7 @@ public:
     /// the store's error, leaving the live list as it was.
     void applyControlMutation(QList<Control> controls, std::optional<QUuid> activeControlID,
         std::optional<QUuid> replacedControlID, std::optional<QuorvaneFrictionPreference> frictionPreference,
-        Date committedAt);
+        Date committedAt) override;
 
     // Menu-bar status.
 
@@ -317,6 +319,7 @@ private:
     [[nodiscard]] BlockedPageLocalServer *blockedPageServer() const override { return m_blockedPageServer; }
     [[nodiscard]] const QuorvaneAccountService &accountService() const override { return m_accountService; }
     [[nodiscard]] FocusRuntimeStore &writableStore() const override { return *m_store; }
+    [[nodiscard]] bool isPersistenceReady() const override { return m_persistenceState.isReady(); }
     void ensureReadyForChange() const override;
     void scheduleSnapshotPersistence() override;
     void cancelScheduledSnapshotPersistence() override;
@@ -326,7 +329,7 @@ private:
     void clearControlReconciliation() override;
     void markPersistenceReady() override;
     [[nodiscard]] bool isApplyingAccountActivity() const override { return m_isApplyingAccountActivity; }
-    void finishApplyingAccountActivity() override;
+    void setApplyingAccountActivity(bool isApplying) override;
     void forgetResumedLaunchActivities() override;
 
     /// Forwards the owners' signals as the runtime's own, and follows their changes with the save and the clock.

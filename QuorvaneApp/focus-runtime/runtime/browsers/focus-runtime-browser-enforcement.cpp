@@ -1,10 +1,13 @@
 #include "focus-runtime-browser-enforcement.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
 #include "focus-runtime/block-rules/browser-block-matching.h"
+#include "focus-runtime/runtime/browsers/focus-runtime-browsers.h"
+#include "focus-runtime/runtime/control-list/focus-runtime-control-list.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-day-activity.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-unlock-requests.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-unlock-state.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 #include "ledger/calendar/quorvane-day-key.h"
@@ -142,7 +145,7 @@ const FocusRuntimeBrowserEnforcement::EnforcementRelevance &FocusRuntimeBrowserE
         return *known;
     VisitAddress visit(url);
     const bool mayNeed = (visit.matchableHost && isUnderAnySiteDomain(*visit.matchableHost))
-        || BlockedPageURLs::decodePayload(m_runtime.blockedPageURLSources(), url).has_value();
+        || BlockedPageURLs::decodePayload(m_host.blockedPageURLSources(), url).has_value();
     // Well above the tabs anyone keeps open; starting over bounds what a long day of browsing leaves behind.
     if (m_enforcementRelevance.size() >= rememberedEnforcementRelevance)
         m_enforcementRelevance.clear();
@@ -184,7 +187,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
     const CancellationToken token = m_browserJobs.lifetime();
     const std::optional<QuorvaneInterruptionPayload> payload
-        = BlockedPageURLs::decodePayload(m_runtime.blockedPageURLSources(), tab.url);
+        = BlockedPageURLs::decodePayload(m_host.blockedPageURLSources(), tab.url);
     if (payload && payload->browserBundleIdentifier != bundleIdentifier(browser))
         co_return;
     // A blocked page is judged by the page it stands for.
@@ -197,8 +200,8 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::enforceTab(
     const Date moment = now();
     const std::optional<RuntimePlan> plan = isOnASite
         ? RuntimePlan::evaluate(m_controlList.controls(),
-            m_dayActivity.dayRecordsOfDay(QuorvaneDayKey::string(moment, m_runtime.calendar())),
-            m_unlockState.activeSession(), visit, moment, m_runtime.calendar())
+            m_dayActivity.dayRecordsOfDay(QuorvaneDayKey::string(moment, m_host.calendar())),
+            m_unlockState.activeSession(), visit, moment, m_host.calendar())
         : std::nullopt;
 
     if (!plan) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "focus-runtime/runtime/browsers/focus-runtime-browser-jobs.h"
+#include "focus-runtime/runtime/host/focus-runtime-browser-handoff.h"
+#include "focus-runtime/runtime/host/focus-runtime-host.h"
 
 #include "browser-monitoring/automation/browser-automation.h"
 #include "browser-monitoring/browsers/browser-instrument-surface.h"
@@ -27,8 +29,6 @@
 
 namespace quorvane {
 
-class FocusRuntime;
-class FocusRuntimeHost;
 class FocusRuntimeBrowsers;
 class FocusRuntimeControlList;
 class FocusRuntimeDayActivity;
@@ -41,17 +41,16 @@ class FocusRuntimeUsage;
 /// page, the surface refresh and the browser permission request. It reads the controls, the session and the
 /// requests, and publishes through the browsers' owner and the runtime's error text. Created by the runtime, which
 /// it must not outlive; confined to the main thread.
-class FocusRuntimeBrowserEnforcement final : public QObject {
+class FocusRuntimeBrowserEnforcement final : public QObject, public FocusRuntimeBrowserHandoff {
     Q_OBJECT
 
 public:
     /// `browserCheckAnswers`, when given, answers every surface refresh instead of the browsers.
-    FocusRuntimeBrowserEnforcement(FocusRuntime &runtime, FocusRuntimeHost &host,
-        const FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState,
-        FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers, FocusRuntimeUsage &usage,
-        FocusRuntimeUnlockRequests &unlockRequests, std::shared_ptr<BrowserAutomation> browserAutomation,
-        Scheduler &scheduler, std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers = {},
-        QObject *parent = nullptr);
+    FocusRuntimeBrowserEnforcement(FocusRuntimeHost &host, const FocusRuntimeControlList &controlList,
+        FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers,
+        FocusRuntimeUsage &usage, FocusRuntimeUnlockRequests &unlockRequests,
+        std::shared_ptr<BrowserAutomation> browserAutomation, Scheduler &scheduler,
+        std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers = {}, QObject *parent = nullptr);
     ~FocusRuntimeBrowserEnforcement() override;
 
     [[nodiscard]] const std::shared_ptr<BrowserAutomation> &browserAutomation() const { return m_browserAutomation; }
@@ -144,9 +143,7 @@ public:
 
     // Hand-off.
 
-    /// The hand-off of the tabs that show the request's blocked page to `destination`: a supported browser and an
-    /// http or https destination are required, and the hand-off is logged.
-    void scheduleBrowserHandoff(const FocusAllowedSessionRequest &request, const QUrl &destination);
+    void scheduleBrowserHandoff(const FocusAllowedSessionRequest &request, const QUrl &destination) override;
     /// Up to four attempts at pointing the request's tabs at `destination`; throws the last attempt's error.
     [[nodiscard]] QCoro::Task<> performBrowserHandoff(
         SupportedBrowser browser, FocusAllowedSessionRequest request, QUrl destination);
@@ -266,7 +263,6 @@ private:
     [[nodiscard]] QCoro::Task<> runBrowserHandoff(
         SupportedBrowser browser, FocusAllowedSessionRequest request, QUrl destination);
 
-    FocusRuntime &m_runtime;
     FocusRuntimeHost &m_host;
     const FocusRuntimeControlList &m_controlList;
     FocusRuntimeUnlockState &m_unlockState;

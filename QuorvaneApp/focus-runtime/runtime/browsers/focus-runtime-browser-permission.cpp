@@ -1,10 +1,9 @@
 #include "focus-runtime-browser-enforcement.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
 #include "browser-monitoring/browser-monitoring-logging.h"
 #include "browser-monitoring/browsers/browser-executable-names.h"
 #include "browser-monitoring/browsers/browser-setup-issue.h"
+#include "focus-runtime/runtime/browsers/focus-runtime-browsers.h"
 #include "focus-runtime/runtime/store/focus-runtime-persistence-error.h"
 #include "foundation/json-coding.h"
 #include "foundation/logging.h"
@@ -65,7 +64,7 @@ void FocusRuntimeBrowserEnforcement::startBrowserPermissionRequest(
     SupportedBrowser browser, std::optional<QString> source, bool restartsBrowser)
 {
     assertMainThread();
-    if (m_runtime.lastErrorMessage())
+    if (m_host.lastErrorMessage())
         m_host.setLastErrorMessage(std::nullopt);
     if (m_activePermissionRequestBrowserID) {
         m_host.setLastErrorMessage(u"Another browser permission check is already in progress."_s);
@@ -182,7 +181,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runBrowserPermissionRequest(
         co_return;
     self->completeBrowserPermissionRequest(id, browser, result, source);
     if (restartsBrowser && result.status == BrowserAutomationStatus::Authorized
-        && self->m_runtime.isOnboardingWindowShown())
+        && self->m_host.isOnboardingWindowShown())
         self->m_browserJobs.restoredWindowWatch.task
             = self->watchRestoredBrowserWindow(browser, self->m_browserJobs.restoredWindowWatch.restart());
 }
@@ -200,7 +199,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::watchRestoredBrowserWindow(
         while (clock.monotonicNow() - started < restoredWindowWatchLimit) {
             co_await scheduler.sleep(launchCheckInterval, token);
             // Closed or finished meanwhile: the user has gone on, and nothing is brought forward any more.
-            if (!self || !self->m_runtime.isOnboardingWindowShown())
+            if (!self || !self->m_host.isOnboardingWindowShown())
                 co_return;
             bool hasKeyboard = false;
             if (const std::optional<QString> frontmost = automation->frontmostBundleIdentifier()) {
@@ -210,12 +209,12 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::watchRestoredBrowserWindow(
                 hasKeyboard = focused == browser;
             }
             token.throwIfCancelled();
-            if (!self || !self->m_runtime.isOnboardingWindowShown())
+            if (!self || !self->m_host.isOnboardingWindowShown())
                 co_return;
             if (hasKeyboard) {
                 logInfo(lcBrowserMonitoring(), "permission_restart_window_restored",
                     {{"browser", bundleIdentifier(browser)}, {"after", clock.monotonicNow() - started}});
-                self->m_runtime.bringOnboardingWindowForward();
+                self->m_host.bringOnboardingWindowForward();
                 co_return;
             }
         }
@@ -248,7 +247,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::launchBrowserForPermission(
         if (!automation->applications().isTerminated(application)) {
             logInfo(lcBrowserMonitoring(), "permission_launch_skipped",
                 {{"browser", bundleIdentifier(browser)}, {"reason", "alreadyRunning"}});
-            m_runtime.bringOnboardingWindowForward();
+            m_host.bringOnboardingWindowForward();
             co_return;
         }
     }
@@ -260,7 +259,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::launchBrowserForPermission(
         co_return;
     if (ready)
         automation->windowServer().hideApplication(ready->processIdentifier);
-    self->m_runtime.bringOnboardingWindowForward();
+    self->m_host.bringOnboardingWindowForward();
 }
 
 QCoro::Task<BrowserPermissionProbeResult> FocusRuntimeBrowserEnforcement::performBrowserRestart(
@@ -310,7 +309,7 @@ QCoro::Task<BrowserPermissionProbeResult> FocusRuntimeBrowserEnforcement::perfor
     (void)co_await waitForLaunchedBrowser(browser, launched, token);
     if (!self)
         co_return BrowserPermissionProbeResult {};
-    self->m_runtime.bringOnboardingWindowForward();
+    self->m_host.bringOnboardingWindowForward();
     BrowserPermissionProbeResult result = co_await automation->requestAutomationAccess(browser, token);
     token.throwIfCancelled();
     logInfo(lcBrowserMonitoring(), "permission_request_consent",
@@ -379,7 +378,7 @@ void FocusRuntimeBrowserEnforcement::completeBrowserPermissionRequest(const QUui
     if (result.status == BrowserAutomationStatus::Authorized) {
         // The user granted access: from now on the browser starts with it however they open it.
         setBrowserIncluded(browser, true, now());
-        if (m_runtime.lastErrorMessage())
+        if (m_host.lastErrorMessage())
             m_host.setLastErrorMessage(std::nullopt);
         setRestartOffer(std::nullopt);
     } else if (std::optional<BrowserRestartOffer> offer = restartOfferFor(browser, result)) {
@@ -456,7 +455,7 @@ void FocusRuntimeBrowserEnforcement::recordBrowserPermissionResolved(const QStri
 void FocusRuntimeBrowserEnforcement::setBrowserIncluded(SupportedBrowser browser, bool included, Date date)
 {
     assertMainThread();
-    if (!m_runtime.persistenceState().isReady()) {
+    if (!m_host.isPersistenceReady()) {
         // The switch would not move and nothing would say why.
         logWarning(lcBrowserMonitoring(), "browser_inclusion_refused",
             {{"browser", bundleIdentifier(browser)}, {"reason", u"recovery_required"_s}});

@@ -1,9 +1,8 @@
 #include "focus-runtime-browser-enforcement.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
 #include "browser-monitoring/browser-monitoring-logging.h"
 #include "browser-monitoring/browsers/browser-executable-names.h"
+#include "focus-runtime/runtime/browsers/focus-runtime-browsers.h"
 #include "foundation/json-coding.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"

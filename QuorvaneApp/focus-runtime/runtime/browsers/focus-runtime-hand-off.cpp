@@ -1,9 +1,8 @@
 #include "focus-runtime-browser-enforcement.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-unlock-requests.h"
 #include "foundation/json-coding.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
@@ -61,7 +60,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::performBrowserHandoff(
     assertMainThread();
     QPointer<FocusRuntimeBrowserEnforcement> self(this);
     const std::shared_ptr<BrowserAutomation> automation = m_browserAutomation;
-    const BlockedPageURLSources sources = m_runtime.blockedPageURLSources();
+    const BlockedPageURLSources sources = m_host.blockedPageURLSources();
     Scheduler &scheduler = m_scheduler;
     const CancellationToken token = m_browserJobs.lifetime();
     const QString requestText = uuidString(request.id);
@@ -129,7 +128,7 @@ QString FocusRuntimeBrowserEnforcement::handoffCandidatesDescription(
 QString FocusRuntimeBrowserEnforcement::handoffCandidateDescription(
     const BrowserTabRow &tab, const FocusAllowedSessionRequest &request) const
 {
-    const std::optional<QUuid> carried = BlockedPageURLs::requestID(m_runtime.blockedPageURLSources(), tab.url);
+    const std::optional<QUuid> carried = BlockedPageURLs::requestID(m_host.blockedPageURLSources(), tab.url);
     const QString scheme = tab.url.scheme().isEmpty() ? u"none"_s : tab.url.scheme();
     const QString carriedText = !carried ? u"missing"_s : *carried == request.id ? u"current"_s : u"other"_s;
     return tab.address.identifierText() + u":scheme="_s + scheme + u",requestID="_s + carriedText;

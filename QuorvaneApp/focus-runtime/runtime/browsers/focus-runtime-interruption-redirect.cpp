@@ -1,6 +1,8 @@
 #include "focus-runtime-browser-enforcement.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-activity.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-usage.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-unlock-requests.h"
 
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
@@ -28,18 +30,18 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
     const bool isOverLimit = request.kind == QuorvaneInterruptionFlowKind::OverLimit;
 
     BlockedPagePresentation presentation;
-    if (const qint64 streak = m_usage.currentStreak(now(), m_runtime.calendar()); streak >= 1)
+    if (const qint64 streak = m_usage.currentStreak(now(), m_host.calendar()); streak >= 1)
         presentation.currentStreakDays = streak;
     if (isOverLimit && request.unlockMethod == QuorvaneOverrideMethod::PartnerCode)
-        presentation.partnerName = m_runtime.socialCircle().partnerDisplayName;
+        presentation.partnerName = m_host.socialCircle().partnerDisplayName;
     if (isOverLimit)
         presentation.overrideReason = plan.isBlockedUnlessUnlocked ? QuorvaneInterruptionOverrideReason::FullBlock
                                                                    : QuorvaneInterruptionOverrideReason::DailyLimit;
     presentation.sharesAnalytics = m_host.isAnalyticsSharingEnabled();
-    presentation.telemetryUserID = m_runtime.activeActivityUserID();
+    presentation.telemetryUserID = m_host.activeActivityUserID();
     const std::optional<QUrl> pageURL = m_host.blockedPageServer()
         ? BlockedPageURLs::pageURL(
-            m_runtime.blockedPageURLSources(), *m_host.blockedPageServer(), m_host.clock(), request, presentation)
+            m_host.blockedPageURLSources(), *m_host.blockedPageServer(), m_host.clock(), request, presentation)
         : std::nullopt;
     if (!pageURL) {
         m_host.recordJourneyEvent(QuorvaneJourneyStage::Failed, request, now());
@@ -54,7 +56,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::redirectToInterruption(
     const CancellationToken lifetime = m_browserJobs.lifetime();
     // The tab goes to the page even when its service could not be brought up: the site stays blocked, and the
     // reason shows in the app.
-    if (const std::shared_ptr<WebServiceReadiness> website = m_runtime.blockedPageURLSources().website) {
+    if (const std::shared_ptr<WebServiceReadiness> website = m_host.blockedPageURLSources().website) {
         co_await website->ensureAnswering(lifetime);
         if (!self)
             co_return;

@@ -1,9 +1,12 @@
 #include "focus-runtime-browser-enforcement.h"
 
 #include "focus-runtime/runtime/browsers/focus-runtime-browsers.h"
-#include "focus-runtime/runtime/focus-runtime.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-day-activity.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-usage.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-unlock-requests.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-unlock-state.h"
 
-#include "focus-runtime/runtime/focus-runtime-logging.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
 
 #include "browser-monitoring/browser-monitoring-logging.h"
 #include "foundation/logging.h"
@@ -44,13 +47,12 @@ QString joined(const QList<SupportedBrowser> &browsers)
 
 } // namespace
 
-FocusRuntimeBrowserEnforcement::FocusRuntimeBrowserEnforcement(FocusRuntime &runtime, FocusRuntimeHost &host,
+FocusRuntimeBrowserEnforcement::FocusRuntimeBrowserEnforcement(FocusRuntimeHost &host,
     const FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState,
     FocusRuntimeDayActivity &dayActivity, FocusRuntimeBrowsers &browsers, FocusRuntimeUsage &usage,
     FocusRuntimeUnlockRequests &unlockRequests, std::shared_ptr<BrowserAutomation> browserAutomation,
     Scheduler &scheduler, std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers, QObject *parent)
     : QObject(parent)
-    , m_runtime(runtime)
     , m_host(host)
     , m_controlList(controlList)
     , m_unlockState(unlockState)
@@ -84,7 +86,7 @@ QString FocusRuntimeBrowserEnforcement::sortedIncludedBrowserIdsText() const
 void FocusRuntimeBrowserEnforcement::startMonitoring()
 {
     assertMainThread();
-    if (!m_runtime.persistenceState().isReady() || m_isMonitoringRunning)
+    if (!m_host.isPersistenceReady() || m_isMonitoringRunning)
         return;
     logInfo(lcBrowserMonitoring(), "monitor_start", {{"includedBrowsers", sortedIncludedBrowserIdsText()}});
     if (!m_browsers.isMonitoringEnabled())
@@ -96,7 +98,7 @@ void FocusRuntimeBrowserEnforcement::startMonitoring()
 void FocusRuntimeBrowserEnforcement::stopMonitoring(Date date)
 {
     assertMainThread();
-    if (!m_runtime.persistenceState().isReady() || !hardenedQuittingAllowsBrowserChange(date))
+    if (!m_host.isPersistenceReady() || !hardenedQuittingAllowsBrowserChange(date))
         return;
     logInfo(lcBrowserMonitoring(), "monitor_stop");
     if (m_browsers.isMonitoringEnabled())
@@ -153,7 +155,7 @@ QCoro::Task<> FocusRuntimeBrowserEnforcement::runMonitorTick(std::optional<QStri
     const CancellationToken token = m_browserJobs.lifetime();
     const Date moment = now();
 
-    if (m_runtime.isMenuBarPopupPresented()) {
+    if (m_host.isMenuBarPopupPresented()) {
         m_usage.accountUsage(std::nullopt, moment);
         m_unlockRequests.expireActiveSessionIfNeeded();
         co_return;
@@ -301,7 +303,7 @@ void FocusRuntimeBrowserEnforcement::clearBrowserFailure(SupportedBrowser browse
     if (failure == m_browserFailureMessages.end())
         return;
     // Only the browser's own text goes: a newer failure of something else stays visible.
-    if (m_runtime.lastErrorMessage() == failure->second)
+    if (m_host.lastErrorMessage() == failure->second)
         m_host.setLastErrorMessage(std::nullopt);
     m_browserFailureMessages.erase(failure);
 }

@@ -1,7 +1,7 @@
 #include "focus-runtime-control-editing.h"
 
-#include "focus-runtime/runtime/focus-runtime-logging.h"
-#include "focus-runtime/runtime/focus-runtime.h"
+#include "focus-runtime/runtime/control-list/focus-runtime-control-list.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
 
 #include "control-model/draft/control-from-draft.h"
 #include "focus-runtime/protection/focus-runtime-control-protection.h"
@@ -37,9 +37,8 @@ void sortNewestFirst(QList<Control> &controls)
 } // namespace
 
 FocusRuntimeControlEditing::FocusRuntimeControlEditing(
-    FocusRuntime &runtime, FocusRuntimeHost &host, const FocusRuntimeControlList &controlList)
-    : m_runtime(runtime)
-    , m_host(host)
+    FocusRuntimeHost &host, const FocusRuntimeControlList &controlList)
+    : m_host(host)
     , m_controlList(controlList)
 {
 }
@@ -60,14 +59,14 @@ Control FocusRuntimeControlEditing::saveControl(const ControlDraft &draft, const
     // the protection flow must not be able to weaken the control.
     if (editing) {
         const std::optional<QuorvaneControlProtectionRequirement> required
-            = FocusRuntimeControlProtection::editRequirement(*stored, moment, m_runtime.calendar());
+            = FocusRuntimeControlProtection::editRequirement(*stored, moment, m_host.calendar());
         if (required && required->kind() != QuorvaneControlProtectionRequirement::Kind::Authorized)
             throw MacControlProtectionError(MacControlProtectionError::Case::ProtectionNotReady);
     }
     const QString fallbackName
         = editing ? editing->name : QuorvaneControlConfigurationDraft::defaultName(m_controlList.controls().size());
     Control saved = controlFromDraft(draft, editing ? std::optional<QUuid>(editing->id) : std::nullopt,
-        editing ? std::optional<Date>(editing->createdAt) : std::nullopt, moment, fallbackName, m_runtime.calendar());
+        editing ? std::optional<Date>(editing->createdAt) : std::nullopt, moment, fallbackName, m_host.calendar());
     if (editing)
         saved.storedIsSelectedForEnforcement = editing->storedIsSelectedForEnforcement.value_or(true);
 
@@ -87,7 +86,7 @@ Control FocusRuntimeControlEditing::saveControl(const ControlDraft &draft, const
     if (const QuorvaneControlTimeLimitedAllowance *allowance = saved.openingRule.allowance())
         preference = QuorvaneFrictionPreference::fromAllowance(*allowance);
 
-    m_runtime.applyControlMutation(
+    m_host.applyControlMutation(
         controls, saved.id, editing ? std::optional<QUuid>(editing->id) : std::nullopt, preference, moment);
     for (const Control &control : std::as_const(m_controlList.controls())) {
         if (control.id == saved.id)
@@ -107,19 +106,19 @@ Control FocusRuntimeControlEditing::restartTimedGoal(const QUuid &controlID, Dat
     const Control control = *found;
     if (control.duration == QuorvaneControlLifetime::FromNowOn
         || QuorvaneControlLifetimePolicy::isActive(now, control.duration, control.durationEndDate, control.createdAt,
-            control.fixedDuration, m_runtime.calendar()))
+            control.fixedDuration, m_host.calendar()))
         throw ControlValidationError(ControlValidationError::Case::NotCompleted);
 
     const std::optional<Date> priorEnd = controlDurationEndDate(
-        control.duration, control.durationEndDate, control.createdAt, control.fixedDuration, m_runtime.calendar());
+        control.duration, control.durationEndDate, control.createdAt, control.fixedDuration, m_host.calendar());
     const std::optional<Date> restartEnd = QuorvaneControlPolicy::restartEndDate(
-        control.duration, control.createdAt, priorEnd, now, control.fixedDuration, m_runtime.calendar());
+        control.duration, control.createdAt, priorEnd, now, control.fixedDuration, m_host.calendar());
     if (!restartEnd)
         throw ControlValidationError(ControlValidationError::Case::NotCompleted);
 
-    ControlDraft draft = ControlDraft::initFromControl(control, m_runtime.calendar());
+    ControlDraft draft = ControlDraft::initFromControl(control, m_host.calendar());
     draft.durationEndDate = restartEnd;
-    Control restarted = controlFromDraft(draft, control.id, now, m_host.now(), control.name, m_runtime.calendar());
+    Control restarted = controlFromDraft(draft, control.id, now, m_host.now(), control.name, m_host.calendar());
     restarted.storedIsSelectedForEnforcement = control.storedIsSelectedForEnforcement.value_or(true);
 
     QList<Control> controls = m_controlList.controls();
@@ -128,7 +127,7 @@ Control FocusRuntimeControlEditing::restartTimedGoal(const QUuid &controlID, Dat
             candidate = restarted;
     }
     sortNewestFirst(controls);
-    m_runtime.applyControlMutation(controls, controlID, controlID, std::nullopt, now);
+    m_host.applyControlMutation(controls, controlID, controlID, std::nullopt, now);
     for (const Control &stored : std::as_const(m_controlList.controls())) {
         if (stored.id == controlID)
             return stored;
@@ -150,7 +149,7 @@ Control FocusRuntimeControlEditing::quickAddWebsiteControl(const QUuid &controlI
     QList<Control> controls = m_controlList.controls();
     std::replace_if(
         controls.begin(), controls.end(), [&](const Control &control) { return control.id == controlID; }, updated);
-    m_runtime.applyControlMutation(controls, m_controlList.activeControlID(), std::nullopt, std::nullopt, m_host.now());
+    m_host.applyControlMutation(controls, m_controlList.activeControlID(), std::nullopt, std::nullopt, m_host.now());
     logInfo(lcFocusRuntime(), "control_sites_added",
         {{"control", controlID.toString(QUuid::WithoutBraces)}, {"added", QString::number(added)}});
     return updated;
@@ -159,7 +158,7 @@ Control FocusRuntimeControlEditing::quickAddWebsiteControl(const QUuid &controlI
 bool FocusRuntimeControlEditing::deleteControl(const QUuid &id)
 {
     assertMainThread();
-    if (!m_runtime.persistenceState().isReady())
+    if (!m_host.isPersistenceReady())
         return false;
     QList<Control> remaining = m_controlList.controls();
     remaining.removeIf([&](const Control &control) { return control.id == id; });
@@ -169,7 +168,7 @@ bool FocusRuntimeControlEditing::deleteControl(const QUuid &id)
     if (activeControlID == id)
         activeControlID = remaining.isEmpty() ? std::nullopt : std::optional<QUuid>(remaining.first().id);
     try {
-        m_runtime.applyControlMutation(std::move(remaining), activeControlID, id, std::nullopt, m_host.now());
+        m_host.applyControlMutation(std::move(remaining), activeControlID, id, std::nullopt, m_host.now());
     } catch (const std::exception &error) {
         logWarning(lcFocusRuntime(), "control_not_deleted", {{"code", errorCode(error)}});
         m_host.setLastErrorMessage(deletionFailedText.toString());
@@ -185,7 +184,7 @@ void FocusRuntimeControlEditing::undoControlDeletion(const MacControlDeletionUnd
     assertMainThread();
     m_host.ensureReadyForChange();
     // A deleted control belongs to the data of the account it was deleted from, and to no other.
-    if (undo.accountID != m_runtime.activeActivityUserID())
+    if (undo.accountID != m_host.activeActivityUserID())
         throw MacControlDeletionUndoError(MacControlDeletionUndoError::Case::AccountChanged);
     if (std::any_of(m_controlList.controls().cbegin(), m_controlList.controls().cend(),
             [&](const Control &control) { return control.id == undo.control.id; }))
@@ -198,7 +197,7 @@ void FocusRuntimeControlEditing::undoControlDeletion(const MacControlDeletionUnd
     QList<Control> controls = QList<Control> {undo.control} + m_controlList.controls();
     std::stable_sort(
         controls.begin(), controls.end(), [](const Control &a, const Control &b) { return a.createdAt > b.createdAt; });
-    m_runtime.applyControlMutation(std::move(controls), activeControlID, std::nullopt, std::nullopt, date);
+    m_host.applyControlMutation(std::move(controls), activeControlID, std::nullopt, std::nullopt, date);
 }
 
 } // namespace quorvane

@@ -4,6 +4,7 @@
 #include "control-model/record/control.h"
 #include "control-model/record/website-target.h"
 #include "focus-runtime/runtime/control-list/mac-control-deletion-undo.h"
+#include "focus-runtime/runtime/host/focus-runtime-host.h"
 
 #include "foundation/date.h"
 
@@ -14,8 +15,6 @@
 
 namespace quorvane {
 
-class FocusRuntime;
-class FocusRuntimeHost;
 class FocusRuntimeControlList;
 
 /// The user's edits of the control list: a control saved from the composer, a completed timed goal restarted, sites
@@ -24,8 +23,7 @@ class FocusRuntimeControlList;
 /// thread.
 class FocusRuntimeControlEditing final {
 public:
-    FocusRuntimeControlEditing(
-        FocusRuntime &runtime, FocusRuntimeHost &host, const FocusRuntimeControlList &controlList);
+    FocusRuntimeControlEditing(FocusRuntimeHost &host, const FocusRuntimeControlList &controlList);
     FocusRuntimeControlEditing(const FocusRuntimeControlEditing &) = delete;
     FocusRuntimeControlEditing &operator=(const FocusRuntimeControlEditing &) = delete;
 
@@ -48,7 +46,6 @@ public:
     void undoControlDeletion(const MacControlDeletionUndo &undo, Date date);
 
 private:
-    FocusRuntime &m_runtime;
     FocusRuntimeHost &m_host;
     const FocusRuntimeControlList &m_controlList;
 };

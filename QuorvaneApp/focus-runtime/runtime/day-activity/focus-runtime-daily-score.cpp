@@ -1,8 +1,8 @@
 #include "focus-runtime/runtime/day-activity/focus-runtime-usage.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
-#include "focus-runtime/runtime/focus-runtime-logging.h"
+#include "focus-runtime/runtime/control-list/focus-runtime-control-list.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-day-activity.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
 #include "focus-runtime/scores/daily-score-progress.h"
 
 #include "ledger/calendar/quorvane-score-calendar.h"
@@ -18,7 +18,7 @@ QuorvaneXPProjection FocusRuntimeUsage::resolvePendingDailyScores(Date now, cons
     assertMainThread();
     // Scores written while the data awaits recovery, or while nobody's data is live, would land in the wrong
     // account or be lost with the recovery.
-    if (m_runtime.persistenceState().isReady() && m_runtime.activeActivityUserID()) {
+    if (m_host.isPersistenceReady() && m_host.activeActivityUserID()) {
         const DailyScoreProgress before {.records = m_dayActivity.dailyScoreRecords(),
             .journeyEvents = m_dayActivity.journeyEvents(),
             .allowedSessionEvidence = m_dayActivity.allowedSessionEvidence(),

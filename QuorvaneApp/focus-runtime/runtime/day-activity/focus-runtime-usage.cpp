@@ -1,7 +1,7 @@
 #include "focus-runtime/runtime/day-activity/focus-runtime-usage.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
+#include "focus-runtime/runtime/control-list/focus-runtime-control-list.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-day-activity.h"
 #include "telemetry/control-telemetry.h"
 
 #include "focus-runtime/streak/focus-streak-days.h"
@@ -28,13 +28,11 @@ constexpr TimeInterval usagePersistenceInterval = 30.0;
 
 } // namespace
 
-FocusRuntimeUsage::FocusRuntimeUsage(FocusRuntime &runtime, FocusRuntimeHost &host,
-    const FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState,
-    FocusRuntimeDayActivity &dayActivity)
-    : m_runtime(runtime)
-    , m_host(host)
+FocusRuntimeUsage::FocusRuntimeUsage(FocusRuntimeHost &host, const FocusRuntimeControlList &controlList,
+    FocusRuntimeSessionUsageMarks &sessionUsageMarks, FocusRuntimeDayActivity &dayActivity)
+    : m_host(host)
     , m_controlList(controlList)
-    , m_unlockState(unlockState)
+    , m_sessionUsageMarks(sessionUsageMarks)
     , m_dayActivity(dayActivity)
 {
 }
@@ -42,27 +40,28 @@ FocusRuntimeUsage::FocusRuntimeUsage(FocusRuntime &runtime, FocusRuntimeHost &ho
 void FocusRuntimeUsage::recordObservedSecond(const QUrl &url, Date date)
 {
     assertMainThread();
-    if (!m_runtime.persistenceState().isReady())
+    if (!m_host.isPersistenceReady())
         return;
-    if (m_dayActivity.addTrackedUsage(1, m_controlList.controls(), url, date, m_runtime.calendar()))
+    if (m_dayActivity.addTrackedUsage(1, m_controlList.controls(), url, date, m_host.calendar()))
         throttleUsagePersistence(date);
 }
 
 void FocusRuntimeUsage::accountUsage(const std::optional<QUrl> &observedURL, Date date)
 {
     assertMainThread();
-    if (!m_runtime.persistenceState().isReady())
+    if (!m_host.isPersistenceReady())
         return;
-    const auto clearMarks = [this] { m_unlockState.clearActiveSessionUsageMark(); };
-    if (!m_unlockState.activeSession() || !observedURL || !m_unlockState.activeSession()->allowsURL(*observedURL)) {
+    const auto clearMarks = [this] { m_sessionUsageMarks.clearActiveSessionUsageMark(); };
+    if (!m_sessionUsageMarks.activeSession() || !observedURL
+        || !m_sessionUsageMarks.activeSession()->allowsURL(*observedURL)) {
         clearMarks();
         return;
     }
-    const FocusAllowedSession session = *m_unlockState.activeSession();
+    const FocusAllowedSession session = *m_sessionUsageMarks.activeSession();
     const TimeInterval monotonic = m_host.clock().monotonicNow();
-    if (!m_unlockState.lastActiveSessionUsageDate() || !m_unlockState.lastActiveSessionUsageMonotonic()) {
+    if (!m_sessionUsageMarks.lastActiveSessionUsageDate() || !m_sessionUsageMarks.lastActiveSessionUsageMonotonic()) {
         if (date < session.endsAt) {
-            m_unlockState.markActiveSessionUsage(date, observedURL, monotonic);
+            m_sessionUsageMarks.markActiveSessionUsage(date, observedURL, monotonic);
         } else {
             clearMarks();
         }
@@ -72,8 +71,8 @@ void FocusRuntimeUsage::accountUsage(const std::optional<QUrl> &observedURL, Dat
     const Date end = std::min(session.endsAt, date);
     // The wall clock runs on while the machine sleeps, the monotonic clock does not: time asleep, or a wall clock
     // set forward, is no time spent on the site.
-    const TimeInterval awake = monotonic - *m_unlockState.lastActiveSessionUsageMonotonic();
-    const TimeInterval step = std::min(end.secondsSince(*m_unlockState.lastActiveSessionUsageDate()), awake);
+    const TimeInterval awake = monotonic - *m_sessionUsageMarks.lastActiveSessionUsageMonotonic();
+    const TimeInterval step = std::min(end.secondsSince(*m_sessionUsageMarks.lastActiveSessionUsageDate()), awake);
     const qint64 elapsed = step >= 1.0 ? static_cast<qint64>(std::floor(step)) : 0;
     if (elapsed < 1) {
         if (date >= session.endsAt)
@@ -87,9 +86,9 @@ void FocusRuntimeUsage::accountUsage(const std::optional<QUrl> &observedURL, Dat
             sessionControls.append(control);
     }
     const bool isCounted
-        = m_dayActivity.addTrackedUsage(elapsed, sessionControls, *observedURL, end, m_runtime.calendar());
+        = m_dayActivity.addTrackedUsage(elapsed, sessionControls, *observedURL, end, m_host.calendar());
     if (date < session.endsAt) {
-        m_unlockState.markActiveSessionUsage(end, observedURL, monotonic);
+        m_sessionUsageMarks.markActiveSessionUsage(end, observedURL, monotonic);
     } else {
         clearMarks();
     }
@@ -109,7 +108,7 @@ void FocusRuntimeUsage::throttleUsagePersistence(Date date)
 void FocusRuntimeUsage::flushPendingUsagePersistence(Date date)
 {
     assertMainThread();
-    if (!m_runtime.persistenceState().isReady() || !m_dayActivity.activity().pendingUsagePersistence)
+    if (!m_host.isPersistenceReady() || !m_dayActivity.activity().pendingUsagePersistence)
         return;
     m_dayActivity.markUsageHandedToSave(date);
     m_host.scheduleSnapshotPersistence();
@@ -119,9 +118,9 @@ void FocusRuntimeUsage::refreshUsageSnapshot()
 {
     assertMainThread();
     const Date moment = m_host.now();
-    if (m_runtime.activeActivityUserID() || !m_controlList.controls().isEmpty())
-        m_dayActivity.refreshStreakHistory(m_controlList.controls(), moment, m_runtime.calendar());
-    const QString todayKey = QuorvaneDayKey::string(moment, m_runtime.calendar());
+    if (m_host.activeActivityUserID() || !m_controlList.controls().isEmpty())
+        m_dayActivity.refreshStreakHistory(m_controlList.controls(), moment, m_host.calendar());
+    const QString todayKey = QuorvaneDayKey::string(moment, m_host.calendar());
     UsageSnapshot snapshot {.dayKey = todayKey, .updatedAt = moment};
     for (const Control &control : std::as_const(m_controlList.controls())) {
         const DayRecord *record = m_dayActivity.dayRecord(control.id, todayKey);
@@ -175,9 +174,9 @@ void FocusRuntimeUsage::forgetPublishedReports()
 void FocusRuntimeUsage::publishTelemetryControlReport(Date now)
 {
     assertMainThread();
-    if (m_host.isApplyingAccountActivity() || !m_runtime.activeActivityUserID() || !m_host.isAnalyticsSharingEnabled())
+    if (m_host.isApplyingAccountActivity() || !m_host.activeActivityUserID() || !m_host.isAnalyticsSharingEnabled())
         return;
-    const QString user = *m_runtime.activeActivityUserID();
+    const QString user = *m_host.activeActivityUserID();
     const QuorvaneTelemetryControlSnapshot snapshot = telemetryControlSnapshot();
     if (m_publishedControlSnapshotUserID == user && m_publishedControlSnapshot == snapshot)
         return;
@@ -192,12 +191,12 @@ void FocusRuntimeUsage::publishTelemetryControlReport(Date now)
 void FocusRuntimeUsage::publishTelemetryPlatformMetrics(Date now)
 {
     assertMainThread();
-    if (m_host.isApplyingAccountActivity() || !m_runtime.activeActivityUserID() || !m_host.isAnalyticsSharingEnabled())
+    if (m_host.isApplyingAccountActivity() || !m_host.activeActivityUserID() || !m_host.isAnalyticsSharingEnabled())
         return;
-    const QString user = *m_runtime.activeActivityUserID();
-    const HomeDashboardSnapshot dashboard = homeDashboardSnapshot(now, m_runtime.calendar());
+    const QString user = *m_host.activeActivityUserID();
+    const HomeDashboardSnapshot dashboard = homeDashboardSnapshot(now, m_host.calendar());
     const QuorvaneXPProjection projection = QuorvaneXPProjectionBuilder::build(m_dayActivity.dailyScoreRecords(),
-        QuorvanePlatform::Macos, QuorvaneScoreCalendar::weekKey(now, m_runtime.calendar()), now, m_runtime.calendar());
+        QuorvanePlatform::Macos, QuorvaneScoreCalendar::weekKey(now, m_host.calendar()), now, m_host.calendar());
     const QuorvaneTelemetryPlatformMetrics metrics {.currentStreak = dashboard.runtimeSummary.currentStreak,
         .bestStreak = dashboard.runtimeSummary.bestStreak,
         .currentWeekXP = projection.currentWeekXP,

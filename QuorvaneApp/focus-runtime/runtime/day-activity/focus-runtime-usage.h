@@ -1,5 +1,7 @@
 #pragma once
 
+#include "focus-runtime/runtime/host/focus-runtime-host.h"
+#include "focus-runtime/runtime/host/focus-runtime-session-usage-marks.h"
 #include "focus-runtime/streak/home-dashboard-snapshot.h"
 
 #include "ledger/xp/quorvane-xp-projection.h"
@@ -16,11 +18,8 @@
 
 namespace quorvane {
 
-class FocusRuntime;
-class FocusRuntimeHost;
 class FocusRuntimeControlList;
 class FocusRuntimeDayActivity;
-class FocusRuntimeUnlockState;
 
 /// What the runtime makes of the time spent on sites: the seconds counted into the day records, today's usage
 /// summary, the daily scores of finished days, the home dashboard's figures and the person properties sent to
@@ -28,8 +27,8 @@ class FocusRuntimeUnlockState;
 /// debounced save. Created by the runtime, which it must not outlive; confined to the main thread.
 class FocusRuntimeUsage final {
 public:
-    FocusRuntimeUsage(FocusRuntime &runtime, FocusRuntimeHost &host, const FocusRuntimeControlList &controlList,
-        FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity);
+    FocusRuntimeUsage(FocusRuntimeHost &host, const FocusRuntimeControlList &controlList,
+        FocusRuntimeSessionUsageMarks &sessionUsageMarks, FocusRuntimeDayActivity &dayActivity);
     FocusRuntimeUsage(const FocusRuntimeUsage &) = delete;
     FocusRuntimeUsage &operator=(const FocusRuntimeUsage &) = delete;
 
@@ -66,10 +65,9 @@ private:
     void publishTelemetryPlatformMetrics(Date now);
     [[nodiscard]] QuorvaneTelemetryControlSnapshot telemetryControlSnapshot() const;
 
-    FocusRuntime &m_runtime;
     FocusRuntimeHost &m_host;
     const FocusRuntimeControlList &m_controlList;
-    FocusRuntimeUnlockState &m_unlockState;
+    FocusRuntimeSessionUsageMarks &m_sessionUsageMarks;
     FocusRuntimeDayActivity &m_dayActivity;
     Date m_lastUsageSnapshotRefreshDate = Date::distantPast();
     /// What was last sent, and to whom: an unchanged report is not sent again to the same account.

@@ -1,6 +1,6 @@
 #include "focus-runtime-store.h"
 
-#include "focus-runtime/runtime/focus-runtime-logging.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
 #include "focus-runtime/runtime/store/focus-runtime-store-failures.h"
 
 #include "focus-runtime/account-data/focus-runtime-snapshot-clearing.h"

@@ -1,9 +1,12 @@
 #include "focus-runtime-unlock-requests.h"
 
-#include "focus-runtime/runtime/focus-runtime-account-activity-scope.h"
-#include "focus-runtime/runtime/focus-runtime-clock.h"
-#include "focus-runtime/runtime/focus-runtime-logging.h"
-#include "focus-runtime/runtime/focus-runtime.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-day-activity.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-usage.h"
+#include "focus-runtime/runtime/host/focus-runtime-account-activity-scope.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
+#include "focus-runtime/runtime/store/focus-runtime-store.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-clock.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-unlock-state.h"
 
 #include "telemetry/hub/quorvane-telemetry.h"
 
@@ -34,7 +37,7 @@ QList<QuorvaneAllowedSessionEvidence> markingEndedEarly(
 void FocusRuntimeUnlockRequests::stopAllowedSession()
 {
     assertMainThread();
-    if (!m_runtime.persistenceState().isReady() || !m_unlockState.activeSession())
+    if (!m_host.isPersistenceReady() || !m_unlockState.activeSession())
         return;
     const FocusAllowedSession session = *m_unlockState.activeSession();
     const Date moment = now();
@@ -52,7 +55,7 @@ void FocusRuntimeUnlockRequests::stopAllowedSession()
     }
     m_host.cancelScheduledSnapshotPersistence();
     {
-        const FocusRuntime::AccountActivityScope scope(m_runtime);
+        const FocusRuntimeAccountActivityScope scope(m_host);
         m_dayActivity.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
         m_unlockState.setActiveSession(std::nullopt);
     }

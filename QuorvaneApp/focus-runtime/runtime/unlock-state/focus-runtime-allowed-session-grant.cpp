@@ -1,10 +1,12 @@
 #include "focus-runtime-unlock-requests.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
-#include "focus-runtime/runtime/focus-runtime-account-activity-scope.h"
-#include "focus-runtime/runtime/focus-runtime-logging.h"
+#include "focus-runtime/runtime/control-list/focus-runtime-control-list.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-day-activity.h"
+#include "focus-runtime/runtime/host/focus-runtime-account-activity-scope.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
+#include "focus-runtime/runtime/store/focus-runtime-store.h"
 #include "focus-runtime/runtime/unlock-state/focus-allowed-session-grant-error.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-unlock-state.h"
 
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
@@ -47,7 +49,7 @@ bool FocusRuntimeUnlockRequests::grantAllowedSession(
     for (const QUuid &controlID : request.sourceControlIDs) {
         const auto control = std::find_if(m_controlList.controls().cbegin(), m_controlList.controls().cend(),
             [&](const Control &candidate) { return candidate.id == controlID; });
-        if (control == m_controlList.controls().cend() || !control->isActive(now, m_runtime.calendar()))
+        if (control == m_controlList.controls().cend() || !control->isActive(now, m_host.calendar()))
             throwStale();
     }
     if (m_unlockState.activeSession() && m_unlockState.activeSession()->id == request.id) {
@@ -56,7 +58,7 @@ bool FocusRuntimeUnlockRequests::grantAllowedSession(
         throw FocusAllowedSessionGrantError(FocusAllowedSessionGrantError::Case::AlreadyEnded);
     }
     const std::optional<RuntimePlan> plan = RuntimePlan::evaluate(m_controlList.controls(), m_dayActivity.dayRecords(),
-        m_unlockState.activeSession(), request.returnURL, now, m_runtime.calendar());
+        m_unlockState.activeSession(), request.returnURL, now, m_host.calendar());
     if (!plan || !canReusePendingUnlockRequest(request, *plan))
         throwStale();
 
@@ -84,9 +86,9 @@ bool FocusRuntimeUnlockRequests::grantAllowedSession(
     const bool isOverLimit = request.kind == QuorvaneInterruptionFlowKind::OverLimit;
     if (isOverLimit)
         snapshot.dayRecords = DayRecord::incrementOverLimitUnlocks(
-            request.sourceControlIDs, snapshot.dayRecords, now, m_runtime.calendar());
+            request.sourceControlIDs, snapshot.dayRecords, now, m_host.calendar());
     snapshot.dayRecords
-        = DayRecord::incrementGrantedSessions(request.sourceControlIDs, snapshot.dayRecords, now, m_runtime.calendar());
+        = DayRecord::incrementGrantedSessions(request.sourceControlIDs, snapshot.dayRecords, now, m_host.calendar());
 
     const QuorvaneJourneyPath path = isOverLimit ? QuorvaneJourneyPath::Breaker : QuorvaneJourneyPath::Friction;
     QList<QUuid> distinctControlIDs;
@@ -118,7 +120,7 @@ bool FocusRuntimeUnlockRequests::grantAllowedSession(
     m_host.cancelScheduledSnapshotPersistence();
     const FocusRuntimeSaveReport report = m_host.writableStore().save(snapshot);
     {
-        const FocusRuntime::AccountActivityScope scope(m_runtime);
+        const FocusRuntimeAccountActivityScope scope(m_host);
         m_dayActivity.setDayRecords(snapshot.dayRecords);
         m_dayActivity.setJourneyEvents(snapshot.journeyEvents);
         m_dayActivity.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);

@@ -1,8 +1,8 @@
 #include "focus-runtime-unlock-requests.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "focus-runtime/runtime/control-list/focus-runtime-control-list.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-usage.h"
 
 #include "telemetry/hub/quorvane-telemetry.h"
 
@@ -28,7 +28,7 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::startAllowedSessi
     assertMainThread();
     // Another tab's session already lets the site through: there is nothing to grant, only a tab to send back.
     if (discardPendingUnlockIfSessionActive(request, now)) {
-        m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
+        m_browserHandoff.scheduleBrowserHandoff(request, request.returnURL);
         return Response::succeeded();
     }
     // The request may be a copy taken before a partner-code check; its own ready moment is the one that counts.
@@ -72,7 +72,7 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::startAllowedSessi
     logInfo(lcBrowserMonitoring(), "allowed_session_started",
         {{"request", uuidString(request.id)}, {"browser", request.browserBundleIdentifier}});
     m_usage.refreshUsageSnapshot();
-    m_browserEnforcement.scheduleBrowserHandoff(request, request.returnURL);
+    m_browserHandoff.scheduleBrowserHandoff(request, request.returnURL);
     return Response::succeeded();
 }
 

@@ -1,8 +1,7 @@
 #include "focus-runtime-unlock-requests.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
-#include "focus-runtime/runtime/focus-runtime-logging.h"
+#include "focus-runtime/runtime/control-list/focus-runtime-control-list.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
 
 #include "focus-runtime/block-rules/browser-block-matching.h"
 

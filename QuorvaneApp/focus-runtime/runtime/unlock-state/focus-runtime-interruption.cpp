@@ -1,8 +1,7 @@
 #include "focus-runtime-unlock-requests.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
 #include "focus-runtime/runtime/store/focus-runtime-persistence-error.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-unlock-state.h"
 
 #include "browser-monitoring/blocked-page/blocked-page-action-handler.h"
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
@@ -61,7 +60,7 @@ void FocusRuntimeUnlockRequests::showBlockedPageServerStartupError()
         return;
     }
     // Listening again: the failure no longer holds, unless something else has been shown since.
-    if (m_shownBlockedPageServerError && m_runtime.lastErrorMessage() == m_shownBlockedPageServerError)
+    if (m_shownBlockedPageServerError && m_host.lastErrorMessage() == m_shownBlockedPageServerError)
         m_host.setLastErrorMessage(std::nullopt);
     m_shownBlockedPageServerError.reset();
 }
@@ -99,7 +98,7 @@ QCoro::Task<QuorvaneInterruptionActionResponse> FocusRuntimeUnlockRequests::perf
     QuorvaneInterruptionActionRequest action, bool fromAppURL, CancellationToken token)
 {
     assertMainThread();
-    if (!m_runtime.persistenceState().isReady())
+    if (!m_host.isPersistenceReady())
         co_return Response::failed(
             FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message());
     const auto found
@@ -167,7 +166,7 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::beginTimedWaitAct
         = updated != m_unlockState.pendingUnlockRequests().cend() ? interruptionPageURL(*updated) : std::nullopt;
     if (!pageURL)
         return Response::failed(pageURLUnresolvedText.toString());
-    m_browserEnforcement.scheduleBrowserHandoff(*updated, *pageURL);
+    m_browserHandoff.scheduleBrowserHandoff(*updated, *pageURL);
     return response;
 }
 
@@ -180,8 +179,8 @@ QuorvaneInterruptionActionResponse FocusRuntimeUnlockRequests::cancelUnlockActio
     if (fromAppURL) {
         const bool sharesAnalytics = m_host.isAnalyticsSharingEnabled();
         if (const std::optional<QUrl> successURL
-            = BlockedPageURLs::successURL(m_runtime.blockedPageURLSources(), sharesAnalytics))
-            m_browserEnforcement.scheduleBrowserHandoff(request, *successURL);
+            = BlockedPageURLs::successURL(m_host.blockedPageURLSources(), sharesAnalytics))
+            m_browserHandoff.scheduleBrowserHandoff(request, *successURL);
     }
     return Response::succeeded();
 }

@@ -1,8 +1,9 @@
 #include "focus-runtime-unlock-requests.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
 #include "focus-runtime/model/visit-address.h"
+#include "focus-runtime/runtime/control-list/focus-runtime-control-list.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-activity.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-day-activity.h"
 
 #include "control-model/friction/quorvane-random-friction-resolver.h"
 #include "ledger/calendar/quorvane-day-key.h"
@@ -131,8 +132,8 @@ std::optional<FocusAllowedSessionRequest> FocusRuntimeUnlockRequests::makePendin
     request.returnURL = match.originalURL;
     request.browserBundleIdentifier = browserBundleIdentifier;
     request.browserTabAddress = tabAddress;
-    request.commitmentWitnessNames = m_runtime.commitmentWitnessNames();
-    request.commitmentWitnesses = m_runtime.socialCircle().witnesses;
+    request.commitmentWitnessNames = m_host.commitmentWitnessNames();
+    request.commitmentWitnesses = m_host.socialCircle().witnesses;
     request.readyAt = now.addingSeconds(static_cast<TimeInterval>(request.waitDurationSeconds));
     request.timedWaitID = std::nullopt;
 

@@ -1,9 +1,11 @@
 #include "focus-runtime-unlock-requests.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
 #include "browser-monitoring/blocked-page/blocked-page-urls.h"
 #include "browser-monitoring/browser-monitoring-logging.h"
+#include "focus-runtime/runtime/control-list/focus-runtime-control-list.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-day-activity.h"
+#include "focus-runtime/runtime/day-activity/focus-runtime-usage.h"
+#include "focus-runtime/runtime/unlock-state/focus-runtime-unlock-state.h"
 #include "ledger/calendar/quorvane-day-key.h"
 
 #include "foundation/logging.h"
@@ -37,17 +39,16 @@ bool isSameTab(const std::optional<BrowserTabAddress> &stored, const std::option
 
 } // namespace
 
-FocusRuntimeUnlockRequests::FocusRuntimeUnlockRequests(FocusRuntime &runtime, FocusRuntimeHost &host,
-    FocusRuntimeControlList &controlList, FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity,
-    FocusRuntimeUsage &usage, FocusRuntimeBrowserEnforcement &browserEnforcement, QObject *parent)
+FocusRuntimeUnlockRequests::FocusRuntimeUnlockRequests(FocusRuntimeHost &host, FocusRuntimeControlList &controlList,
+    FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity, FocusRuntimeUsage &usage,
+    FocusRuntimeBrowserHandoff &browserHandoff, QObject *parent)
     : QObject(parent)
-    , m_runtime(runtime)
     , m_host(host)
     , m_controlList(controlList)
     , m_unlockState(unlockState)
     , m_dayActivity(dayActivity)
     , m_usage(usage)
-    , m_browserEnforcement(browserEnforcement)
+    , m_browserHandoff(browserHandoff)
 {
 }
 
@@ -61,8 +62,8 @@ Date FocusRuntimeUnlockRequests::now() const
 std::optional<RuntimePlan> FocusRuntimeUnlockRequests::runtimePlan(const QUrl &url, Date date) const
 {
     return RuntimePlan::evaluate(m_controlList.controls(),
-        m_dayActivity.dayRecordsOfDay(QuorvaneDayKey::string(date, m_runtime.calendar())),
-        m_unlockState.activeSession(), url, date, m_runtime.calendar());
+        m_dayActivity.dayRecordsOfDay(QuorvaneDayKey::string(date, m_host.calendar())), m_unlockState.activeSession(),
+        url, date, m_host.calendar());
 }
 
 std::optional<PendingUnlockResolution> FocusRuntimeUnlockRequests::resolvePendingUnlockRequest(
@@ -80,7 +81,7 @@ std::optional<PendingUnlockResolution> FocusRuntimeUnlockRequests::resolvePendin
     }
 
     std::optional<FocusAllowedSessionRequest> request = makePendingUnlockRequest(
-        match, plan, browserBundleIdentifier, QUuid::createUuid(), now(), m_runtime.calendar(), tabAddress);
+        match, plan, browserBundleIdentifier, QUuid::createUuid(), now(), m_host.calendar(), tabAddress);
     if (!request) {
         m_host.setLastErrorMessage(notPreparedText.toString());
         logWarning(lcBrowserMonitoring(), "pending_unlock_not_prepared", {{"control", uuidString(match.controlID)}});
@@ -165,15 +166,15 @@ std::optional<QUrl> FocusRuntimeUnlockRequests::interruptionPageURL(const FocusA
         return std::nullopt;
     const Date moment = now();
     BlockedPagePresentation presentation;
-    if (const qint64 streak = m_usage.currentStreak(moment, m_runtime.calendar()); streak >= 1)
+    if (const qint64 streak = m_usage.currentStreak(moment, m_host.calendar()); streak >= 1)
         presentation.currentStreakDays = streak;
     if (const std::optional<RuntimePlan> plan = runtimePlan(request.returnURL, moment))
         presentation.overrideReason = plan->isBlockedUnlessUnlocked ? QuorvaneInterruptionOverrideReason::FullBlock
                                                                     : QuorvaneInterruptionOverrideReason::DailyLimit;
     presentation.sharesAnalytics = m_host.isAnalyticsSharingEnabled();
-    presentation.telemetryUserID = m_runtime.activeActivityUserID();
+    presentation.telemetryUserID = m_host.activeActivityUserID();
     return BlockedPageURLs::pageURL(
-        m_runtime.blockedPageURLSources(), *m_host.blockedPageServer(), m_host.clock(), request, presentation);
+        m_host.blockedPageURLSources(), *m_host.blockedPageServer(), m_host.clock(), request, presentation);
 }
 
 void FocusRuntimeUnlockRequests::cancelPendingUnlock(const FocusAllowedSessionRequest &request)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "focus-runtime/runtime/host/focus-runtime-browser-handoff.h"
+#include "focus-runtime/runtime/host/focus-runtime-host.h"
 #include "focus-runtime/runtime/unlock-state/focus-runtime-interruption-jobs.h"
 
 #include "browser-monitoring/browsers/supported-browser.h"
@@ -27,11 +29,8 @@
 
 namespace quorvane {
 
-class FocusRuntime;
-class FocusRuntimeHost;
 class FocusRuntimeControlList;
 class FocusRuntimeDayActivity;
-class FocusRuntimeBrowserEnforcement;
 class FocusRuntimeUnlockState;
 class FocusRuntimeUsage;
 
@@ -43,9 +42,9 @@ class FocusRuntimeUnlockRequests final : public QObject {
     Q_OBJECT
 
 public:
-    FocusRuntimeUnlockRequests(FocusRuntime &runtime, FocusRuntimeHost &host, FocusRuntimeControlList &controlList,
+    FocusRuntimeUnlockRequests(FocusRuntimeHost &host, FocusRuntimeControlList &controlList,
         FocusRuntimeUnlockState &unlockState, FocusRuntimeDayActivity &dayActivity, FocusRuntimeUsage &usage,
-        FocusRuntimeBrowserEnforcement &browserEnforcement, QObject *parent = nullptr);
+        FocusRuntimeBrowserHandoff &browserHandoff, QObject *parent = nullptr);
     ~FocusRuntimeUnlockRequests() override;
 
     /// Hands the blocked page's actions to this owner and follows the endpoint's startup failures.
@@ -148,13 +147,12 @@ private:
     /// `outcome` is a token naming the failure.
     void recordUnlockFailedTelemetry(const FocusAllowedSessionRequest &request, const QString &outcome);
 
-    FocusRuntime &m_runtime;
     FocusRuntimeHost &m_host;
     FocusRuntimeControlList &m_controlList;
     FocusRuntimeUnlockState &m_unlockState;
     FocusRuntimeDayActivity &m_dayActivity;
     FocusRuntimeUsage &m_usage;
-    FocusRuntimeBrowserEnforcement &m_browserEnforcement;
+    FocusRuntimeBrowserHandoff &m_browserHandoff;
     /// The endpoint's failure while it is the one shown.
     std::optional<QString> m_shownBlockedPageServerError;
     /// Last, so that it is destroyed first: its jobs stop before any state they read goes.

@@ -1,7 +1,5 @@
 #include "focus-runtime-unlock-requests.h"
 
-#include "focus-runtime/runtime/focus-runtime.h"
-
 #include "browser-monitoring/automation/browser-automation-error.h"
 #include "browser-monitoring/unlock/unlock-telemetry-properties.h"
 

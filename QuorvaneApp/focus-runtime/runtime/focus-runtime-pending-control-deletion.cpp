@@ -1,6 +1,6 @@
 #include "focus-runtime-pending-control-deletion.h"
 
-#include "focus-runtime/runtime/focus-runtime-logging.h"
+#include "focus-runtime/runtime/host/focus-runtime-logging.h"
 
 #include "foundation/json-coding.h"
 #include "foundation/logging.h"
