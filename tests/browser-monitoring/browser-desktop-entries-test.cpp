@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -163,6 +166,69 @@ TEST_F(BrowserDesktopEntryFolders, writesFollowsTheSystemAndRemovesOnlyItsOwn)
     EXPECT_EQ(entries().keepInStep(SupportedBrowser::GoogleChrome, BrowserDesktopEntryAccess::Kept).last().change,
         BrowserDesktopEntryChange::Removed);
     EXPECT_FALSE(entries().keepInStep(SupportedBrowser::Brave, BrowserDesktopEntryAccess::Granted).size());
+}
+
+// The user's entry hides the system's of the same name from link handlers unless the user's folder's MIME cache
+// lists it: once access is granted, links must still open the browser, and once it ends the cache names it no more.
+TEST_F(BrowserDesktopEntryFolders, theUsersMimeCacheListsTheEntrySoLinksStillOpenTheBrowser)
+{
+    write(u"usr/applications/chromium.desktop"_s,
+        "[Desktop Entry]\nType=Application\nName=Chromium\nExec=/bin/true %U\n"
+        "MimeType=text/html;x-scheme-handler/http;\n\n[Desktop Action new-window]\nMimeType=text/plain;\n");
+    write(u"usr/applications/mimeinfo.cache"_s,
+        "[MIME Cache]\ntext/html=chromium.desktop;\nx-scheme-handler/http=chromium.desktop;\n");
+    write(u"home/applications/mimeinfo.cache"_s,
+        "[MIME Cache]\nx-scheme-handler/quorvane=quorvane.desktop;\ntext/html=vim.desktop;chromium.desktop;\n"
+        "image/png=chromium.desktop;\n");
+    const QByteArray granted = "[MIME Cache]\nx-scheme-handler/quorvane=quorvane.desktop;\n"
+                               "text/html=vim.desktop;chromium.desktop;\nx-scheme-handler/http=chromium.desktop;\n";
+    const QByteArray ended = "[MIME Cache]\nx-scheme-handler/quorvane=quorvane.desktop;\ntext/html=vim.desktop;\n";
+
+    // What GIO, which GNOME's and xdg-open's link handling go through, opens an address with.
+    const auto webBrowser = [this]() -> std::string {
+        const QString gio = QStandardPaths::findExecutable(u"gio"_s);
+        if (gio.isEmpty())
+            return "chromium.desktop";
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LC_ALL"_s, u"C"_s);
+        environment.insert(u"XDG_DATA_HOME"_s, path(u"home"_s));
+        environment.insert(u"XDG_DATA_DIRS"_s, path(u"usr"_s));
+        environment.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
+        environment.insert(u"XDG_CONFIG_DIRS"_s, path(u"config"_s));
+        environment.remove(u"XDG_CURRENT_DESKTOP"_s);
+        process.setProcessEnvironment(environment);
+        process.start(gio, {u"mime"_s, u"x-scheme-handler/http"_s});
+        EXPECT_TRUE(process.waitForFinished());
+        const QString firstLine = QString::fromUtf8(process.readAllStandardOutput()).section(u'\n', 0, 0);
+        return firstLine.endsWith(u"chromium.desktop"_s) ? "chromium.desktop" : firstLine.toStdString();
+    };
+
+    struct Step {
+        BrowserDesktopEntryAccess access;
+        const QByteArray &cache;
+    };
+    const Step steps[] = {
+        {BrowserDesktopEntryAccess::Granted, granted},
+        {BrowserDesktopEntryAccess::Kept, granted},
+        {BrowserDesktopEntryAccess::Ended, ended},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.access));
+        (void)entries().keepInStep(SupportedBrowser::GoogleChrome, step.access);
+        EXPECT_EQ(read(u"home/applications/mimeinfo.cache"_s), step.cache);
+        EXPECT_EQ(webBrowser(), "chromium.desktop");
+    }
+
+    // An entry written before its folder's cache listed it is listed at the next start.
+    ASSERT_EQ(entries().keepInStep(SupportedBrowser::GoogleChrome, BrowserDesktopEntryAccess::Granted).last().change,
+        BrowserDesktopEntryChange::Written);
+    ASSERT_TRUE(QFile::remove(path(u"home/applications/mimeinfo.cache"_s)));
+    EXPECT_EQ(entries().keepInStep(SupportedBrowser::GoogleChrome, BrowserDesktopEntryAccess::Kept).last().change,
+        BrowserDesktopEntryChange::Unchanged);
+    EXPECT_EQ(read(u"home/applications/mimeinfo.cache"_s),
+        "[MIME Cache]\ntext/html=chromium.desktop;\nx-scheme-handler/http=chromium.desktop;\n");
+    EXPECT_EQ(webBrowser(), "chromium.desktop");
 }
 
 } // namespace

@@ -170,6 +170,78 @@ bool isMarkedEntry(const QString &text)
     return false;
 }
 
+/// The MIME types the entry's main group claims.
+QStringList mainGroupMimeTypes(const QString &entry)
+{
+    QStringList types;
+    bool isInMainGroup = false;
+    for (QString line : entry.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.startsWith(u'['))
+            isInMainGroup = line == mainGroup;
+        else if (isInMainGroup && lineKey(line) == u"MimeType"_s)
+            types = lineValue(line).split(u';', Qt::SkipEmptyParts);
+    }
+    return types;
+}
+
+/// Link handlers (GIO's, which GNOME and xdg-open go through) read the applications for a link's MIME type from
+/// each applications folder's cache, and skip an entry there that a folder earlier in the search order hides. The
+/// user's entry hides the system's of the same name, so unless the user's folder's cache lists it, links stop
+/// opening the browser once its access is granted. The cache lists `fileName` for `mimeTypes` and for nothing
+/// else afterwards; every other line is kept.
+bool keepMimeCacheInStep(const QString &folder, const QString &fileName, const QStringList &mimeTypes)
+{
+    const QString cachePath = QDir(folder).filePath(u"mimeinfo.cache"_s);
+    const QString cacheGroup = u"[MIME Cache]"_s;
+    QString current;
+    if (QFile cache(cachePath); cache.open(QIODevice::ReadOnly))
+        current = QString::fromUtf8(cache.readAll());
+    QStringList lines = current.split(u'\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (!lines.contains(cacheGroup)) {
+        if (mimeTypes.isEmpty())
+            return true;
+        lines.append(cacheGroup);
+    }
+
+    QStringList listed = mimeTypes;
+    QStringList kept;
+    qsizetype groupEnd = -1;
+    bool isInCacheGroup = false;
+    for (const QString &line : std::as_const(lines)) {
+        if (line.startsWith(u'[')) {
+            if (isInCacheGroup)
+                groupEnd = kept.size();
+            isInCacheGroup = line == cacheGroup;
+        }
+        const std::optional<QString> type = lineKey(line);
+        if (!isInCacheGroup || !type) {
+            kept.append(line);
+            continue;
+        }
+        QStringList applications = line.sliced(line.indexOf(u'=') + 1).split(u';', Qt::SkipEmptyParts);
+        applications.removeAll(fileName);
+        if (listed.removeAll(*type) > 0)
+            applications.append(fileName);
+        if (!applications.isEmpty())
+            kept.append(*type + u'=' + applications.join(u';') + u';');
+    }
+    if (groupEnd < 0 || isInCacheGroup)
+        groupEnd = kept.size();
+    for (const QString &type : std::as_const(listed))
+        kept.insert(groupEnd++, type + u'=' + fileName + u';');
+
+    const QString wanted = kept.join(u'\n') + u'\n';
+    if (wanted == current)
+        return true;
+    QSaveFile file(cachePath);
+    const QByteArray text = wanted.toUtf8();
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+}
+
 QString changeName(BrowserDesktopEntryChange change)
 {
     switch (change) {
@@ -347,14 +419,22 @@ BrowserDesktopEntryOutcome BrowserDesktopEntries::keepEntryInStep(
         if (!current)
             return {};
         const bool isRemoved = QFile::remove(userPath);
+        if (isRemoved && !keepMimeCacheInStep(m_folders.user, fileName, {}))
+            logWarning(lcBrowserMonitoring(), "desktop_entry_mime_cache_failed", {{"entry", fileName}});
         return {.path = userPath,
             .change = isRemoved ? BrowserDesktopEntryChange::Removed : BrowserDesktopEntryChange::Failed};
     }
-    if (current == wanted)
+    if (current == wanted) {
+        // An entry written before the cache listed it is listed now.
+        if (!keepMimeCacheInStep(m_folders.user, fileName, mainGroupMimeTypes(*wanted)))
+            logWarning(lcBrowserMonitoring(), "desktop_entry_mime_cache_failed", {{"entry", fileName}});
         return {.path = userPath, .change = BrowserDesktopEntryChange::Unchanged};
+    }
     QSaveFile file(userPath);
     const bool isWritten = QDir().mkpath(m_folders.user) && file.open(QIODevice::WriteOnly)
         && file.write(wanted->toUtf8()) == wanted->toUtf8().size() && file.commit();
+    if (isWritten && !keepMimeCacheInStep(m_folders.user, fileName, mainGroupMimeTypes(*wanted)))
+        logWarning(lcBrowserMonitoring(), "desktop_entry_mime_cache_failed", {{"entry", fileName}});
     return {
         .path = userPath, .change = isWritten ? BrowserDesktopEntryChange::Written : BrowserDesktopEntryChange::Failed};
 }
