@@ -45,8 +45,6 @@ FILE_FLOORS = [(re.compile(r'^challenges/menu-bar-'), VIEWS)]
 # The cycles still allowed, each by its sorted folders, with its name. Every one is a knot the code still has to
 # untie; a cycle that is not listed fails, and so does a listed one that is gone, so the list only ever shrinks.
 KNOWN_CYCLES = {
-    # The protection rules read the runtime's controls through the runtime, which applies the rules.
-    ('focus-runtime/protection', 'focus-runtime/runtime'): 'the runtime and its protection rules',
     # The kit's engine installs the favicon provider, whose looks take the kit's palette.
     ('QuorvaneShared/popup-chrome', 'QuorvaneShared/popup-chrome/favicons'): 'the view kit and its favicons',
 }

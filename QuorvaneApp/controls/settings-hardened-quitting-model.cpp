@@ -1,6 +1,6 @@
 #include "controls/settings-hardened-quitting-model.h"
 
-#include "focus-runtime/protection/focus-runtime-control-protection.h"
+#include "focus-runtime/runtime/focus-runtime-control-protection.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include <algorithm>

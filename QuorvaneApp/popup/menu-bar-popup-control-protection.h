@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/menu-bar-control-protection-tray-model.h"
-#include "focus-runtime/protection/focus-runtime-control-protection.h"
+#include "focus-runtime/runtime/focus-runtime-control-protection.h"
 #include "focus-runtime/protection/mac-control-protected-action.h"
 
 #include "views-base/menu-bar-popup-route.h"

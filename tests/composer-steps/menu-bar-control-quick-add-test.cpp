@@ -2,7 +2,7 @@
 
 #include "composer-steps/menu-bar-control-quick-add-view-model.h"
 
-#include "focus-runtime/protection/focus-runtime-control-protection.h"
+#include "focus-runtime/runtime/focus-runtime-control-protection.h"
 #include "focus-runtime/quick-add/mac-quick-add-error.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "../web-api/web-api-test-support.h"
 #include "focus-runtime-fixture.h"
 
-#include "focus-runtime/protection/focus-runtime-control-protection.h"
+#include "focus-runtime/runtime/focus-runtime-control-protection.h"
 
 #include <QNetworkAccessManager>
 

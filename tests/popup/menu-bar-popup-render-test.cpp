@@ -16,7 +16,7 @@
 #include "account/user-session-model.h"
 #include "challenges/control-challenge-import.h"
 #include "challenges/session-control-challenge-account.h"
-#include "focus-runtime/protection/focus-runtime-control-protection.h"
+#include "focus-runtime/runtime/focus-runtime-control-protection.h"
 #include "web-api/hosts/quorvane-origin.h"
 
 #include "popup-chrome/menu-bar-hold-progress.h"

@@ -23,7 +23,7 @@
 #include "challenges/control-challenge-import.h"
 #include "challenges/control-challenge-importing.h"
 #include "challenges/session-control-challenge-account.h"
-#include "focus-runtime/protection/focus-runtime-control-protection.h"
+#include "focus-runtime/runtime/focus-runtime-control-protection.h"
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "focus-runtime/streak/home-dashboard-snapshot.h"
 #include "onboarding/mac-onboarding-window-view.h"

@@ -17,7 +17,7 @@
 #include "controls/menu-bar-control-details-view-model.h"
 #include "controls/menu-bar-controls-list-view-model.h"
 #include "controls/settings-hardened-quitting-model.h"
-#include "focus-runtime/protection/focus-runtime-control-protection.h"
+#include "focus-runtime/runtime/focus-runtime-control-protection.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 #include "home/menu-bar-daily-home-view-model.h"
 #include "popup/menu-bar-popup-control-protection.h"

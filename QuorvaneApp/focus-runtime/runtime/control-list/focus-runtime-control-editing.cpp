@@ -4,8 +4,8 @@
 #include "focus-runtime/runtime/host/focus-runtime-logging.h"
 
 #include "control-model/draft/control-from-draft.h"
-#include "focus-runtime/protection/focus-runtime-control-protection.h"
 #include "focus-runtime/protection/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-control-protection-requirements.h"
 #include "focus-runtime/quick-add/website-quick-add.h"
 
 #include "control-model/configuration/quorvane-control-configuration-draft.h"
@@ -59,7 +59,7 @@ Control FocusRuntimeControlEditing::saveControl(const ControlDraft &draft, const
     // the protection flow must not be able to weaken the control.
     if (editing) {
         const std::optional<QuorvaneControlProtectionRequirement> required
-            = FocusRuntimeControlProtection::editRequirement(*stored, moment, m_host.calendar());
+            = MacControlProtectionRequirements::editRequirement(*stored, moment, m_host.calendar());
         if (required && required->kind() != QuorvaneControlProtectionRequirement::Kind::Authorized)
             throw MacControlProtectionError(MacControlProtectionError::Case::ProtectionNotReady);
     }

@@ -1,6 +1,7 @@
-#include "focus-runtime/protection/focus-runtime-control-protection.h"
+#include "focus-runtime/runtime/focus-runtime-control-protection.h"
 
 #include "focus-runtime/protection/mac-control-protection-error.h"
+#include "focus-runtime/protection/mac-control-protection-requirements.h"
 #include "focus-runtime/runtime/focus-runtime.h"
 
 #include "foundation/main-thread.h"
@@ -36,24 +37,13 @@ FocusRuntimeControlProtection::~FocusRuntimeControlProtection()
 
 QuorvaneControlProtectionRequirement FocusRuntimeControlProtection::requirement(const Control &control, Date date)
 {
-    const QuorvaneControlProtectionRequirement evaluated = QuorvaneControlProtectionRequirement::evaluate(
-        control.unlockMethod, control.unlockSettings, control.lastCommittedAt(), control.storedProtectionGrant, date);
-    if (evaluated.kind() == QuorvaneControlProtectionRequirement::Kind::Unavailable
-        && control.unlockMethod == QuorvaneOverrideMethod::MindfulPause) {
-        // Mindful pause is no longer offered and nothing can pass it: without this, quitting, signing out and the
-        // control's own editing would stay locked for as long as the control runs.
-        return QuorvaneControlProtectionRequirement::evaluate(QuorvaneOverrideMethod::LongWait, control.unlockSettings,
-            control.lastCommittedAt(), control.storedProtectionGrant, date);
-    }
-    return evaluated;
+    return MacControlProtectionRequirements::requirement(control, date);
 }
 
 std::optional<QuorvaneControlProtectionRequirement> FocusRuntimeControlProtection::editRequirement(
     const Control &control, Date date, const Calendar &calendar)
 {
-    if (!control.hardcoreMode().hardenEditing || !control.isActive(date, calendar))
-        return std::nullopt;
-    return requirement(control, date);
+    return MacControlProtectionRequirements::editRequirement(control, date, calendar);
 }
 
 QList<Control> FocusRuntimeControlProtection::liveControls() const
