@@ -44,10 +44,7 @@ FILE_FLOORS = [(re.compile(r'^challenges/menu-bar-'), VIEWS)]
 
 # The cycles still allowed, each by its sorted folders, with its name. Every one is a knot the code still has to
 # untie; a cycle that is not listed fails, and so does a listed one that is gone, so the list only ever shrinks.
-KNOWN_CYCLES = {
-    # The kit's engine installs the favicon provider, whose looks take the kit's palette.
-    ('QuorvaneShared/popup-chrome', 'QuorvaneShared/popup-chrome/favicons'): 'the view kit and its favicons',
-}
+KNOWN_CYCLES: dict[tuple[str, ...], str] = {}
 
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 # A folder's list of its sources for a library: target_sources(<library> …), or the QML module helper's

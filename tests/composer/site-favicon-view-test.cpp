@@ -1,5 +1,5 @@
 #include "composer/favicons/site-favicon-service.h"
-#include "popup-chrome/favicons/site-favicon-looks.h"
+#include "popup-chrome/site-favicon-looks.h"
 #include "popup-chrome/favicons/site-favicon-provider.h"
 #include "site-favicon-server.h"
 #include "view-render-harness.h"
