@@ -144,11 +144,7 @@ TEST(LocalWebServiceLaunch, aLaunchWithNoServiceRunningBringsItUpForTheBlockedPa
     if (!isTestKeyringRequired())
         GTEST_SKIP() << "needs the private keyring of scripts/with-test-keyring.sh, as the test command runs it";
     QUORVANE_REQUIRE_SECRET_SERVICE();
-    if (!HeadlessChromium::isInstalled()) {
-        if (HeadlessChromium::isRequired())
-            FAIL() << HeadlessChromium::launcherPath << " is missing: scripts/install-dependencies.sh installs it.";
-        GTEST_SKIP() << HeadlessChromium::launcherPath << " is not installed (Debian's chromium package).";
-    }
+    QUORVANE_REQUIRE_HEADLESS_CHROMIUM();
 
     TemporaryHome home;
     const app_process::PrivateRuntimeDirectory runtimeDirectory;

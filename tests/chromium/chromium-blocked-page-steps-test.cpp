@@ -50,11 +50,7 @@ class BlockedPageSteps : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!HeadlessChromium::isInstalled()) {
-            if (HeadlessChromium::isRequired())
-                FAIL() << HeadlessChromium::launcherPath << " is missing, and CI must run this test.";
-            GTEST_SKIP() << HeadlessChromium::launcherPath << " is not installed (Debian's chromium package).";
-        }
+        QUORVANE_REQUIRE_HEADLESS_CHROMIUM();
         QProcessEnvironment environment;
         environment.insert(u"QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE"_s, u"0"_s);
         const QString origin = m_web.origin();

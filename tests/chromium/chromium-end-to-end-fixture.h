@@ -86,13 +86,7 @@ protected:
 
     void SetUp() override
     {
-        if (!HeadlessChromium::isInstalled()) {
-            if (HeadlessChromium::isRequired())
-                FAIL() << HeadlessChromium::launcherPath << " is missing, and CI must run this test: install "
-                       << "Debian's chromium (scripts/install-dependencies.sh does).";
-            GTEST_SKIP() << HeadlessChromium::launcherPath << " is not installed (Debian's chromium package); "
-                         << "scripts/install-dependencies.sh installs it. Set CI to make its absence a failure.";
-        }
+        QUORVANE_REQUIRE_HEADLESS_CHROMIUM();
         preflightAnswers = 0;
         QLoggingCategory::setFilterRules(u"quorvane.browser-monitoring.debug=true"_s);
         previousMessageHandler = qInstallMessageHandler(countPreflights);
