@@ -131,9 +131,11 @@ QCoro::Task<QString> DesktopAccountAuthService::runAuthenticationSession(
     Q_EMIT waitingForCallbackChanged();
     const auto forwardCancellation = token.onCancel([wake = attempt->wake] { wake.cancel(); });
 
-    if (!m_browser->open(authorizationURL)) {
+    const std::shared_ptr<WebBrowserLauncher> browser = m_browser;
+    const bool opened = co_await browser->open(authorizationURL);
+    if (!opened && self && self->m_attempt == attempt) {
         logWarning(lcAccount(), "desktop_auth_browser_unavailable", {{"origin", logOrigin(authorizationURL)}});
-        endAttempt();
+        self->endAttempt();
         throw signInFailure(u"desktop_auth_session_unavailable"_s);
     }
 

@@ -19,10 +19,10 @@ const QString signInFailureMessage = u"Sign-in didn’t finish. Try again."_s;
 /// Stands in for the user's browser: remembers the pages it was asked to open.
 class RecordingBrowser final : public WebBrowserLauncher {
 public:
-    [[nodiscard]] bool open(const QUrl &url) override
+    [[nodiscard]] QCoro::Task<bool> open(QUrl url) override
     {
         openedURLs.append(url);
-        return canOpen;
+        co_return canOpen;
     }
 
     QList<QUrl> openedURLs;

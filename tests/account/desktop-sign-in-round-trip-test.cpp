@@ -23,10 +23,10 @@ const QString originVariable = u"QUORVANE_ROUND_TRIP_API_ORIGIN"_s;
 
 class RoundTripBrowser final : public WebBrowserLauncher {
 public:
-    [[nodiscard]] bool open(const QUrl &url) override
+    [[nodiscard]] QCoro::Task<bool> open(QUrl url) override
     {
         openedURLs.append(url);
-        return true;
+        co_return true;
     }
 
     QList<QUrl> openedURLs;

@@ -13,10 +13,10 @@ namespace {
 /// A browser that takes the sign-in page and never comes back, as when it failed to start or the user closed it.
 class SilentBrowser final : public WebBrowserLauncher {
 public:
-    [[nodiscard]] bool open(const QUrl &url) override
+    [[nodiscard]] QCoro::Task<bool> open(QUrl url) override
     {
         openedURLs.append(url);
-        return true;
+        co_return true;
     }
 
     QList<QUrl> openedURLs;

@@ -31,7 +31,7 @@ namespace quorvane::testing {
 /// Stands in for the user's browser; no page is ever opened because the website below answers in its place.
 class UnusedBrowser final : public WebBrowserLauncher {
 public:
-    [[nodiscard]] bool open(const QUrl &) override { return false; }
+    [[nodiscard]] QCoro::Task<bool> open(QUrl) override { co_return false; }
 };
 
 /// Plays the website of the browser sign-in: answers the authorization page as the test tells it.

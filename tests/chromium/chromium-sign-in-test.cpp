@@ -20,10 +20,10 @@ public:
     {
     }
 
-    [[nodiscard]] bool open(const QUrl &url) override
+    [[nodiscard]] QCoro::Task<bool> open(QUrl url) override
     {
         openedTargets.append(m_chromium.openTab(url));
-        return true;
+        co_return true;
     }
 
     QStringList openedTargets;

@@ -369,10 +369,10 @@ TEST_F(AccountScreens, linkingFromTheCardShowsTheSpinnerThenTheConnectedRow)
 
 class RecordingBrowser final : public WebBrowserLauncher {
 public:
-    [[nodiscard]] bool open(const QUrl &url) override
+    [[nodiscard]] QCoro::Task<bool> open(QUrl url) override
     {
         openedURLs.append(url);
-        return true;
+        co_return true;
     }
     QList<QUrl> openedURLs;
 };

@@ -329,7 +329,7 @@ void AppDelegate::makeUserSessionModel()
         return;
     }
     auto *desktopAuth = new DesktopAccountAuthService(
-        std::make_shared<DesktopServicesWebBrowserLauncher>(), std::make_shared<TimerScheduler>());
+        std::make_shared<DesktopWebBrowserLauncher>(), std::make_shared<TimerScheduler>());
     m_accountModel = std::make_unique<UserSessionModel>(UserSessionStatus::checking(), makeAccountService(),
         m_standardDefaults, desktopAuth, false,
         UserSessionModelDependencies {.telemetry = &m_services.telemetry.get(),
