@@ -255,6 +255,8 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, browserStartedAgainWithoutAccessIsRep
     QList<DesktopNotification> posted;
     BrowserAccessNotifier notifier(
         runtime(), [&posted](const DesktopNotification &notification) { posted.append(notification); }, {});
+    // Set-up is on screen: its browser page tells it and offers the restart itself.
+    notifier.setHeld(true);
     EXPECT_FALSE(card.isShown());
 
     // The next day: the user starts it by hand, with their own profile and without remote debugging.
@@ -291,6 +293,11 @@ TEST_F(FocusRuntimeBrowserEnforcementTest, browserStartedAgainWithoutAccessIsRep
     EXPECT_TRUE(card.showsAction());
     EXPECT_EQ(runtime().menuBarStatusTitle(), u"Chrome isn\u2019t monitored: restart it with access"_s);
     EXPECT_EQ(runtime().menuBarStatusSymbolName(m_scheduler.now()), u"exclamationmark.shield.fill"_s);
+    EXPECT_TRUE(posted.isEmpty()) << "said while set-up was open";
+    // Set-up closed without the restart: told now, and once.
+    notifier.setHeld(false);
+    tick(u"com.google.Chrome"_s);
+    settle();
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted.first().title, u"Chrome isn\u2019t monitored"_s);
     ASSERT_EQ(posted.first().actions.size(), 1);

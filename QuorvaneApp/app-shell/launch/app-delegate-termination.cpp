@@ -1,6 +1,7 @@
 #include "app-shell/launch/app-delegate.h"
 
 #include "app-shell/app-shell-logging.h"
+#include "app-shell/notifications/browser-access-notifier.h"
 #include "app-shell/status-item/menu-bar-controller.h"
 #include "app-shell/windows/mac-onboarding-window-controller.h"
 #include "app-shell/windows/menu-bar-popup-controller.h"
@@ -130,6 +131,8 @@ void AppDelegate::applyActivationPolicy(bool isOnboardingPresented)
     // Linux has no Dock: the regular policy gives the popup a task-bar entry like a normal window's.
     m_isRegularActivationPolicy = isOnboardingPresented || showsDockIcon();
     m_menuBarController->popupController().setShowsTaskbarEntry(showsDockIcon());
+    if (m_browserAccessNotifier)
+        m_browserAccessNotifier->setHeld(isOnboardingPresented);
 }
 
 } // namespace quorvane

@@ -23,10 +23,19 @@ BrowserAccessNotifier::BrowserAccessNotifier(FocusRuntime &runtime,
     update();
 }
 
+void BrowserAccessNotifier::setHeld(bool isHeld)
+{
+    assertMainThread();
+    if (m_isHeld == isHeld)
+        return;
+    m_isHeld = isHeld;
+    update();
+}
+
 void BrowserAccessNotifier::update()
 {
     assertMainThread();
-    if (!m_runtime)
+    if (!m_runtime || m_isHeld)
         return;
     const FocusRuntimeBrowserEnforcement &enforcement = m_runtime->browserEnforcement();
     const QList<SupportedBrowser> withoutAccess = enforcement.browsersRunningWithoutAccess();

@@ -29,6 +29,10 @@ public:
     BrowserAccessNotifier(FocusRuntime &runtime, std::function<void(const DesktopNotification &)> post,
         std::function<void()> openPopup, QObject *parent = nullptr);
 
+    /// While held (the onboarding window is open, whose browser page says the same and offers the same restart), no
+    /// notification is posted; once released, what is still true is told.
+    void setHeld(bool isHeld);
+
     /// A response to one of the app's notifications; those of other kinds are left alone.
     void respond(const QVariantMap &userInfo, const QString &actionKey);
 
@@ -40,6 +44,7 @@ private:
     std::function<void()> m_openPopup;
     /// The process each browser was last reported for.
     std::map<SupportedBrowser, qint32> m_reported;
+    bool m_isHeld = false;
 };
 
 } // namespace quorvane
