@@ -51,9 +51,12 @@ public:
     template <std::invocable<const Snapshot &, Date> Reconcile>
     [[nodiscard]] std::optional<QuorvaneControlMutationOutcome> finishPending(Date committedAt, Reconcile &&reconcile)
     {
-        if (!m_pending)
+        // Copied whole, then looked at: copying the value out of the member after the test makes GCC's optimized
+        // builds warn that an empty optional may be read.
+        std::optional<Pending> pending = m_pending;
+        if (!pending)
             return std::nullopt;
-        return finish(*m_pending, committedAt, reconcile);
+        return finish(std::move(*pending), committedAt, reconcile);
     }
 
     void clearPending() { m_pending.reset(); }
