@@ -137,6 +137,40 @@ TEST_P(PopupChromeRender, switches)
     harness.grab(u"switch"_s, u"toggled"_s);
 }
 
+TEST_P(PopupChromeRender, keyboardFocusScrollsARowOutOfSightIntoView)
+{
+    auto *page = harness.show(gallery("FocusFollowGallery"));
+    ASSERT_NE(page, nullptr);
+    // Between the header band and the action band.
+    const auto shows = [page](const QQuickItem &row) {
+        const QRectF place = row.mapRectToItem(page, QRectF(0, 0, row.width(), row.height()));
+        return place.top() >= 40 && place.bottom() <= page->height() - 30;
+    };
+    // Down the rows and back up: each one in view as it takes the focus, the page still when it already was.
+    QList<int> order;
+    for (int row = 0; row < 10; ++row)
+        order.append(row);
+    for (int row = 8; row >= 0; --row)
+        order.append(row);
+    for (int step = 0; step < order.size(); ++step) {
+        SCOPED_TRACE(step);
+        const QQuickItem *row = ViewRenderHarness::findItem(page, u"row"_s + QString::number(order.at(step)));
+        ASSERT_NE(row, nullptr);
+        const bool showedBefore = shows(*row);
+        const qreal contentY = page->property("contentY").toReal();
+        const bool forward = step < 10;
+        QTest::keyClick(
+            &harness.window(), forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        ASSERT_TRUE(row->hasActiveFocus());
+        EXPECT_TRUE(shows(*row));
+        if (showedBefore) {
+            EXPECT_EQ(page->property("contentY").toReal(), contentY) << "a row in view moves nothing";
+        }
+    }
+    EXPECT_EQ(page->property("contentY").toReal(), 0);
+    harness.grab(u"focus-follow"_s, u"first-row"_s);
+}
+
 TEST_P(PopupChromeRender, brandMark)
 {
     ASSERT_NE(harness.show(gallery("BrandGallery")), nullptr);

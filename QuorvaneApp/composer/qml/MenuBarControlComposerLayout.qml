@@ -35,6 +35,8 @@ Item {
         Accessible.role: Accessible.Pane
         Accessible.name: root.contentName
 
+        ScrollFocusFollower { flickable: flickable; topInset: root.topContentInset }
+
         Column {
             id: column
             y: root.topContentInset

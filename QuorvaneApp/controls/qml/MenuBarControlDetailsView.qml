@@ -32,6 +32,12 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
 
+            ScrollFocusFollower {
+                flickable: scroller
+                topInset: root.topContentInset
+                bottomInset: MenuBarControlsStyles.actionAreaHeight
+            }
+
             Column {
                 id: content
                 y: root.topContentInset

@@ -48,6 +48,8 @@ ColumnLayout {
             policy: details.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
+        ScrollFocusFollower { flickable: details }
+
         ColumnLayout {
             id: detailColumn
             // Room for the scroll bar beside the cards, only while it shows.

@@ -35,6 +35,8 @@ Item {
             Accessible.role: Accessible.Pane
             Accessible.name: root.viewModel.pageAccessibleName
 
+            ScrollFocusFollower { flickable: scroller; topInset: MenuBarPopupChromeStyles.pageTopInset }
+
             Column {
                 id: column
                 x: MenuBarPopupChromeStyles.pageSidePadding

@@ -18,6 +18,8 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
+    ScrollFocusFollower { flickable: root }
+
     Column {
         id: column
         x: 16

@@ -26,6 +26,8 @@ Flickable {
     clip: true
     Component.onCompleted: viewModel.appear()
 
+    ScrollFocusFollower { flickable: root; topInset: 72 }
+
     Connections {
         target: root.viewModel
         function onSignOutRequested() { root.requestSignOut() }

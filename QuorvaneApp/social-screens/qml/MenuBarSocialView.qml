@@ -53,6 +53,8 @@ Item {
             clip: true
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOff }
 
+            ScrollFocusFollower { flickable: scroller; topInset: MenuBarSocialStyles.topContentInset }
+
             Column {
                 id: column
                 x: MenuBarSocialStyles.sidePadding
