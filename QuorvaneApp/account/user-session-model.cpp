@@ -159,6 +159,16 @@ std::unique_ptr<UserSessionModel> UserSessionModel::previewInit(
         defaults, nullptr, true, std::move(dependencies));
 }
 
+std::unique_ptr<UserSessionModel> UserSessionModel::previewInit(UserDefaults &defaults)
+{
+    return previewInit(defaults, UserSessionModelDependencies());
+}
+
+std::unique_ptr<UserSessionModel> UserSessionModel::signedOutPreviewInit(UserDefaults &defaults)
+{
+    return signedOutPreviewInit(defaults, UserSessionModelDependencies());
+}
+
 std::unique_ptr<UserSessionModel> UserSessionModel::signedOutPreviewInit(
     UserDefaults &defaults, UserSessionModelDependencies dependencies)
 {

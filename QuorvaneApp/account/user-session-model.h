@@ -81,10 +81,13 @@ public:
 
     /// Signed in with `previewAccount()` over an empty in-memory session; never restores.
     [[nodiscard]] static std::unique_ptr<UserSessionModel> previewInit(
-        UserDefaults &defaults, UserSessionModelDependencies dependencies = {});
+        UserDefaults &defaults, UserSessionModelDependencies dependencies);
+    // Overloads rather than default arguments: GCC's optimized builds warn about the default's temporary in callers.
+    [[nodiscard]] static std::unique_ptr<UserSessionModel> previewInit(UserDefaults &defaults);
     /// Signed out over an empty in-memory session; never restores.
     [[nodiscard]] static std::unique_ptr<UserSessionModel> signedOutPreviewInit(
-        UserDefaults &defaults, UserSessionModelDependencies dependencies = {});
+        UserDefaults &defaults, UserSessionModelDependencies dependencies);
+    [[nodiscard]] static std::unique_ptr<UserSessionModel> signedOutPreviewInit(UserDefaults &defaults);
     [[nodiscard]] static QuorvaneAccountMeData previewAccount();
 
     [[nodiscard]] const UserSessionStatus &status() const;
