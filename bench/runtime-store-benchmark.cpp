@@ -42,7 +42,7 @@ void storeSaveAfterOneChange(benchmark::State &state)
 
     FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
     snapshot.controls = bench::controlsOverTwoSites(storeControlCount, scheduler.now());
-    snapshot.dayRecords = bench::dayRecordHistory(snapshot.controls, days, scheduler.now(), calendar);
+    snapshot.dayActivity.dayRecords = bench::dayRecordHistory(snapshot.controls, days, scheduler.now(), calendar);
     (void)store.save(snapshot);
     store.waitForBackups();
 
@@ -51,7 +51,7 @@ void storeSaveAfterOneChange(benchmark::State &state)
     double wallSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        DayRecord &last = snapshot.dayRecords.last();
+        DayRecord &last = snapshot.dayActivity.dayRecords.last();
         ++last.trackedSeconds;
         ++last.hourlyTrackedSeconds[14];
         state.ResumeTiming();
@@ -65,7 +65,7 @@ void storeSaveAfterOneChange(benchmark::State &state)
     state.counters["written_KiB"] = static_cast<double>(bench::writtenBytes() - writtenBefore) / 1024.0 / saves;
     state.counters["rss_before_MiB"] = static_cast<double>(residentBefore) / 1024.0;
     state.counters["rss_after_MiB"] = static_cast<double>(bench::residentKiB()) / 1024.0;
-    state.counters["records"] = static_cast<double>(snapshot.dayRecords.size());
+    state.counters["records"] = static_cast<double>(snapshot.dayActivity.dayRecords.size());
 }
 BENCHMARK(storeSaveAfterOneChange)
     ->Arg(1)
@@ -193,7 +193,7 @@ void storeBytesPerBrowsingHour(benchmark::State &state)
         FocusRuntimeDayRecordPages pages(records);
         const auto save = [&] {
             if (isCompact) {
-                snapshot.dayRecords = records;
+                snapshot.dayActivity.dayRecords = records;
                 defaults.set(FocusRuntimeStore::snapshotKey.toString(),
                     DefaultsValue::data(withoutSlack(encoder.snapshotText(snapshot))));
                 defaults.set(

@@ -416,12 +416,13 @@ FocusRuntimeSnapshot previewSnapshot(
         snapshot.activeControlID = snapshot.controls.first().id;
     snapshot.settings = RuntimeSettings {
         .isMonitoringEnabled = kind != PreviewRuntimeKind::Empty, .includedBrowserIDs = allBrowserBundleIdentifiers()};
-    snapshot.dayRecords = previewDayRecords(snapshot.controls, now, calendar);
-    snapshot.streakHistory = FocusStreakHistory {
-        .records = computeStreakDays({}, snapshot.controls, snapshot.dayRecords, std::nullopt, now, calendar),
+    snapshot.dayActivity.dayRecords = previewDayRecords(snapshot.controls, now, calendar);
+    snapshot.dayActivity.streakHistory = FocusStreakHistory {.records
+        = computeStreakDays({}, snapshot.controls, snapshot.dayActivity.dayRecords, std::nullopt, now, calendar),
         .tracking = FocusStreakTracking {}};
-    snapshot.dailyScoreRecords = previewDailyScoreRecords(snapshot.controls, snapshot.dayRecords, kind, now, calendar);
-    snapshot.journeyEvents = previewJourneyEvents(snapshot.controls, kind, now);
+    snapshot.dayActivity.dailyScoreRecords
+        = previewDailyScoreRecords(snapshot.controls, snapshot.dayActivity.dayRecords, kind, now, calendar);
+    snapshot.dayActivity.journeyEvents = previewJourneyEvents(snapshot.controls, kind, now);
     return snapshot;
 }
 
@@ -457,10 +458,10 @@ std::unique_ptr<FocusRuntime> makePreviewFocusRuntime(PreviewRuntimeKind kind, c
     {
         const FocusRuntime::AccountActivityScope scope(*runtime);
         runtime->controlList().commit(snapshot.controls, snapshot.activeControlID, std::nullopt);
-        runtime->dayActivity().setDayRecords(snapshot.dayRecords);
-        runtime->dayActivity().setStreakHistory(snapshot.streakHistory);
-        runtime->dayActivity().setDailyScoreRecords(snapshot.dailyScoreRecords);
-        runtime->dayActivity().setJourneyEvents(snapshot.journeyEvents);
+        runtime->dayActivity().setDayRecords(snapshot.dayActivity.dayRecords);
+        runtime->dayActivity().setStreakHistory(snapshot.dayActivity.streakHistory);
+        runtime->dayActivity().setDailyScoreRecords(snapshot.dayActivity.dailyScoreRecords);
+        runtime->dayActivity().setJourneyEvents(snapshot.dayActivity.journeyEvents);
     }
     runtime->browsers().setSurfaces(previewCheckedBrowserSurfaces(kind, arguments));
     runtime->dayActivity().setMonitorStatusLine(previewMonitorStatusLine(kind));

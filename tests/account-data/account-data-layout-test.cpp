@@ -38,16 +38,16 @@ QuorvaneDailyScoreRecord calculatedScoreRecord()
 FocusRuntimeLegacyAccountActivity fullActivity()
 {
     return FocusRuntimeLegacyAccountActivity {
-        .dayRecords = {dayRecord(controlID, u"2025-03-11"_s, 75, {{u"news.example"_s, 75}}, {{9, 75}})},
-        .dailyScoreRecords = {calculatedScoreRecord()},
-        .journeyEvents = {journeyEvent(eventID, requestID, QuorvaneJourneyStage::Requested, Date {7.6e8 + 0.75})},
-        .allowedSessionEvidence = {QuorvaneAllowedSessionEvidence {.id = requestID,
-            .controlID = controlID,
-            .startedAt = Date {7.6e8 + 1.5},
-            .grantedDuration = 600.0,
-            .endedEarlyAt = Date {7.6e8 + 301.25}}},
-        .dailyScoreObservationStartedDayKey = u"2025-03-01"_s,
-        .dailyScoreIneligibleDayKeys = {u"2025-03-04"_s}};
+        .dayActivity = {.dayRecords = {dayRecord(controlID, u"2025-03-11"_s, 75, {{u"news.example"_s, 75}}, {{9, 75}})},
+            .dailyScoreRecords = {calculatedScoreRecord()},
+            .journeyEvents = {journeyEvent(eventID, requestID, QuorvaneJourneyStage::Requested, Date {7.6e8 + 0.75})},
+            .allowedSessionEvidence = {QuorvaneAllowedSessionEvidence {.id = requestID,
+                .controlID = controlID,
+                .startedAt = Date {7.6e8 + 1.5},
+                .grantedDuration = 600.0,
+                .endedEarlyAt = Date {7.6e8 + 301.25}}},
+            .dailyScoreObservationStartedDayKey = u"2025-03-01"_s,
+            .dailyScoreIneligibleDayKeys = {u"2025-03-04"_s}}};
 }
 
 FocusAllowedSessionRequest pendingRequest()
@@ -69,22 +69,17 @@ FocusAllowedSessionRequest pendingRequest()
 /// A snapshot with every kind of member set, the live unlock state included.
 FocusRuntimeSnapshot ownedSnapshot(const QString &owner)
 {
-    const FocusRuntimeLegacyAccountActivity activity = fullActivity();
     QuorvaneRuntimeStreakState baseline;
     baseline.bestStreak = 9;
     baseline.lastFinalizedDayKey = u"2025-03-01"_s;
+    FocusRuntimeDayActivityData dayActivity = fullActivity().dayActivity;
+    dayActivity.streakHistory = FocusStreakHistory {.records = {streakDay(u"2025-03-02"_s, 10)},
+        .tracking = FocusStreakTracking {.version = 1, .baseline = baseline}};
     return FocusRuntimeSnapshot {.controls = {testing_support::control(controlID, {u"news.example"_s},
                                      QuorvaneControlOpeningRule::allowNoTime(), Date {7.0e8 + 0.5})},
         .activeControlID = controlID,
         .settings = RuntimeSettings {.isMonitoringEnabled = false, .includedBrowserIDs = {u"com.brave.Browser"_s}},
-        .dayRecords = activity.dayRecords,
-        .streakHistory = FocusStreakHistory {.records = {streakDay(u"2025-03-02"_s, 10)},
-            .tracking = FocusStreakTracking {.version = 1, .baseline = baseline}},
-        .dailyScoreRecords = activity.dailyScoreRecords,
-        .journeyEvents = activity.journeyEvents,
-        .allowedSessionEvidence = activity.allowedSessionEvidence,
-        .dailyScoreObservationStartedDayKey = activity.dailyScoreObservationStartedDayKey,
-        .dailyScoreIneligibleDayKeys = activity.dailyScoreIneligibleDayKeys,
+        .dayActivity = dayActivity,
         .ownerUserID = owner,
         .activeSession = FocusAllowedSession {.id = requestID,
             .startedAt = Date {7.6e8 + 1.5},
@@ -347,7 +342,7 @@ TEST(LegacyActivityCoding, writesItsKeysInOrderAndRoundTrips)
         dumpJson(iso));
 
     FocusRuntimeLegacyAccountActivity unobserved = activity;
-    unobserved.dailyScoreObservationStartedDayKey.reset();
+    unobserved.dayActivity.dailyScoreObservationStartedDayKey.reset();
     EXPECT_FALSE(unobserved.toJson().contains("dailyScoreObservationStartedDayKey"));
     Json withNull = unobserved.toJson();
     withNull["dailyScoreObservationStartedDayKey"] = nullptr;
@@ -402,7 +397,7 @@ TEST(SnapshotAccountShare, legacyActivityOfASnapshotAndTheRecordBuiltFromIt)
     FocusRuntimeAccountData expected = snapshot.accountData();
     expected.controls.clear();
     expected.activeControlID.reset();
-    expected.streakHistory = FocusStreakHistory::empty();
+    expected.dayActivity.streakHistory = FocusStreakHistory::empty();
     expected.frictionPreference.reset();
     EXPECT_EQ(activity.accountData(), expected);
 }

@@ -50,36 +50,38 @@ TEST(AccountDataMerge, twoDevicesRecordsOfOneAccountCombineByTheRules)
     primaryBaseline.lastFinalizedDayKey = u"2024-05-03"_s;
     const FocusRuntimeAccountData primary {.controls = {namedControl(firstControl, u"news.example"_s)},
         .activeControlID = std::nullopt,
-        .dayRecords = {dayRecord(firstControl, u"2024-05-10"_s, 100), dayRecord(firstControl, u"2024-05-11"_s, 50)},
-        .streakHistory = FocusStreakHistory {.records
-            = {streakDay(u"2024-05-03"_s), streakDay(u"2024-05-04"_s, 10), streakDay(u"2024-05-05"_s, 20)},
-            .tracking = FocusStreakTracking {.version = 1, .baseline = primaryBaseline}},
-        .dailyScoreRecords
-        = {scoreRecord(QuorvaneDailyScoreFormulaVersion::MacOSV3, u"2024-05-10"_s, Date {7.0e8}, u"primary"_s)},
-        .journeyEvents = {journeyEvent(firstEvent, firstRequest, QuorvaneJourneyStage::Requested, Date {7.0e8})},
-        .allowedSessionEvidence = {evidence(firstRequest, firstControl, Date {7.0e8})},
-        .dailyScoreObservationStartedDayKey = u"2024-03-10"_s,
-        .dailyScoreIneligibleDayKeys = {u"2024-01-05"_s, u"2024-01-02"_s},
+        .dayActivity
+        = {.dayRecords = {dayRecord(firstControl, u"2024-05-10"_s, 100), dayRecord(firstControl, u"2024-05-11"_s, 50)},
+            .streakHistory = FocusStreakHistory {.records
+                = {streakDay(u"2024-05-03"_s), streakDay(u"2024-05-04"_s, 10), streakDay(u"2024-05-05"_s, 20)},
+                .tracking = FocusStreakTracking {.version = 1, .baseline = primaryBaseline}},
+            .dailyScoreRecords
+            = {scoreRecord(QuorvaneDailyScoreFormulaVersion::MacOSV3, u"2024-05-10"_s, Date {7.0e8}, u"primary"_s)},
+            .journeyEvents = {journeyEvent(firstEvent, firstRequest, QuorvaneJourneyStage::Requested, Date {7.0e8})},
+            .allowedSessionEvidence = {evidence(firstRequest, firstControl, Date {7.0e8})},
+            .dailyScoreObservationStartedDayKey = u"2024-03-10"_s,
+            .dailyScoreIneligibleDayKeys = {u"2024-01-05"_s, u"2024-01-02"_s}},
         .frictionPreference = preference(2)};
     const FocusRuntimeAccountData secondary {.controls = {namedControl(secondControl, u"video.example"_s)},
         .activeControlID = secondControl,
-        .dayRecords = {dayRecord(secondControl, u"2024-05-12"_s, 10),
-            dayRecord(firstControl, u"2024-05-11"_s, 80, {{u"news.example"_s, 80}}, {{9, 80}}),
-            dayRecord(secondControl, u"2024-05-12"_s, 30), dayRecord(firstControl, u"2024-05-10"_s, 90)},
-        .streakHistory
-        = FocusStreakHistory {.records = {streakDay(u"2024-05-02"_s), streakDay(u"2024-05-03"_s, 0, 4),
-                                  streakDay(u"2024-05-05"_s, 0, 0, QuorvaneRuntimeDayMissReason::NoControl),
-                                  streakDay(u"2024-05-06"_s, 5)},
-            .tracking = tracking(1, u"2024-05-01"_s)},
-        .dailyScoreRecords
-        = {scoreRecord(QuorvaneDailyScoreFormulaVersion::MacOSV3, u"2024-05-10"_s, Date {7.0e8 + 1}, u"secondary"_s),
-            scoreRecord(QuorvaneDailyScoreFormulaVersion::MacOSV2, u"2024-05-10"_s, Date {7.0e8})},
-        .journeyEvents = {journeyEvent(firstEvent, firstRequest, QuorvaneJourneyStage::Cancelled, Date {7.1e8}),
-            journeyEvent(secondEvent, secondRequest, QuorvaneJourneyStage::Requested, Date {7.1e8})},
-        .allowedSessionEvidence
-        = {evidence(secondRequest, firstControl, Date {7.1e8}), evidence(firstRequest, firstControl, Date {7.0e8})},
-        .dailyScoreObservationStartedDayKey = u"2024-02-01"_s,
-        .dailyScoreIneligibleDayKeys = {u"2024-01-02"_s, u"2024-01-09"_s},
+        .dayActivity
+        = {.dayRecords = {dayRecord(secondControl, u"2024-05-12"_s, 10),
+               dayRecord(firstControl, u"2024-05-11"_s, 80, {{u"news.example"_s, 80}}, {{9, 80}}),
+               dayRecord(secondControl, u"2024-05-12"_s, 30), dayRecord(firstControl, u"2024-05-10"_s, 90)},
+            .streakHistory
+            = FocusStreakHistory {.records = {streakDay(u"2024-05-02"_s), streakDay(u"2024-05-03"_s, 0, 4),
+                                      streakDay(u"2024-05-05"_s, 0, 0, QuorvaneRuntimeDayMissReason::NoControl),
+                                      streakDay(u"2024-05-06"_s, 5)},
+                .tracking = tracking(1, u"2024-05-01"_s)},
+            .dailyScoreRecords = {scoreRecord(QuorvaneDailyScoreFormulaVersion::MacOSV3, u"2024-05-10"_s,
+                                      Date {7.0e8 + 1}, u"secondary"_s),
+                scoreRecord(QuorvaneDailyScoreFormulaVersion::MacOSV2, u"2024-05-10"_s, Date {7.0e8})},
+            .journeyEvents = {journeyEvent(firstEvent, firstRequest, QuorvaneJourneyStage::Cancelled, Date {7.1e8}),
+                journeyEvent(secondEvent, secondRequest, QuorvaneJourneyStage::Requested, Date {7.1e8})},
+            .allowedSessionEvidence
+            = {evidence(secondRequest, firstControl, Date {7.1e8}), evidence(firstRequest, firstControl, Date {7.0e8})},
+            .dailyScoreObservationStartedDayKey = u"2024-02-01"_s,
+            .dailyScoreIneligibleDayKeys = {u"2024-01-02"_s, u"2024-01-09"_s}},
         .frictionPreference = preference(4)};
 
     const FocusRuntimeAccountData merged = mergedAccountData(primary, secondary);
@@ -87,25 +89,28 @@ TEST(AccountDataMerge, twoDevicesRecordsOfOneAccountCombineByTheRules)
     EXPECT_EQ(merged.controls, primary.controls);
     EXPECT_EQ(merged.activeControlID, secondControl);
     // The primary's order first; the repeated secondary key folds into its own first occurrence.
-    EXPECT_EQ(merged.dayRecords,
+    EXPECT_EQ(merged.dayActivity.dayRecords,
         (QList<DayRecord> {dayRecord(firstControl, u"2024-05-10"_s, 100),
             dayRecord(firstControl, u"2024-05-11"_s, 80, {{u"news.example"_s, 80}}, {{9, 80}}),
             dayRecord(secondControl, u"2024-05-12"_s, 30)}));
-    EXPECT_EQ(merged.streakHistory.tracking, primary.streakHistory.tracking);
+    EXPECT_EQ(merged.dayActivity.streakHistory.tracking, primary.dayActivity.streakHistory.tracking);
     // The cutoff day 2024-05-03 and everything before it are gone from both sides.
+    EXPECT_EQ(dayKeysOf(merged.dayActivity.streakHistory.records),
+        (QList<QString> {u"2024-05-04"_s, u"2024-05-05"_s, u"2024-05-06"_s}));
+    EXPECT_EQ(merged.dayActivity.streakHistory.records.at(1).missedReason, QuorvaneRuntimeDayMissReason::NoControl);
+    ASSERT_EQ(merged.dayActivity.dailyScoreRecords.size(), 2);
+    EXPECT_EQ(merged.dayActivity.dailyScoreRecords.at(0).timeZoneIdentifier, u"secondary"_s);
     EXPECT_EQ(
-        dayKeysOf(merged.streakHistory.records), (QList<QString> {u"2024-05-04"_s, u"2024-05-05"_s, u"2024-05-06"_s}));
-    EXPECT_EQ(merged.streakHistory.records.at(1).missedReason, QuorvaneRuntimeDayMissReason::NoControl);
-    ASSERT_EQ(merged.dailyScoreRecords.size(), 2);
-    EXPECT_EQ(merged.dailyScoreRecords.at(0).timeZoneIdentifier, u"secondary"_s);
-    EXPECT_EQ(merged.dailyScoreRecords.at(1).input.formulaVersion, QuorvaneDailyScoreFormulaVersion::MacOSV2);
-    EXPECT_EQ(merged.journeyEvents,
-        (QList<QuorvaneJourneyEvent> {primary.journeyEvents.at(0), secondary.journeyEvents.at(1)}));
-    EXPECT_EQ(merged.allowedSessionEvidence,
+        merged.dayActivity.dailyScoreRecords.at(1).input.formulaVersion, QuorvaneDailyScoreFormulaVersion::MacOSV2);
+    EXPECT_EQ(merged.dayActivity.journeyEvents,
+        (QList<QuorvaneJourneyEvent> {
+            primary.dayActivity.journeyEvents.at(0), secondary.dayActivity.journeyEvents.at(1)}));
+    EXPECT_EQ(merged.dayActivity.allowedSessionEvidence,
         (QList<QuorvaneAllowedSessionEvidence> {
             evidence(firstRequest, firstControl, Date {7.0e8}), evidence(secondRequest, firstControl, Date {7.1e8})}));
-    EXPECT_EQ(merged.dailyScoreObservationStartedDayKey, u"2024-02-01"_s);
-    EXPECT_EQ(merged.dailyScoreIneligibleDayKeys, (QList<QString> {u"2024-01-02"_s, u"2024-01-05"_s, u"2024-01-09"_s}));
+    EXPECT_EQ(merged.dayActivity.dailyScoreObservationStartedDayKey, u"2024-02-01"_s);
+    EXPECT_EQ(merged.dayActivity.dailyScoreIneligibleDayKeys,
+        (QList<QString> {u"2024-01-02"_s, u"2024-01-05"_s, u"2024-01-09"_s}));
     EXPECT_EQ(merged.frictionPreference, preference(2));
 }
 
@@ -373,29 +378,30 @@ TEST(AccountDayMerge, observationDayAndIneligibleDays)
 
 TEST(LegacyActivityMerge, activityMembersFollowTheRecordRules)
 {
-    const FocusRuntimeLegacyAccountActivity primary {.dayRecords = {dayRecord(firstControl, u"2024-05-01"_s, 10)},
-        .dailyScoreRecords = {},
-        .journeyEvents = {journeyEvent(firstEvent, firstRequest, QuorvaneJourneyStage::Requested, Date {1.0})},
-        .allowedSessionEvidence = {evidence(firstRequest, firstControl, Date {1.0})},
-        .dailyScoreObservationStartedDayKey = std::nullopt,
-        .dailyScoreIneligibleDayKeys = {u"2024-01-09"_s}};
-    const FocusRuntimeLegacyAccountActivity secondary {
-        .dayRecords = {dayRecord(firstControl, u"2024-05-01"_s, 11), dayRecord(secondControl, u"2024-05-01"_s, 1)},
-        .dailyScoreRecords = {scoreRecord(QuorvaneDailyScoreFormulaVersion::MacOSV3, u"2024-05-01"_s, Date {1.0})},
-        .journeyEvents = {journeyEvent(firstEvent, firstRequest, QuorvaneJourneyStage::Failed, Date {2.0})},
-        .allowedSessionEvidence = {evidence(secondRequest, firstControl, Date {2.0})},
-        .dailyScoreObservationStartedDayKey = u"2024-02-01"_s,
-        .dailyScoreIneligibleDayKeys = {u"2024-01-02"_s}};
+    const FocusRuntimeLegacyAccountActivity primary {
+        .dayActivity = {.dayRecords = {dayRecord(firstControl, u"2024-05-01"_s, 10)},
+            .dailyScoreRecords = {},
+            .journeyEvents = {journeyEvent(firstEvent, firstRequest, QuorvaneJourneyStage::Requested, Date {1.0})},
+            .allowedSessionEvidence = {evidence(firstRequest, firstControl, Date {1.0})},
+            .dailyScoreObservationStartedDayKey = std::nullopt,
+            .dailyScoreIneligibleDayKeys = {u"2024-01-09"_s}}};
+    const FocusRuntimeLegacyAccountActivity secondary {.dayActivity
+        = {.dayRecords = {dayRecord(firstControl, u"2024-05-01"_s, 11), dayRecord(secondControl, u"2024-05-01"_s, 1)},
+            .dailyScoreRecords = {scoreRecord(QuorvaneDailyScoreFormulaVersion::MacOSV3, u"2024-05-01"_s, Date {1.0})},
+            .journeyEvents = {journeyEvent(firstEvent, firstRequest, QuorvaneJourneyStage::Failed, Date {2.0})},
+            .allowedSessionEvidence = {evidence(secondRequest, firstControl, Date {2.0})},
+            .dailyScoreObservationStartedDayKey = u"2024-02-01"_s,
+            .dailyScoreIneligibleDayKeys = {u"2024-01-02"_s}}};
 
     const FocusRuntimeLegacyAccountActivity merged = mergedLegacyActivity(primary, secondary);
-    EXPECT_EQ(merged.dayRecords, secondary.dayRecords);
-    EXPECT_EQ(merged.dailyScoreRecords, secondary.dailyScoreRecords);
-    EXPECT_EQ(merged.journeyEvents, primary.journeyEvents);
-    EXPECT_EQ(merged.allowedSessionEvidence,
+    EXPECT_EQ(merged.dayActivity.dayRecords, secondary.dayActivity.dayRecords);
+    EXPECT_EQ(merged.dayActivity.dailyScoreRecords, secondary.dayActivity.dailyScoreRecords);
+    EXPECT_EQ(merged.dayActivity.journeyEvents, primary.dayActivity.journeyEvents);
+    EXPECT_EQ(merged.dayActivity.allowedSessionEvidence,
         (QList<QuorvaneAllowedSessionEvidence> {
-            primary.allowedSessionEvidence.at(0), secondary.allowedSessionEvidence.at(0)}));
-    EXPECT_EQ(merged.dailyScoreObservationStartedDayKey, u"2024-02-01"_s);
-    EXPECT_EQ(merged.dailyScoreIneligibleDayKeys, (QList<QString> {u"2024-01-02"_s, u"2024-01-09"_s}));
+            primary.dayActivity.allowedSessionEvidence.at(0), secondary.dayActivity.allowedSessionEvidence.at(0)}));
+    EXPECT_EQ(merged.dayActivity.dailyScoreObservationStartedDayKey, u"2024-02-01"_s);
+    EXPECT_EQ(merged.dayActivity.dailyScoreIneligibleDayKeys, (QList<QString> {u"2024-01-02"_s, u"2024-01-09"_s}));
 }
 
 } // namespace

@@ -450,7 +450,7 @@ TEST_F(ControlsPages, detailsFollowTheDayRecordsAndTheDay)
     used.controlID = daily.id;
     used.dayKey = dayKey(0);
     used.trackedSeconds = 60;
-    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.dayRecords = {used}; });
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.dayActivity.dayRecords = {used}; });
     EXPECT_EQ(changed.count(), 0);
 
     // An over-limit unlock yesterday breaks that day; the sessions granted count.
@@ -459,7 +459,7 @@ TEST_F(ControlsPages, detailsFollowTheDayRecordsAndTheDay)
     broken.dayKey = dayKey(1);
     broken.grantedSessionCount = 2;
     broken.overLimitUnlockCount = 1;
-    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.dayRecords = {used, broken}; });
+    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.dayActivity.dayRecords = {used, broken}; });
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {2, 2.0 / 3.0, 2, 3}));
 

@@ -45,7 +45,7 @@ protected:
         if (live.controls().isEmpty())
             live.applyControlMutation({controlOf(userID)}, controlOf(userID).id, std::nullopt, std::nullopt, now());
         quorvane::testing::seedRuntime(live, [&](auto &state) {
-            state.dayRecords = DayRecord::addTrackedUsage(
+            state.dayActivity.dayRecords = DayRecord::addTrackedUsage(
                 seconds, live.controls(), live.activity().dayRecords, siteOf(userID), now(), berlin());
         });
         m_scheduler.advance(1.0);
@@ -81,7 +81,7 @@ protected:
             const std::optional<FocusRuntimeAccountData> record = storedRecord(account);
             ASSERT_TRUE(record);
             EXPECT_EQ(controlIDs(record->controls), QList<QUuid> {controlOf(account).id});
-            EXPECT_EQ(dayRecordControls(record->dayRecords), QSet<QUuid> {controlOf(account).id});
+            EXPECT_EQ(dayRecordControls(record->dayActivity.dayRecords), QSet<QUuid> {controlOf(account).id});
         }
     }
 
@@ -287,7 +287,7 @@ TEST_P(AccountSwitchInterruption, nextLoadEndsConsistent)
         expectOnlyOwnData(*live, userA, 60);
         useAsAccount(*live, userA, 15);
         secondsOfA = 75;
-        EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayRecords, userA), secondsOfA);
+        EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayActivity.dayRecords, userA), secondsOfA);
     } else {
         // Only the save of A's state before the switch failed; that state was saved before, so the switch went on.
         ASSERT_TRUE(store->hasInterrupted());
@@ -297,7 +297,7 @@ TEST_P(AccountSwitchInterruption, nextLoadEndsConsistent)
 
     ASSERT_TRUE(live->accountActivation().activateAccountData(userB));
     expectOnlyOwnData(*live, userB, 45);
-    EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayRecords, userA), secondsOfA);
+    EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayActivity.dayRecords, userA), secondsOfA);
 
     live->accountActivation().clearAccountScopedState();
     ASSERT_TRUE(live->accountActivation().activateAccountData(userA));
@@ -339,7 +339,7 @@ TEST_F(AccountSwitch, anInterruptedRollbackIsFinishedByTheLoadAfterIt)
     live = makeRuntime(makeInterruptibleStore());
     ASSERT_TRUE(live->accountActivation().activateAccountData(userB));
     expectOnlyOwnData(*live, userB, 45);
-    EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayRecords, userA), 60);
+    EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayActivity.dayRecords, userA), 60);
 }
 
 TEST_F(AccountSwitch, savesOfTheStillLiveAccountAfterAFailedRollbackStayItsOwn)
@@ -355,13 +355,13 @@ TEST_F(AccountSwitch, savesOfTheStillLiveAccountAfterAFailedRollbackStayItsOwn)
     ASSERT_TRUE(keys().hasPendingAccountSwitch());
 
     EXPECT_EQ(storedSnapshot()->ownerUserID, userA);
-    EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayRecords, userA), 75);
-    EXPECT_EQ(trackedSeconds(storedRecord(userB)->dayRecords, userB), 45);
-    EXPECT_EQ(dayRecordControls(storedRecord(userB)->dayRecords), QSet<QUuid> {controlBID});
+    EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayActivity.dayRecords, userA), 75);
+    EXPECT_EQ(trackedSeconds(storedRecord(userB)->dayActivity.dayRecords, userB), 45);
+    EXPECT_EQ(dayRecordControls(storedRecord(userB)->dayActivity.dayRecords), QSet<QUuid> {controlBID});
 
     ASSERT_TRUE(live->accountActivation().activateAccountData(userB));
     expectOnlyOwnData(*live, userB, 45);
-    EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayRecords, userA), 75);
+    EXPECT_EQ(trackedSeconds(storedRecord(userA)->dayActivity.dayRecords, userA), 75);
 }
 
 } // namespace

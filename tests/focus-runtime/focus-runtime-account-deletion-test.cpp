@@ -18,7 +18,7 @@ FocusRuntimeAccountData dataOf(const QString &userID)
     const QUuid id = userID == userA ? controlAID : controlBID;
     return FocusRuntimeAccountData {.controls = {control(id, {userID + u".example"_s}, someTime(30, 5), Date {7.5e8})},
         .activeControlID = id,
-        .dayRecords = {DayRecord {.controlID = id, .dayKey = u"2024-05-01"_s, .trackedSeconds = 40}}};
+        .dayActivity = {.dayRecords = {DayRecord {.controlID = id, .dayKey = u"2024-05-01"_s, .trackedSeconds = 40}}}};
 }
 
 FocusRuntimeSnapshot snapshotOwnedBy(std::optional<QString> owner)
@@ -71,7 +71,7 @@ TEST_F(AccountDeletion, purgingTheOwnerClearsTheSnapshotAndEveryCopyOfItsData)
     const FocusRuntimeSnapshot result = makeInterruptibleStore()->purgeAccountData(u" user-a\n"_s);
 
     EXPECT_TRUE(result.controls.isEmpty());
-    EXPECT_TRUE(result.dayRecords.isEmpty());
+    EXPECT_TRUE(result.dayActivity.dayRecords.isEmpty());
     EXPECT_FALSE(result.ownerUserID);
     EXPECT_FALSE(result.settings.isMonitoringEnabled);
     EXPECT_EQ(storedSnapshot(), result);
@@ -229,7 +229,7 @@ TEST_F(AccountDeletion, aPendingDeletionNeverEmptiesTheAccountThatIsLoaded)
     keys().setActiveAccountID(userA);
     EXPECT_EQ(offline->loadAccountData(userC), FocusRuntimeAccountData::empty());
     EXPECT_FALSE(storedRecord(userA));
-    EXPECT_TRUE(storedSnapshot()->dayRecords.isEmpty());
+    EXPECT_TRUE(storedSnapshot()->dayActivity.dayRecords.isEmpty());
 }
 
 TEST_F(AccountDeletion, reloadingAfterADeletionFollowsTheLiveAccount)

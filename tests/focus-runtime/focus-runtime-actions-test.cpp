@@ -237,7 +237,7 @@ TEST_F(RuntimeActions, stoppingASessionEndsItsEvidenceEarly)
 
     EXPECT_FALSE(live.activeSession());
     EXPECT_EQ(live.allowedSessionEvidence().first().endedEarlyAt, std::optional<Date>(now()));
-    EXPECT_EQ(storedSnapshot()->allowedSessionEvidence, live.allowedSessionEvidence());
+    EXPECT_EQ(storedSnapshot()->dayActivity.allowedSessionEvidence, live.allowedSessionEvidence());
     EXPECT_FALSE(storedSnapshot()->activeSession);
     ASSERT_FALSE(capturedEvents().isEmpty());
     EXPECT_EQ(capturedEvents().last().properties.values.at(QuorvaneTelemetryPropertyKey::EndReason),

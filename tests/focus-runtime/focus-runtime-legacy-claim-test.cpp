@@ -24,7 +24,7 @@ DayRecord usage(const QUuid &controlID, const QString &dayKey, qint64 seconds)
 
 FocusRuntimeLegacyAccountActivity activityOf(QList<DayRecord> dayRecords)
 {
-    return FocusRuntimeLegacyAccountActivity {.dayRecords = std::move(dayRecords)};
+    return FocusRuntimeLegacyAccountActivity {.dayActivity = {.dayRecords = std::move(dayRecords)}};
 }
 
 /// The snapshot from before accounts existed: one control, its use on one day, a friction preference.
@@ -33,7 +33,7 @@ FocusRuntimeSnapshot legacySnapshot(std::optional<QString> owner = std::nullopt)
     FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
     snapshot.controls = {firstControl()};
     snapshot.activeControlID = controlAID;
-    snapshot.dayRecords = {usage(controlAID, u"2024-05-02"_s, 30)};
+    snapshot.dayActivity.dayRecords = {usage(controlAID, u"2024-05-02"_s, 30)};
     snapshot.frictionPreference = QuorvaneFrictionPreference {};
     snapshot.settings.isMonitoringEnabled = false;
     snapshot.ownerUserID = std::move(owner);
@@ -57,7 +57,7 @@ protected:
     [[nodiscard]] QList<DayRecord> dayRecordsOf(const QString &accountID)
     {
         const std::optional<FocusRuntimeAccountData> record = storedRecord(accountID);
-        return record ? record->dayRecords : QList<DayRecord> {};
+        return record ? record->dayActivity.dayRecords : QList<DayRecord> {};
     }
 };
 
@@ -92,8 +92,8 @@ TEST_F(LegacyClaim, theOwnerReceivesTheSnapshotMergedIntoItsStoredRecord)
 {
     const auto store = makeInterruptibleStore();
     storeRecord(FocusRuntimeAccountDataLayout::accountDataArchiveKey, userA,
-        FocusRuntimeAccountData {
-            .dayRecords = {usage(controlAID, u"2024-05-01"_s, 5), usage(controlAID, u"2024-05-02"_s, 90)}});
+        FocusRuntimeAccountData {.dayActivity
+            = {.dayRecords = {usage(controlAID, u"2024-05-01"_s, 5), usage(controlAID, u"2024-05-02"_s, 90)}}});
 
     const FocusRuntimeSnapshot result = store->claimLegacyData(legacySnapshot(userA));
 
@@ -103,7 +103,7 @@ TEST_F(LegacyClaim, theOwnerReceivesTheSnapshotMergedIntoItsStoredRecord)
     EXPECT_EQ(record->activeControlID, controlAID);
     EXPECT_TRUE(record->frictionPreference);
     // The stored record is the primary side: its heavier day stays, the snapshot's lighter one does not replace it.
-    EXPECT_EQ(record->dayRecords,
+    EXPECT_EQ(record->dayActivity.dayRecords,
         (QList<DayRecord> {usage(controlAID, u"2024-05-01"_s, 5), usage(controlAID, u"2024-05-02"_s, 90)}));
     EXPECT_TRUE(result.controls.isEmpty());
     EXPECT_FALSE(result.ownerUserID);
@@ -152,7 +152,7 @@ TEST_F(LegacyClaim, attributesControlsByTheActivityThatRefersToThem)
             SCOPED_TRACE(account.toStdString());
             const FocusRuntimeAccountData record = *storedRecord(account);
             EXPECT_EQ(!record.controls.isEmpty(), c.accountsWithControls.contains(account));
-            EXPECT_EQ(record.dayRecords.contains(usage(controlAID, u"2024-05-02"_s, 30)),
+            EXPECT_EQ(record.dayActivity.dayRecords.contains(usage(controlAID, u"2024-05-02"_s, 30)),
                 c.accountsWithSnapshotDay.contains(account));
         }
         for (const QString &account : c.accountsWithControls + c.accountsWithSnapshotDay)
@@ -165,12 +165,12 @@ TEST_F(LegacyClaim, attributesControlsByTheActivityThatRefersToThem)
 TEST_F(LegacyClaim, theSnapshotsOwnUseWithoutControlsOrCandidateIsKeptUnclaimed)
 {
     FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
-    snapshot.dayRecords = {usage(otherID, u"2024-05-02"_s, 30)};
+    snapshot.dayActivity.dayRecords = {usage(otherID, u"2024-05-02"_s, 30)};
 
     (void)makeInterruptibleStore()->claimLegacyData(snapshot);
 
     EXPECT_EQ(claimedAccounts(), QStringList {unclaimed});
-    EXPECT_EQ(dayRecordsOf(unclaimed), snapshot.dayRecords);
+    EXPECT_EQ(dayRecordsOf(unclaimed), snapshot.dayActivity.dayRecords);
 }
 
 TEST_F(LegacyClaim, anAccountsCombinedEntryIsThePrimaryOfItsScopedOne)
@@ -179,10 +179,10 @@ TEST_F(LegacyClaim, anAccountsCombinedEntryIsThePrimaryOfItsScopedOne)
     DayRecord combinedDay = usage(otherID, u"2024-05-01"_s, 10);
     combinedDay.hourlyTrackedSeconds = {{9, 0}};
     FocusRuntimeLegacyAccountActivity combined = activityOf({combinedDay});
-    combined.dailyScoreObservationStartedDayKey = u"2024-04-01"_s;
+    combined.dayActivity.dailyScoreObservationStartedDayKey = u"2024-04-01"_s;
     FocusRuntimeLegacyAccountActivity scoped = activityOf({usage(otherID, u"2024-05-01"_s, 10)});
-    scoped.dailyScoreObservationStartedDayKey = u"2024-03-01"_s;
-    scoped.dailyScoreIneligibleDayKeys = {u"2024-03-02"_s};
+    scoped.dayActivity.dailyScoreObservationStartedDayKey = u"2024-03-01"_s;
+    scoped.dayActivity.dailyScoreIneligibleDayKeys = {u"2024-03-02"_s};
     const QuorvaneJSONCoder coder(DateEncoding::SecondsSinceReference);
     const nlohmann::ordered_json combinedArchive
         = {{userA.toStdString(), coder.encode(combined).toBase64().toStdString()}};
@@ -194,9 +194,9 @@ TEST_F(LegacyClaim, anAccountsCombinedEntryIsThePrimaryOfItsScopedOne)
         = makeInterruptibleStore()->loadLegacyActivities();
 
     ASSERT_EQ(activities.keys(), QStringList {userA});
-    EXPECT_EQ(activities.value(userA).dayRecords, combined.dayRecords);
-    EXPECT_EQ(activities.value(userA).dailyScoreObservationStartedDayKey, u"2024-03-01"_s);
-    EXPECT_EQ(activities.value(userA).dailyScoreIneligibleDayKeys, QList<QString> {u"2024-03-02"_s});
+    EXPECT_EQ(activities.value(userA).dayActivity.dayRecords, combined.dayActivity.dayRecords);
+    EXPECT_EQ(activities.value(userA).dayActivity.dailyScoreObservationStartedDayKey, u"2024-03-01"_s);
+    EXPECT_EQ(activities.value(userA).dayActivity.dailyScoreIneligibleDayKeys, QList<QString> {u"2024-03-02"_s});
 }
 
 TEST_F(LegacyClaim, restoresTheActivityMapFromItsBackupOnlyWithoutPendingDeletions)
@@ -247,15 +247,16 @@ TEST_F(LegacyClaim, aFailedBackupKeepsTheActivityMapAndStillCompletes)
 TEST_F(LegacyClaim, mergesTheOlderPerAccountMapUnderTheStoredRecords)
 {
     storeRecord(FocusRuntimeAccountDataLayout::olderAccountDataArchiveKey, userA,
-        FocusRuntimeAccountData {.controls = {firstControl()}, .dayRecords = {usage(controlAID, u"2024-05-01"_s, 99)}});
+        FocusRuntimeAccountData {
+            .controls = {firstControl()}, .dayActivity = {.dayRecords = {usage(controlAID, u"2024-05-01"_s, 99)}}});
     storeRecord(FocusRuntimeAccountDataLayout::accountDataArchiveKey, userA,
-        FocusRuntimeAccountData {.dayRecords = {usage(controlAID, u"2024-05-01"_s, 20)}});
+        FocusRuntimeAccountData {.dayActivity = {.dayRecords = {usage(controlAID, u"2024-05-01"_s, 20)}}});
 
     makeInterruptibleStore()->migrateV2AccountData();
 
     const FocusRuntimeAccountData record = *storedRecord(userA);
     EXPECT_EQ(record.controls, QList<Control> {firstControl()});
-    EXPECT_EQ(record.dayRecords, QList<DayRecord> {usage(controlAID, u"2024-05-01"_s, 99)});
+    EXPECT_EQ(record.dayActivity.dayRecords, QList<DayRecord> {usage(controlAID, u"2024-05-01"_s, 99)});
     EXPECT_TRUE(keys().olderAccountDataStore().hasAnyArchive());
 }
 
@@ -267,7 +268,7 @@ TEST_F(LegacyClaim, aFirstSignInOfAnOldInstallationGetsTheClaimedData)
     const FocusRuntimeAccountData data = makeInterruptibleStore()->loadAccountData(userA);
 
     EXPECT_EQ(data.controls, QList<Control> {firstControl()});
-    EXPECT_EQ(data.dayRecords, legacySnapshot().dayRecords);
+    EXPECT_EQ(data.dayActivity.dayRecords, legacySnapshot().dayActivity.dayRecords);
     EXPECT_EQ(storedSnapshot()->ownerUserID, userA);
     EXPECT_FALSE(storedSnapshot()->settings.isMonitoringEnabled);
     EXPECT_EQ(keys().scopingVersion(), 3);

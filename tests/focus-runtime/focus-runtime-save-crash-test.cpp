@@ -84,13 +84,13 @@ TEST(FocusRuntimeSaveCrash, killedSaveStreamLosesNoReturnedSave)
         const FocusRuntimeStoreLoadOutcome loaded = store.load();
         ASSERT_TRUE(loaded.snapshot());
         EXPECT_EQ(loaded.source(), FocusRuntimeSnapshotSource::CurrentLocal);
-        ASSERT_FALSE(loaded.snapshot()->dayRecords.isEmpty());
-        EXPECT_GE(loaded.snapshot()->dayRecords.last().trackedSeconds, returned);
+        ASSERT_FALSE(loaded.snapshot()->dayActivity.dayRecords.isEmpty());
+        EXPECT_GE(loaded.snapshot()->dayActivity.dayRecords.last().trackedSeconds, returned);
 
         const std::optional<FocusRuntimeAccountData> account
             = store.layout().accountDataStore().load<FocusRuntimeAccountData>(u"user-a"_s);
         ASSERT_TRUE(account);
-        EXPECT_GE(account->dayRecords.last().trackedSeconds, returned);
+        EXPECT_GE(account->dayActivity.dayRecords.last().trackedSeconds, returned);
 
         // A backup file that is there gives its date only when it reads as a whole envelope.
         const QuorvaneBackupFileStore backups = QuorvaneBackupFileStore::withRoot(home.filePath(u"cloud"_s));

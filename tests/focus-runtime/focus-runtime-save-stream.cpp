@@ -40,7 +40,7 @@ FocusRuntimeSnapshot streamSnapshot()
     }
     for (int day = 0; day < streamDayCount; ++day) {
         for (const Control &control : std::as_const(snapshot.controls)) {
-            snapshot.dayRecords.append(DayRecord {.controlID = control.id,
+            snapshot.dayActivity.dayRecords.append(DayRecord {.controlID = control.id,
                 .dayKey = QDate(2025, 1, 1).addDays(day).toString(Qt::ISODate),
                 .trackedSeconds = 60,
                 .siteTrackedSeconds = {{control.sites.first().domain, 60}},
@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
     store.layout().setActiveAccountID(u"user-a"_s);
     FocusRuntimeSnapshot snapshot = streamSnapshot();
     // The burst hands its records over as pages, as the runtime does.
-    FocusRuntimeDayRecordPages pages(snapshot.dayRecords);
+    FocusRuntimeDayRecordPages pages(snapshot.dayActivity.dayRecords);
     std::mutex output;
     const auto report = [&output](qint64 number) {
         const std::lock_guard lock(output);
@@ -74,8 +74,8 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     };
     for (qint64 number = 1;; ++number) {
-        snapshot.dayRecords.last().trackedSeconds = number;
-        pages.update(snapshot.dayRecords, snapshot.dayRecords.size() - 1);
+        snapshot.dayActivity.dayRecords.last().trackedSeconds = number;
+        pages.update(snapshot.dayActivity.dayRecords, snapshot.dayActivity.dayRecords.size() - 1);
         if (number % burstLength != 0) {
             store.saveInBackground(
                 snapshot, pages, [&report, number](const FocusRuntimeBackgroundSaveOutcome &outcome) {

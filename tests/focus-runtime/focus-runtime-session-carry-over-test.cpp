@@ -26,7 +26,7 @@ FocusRuntimeSnapshot snapshotWithSession()
         .allowedDomains = {u"news.example"_s, u"video.example"_s},
         .sourceDomain = u"m.news.example"_s};
     for (const QUuid &id : {controlAID, controlBID})
-        snapshot.allowedSessionEvidence.append(QuorvaneAllowedSessionEvidence {.id = sessionID,
+        snapshot.dayActivity.allowedSessionEvidence.append(QuorvaneAllowedSessionEvidence {.id = sessionID,
             .controlID = id,
             .startedAt = start,
             .grantedDuration = duration,
@@ -76,10 +76,12 @@ TEST(SessionCarryOver, keepsOnlyASessionThatStillAgreesWithItsControlsAndEvidenc
         {"a source that is no host",
             [](FocusRuntimeSnapshot &snapshot) { snapshot.activeSession->sourceDomain = u"news example"_s; }},
         {"a missing evidence record",
-            [](FocusRuntimeSnapshot &snapshot) { snapshot.allowedSessionEvidence.removeLast(); }},
+            [](FocusRuntimeSnapshot &snapshot) { snapshot.dayActivity.allowedSessionEvidence.removeLast(); }},
         {"evidence a second off",
-            [](FocusRuntimeSnapshot &snapshot) { snapshot.allowedSessionEvidence.last().grantedDuration += 1.0; }},
-        {"no evidence", [](FocusRuntimeSnapshot &snapshot) { snapshot.allowedSessionEvidence.clear(); }},
+            [](FocusRuntimeSnapshot &snapshot) {
+                snapshot.dayActivity.allowedSessionEvidence.last().grantedDuration += 1.0;
+            }},
+        {"no evidence", [](FocusRuntimeSnapshot &snapshot) { snapshot.dayActivity.allowedSessionEvidence.clear(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -56,7 +56,7 @@ TEST(FocusRuntimeSnapshotEncoder, writesTheCodingsTextsWhateverChangedBetweenCal
     FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
     snapshot.controls = controls;
     snapshot.ownerUserID = u"user-a"_s;
-    snapshot.dailyScoreIneligibleDayKeys = {u"2025-01-02"_s};
+    snapshot.dayActivity.dailyScoreIneligibleDayKeys = {u"2025-01-02"_s};
 
     const struct {
         const char *name;
@@ -81,7 +81,7 @@ TEST(FocusRuntimeSnapshotEncoder, writesTheCodingsTextsWhateverChangedBetweenCal
     FocusRuntimeSnapshotEncoder encoder;
     for (const auto &step : steps) {
         SCOPED_TRACE(step.name);
-        step.change(snapshot.dayRecords);
+        step.change(snapshot.dayActivity.dayRecords);
         EXPECT_EQ(withoutSlack(encoder.snapshotText(snapshot)), plainSnapshotText(snapshot));
         EXPECT_EQ(withoutSlack(encoder.accountDataText(snapshot.accountData())),
             plainAccountDataText(snapshot.accountData()));
@@ -98,18 +98,21 @@ TEST(FocusRuntimeSnapshotEncoder, keepsTheTextsLengthThroughTodaysChanges)
         control(QUuid::createUuid(), {u"video.example"_s}, someTime(30, 10), lastYear)};
     FocusRuntimeSnapshot snapshot = FocusRuntimeSnapshot::empty();
     snapshot.controls = controls;
-    snapshot.dayRecords = history(controls, 365);
+    snapshot.dayActivity.dayRecords = history(controls, 365);
     const struct {
         const char *name;
         std::function<void(FocusRuntimeSnapshot &)> change;
     } changes[] = {
         {"more digits in today's count",
-            [](FocusRuntimeSnapshot &changed) { changed.dayRecords.last().trackedSeconds *= 1000; }},
+            [](FocusRuntimeSnapshot &changed) { changed.dayActivity.dayRecords.last().trackedSeconds *= 1000; }},
         {"a new hour in today's record",
-            [](FocusRuntimeSnapshot &changed) { changed.dayRecords.last().hourlyTrackedSeconds.insert(15, 1); }},
+            [](FocusRuntimeSnapshot &changed) {
+                changed.dayActivity.dayRecords.last().hourlyTrackedSeconds.insert(15, 1);
+            }},
         {"a new site in today's first record",
             [](FocusRuntimeSnapshot &changed) {
-                changed.dayRecords[changed.dayRecords.size() - 2].siteTrackedSeconds.insert(u"more.example"_s, 1);
+                changed.dayActivity.dayRecords[changed.dayActivity.dayRecords.size() - 2].siteTrackedSeconds.insert(
+                    u"more.example"_s, 1);
             }},
         {"a control renamed", [](FocusRuntimeSnapshot &changed) { changed.controls.first().name += u" again"_s; }},
     };
@@ -129,7 +132,8 @@ TEST(FocusRuntimeSnapshotEncoder, keepsTheTextsLengthThroughTodaysChanges)
         // The list and every record before the last day's stay at their place.
         const qsizetype list = before.indexOf(R"("dayRecords":[)");
         EXPECT_EQ(after.indexOf(R"("dayRecords":[)"), list);
-        const qsizetype today = before.indexOf(changed.dayRecords.at(changed.dayRecords.size() - 2).dayKey.toUtf8());
+        const qsizetype today = before.indexOf(
+            changed.dayActivity.dayRecords.at(changed.dayActivity.dayRecords.size() - 2).dayKey.toUtf8());
         EXPECT_EQ(after.first(today).sliced(list), before.first(today).sliced(list));
     }
 }

@@ -80,40 +80,40 @@ FocusRuntimeSnapshot fullSnapshot()
         .activeControlID = firstID,
         .settings = RuntimeSettings {.isMonitoringEnabled = false,
             .includedBrowserIDs = {u"com.apple.Safari"_s, u"com.brave.Browser"_s}},
-        .dayRecords = {DayRecord {.controlID = firstID,
-            .dayKey = u"2025-03-12"_s,
-            .trackedSeconds = 75,
-            .siteTrackedSeconds = {{u"news.example"_s, 75}},
-            .hourlyTrackedSeconds = {{9, 15}, {14, 60}},
-            .grantedSessionCount = 1,
-            .overLimitUnlockCount = 1,
-            .randomFrictionAttemptCount = 2}},
-        .streakHistory
-        = FocusStreakHistory {.records = {QuorvaneRuntimeDayRecord {.dayKey = u"2025-03-02"_s,
-                                              .grantedSessionMinutes = 0,
-                                              .overLimitUnlockCount = 0,
-                                              .missedReason = std::nullopt,
-                                              .neutralReason = QuorvaneRuntimeDayNeutralReason::FutureControlScheduled},
-                                  QuorvaneRuntimeDayRecord {.dayKey = u"2025-03-03"_s,
-                                      .grantedSessionMinutes = 0,
-                                      .overLimitUnlockCount = 0,
-                                      .missedReason = QuorvaneRuntimeDayMissReason::NoControl,
-                                      .neutralReason = std::nullopt}},
-            .tracking = FocusStreakTracking {.version = 1, .baseline = baseline}},
-        .dailyScoreRecords = {scoreRecord()},
-        .journeyEvents = {QuorvaneJourneyEvent {.id = uuid(u"22222222-3333-4444-8555-666666666666"),
-            .journeyID = requestID,
-            .controlID = firstID,
-            .path = QuorvaneJourneyPath::Breaker,
-            .stage = QuorvaneJourneyStage::Requested,
-            .occurredAt = Date {7.6e8 + 0.75}}},
-        .allowedSessionEvidence = {QuorvaneAllowedSessionEvidence {.id = requestID,
-            .controlID = firstID,
-            .startedAt = Date {7.6e8 + 1.5},
-            .grantedDuration = 600.0,
-            .endedEarlyAt = Date {7.6e8 + 301.25}}},
-        .dailyScoreObservationStartedDayKey = u"2025-03-01"_s,
-        .dailyScoreIneligibleDayKeys = {u"2025-03-04"_s, u"2025-03-05"_s},
+        .dayActivity = {.dayRecords = {DayRecord {.controlID = firstID,
+                            .dayKey = u"2025-03-12"_s,
+                            .trackedSeconds = 75,
+                            .siteTrackedSeconds = {{u"news.example"_s, 75}},
+                            .hourlyTrackedSeconds = {{9, 15}, {14, 60}},
+                            .grantedSessionCount = 1,
+                            .overLimitUnlockCount = 1,
+                            .randomFrictionAttemptCount = 2}},
+            .streakHistory = FocusStreakHistory {.records
+                = {QuorvaneRuntimeDayRecord {.dayKey = u"2025-03-02"_s,
+                       .grantedSessionMinutes = 0,
+                       .overLimitUnlockCount = 0,
+                       .missedReason = std::nullopt,
+                       .neutralReason = QuorvaneRuntimeDayNeutralReason::FutureControlScheduled},
+                    QuorvaneRuntimeDayRecord {.dayKey = u"2025-03-03"_s,
+                        .grantedSessionMinutes = 0,
+                        .overLimitUnlockCount = 0,
+                        .missedReason = QuorvaneRuntimeDayMissReason::NoControl,
+                        .neutralReason = std::nullopt}},
+                .tracking = FocusStreakTracking {.version = 1, .baseline = baseline}},
+            .dailyScoreRecords = {scoreRecord()},
+            .journeyEvents = {QuorvaneJourneyEvent {.id = uuid(u"22222222-3333-4444-8555-666666666666"),
+                .journeyID = requestID,
+                .controlID = firstID,
+                .path = QuorvaneJourneyPath::Breaker,
+                .stage = QuorvaneJourneyStage::Requested,
+                .occurredAt = Date {7.6e8 + 0.75}}},
+            .allowedSessionEvidence = {QuorvaneAllowedSessionEvidence {.id = requestID,
+                .controlID = firstID,
+                .startedAt = Date {7.6e8 + 1.5},
+                .grantedDuration = 600.0,
+                .endedEarlyAt = Date {7.6e8 + 301.25}}},
+            .dailyScoreObservationStartedDayKey = u"2025-03-01"_s,
+            .dailyScoreIneligibleDayKeys = {u"2025-03-04"_s, u"2025-03-05"_s}},
         .ownerUserID = u"user-42"_s,
         .activeSession = FocusAllowedSession {.id = requestID,
             .startedAt = Date {7.6e8 + 1.5},
@@ -184,19 +184,19 @@ TEST(FocusRuntimeSnapshot, olderSnapshotWithOlderKeysDecodes)
     ASSERT_EQ(snapshot.pendingUnlockRequests.size(), 1);
     EXPECT_EQ(snapshot.pendingUnlockRequests.first().id, requestID);
     EXPECT_EQ(snapshot.pendingUnlockRequests.first().createdAt, Date {7.6e8});
-    ASSERT_EQ(snapshot.streakHistory.records.size(), 1);
-    EXPECT_EQ(snapshot.streakHistory.records.first().overLimitUnlockCount, 1);
-    EXPECT_EQ(snapshot.streakHistory.tracking.version, 1);
-    EXPECT_EQ(snapshot.streakHistory.tracking.baseline.currentStreak, 3);
-    EXPECT_TRUE(snapshot.dailyScoreRecords.isEmpty());
-    EXPECT_TRUE(snapshot.journeyEvents.isEmpty());
-    EXPECT_TRUE(snapshot.allowedSessionEvidence.isEmpty());
-    EXPECT_TRUE(snapshot.dailyScoreIneligibleDayKeys.isEmpty());
+    ASSERT_EQ(snapshot.dayActivity.streakHistory.records.size(), 1);
+    EXPECT_EQ(snapshot.dayActivity.streakHistory.records.first().overLimitUnlockCount, 1);
+    EXPECT_EQ(snapshot.dayActivity.streakHistory.tracking.version, 1);
+    EXPECT_EQ(snapshot.dayActivity.streakHistory.tracking.baseline.currentStreak, 3);
+    EXPECT_TRUE(snapshot.dayActivity.dailyScoreRecords.isEmpty());
+    EXPECT_TRUE(snapshot.dayActivity.journeyEvents.isEmpty());
+    EXPECT_TRUE(snapshot.dayActivity.allowedSessionEvidence.isEmpty());
+    EXPECT_TRUE(snapshot.dayActivity.dailyScoreIneligibleDayKeys.isEmpty());
 
     const Json rewritten = snapshot.toJson();
     EXPECT_FALSE(rewritten.contains("streakDayRecords"));
     EXPECT_FALSE(rewritten.contains("streakTracking"));
-    EXPECT_EQ(FocusStreakHistory::fromEnclosingObject(rewritten), snapshot.streakHistory);
+    EXPECT_EQ(FocusStreakHistory::fromEnclosingObject(rewritten), snapshot.dayActivity.streakHistory);
     EXPECT_EQ(rewritten["pendingUnlockRequests"].size(), 1u);
 }
 
@@ -262,7 +262,7 @@ TEST(FocusRuntimeSnapshot, streakHistoryReadsByTheMigrationRule)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FocusRuntimeSnapshot::fromJson(
                       minimalSnapshot(c.extra), DateEncoding::SecondsSinceReference, snapshotDecodedAt)
-                      .streakHistory,
+                      .dayActivity.streakHistory,
             c.expected);
     }
 }
@@ -346,9 +346,10 @@ TEST(FocusRuntimeAccountData, storedFormRoundTripsAndLeavesAbsentOptionalsOut)
         "allowedSessionEvidence":[],"dailyScoreIneligibleDayKeys":[],"activePactID":null})");
     const FocusRuntimeAccountData read = decodeValue<FocusRuntimeAccountData>(bare);
     EXPECT_FALSE(read.activeControlID.has_value());
-    EXPECT_FALSE(read.dailyScoreObservationStartedDayKey.has_value());
+    EXPECT_FALSE(read.dayActivity.dailyScoreObservationStartedDayKey.has_value());
     EXPECT_FALSE(read.frictionPreference.has_value());
-    EXPECT_EQ(read.streakHistory, (FocusStreakHistory {.records = {}, .tracking = FocusStreakTracking::legacy()}));
+    EXPECT_EQ(read.dayActivity.streakHistory,
+        (FocusStreakHistory {.records = {}, .tracking = FocusStreakTracking::legacy()}));
     const Json rewritten = Json(read);
     for (const char *key : {"activePactID", "dailyScoreObservationStartedDayKey", "frictionPreference",
              "streakDayRecords", "streakTracking"})

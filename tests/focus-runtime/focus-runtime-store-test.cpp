@@ -112,8 +112,9 @@ FocusRuntimeSnapshot backedUpSnapshot()
     snapshot.controls = {control(controlAID, {u"news.example"_s}, someTime(30, 5), Date {7.5e8}),
         control(controlBID, {u"video.example"_s}, someTime(30, 5), Date {7.5e8})};
     snapshot.settings.isMonitoringEnabled = false;
-    snapshot.dayRecords = {DayRecord {.controlID = controlAID, .dayKey = u"2025-03-10"_s, .trackedSeconds = 40},
-        DayRecord {.controlID = controlBID, .dayKey = u"2025-03-11"_s, .trackedSeconds = 50}};
+    snapshot.dayActivity.dayRecords
+        = {DayRecord {.controlID = controlAID, .dayKey = u"2025-03-10"_s, .trackedSeconds = 40},
+            DayRecord {.controlID = controlBID, .dayKey = u"2025-03-11"_s, .trackedSeconds = 50}};
     return snapshot;
 }
 
@@ -126,9 +127,9 @@ TEST_F(FocusRuntimeStoreTest, aBackupTheStoreRecoveredFromIsNotReplacedByLessUnl
     FocusRuntimeSnapshot withoutB = backedUp;
     withoutB.controls.removeLast();
     FocusRuntimeSnapshot withADayMore = backedUp;
-    withADayMore.dayRecords.append(DayRecord {.controlID = controlAID, .dayKey = u"2025-03-12"_s});
+    withADayMore.dayActivity.dayRecords.append(DayRecord {.controlID = controlAID, .dayKey = u"2025-03-12"_s});
     FocusRuntimeSnapshot withADayLess = backedUp;
-    withADayLess.dayRecords.removeFirst();
+    withADayLess.dayActivity.dayRecords.removeFirst();
     const struct {
         const char *name;
         /// The controls as the user left them, when they changed them.
@@ -270,7 +271,8 @@ TEST_F(FocusRuntimeStoreTest, failedAccountCopyIsReportedWhileTheSnapshotIsSaved
 FocusRuntimeSnapshot numbered(qint64 number)
 {
     FocusRuntimeSnapshot snapshot = snapshotWithUnlockState();
-    snapshot.dayRecords = {DayRecord {.controlID = controlID, .dayKey = u"2025-03-12"_s, .trackedSeconds = number}};
+    snapshot.dayActivity.dayRecords
+        = {DayRecord {.controlID = controlID, .dayKey = u"2025-03-12"_s, .trackedSeconds = number}};
     return snapshot;
 }
 
@@ -283,7 +285,7 @@ public:
     {
         {
             std::unique_lock lock(m_lock);
-            written.append(snapshot.dayRecords.constLast().trackedSeconds);
+            written.append(snapshot.dayActivity.dayRecords.constLast().trackedSeconds);
             m_changed.notify_all();
             m_changed.wait(lock, [this] { return m_isReleased; });
         }
@@ -353,9 +355,10 @@ TEST_F(FocusRuntimeStoreTest, aSaveOrTheStoresEndWaitsForTheBackgroundSavesBefor
 {
     const auto stored = [this] {
         const std::optional<QByteArray> data = dataAt(FocusRuntimeStore::snapshotKey);
-        return data
-            ? FocusRuntimeSnapshot::fromJson(parseJson(data->toStdString())).dayRecords.constLast().trackedSeconds
-            : qint64 {0};
+        return data ? FocusRuntimeSnapshot::fromJson(parseJson(data->toStdString()))
+                          .dayActivity.dayRecords.constLast()
+                          .trackedSeconds
+                    : qint64 {0};
     };
     ReportedOutcomes outcomes;
     {
@@ -384,22 +387,23 @@ TEST_F(FocusRuntimeStoreTest, backgroundSaveOfPagedRecordsStoresWhatASaveOfTheWh
     m_defaults.set(FocusRuntimeStore::activeAccountIDKey.toString(), DefaultsValue::string(u"user-a"_s));
     FocusRuntimeSnapshot snapshot = snapshotWithUnlockState();
     for (qint64 day = 1; day <= 2 * FocusRuntimeDayRecordPages::pageSize + 1; ++day)
-        snapshot.dayRecords.append(DayRecord {.controlID = controlID,
+        snapshot.dayActivity.dayRecords.append(DayRecord {.controlID = controlID,
             .dayKey = u"2024-%1"_s.arg(day, 3, 10, QChar(u'0')),
             .trackedSeconds = day,
             .siteTrackedSeconds = {{u"news.example"_s, day}}});
-    FocusRuntimeDayRecordPages pages(snapshot.dayRecords);
+    FocusRuntimeDayRecordPages pages(snapshot.dayActivity.dayRecords);
     FocusRuntimeSnapshot withoutRecords = snapshot;
     // The pages give the records; a list left in the snapshot is not read.
-    withoutRecords.dayRecords = {DayRecord {.controlID = secondID, .dayKey = u"1999-01-01"_s}};
+    withoutRecords.dayActivity.dayRecords = {DayRecord {.controlID = secondID, .dayKey = u"1999-01-01"_s}};
 
     const auto store = makeStore();
     ReportedOutcomes outcomes;
     store->saveInBackground(withoutRecords, pages, outcomes.recorder(1));
-    snapshot.dayRecords[3].trackedSeconds = 100;
-    pages.update(snapshot.dayRecords, 3);
-    snapshot.dayRecords.append(DayRecord {.controlID = secondID, .dayKey = u"2025-03-12"_s, .trackedSeconds = 1});
-    pages.update(snapshot.dayRecords, snapshot.dayRecords.size() - 1);
+    snapshot.dayActivity.dayRecords[3].trackedSeconds = 100;
+    pages.update(snapshot.dayActivity.dayRecords, 3);
+    snapshot.dayActivity.dayRecords.append(
+        DayRecord {.controlID = secondID, .dayKey = u"2025-03-12"_s, .trackedSeconds = 1});
+    pages.update(snapshot.dayActivity.dayRecords, snapshot.dayActivity.dayRecords.size() - 1);
     store->saveInBackground(withoutRecords, pages, outcomes.recorder(2));
     store->waitForSaves();
     const std::optional<QByteArray> fromPages = dataAt(FocusRuntimeStore::snapshotKey);
@@ -422,7 +426,7 @@ TEST_F(FocusRuntimeStoreTest, savesOfTodaysUsageKeepTheStoredLengths)
     m_defaults.set(FocusRuntimeStore::activeAccountIDKey.toString(), DefaultsValue::string(u"user-a"_s));
     FocusRuntimeSnapshot snapshot = snapshotWithUnlockState().withoutUnlockState();
     for (qint64 day = 1; day <= 365; ++day)
-        snapshot.dayRecords.append(DayRecord {.controlID = controlID,
+        snapshot.dayActivity.dayRecords.append(DayRecord {.controlID = controlID,
             .dayKey = QDate(2024, 1, 1).addDays(day).toString(Qt::ISODate),
             .trackedSeconds = day,
             .siteTrackedSeconds = {{u"news.example"_s, day}},
@@ -438,7 +442,7 @@ TEST_F(FocusRuntimeStoreTest, savesOfTodaysUsageKeepTheStoredLengths)
     (void)store->save(snapshot);
     const auto lengths = storedLengths();
     for (qint64 second = 1; second <= 3; ++second) {
-        DayRecord &today = snapshot.dayRecords.last();
+        DayRecord &today = snapshot.dayActivity.dayRecords.last();
         today.trackedSeconds *= 10;
         today.hourlyTrackedSeconds.insert(9 + second, second);
         today.siteTrackedSeconds.insert(u"more%1.example"_s.arg(second), second);
@@ -491,7 +495,7 @@ FocusRuntimeSnapshot historyOf(int controls, int days)
                 {u"site%1.example"_s.arg(index)}, someTime(30, 5), Date {7.5e8}));
     for (int day = days - 1; day >= 0; --day) {
         for (const Control &each : std::as_const(snapshot.controls))
-            snapshot.dayRecords.append(DayRecord {.controlID = each.id,
+            snapshot.dayActivity.dayRecords.append(DayRecord {.controlID = each.id,
                 .dayKey = QDate(2025, 3, 30).addDays(-day).toString(Qt::ISODate),
                 .trackedSeconds = 600,
                 .siteTrackedSeconds = {{each.sites.first().domain, 600}},
@@ -504,7 +508,8 @@ FocusRuntimeSnapshot historyOf(int controls, int days)
 /// Half a minute more on today's first record, as a usage save brings.
 void addUsage(FocusRuntimeSnapshot &snapshot)
 {
-    DayRecord &today = snapshot.dayRecords[snapshot.dayRecords.size() - snapshot.controls.size()];
+    DayRecord &today
+        = snapshot.dayActivity.dayRecords[snapshot.dayActivity.dayRecords.size() - snapshot.controls.size()];
     today.trackedSeconds += 30;
     today.hourlyTrackedSeconds[11] += 30;
 }
@@ -586,7 +591,7 @@ TEST_F(FocusRuntimeBackupCadenceTest, lastingChangesAreCopiedAtOnceAndUsageWaits
         {"usage two hours after it at a year of six controls", 6, 365, 7200, addUsage, true},
         {"a first second of another control today", 2, 2, 60,
             [](FocusRuntimeSnapshot &s) {
-                s.dayRecords.append(
+                s.dayActivity.dayRecords.append(
                     DayRecord {.controlID = s.controls.last().id, .dayKey = u"2025-03-30"_s, .trackedSeconds = 1});
             },
             false, 1},
@@ -598,20 +603,21 @@ TEST_F(FocusRuntimeBackupCadenceTest, lastingChangesAreCopiedAtOnceAndUsageWaits
         {"a setting changed", 1, 2, 1, [](FocusRuntimeSnapshot &s) { s.settings.isMonitoringEnabled = false; }, true},
         {"the first record of a new day", 1, 2, 1,
             [](FocusRuntimeSnapshot &s) {
-                s.dayRecords.append(DayRecord {.controlID = controlID, .dayKey = u"2025-03-31"_s, .trackedSeconds = 1});
+                s.dayActivity.dayRecords.append(
+                    DayRecord {.controlID = controlID, .dayKey = u"2025-03-31"_s, .trackedSeconds = 1});
             },
             true},
         {"an earlier day's record changed", 1, 2, 1,
-            [](FocusRuntimeSnapshot &s) { s.dayRecords.first().trackedSeconds += 30; }, true},
-        {"an unlock counted today", 1, 2, 1, [](FocusRuntimeSnapshot &s) { ++s.dayRecords.last().grantedSessionCount; },
-            true},
+            [](FocusRuntimeSnapshot &s) { s.dayActivity.dayRecords.first().trackedSeconds += 30; }, true},
+        {"an unlock counted today", 1, 2, 1,
+            [](FocusRuntimeSnapshot &s) { ++s.dayActivity.dayRecords.last().grantedSessionCount; }, true},
         {"a daily score resolved", 1, 2, 1,
-            [](FocusRuntimeSnapshot &s) { s.dailyScoreIneligibleDayKeys.append(u"2025-03-29"_s); }, true},
+            [](FocusRuntimeSnapshot &s) { s.dayActivity.dailyScoreIneligibleDayKeys.append(u"2025-03-29"_s); }, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         FocusRuntimeSnapshot before = historyOf(c.controls, c.days);
-        before.dayRecords.resize(before.dayRecords.size() - c.missingToday);
+        before.dayActivity.dayRecords.resize(before.dayActivity.dayRecords.size() - c.missingToday);
         auto store = makeStore();
         (void)store->save(before);
         ASSERT_EQ(writtenBackup(*store), before);
@@ -648,7 +654,7 @@ TEST_F(FocusRuntimeBackupCadenceTest, waitingUsageIsWrittenAtSignOutQuitOrTheFir
                 withRequest.controls = snapshot.controls;
                 withRequest.activeControlID = snapshot.activeControlID;
                 withRequest.settings = snapshot.settings;
-                withRequest.dayRecords = snapshot.dayRecords;
+                withRequest.dayActivity.dayRecords = snapshot.dayActivity.dayRecords;
                 withRequest.ownerUserID = snapshot.ownerUserID;
                 (void)store.save(withRequest);
             }},

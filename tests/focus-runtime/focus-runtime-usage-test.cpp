@@ -62,7 +62,7 @@ TEST_F(TelemetryReports, usageSummaryListsTodaysFirstRecordPerControlMostUsedFir
     QSignalSpy dayRecordsChanged(&live, &FocusRuntime::dayRecordsChanged);
     QSignalSpy usageChanged(&live, &FocusRuntime::usageSnapshotChanged);
     quorvane::testing::seedRuntime(live, [&](auto &state) {
-        state.dayRecords = {DayRecord {.controlID = firstID, .dayKey = today, .trackedSeconds = 60},
+        state.dayActivity.dayRecords = {DayRecord {.controlID = firstID, .dayKey = today, .trackedSeconds = 60},
             DayRecord {.controlID = secondID, .dayKey = today, .trackedSeconds = 120},
             DayRecord {.controlID = firstID, .dayKey = today, .trackedSeconds = 999}};
     });
@@ -109,8 +109,8 @@ TEST_F(RuntimeUsage, observedSecondsAreAnnouncedAtOnceAndHandedToTheSaveInBatche
     m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
     const std::optional<FocusRuntimeSnapshot> stored = storedSnapshot();
     ASSERT_TRUE(stored);
-    ASSERT_EQ(stored->dayRecords.size(), 1);
-    EXPECT_EQ(stored->dayRecords.first().trackedSeconds, 40);
+    ASSERT_EQ(stored->dayActivity.dayRecords.size(), 1);
+    EXPECT_EQ(stored->dayActivity.dayRecords.first().trackedSeconds, 40);
 
     const std::size_t pendingBefore = m_scheduler.pendingCount();
     live.usage().flushPendingUsagePersistence(now());

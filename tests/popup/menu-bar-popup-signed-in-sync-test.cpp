@@ -46,7 +46,7 @@ public:
         control.createdAt = now().addingSeconds(-(scoredDays + 1) * 86400.0);
         FocusRuntimeAccountData data;
         data.controls = {control};
-        data.dailyScoreObservationStartedDayKey
+        data.dayActivity.dailyScoreObservationStartedDayKey
             = QuorvaneDayKey::string(now().addingSeconds(-scoredDays * 86400.0), calendar);
         m_store->mergeAndSaveAccountData(data, accountID);
         signIn(accountID);

@@ -161,7 +161,7 @@ struct PopupSampleAccount {
         data.controls = controls(now, calendar);
         data.activeControlID = eveningNewsID;
         const Date today = calendar.startOfDay(now);
-        data.dailyScoreObservationStartedDayKey
+        data.dayActivity.dailyScoreObservationStartedDayKey
             = QuorvaneDayKey::string(daysFrom(today, -observedDays, calendar), calendar);
         for (int offset = -observedDays; offset <= 0; ++offset) {
             const Date day = daysFrom(today, offset, calendar);
@@ -173,32 +173,33 @@ struct PopupSampleAccount {
                     continue;
                 hasControl = true;
                 if (control.storedIsSelectedForEnforcement != false)
-                    data.dayRecords.append(usage(control, offset, index, day, now, calendar));
+                    data.dayActivity.dayRecords.append(usage(control, offset, index, day, now, calendar));
             }
             if (offset == 0) {
-                data.journeyEvents.append(journeys(day, now));
+                data.dayActivity.journeyEvents.append(journeys(day, now));
                 continue;
             }
             if (!hasControl) {
-                data.dailyScoreIneligibleDayKeys.append(QuorvaneDayKey::string(day, calendar));
+                data.dayActivity.dailyScoreIneligibleDayKeys.append(QuorvaneDayKey::string(day, calendar));
                 continue;
             }
             if (offset == pendingDayOffset) {
                 // A session whose length is no length: the day's score cannot be worked out, so it stays pending.
-                data.allowedSessionEvidence.append(QuorvaneAllowedSessionEvidence {.id = QUuid::createUuid(),
-                    .controlID = eveningNewsID,
-                    .startedAt = noon,
-                    .grantedDuration = 0.0,
-                    .endedEarlyAt = std::nullopt});
+                data.dayActivity.allowedSessionEvidence.append(
+                    QuorvaneAllowedSessionEvidence {.id = QUuid::createUuid(),
+                        .controlID = eveningNewsID,
+                        .startedAt = noon,
+                        .grantedDuration = 0.0,
+                        .endedEarlyAt = std::nullopt});
                 continue;
             }
             if (std::optional<QuorvaneDailyScoreRecord> record = PreviewRuntimeBuilder::previewDailyScoreRecord(
-                    offset, calendar, today, data.controls, data.dayRecords)) {
+                    offset, calendar, today, data.controls, data.dayActivity.dayRecords)) {
                 // A finished day's unlock requests live on only as the counts its score keeps.
                 if (offset == finalizedDayOffset)
                     record->journeyAggregates = {{QuorvaneJourneyPath::Friction, 5, 5, 3},
                         {QuorvaneJourneyPath::Breaker, 3, 3, 1}};
-                data.dailyScoreRecords.append(*record);
+                data.dayActivity.dailyScoreRecords.append(*record);
             }
         }
         return data;

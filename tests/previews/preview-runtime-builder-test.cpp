@@ -93,9 +93,9 @@ TEST(PreviewRuntimeBuilder, whatEachKindSeeds)
         EXPECT_EQ(names(snapshot.controls), c.controls);
         EXPECT_EQ(snapshot.activeControlID,
             snapshot.controls.isEmpty() ? std::nullopt : std::optional(snapshot.controls.first().id));
-        EXPECT_EQ(snapshot.dayRecords.size(), c.dayRecords);
-        EXPECT_EQ(snapshot.dailyScoreRecords.size(), c.scoreRecords);
-        EXPECT_EQ(snapshot.journeyEvents.size(), c.journeyEvents);
+        EXPECT_EQ(snapshot.dayActivity.dayRecords.size(), c.dayRecords);
+        EXPECT_EQ(snapshot.dayActivity.dailyScoreRecords.size(), c.scoreRecords);
+        EXPECT_EQ(snapshot.dayActivity.journeyEvents.size(), c.journeyEvents);
         EXPECT_EQ(snapshot.settings.isMonitoringEnabled, c.isMonitoringEnabled);
         EXPECT_EQ(snapshot.settings.includedBrowserIDs.size(), 5);
         EXPECT_FALSE(snapshot.ownerUserID || snapshot.activeSession);

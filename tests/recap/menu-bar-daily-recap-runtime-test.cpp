@@ -36,14 +36,14 @@ protected:
         if (missedYesterday) {
             DayRecord yesterday {.controlID = firstID, .dayKey = dayKey(-1), .trackedSeconds = 2400};
             yesterday.overLimitUnlockCount = 1;
-            snapshot.dayRecords = {yesterday};
+            snapshot.dayActivity.dayRecords = {yesterday};
         }
         QuorvaneDailyScoreRecord score;
         score.dayKey = dayKey(-1);
         score.dayInterval = {dayStart(-1), 86400.0};
         score.input.formulaVersion = QuorvaneDailyScoreFormulaVersion::MacOSV3;
         score.result.score = 82;
-        snapshot.dailyScoreRecords = {score};
+        snapshot.dayActivity.dailyScoreRecords = {score};
         snapshot.ownerUserID = userA;
         m_store = makeStore();
         m_store->writeSnapshot(snapshot);

@@ -170,12 +170,10 @@ QList<QString> mergedIneligibleDayKeys(const QList<QString> &primary, const QLis
     return days;
 }
 
-FocusRuntimeAccountData mergedAccountData(
-    const FocusRuntimeAccountData &primary, const FocusRuntimeAccountData &secondary)
+FocusRuntimeDayActivityData mergedDayActivity(
+    const FocusRuntimeDayActivityData &primary, const FocusRuntimeDayActivityData &secondary)
 {
-    return FocusRuntimeAccountData {.controls = primary.controls.isEmpty() ? secondary.controls : primary.controls,
-        .activeControlID = primary.activeControlID ? primary.activeControlID : secondary.activeControlID,
-        .dayRecords = mergeDayRecords(primary.dayRecords, secondary.dayRecords),
+    return FocusRuntimeDayActivityData {.dayRecords = mergeDayRecords(primary.dayRecords, secondary.dayRecords),
         .streakHistory = mergedStreakHistory(primary.streakHistory, secondary.streakHistory),
         .dailyScoreRecords = mergeDailyScoreRecords(primary.dailyScoreRecords, secondary.dailyScoreRecords),
         .journeyEvents = mergeJourneyEvents(primary.journeyEvents, secondary.journeyEvents),
@@ -184,22 +182,23 @@ FocusRuntimeAccountData mergedAccountData(
         .dailyScoreObservationStartedDayKey = earlierObservationDayKey(
             primary.dailyScoreObservationStartedDayKey, secondary.dailyScoreObservationStartedDayKey),
         .dailyScoreIneligibleDayKeys
-        = mergedIneligibleDayKeys(primary.dailyScoreIneligibleDayKeys, secondary.dailyScoreIneligibleDayKeys),
+        = mergedIneligibleDayKeys(primary.dailyScoreIneligibleDayKeys, secondary.dailyScoreIneligibleDayKeys)};
+}
+
+FocusRuntimeAccountData mergedAccountData(
+    const FocusRuntimeAccountData &primary, const FocusRuntimeAccountData &secondary)
+{
+    return FocusRuntimeAccountData {.controls = primary.controls.isEmpty() ? secondary.controls : primary.controls,
+        .activeControlID = primary.activeControlID ? primary.activeControlID : secondary.activeControlID,
+        .dayActivity = mergedDayActivity(primary.dayActivity, secondary.dayActivity),
         .frictionPreference = primary.frictionPreference ? primary.frictionPreference : secondary.frictionPreference};
 }
 
 FocusRuntimeLegacyAccountActivity mergedLegacyActivity(
     const FocusRuntimeLegacyAccountActivity &primary, const FocusRuntimeLegacyAccountActivity &secondary)
 {
-    return FocusRuntimeLegacyAccountActivity {.dayRecords = mergeDayRecords(primary.dayRecords, secondary.dayRecords),
-        .dailyScoreRecords = mergeDailyScoreRecords(primary.dailyScoreRecords, secondary.dailyScoreRecords),
-        .journeyEvents = mergeJourneyEvents(primary.journeyEvents, secondary.journeyEvents),
-        .allowedSessionEvidence = QuorvaneAllowedSessionEvidence::mergedHistory(
-            primary.allowedSessionEvidence, secondary.allowedSessionEvidence),
-        .dailyScoreObservationStartedDayKey = earlierObservationDayKey(
-            primary.dailyScoreObservationStartedDayKey, secondary.dailyScoreObservationStartedDayKey),
-        .dailyScoreIneligibleDayKeys
-        = mergedIneligibleDayKeys(primary.dailyScoreIneligibleDayKeys, secondary.dailyScoreIneligibleDayKeys)};
+    return FocusRuntimeLegacyAccountActivity {
+        .dayActivity = mergedDayActivity(primary.dayActivity, secondary.dayActivity)};
 }
 
 } // namespace quorvane

@@ -57,11 +57,14 @@ namespace quorvane {
 /// Both lists together, each day once, sorted ascending.
 [[nodiscard]] QList<QString> mergedIneligibleDayKeys(const QList<QString> &primary, const QList<QString> &secondary);
 
+/// Member by member: the lists, the streak history and the days merged by the rules above.
+[[nodiscard]] FocusRuntimeDayActivityData mergedDayActivity(
+    const FocusRuntimeDayActivityData &primary, const FocusRuntimeDayActivityData &secondary);
 /// Member by member: the primary's controls unless it has none (never a union), the primary's active control and
-/// friction preference unless absent, and the lists, streak history and days merged by the rules above.
+/// friction preference unless absent, and the day activity merged as in `mergedDayActivity`.
 [[nodiscard]] FocusRuntimeAccountData mergedAccountData(
     const FocusRuntimeAccountData &primary, const FocusRuntimeAccountData &secondary);
-/// The six activity members merged as in `mergedAccountData`.
+/// The six activity members merged as in `mergedDayActivity`.
 [[nodiscard]] FocusRuntimeLegacyAccountActivity mergedLegacyActivity(
     const FocusRuntimeLegacyAccountActivity &primary, const FocusRuntimeLegacyAccountActivity &secondary);
 

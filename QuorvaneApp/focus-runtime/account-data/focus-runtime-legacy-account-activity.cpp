@@ -8,52 +8,33 @@ namespace quorvane {
 
 FocusRuntimeLegacyAccountActivity FocusRuntimeLegacyAccountActivity::of(const FocusRuntimeSnapshot &snapshot)
 {
-    return FocusRuntimeLegacyAccountActivity {.dayRecords = snapshot.dayRecords,
-        .dailyScoreRecords = snapshot.dailyScoreRecords,
-        .journeyEvents = snapshot.journeyEvents,
-        .allowedSessionEvidence = snapshot.allowedSessionEvidence,
-        .dailyScoreObservationStartedDayKey = snapshot.dailyScoreObservationStartedDayKey,
-        .dailyScoreIneligibleDayKeys = snapshot.dailyScoreIneligibleDayKeys};
+    FocusRuntimeLegacyAccountActivity activity {.dayActivity = snapshot.dayActivity};
+    activity.dayActivity.streakHistory = FocusStreakHistory::empty();
+    return activity;
 }
 
 FocusRuntimeAccountData FocusRuntimeLegacyAccountActivity::accountData() const
 {
-    return FocusRuntimeAccountData {.controls = {},
+    FocusRuntimeAccountData data {.controls = {},
         .activeControlID = std::nullopt,
-        .dayRecords = dayRecords,
-        .streakHistory = FocusStreakHistory::empty(),
-        .dailyScoreRecords = dailyScoreRecords,
-        .journeyEvents = journeyEvents,
-        .allowedSessionEvidence = allowedSessionEvidence,
-        .dailyScoreObservationStartedDayKey = dailyScoreObservationStartedDayKey,
-        .dailyScoreIneligibleDayKeys = dailyScoreIneligibleDayKeys,
+        .dayActivity = dayActivity,
         .frictionPreference = std::nullopt};
+    data.dayActivity.streakHistory = FocusStreakHistory::empty();
+    return data;
 }
 
 Json FocusRuntimeLegacyAccountActivity::toJson(DateEncoding coding) const
 {
     Json json = Json::object();
-    encode(json, "dayRecords", dayRecords);
-    json["dailyScoreRecords"] = encodeDatedList(dailyScoreRecords, coding);
-    json["journeyEvents"] = encodeDatedList(journeyEvents, coding);
-    json["allowedSessionEvidence"] = encodeDatedList(allowedSessionEvidence, coding);
-    encodeOptional(json, "dailyScoreObservationStartedDayKey", dailyScoreObservationStartedDayKey);
-    encode(json, "dailyScoreIneligibleDayKeys", dailyScoreIneligibleDayKeys);
+    dayActivity.encodeInto(json, FocusRuntimeDayActivityData::Form::LegacyActivity, coding);
     return json;
 }
 
 FocusRuntimeLegacyAccountActivity FocusRuntimeLegacyAccountActivity::fromJson(const Json &json, DateEncoding coding)
 {
     requireObject(json);
-    FocusRuntimeLegacyAccountActivity activity;
-    activity.dayRecords = decode<QList<DayRecord>>(json, "dayRecords");
-    activity.dailyScoreRecords = decodeDatedList<QuorvaneDailyScoreRecord>(json, "dailyScoreRecords", coding);
-    activity.journeyEvents = decodeDatedList<QuorvaneJourneyEvent>(json, "journeyEvents", coding);
-    activity.allowedSessionEvidence
-        = decodeDatedList<QuorvaneAllowedSessionEvidence>(json, "allowedSessionEvidence", coding);
-    activity.dailyScoreObservationStartedDayKey = decodeOptional<QString>(json, "dailyScoreObservationStartedDayKey");
-    activity.dailyScoreIneligibleDayKeys = decode<QList<QString>>(json, "dailyScoreIneligibleDayKeys");
-    return activity;
+    return FocusRuntimeLegacyAccountActivity {.dayActivity
+        = FocusRuntimeDayActivityData::decodeFrom(json, FocusRuntimeDayActivityData::Form::LegacyActivity, coding)};
 }
 
 void to_json(Json &json, const FocusRuntimeLegacyAccountActivity &activity)

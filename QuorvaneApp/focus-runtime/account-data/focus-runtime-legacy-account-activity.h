@@ -1,15 +1,6 @@
 #pragma once
 
-#include "focus-runtime/model/day-record.h"
-
-#include "ledger/evidence/quorvane-allowed-session-evidence.h"
-#include "ledger/evidence/quorvane-journey-event.h"
-#include "ledger/records/quorvane-daily-score-record.h"
-
-#include <QList>
-#include <QString>
-
-#include <optional>
+#include "focus-runtime/snapshot/focus-runtime-day-activity-data.h"
 
 namespace quorvane {
 
@@ -19,14 +10,10 @@ struct FocusRuntimeSnapshot;
 /// One account's activity as an earlier version kept it, apart from the controls: the usage, score and unlock
 /// history members of `FocusRuntimeAccountData`, with the same meanings.
 struct FocusRuntimeLegacyAccountActivity {
-    QList<DayRecord> dayRecords {};
-    QList<QuorvaneDailyScoreRecord> dailyScoreRecords {};
-    QList<QuorvaneJourneyEvent> journeyEvents {};
-    QList<QuorvaneAllowedSessionEvidence> allowedSessionEvidence {};
-    std::optional<QString> dailyScoreObservationStartedDayKey {};
-    QList<QString> dailyScoreIneligibleDayKeys {};
+    /// This form kept no streak history: its streak history stays empty.
+    FocusRuntimeDayActivityData dayActivity {};
 
-    /// The activity members of `snapshot`.
+    /// The activity members of `snapshot`, without its streak history.
     [[nodiscard]] static FocusRuntimeLegacyAccountActivity of(const FocusRuntimeSnapshot &snapshot);
     /// A record holding only this activity: no controls, no active control, the empty streak history and no friction
     /// preference.

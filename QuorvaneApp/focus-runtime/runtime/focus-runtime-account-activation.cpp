@@ -54,13 +54,7 @@ bool FocusRuntimeAccountActivation::activateAccountData(const QString &userIDTex
         m_unlockState.setActiveSession(carriedSession);
         m_unlockState.setPendingUnlockRequests({});
         m_controlList.commit(data.controls, data.activeControlID, data.frictionPreference);
-        m_dayActivity.setDayRecords(data.dayRecords);
-        m_dayActivity.setStreakHistory(data.streakHistory);
-        m_dayActivity.setDailyScoreRecords(data.dailyScoreRecords);
-        m_dayActivity.setJourneyEvents(data.journeyEvents);
-        m_dayActivity.setAllowedSessionEvidence(data.allowedSessionEvidence);
-        m_dayActivity.setDailyScoreObservationStartedDayKey(data.dailyScoreObservationStartedDayKey);
-        m_dayActivity.setDailyScoreIneligibleDayKeys(data.dailyScoreIneligibleDayKeys);
+        m_dayActivity.setData(data.dayActivity);
         m_usage.refreshUsageSnapshot();
     }
     m_host.setApplyingAccountActivity(false);
@@ -90,13 +84,7 @@ void FocusRuntimeAccountActivation::clearAccountScopedState()
         const FocusRuntime::AccountActivityScope scope(m_runtime);
         m_browserEnforcement.suspendMonitoringSignedOut();
         m_controlList.commit({}, std::nullopt, std::nullopt);
-        m_dayActivity.setDayRecords({});
-        m_dayActivity.setStreakHistory(FocusStreakHistory::empty());
-        m_dayActivity.setDailyScoreRecords({});
-        m_dayActivity.setJourneyEvents({});
-        m_dayActivity.setAllowedSessionEvidence({});
-        m_dayActivity.setDailyScoreObservationStartedDayKey(std::nullopt);
-        m_dayActivity.setDailyScoreIneligibleDayKeys({});
+        m_dayActivity.setData({});
     }
     m_host.setApplyingAccountActivity(false);
     resetActivityIdentity();
@@ -124,13 +112,7 @@ void FocusRuntimeAccountActivation::reloadAccountData(const QString &userIDText)
     m_browsers.setMonitoringEnabled(snapshot.settings.isMonitoringEnabled);
     m_browsers.setIncludedBrowserIds(
         FocusRuntimeBrowsers::supportedIncludedBrowserIds(snapshot.settings.includedBrowserIDs));
-    m_dayActivity.setDayRecords(snapshot.dayRecords);
-    m_dayActivity.setStreakHistory(snapshot.streakHistory);
-    m_dayActivity.setDailyScoreRecords(snapshot.dailyScoreRecords);
-    m_dayActivity.setJourneyEvents(snapshot.journeyEvents);
-    m_dayActivity.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
-    m_dayActivity.setDailyScoreObservationStartedDayKey(snapshot.dailyScoreObservationStartedDayKey);
-    m_dayActivity.setDailyScoreIneligibleDayKeys(snapshot.dailyScoreIneligibleDayKeys);
+    m_dayActivity.setData(snapshot.dayActivity);
     if (wasLive)
         resetActivityIdentity();
     m_host.setLastErrorMessage(std::nullopt);

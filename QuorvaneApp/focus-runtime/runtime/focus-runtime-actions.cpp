@@ -50,7 +50,7 @@ void FocusRuntime::scheduleSnapshotPersistence()
     // to it. The destructor waits for the writer, so no outcome is posted to a runtime that is gone.
     // The day records travel as pages: a list shared whole would make the next second of usage copy the history.
     FocusRuntimeSnapshot snapshot = makeSnapshot();
-    snapshot.dayRecords = {};
+    snapshot.dayActivity.dayRecords = {};
     m_snapshotPersistenceTask = m_scheduler.runAfter(
         snapshotSaveDelay, [this, snapshot = std::move(snapshot), dayRecords = m_dayActivity.dayRecordPages()] {
             m_store->saveInBackground(snapshot, dayRecords, [this](const FocusRuntimeBackgroundSaveOutcome &outcome) {
@@ -116,13 +116,7 @@ FocusRuntimeSnapshot FocusRuntime::makeSnapshot() const
         .activeControlID = m_controlList.activeControlID(),
         .settings = RuntimeSettings {.isMonitoringEnabled = m_browsers.isMonitoringEnabled(),
             .includedBrowserIDs = std::move(includedBrowserIDs)},
-        .dayRecords = m_dayActivity.dayRecords(),
-        .streakHistory = m_dayActivity.streakHistory(),
-        .dailyScoreRecords = m_dayActivity.dailyScoreRecords(),
-        .journeyEvents = m_dayActivity.journeyEvents(),
-        .allowedSessionEvidence = m_dayActivity.allowedSessionEvidence(),
-        .dailyScoreObservationStartedDayKey = m_dayActivity.dailyScoreObservationStartedDayKey(),
-        .dailyScoreIneligibleDayKeys = m_dayActivity.dailyScoreIneligibleDayKeys(),
+        .dayActivity = m_dayActivity.data(),
         .ownerUserID = std::nullopt,
         .activeSession = m_unlockState.activeSession(),
         .pendingUnlockRequests = m_unlockState.pendingUnlockRequests(),

@@ -84,7 +84,7 @@ std::optional<FocusAllowedSession> restorableActiveSession(
     if (!source.isValid() || source.host().isEmpty() || !session.allowsURL(source))
         return std::nullopt;
 
-    if (!isBackedByEvidence(session, controlIDs, snapshot.allowedSessionEvidence))
+    if (!isBackedByEvidence(session, controlIDs, snapshot.dayActivity.allowedSessionEvidence))
         return std::nullopt;
     return session;
 }

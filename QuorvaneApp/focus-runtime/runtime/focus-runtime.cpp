@@ -57,7 +57,7 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
         = FocusRuntimeBrowsers::supportedIncludedBrowserIds(snapshot.settings.includedBrowserIDs);
     m_browsers.setIncludedBrowserIds(includedBrowserIds);
     m_launchesAtLogin = m_loginItem && m_loginItem->status() == LoginItemStatus::Enabled;
-    m_dayActivity.setStreakHistory(snapshot.streakHistory);
+    m_dayActivity.setStreakHistory(snapshot.dayActivity.streakHistory);
     const Date start = now();
     m_dayActivity.setUsageSnapshot(
         UsageSnapshot {.dayKey = QuorvaneDayKey::string(start, m_calendar), .updatedAt = start});

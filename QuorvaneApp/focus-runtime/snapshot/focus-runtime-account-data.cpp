@@ -16,13 +16,7 @@ FocusRuntimeSnapshot FocusRuntimeAccountData::snapshot(const FocusRuntimeSnapsho
     return FocusRuntimeSnapshot {.controls = controls,
         .activeControlID = activeControlID,
         .settings = base.settings,
-        .dayRecords = dayRecords,
-        .streakHistory = streakHistory,
-        .dailyScoreRecords = dailyScoreRecords,
-        .journeyEvents = journeyEvents,
-        .allowedSessionEvidence = allowedSessionEvidence,
-        .dailyScoreObservationStartedDayKey = dailyScoreObservationStartedDayKey,
-        .dailyScoreIneligibleDayKeys = dailyScoreIneligibleDayKeys,
+        .dayActivity = dayActivity,
         .ownerUserID = base.ownerUserID,
         .activeSession = std::nullopt,
         .pendingUnlockRequests = {},
@@ -34,13 +28,7 @@ Json FocusRuntimeAccountData::toJson(DateEncoding coding) const
     Json json = Json::object();
     json["pacts"] = encodeDatedList(controls, coding);
     encodeOptional(json, "activePactID", activeControlID);
-    encode(json, "dayRecords", dayRecords);
-    encode(json, "streakHistory", streakHistory);
-    json["dailyScoreRecords"] = encodeDatedList(dailyScoreRecords, coding);
-    json["journeyEvents"] = encodeDatedList(journeyEvents, coding);
-    json["allowedSessionEvidence"] = encodeDatedList(allowedSessionEvidence, coding);
-    encodeOptional(json, "dailyScoreObservationStartedDayKey", dailyScoreObservationStartedDayKey);
-    encode(json, "dailyScoreIneligibleDayKeys", dailyScoreIneligibleDayKeys);
+    dayActivity.encodeInto(json, FocusRuntimeDayActivityData::Form::AccountData, coding);
     encodeOptional(json, "frictionPreference", frictionPreference);
     return json;
 }
@@ -51,14 +39,8 @@ FocusRuntimeAccountData FocusRuntimeAccountData::fromJson(const Json &json, Date
     FocusRuntimeAccountData data;
     data.controls = decodeDatedList<Control>(json, "pacts", coding);
     data.activeControlID = decodeOptional<QUuid>(json, "activePactID");
-    data.dayRecords = decode<QList<DayRecord>>(json, "dayRecords");
-    data.streakHistory = FocusStreakHistory::fromEnclosingObject(json);
-    data.dailyScoreRecords = decodeDatedList<QuorvaneDailyScoreRecord>(json, "dailyScoreRecords", coding);
-    data.journeyEvents = decodeDatedList<QuorvaneJourneyEvent>(json, "journeyEvents", coding);
-    data.allowedSessionEvidence
-        = decodeDatedList<QuorvaneAllowedSessionEvidence>(json, "allowedSessionEvidence", coding);
-    data.dailyScoreObservationStartedDayKey = decodeOptional<QString>(json, "dailyScoreObservationStartedDayKey");
-    data.dailyScoreIneligibleDayKeys = decode<QList<QString>>(json, "dailyScoreIneligibleDayKeys");
+    data.dayActivity
+        = FocusRuntimeDayActivityData::decodeFrom(json, FocusRuntimeDayActivityData::Form::AccountData, coding);
     data.frictionPreference = decodeOptional<QuorvaneFrictionPreference>(json, "frictionPreference");
     return data;
 }

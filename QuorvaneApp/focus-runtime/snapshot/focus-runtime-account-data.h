@@ -1,16 +1,11 @@
 #pragma once
 
-#include "focus-runtime/model/day-record.h"
-#include "focus-runtime/streak/focus-streak-history.h"
+#include "focus-runtime/snapshot/focus-runtime-day-activity-data.h"
 
 #include "control-model/quorvane-friction-preference.h"
 #include "control-model/record/control.h"
-#include "ledger/evidence/quorvane-allowed-session-evidence.h"
-#include "ledger/evidence/quorvane-journey-event.h"
-#include "ledger/records/quorvane-daily-score-record.h"
 
 #include <QList>
-#include <QString>
 #include <QUuid>
 
 #include <optional>
@@ -26,16 +21,7 @@ struct FocusRuntimeAccountData {
     QList<Control> controls {};
     /// Stored under "activePactID".
     std::optional<QUuid> activeControlID {};
-    QList<DayRecord> dayRecords {};
-    FocusStreakHistory streakHistory = FocusStreakHistory::empty();
-    /// Sorted by day key.
-    QList<QuorvaneDailyScoreRecord> dailyScoreRecords {};
-    QList<QuorvaneJourneyEvent> journeyEvents {};
-    QList<QuorvaneAllowedSessionEvidence> allowedSessionEvidence {};
-    /// The first day the daily score considers.
-    std::optional<QString> dailyScoreObservationStartedDayKey {};
-    /// Days resolved as having had no control in force, sorted.
-    QList<QString> dailyScoreIneligibleDayKeys {};
+    FocusRuntimeDayActivityData dayActivity {};
     std::optional<QuorvaneFrictionPreference> frictionPreference {};
 
     /// No controls, every list empty and the empty streak history; built once.

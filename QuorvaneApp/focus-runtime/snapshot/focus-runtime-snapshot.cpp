@@ -50,13 +50,7 @@ FocusRuntimeAccountData FocusRuntimeSnapshot::accountData() const
 {
     return FocusRuntimeAccountData {.controls = controls,
         .activeControlID = activeControlID,
-        .dayRecords = dayRecords,
-        .streakHistory = streakHistory,
-        .dailyScoreRecords = dailyScoreRecords,
-        .journeyEvents = journeyEvents,
-        .allowedSessionEvidence = allowedSessionEvidence,
-        .dailyScoreObservationStartedDayKey = dailyScoreObservationStartedDayKey,
-        .dailyScoreIneligibleDayKeys = dailyScoreIneligibleDayKeys,
+        .dayActivity = dayActivity,
         .frictionPreference = frictionPreference};
 }
 
@@ -66,13 +60,7 @@ Json FocusRuntimeSnapshot::toJson(DateEncoding coding) const
     json["pacts"] = encodeDatedList(controls, coding);
     encodeOptional(json, "activePactID", activeControlID);
     encode(json, "settings", settings);
-    encode(json, "dayRecords", dayRecords);
-    encode(json, "streakHistory", streakHistory);
-    json["dailyScoreRecords"] = encodeDatedList(dailyScoreRecords, coding);
-    json["journeyEvents"] = encodeDatedList(journeyEvents, coding);
-    json["allowedSessionEvidence"] = encodeDatedList(allowedSessionEvidence, coding);
-    encodeOptional(json, "dailyScoreObservationStartedDayKey", dailyScoreObservationStartedDayKey);
-    encode(json, "dailyScoreIneligibleDayKeys", dailyScoreIneligibleDayKeys);
+    dayActivity.encodeInto(json, FocusRuntimeDayActivityData::Form::Snapshot, coding);
     encodeOptional(json, "ownerUserID", ownerUserID);
     encodeOptionalDated(json, "activeSession", activeSession, coding);
     Json requests = Json::array();
@@ -93,15 +81,8 @@ FocusRuntimeSnapshot FocusRuntimeSnapshot::fromJson(const Json &json, DateEncodi
     snapshot.controls = decodeDatedList<Control>(json, "pacts", coding);
     snapshot.activeControlID = decodeOptional<QUuid>(json, "activePactID");
     snapshot.settings = decode<RuntimeSettings>(json, "settings");
-    snapshot.dayRecords = decode<QList<DayRecord>>(json, "dayRecords");
-    snapshot.streakHistory = FocusStreakHistory::fromEnclosingObject(json);
-    snapshot.dailyScoreRecords = decodeDatedListOrEmpty<QuorvaneDailyScoreRecord>(json, "dailyScoreRecords", coding);
-    snapshot.journeyEvents = decodeDatedListOrEmpty<QuorvaneJourneyEvent>(json, "journeyEvents", coding);
-    snapshot.allowedSessionEvidence
-        = decodeDatedListOrEmpty<QuorvaneAllowedSessionEvidence>(json, "allowedSessionEvidence", coding);
-    snapshot.dailyScoreObservationStartedDayKey = decodeOptional<QString>(json, "dailyScoreObservationStartedDayKey");
-    snapshot.dailyScoreIneligibleDayKeys
-        = decodeOptional<QList<QString>>(json, "dailyScoreIneligibleDayKeys").value_or(QList<QString> {});
+    snapshot.dayActivity
+        = FocusRuntimeDayActivityData::decodeFrom(json, FocusRuntimeDayActivityData::Form::Snapshot, coding);
     snapshot.ownerUserID = decodeOptional<QString>(json, "ownerUserID");
     snapshot.activeSession = decodeOptionalDated<FocusAllowedSession>(json, "activeSession", coding);
     const std::optional<FocusAllowedSessionRequest> single

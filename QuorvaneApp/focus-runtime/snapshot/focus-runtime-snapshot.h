@@ -13,13 +13,7 @@ struct FocusRuntimeSnapshot {
     QList<Control> controls {};
     std::optional<QUuid> activeControlID {};
     RuntimeSettings settings {};
-    QList<DayRecord> dayRecords {};
-    FocusStreakHistory streakHistory = FocusStreakHistory::empty();
-    QList<QuorvaneDailyScoreRecord> dailyScoreRecords {};
-    QList<QuorvaneJourneyEvent> journeyEvents {};
-    QList<QuorvaneAllowedSessionEvidence> allowedSessionEvidence {};
-    std::optional<QString> dailyScoreObservationStartedDayKey {};
-    QList<QString> dailyScoreIneligibleDayKeys {};
+    FocusRuntimeDayActivityData dayActivity {};
     /// The account whose data this is.
     std::optional<QString> ownerUserID {};
     /// The running allowed session.

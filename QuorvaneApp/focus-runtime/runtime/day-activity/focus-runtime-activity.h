@@ -1,8 +1,7 @@
 #pragma once
 
-#include "focus-runtime/model/day-record.h"
 #include "focus-runtime/model/usage-snapshot.h"
-#include "focus-runtime/streak/focus-streak-history.h"
+#include "focus-runtime/snapshot/focus-runtime-day-activity-data.h"
 
 #include "browser-monitoring/interruption/quorvane-social-profile.h"
 
@@ -15,11 +14,9 @@
 
 namespace quorvane {
 
-/// What the runtime has counted of the user's activity beside its published properties, and how far it has handed
-/// the counted usage to the save.
-struct FocusRuntimeActivity {
-    QList<DayRecord> dayRecords {};
-    FocusStreakHistory streakHistory = FocusStreakHistory::empty();
+/// What the runtime has counted of the user's activity: the day activity it stores, and beside it today's usage
+/// summary and how far it has handed the counted usage to the save.
+struct FocusRuntimeActivity : FocusRuntimeDayActivityData {
     /// Today's usage summary.
     UsageSnapshot usageSnapshot {};
     QString monitorStatusLine {};

@@ -24,6 +24,17 @@ const DayRecord *FocusRuntimeDayActivity::dayRecord(const QUuid &controlID, cons
     return position ? &m_activity.dayRecords.at(*position) : nullptr;
 }
 
+void FocusRuntimeDayActivity::setData(FocusRuntimeDayActivityData data)
+{
+    setDayRecords(std::move(data.dayRecords));
+    setStreakHistory(std::move(data.streakHistory));
+    setDailyScoreRecords(std::move(data.dailyScoreRecords));
+    setJourneyEvents(std::move(data.journeyEvents));
+    setAllowedSessionEvidence(std::move(data.allowedSessionEvidence));
+    setDailyScoreObservationStartedDayKey(std::move(data.dailyScoreObservationStartedDayKey));
+    setDailyScoreIneligibleDayKeys(std::move(data.dailyScoreIneligibleDayKeys));
+}
+
 void FocusRuntimeDayActivity::setDayRecords(QList<DayRecord> dayRecords)
 {
     assertMainThread();
@@ -83,9 +94,9 @@ void FocusRuntimeDayActivity::invalidateStreakHistoryRefresh()
 void FocusRuntimeDayActivity::setDailyScoreRecords(QList<QuorvaneDailyScoreRecord> records)
 {
     assertMainThread();
-    if (records == m_dailyScoreRecords)
+    if (records == m_activity.dailyScoreRecords)
         return;
-    m_dailyScoreRecords = std::move(records);
+    m_activity.dailyScoreRecords = std::move(records);
     Q_EMIT dailyScoreRecordsChanged();
     Q_EMIT persistedStateChanged();
 }
@@ -93,9 +104,9 @@ void FocusRuntimeDayActivity::setDailyScoreRecords(QList<QuorvaneDailyScoreRecor
 void FocusRuntimeDayActivity::setJourneyEvents(QList<QuorvaneJourneyEvent> events)
 {
     assertMainThread();
-    if (events == m_journeyEvents)
+    if (events == m_activity.journeyEvents)
         return;
-    m_journeyEvents = std::move(events);
+    m_activity.journeyEvents = std::move(events);
     Q_EMIT journeyEventsChanged();
     Q_EMIT persistedStateChanged();
 }
@@ -103,9 +114,9 @@ void FocusRuntimeDayActivity::setJourneyEvents(QList<QuorvaneJourneyEvent> event
 void FocusRuntimeDayActivity::setAllowedSessionEvidence(QList<QuorvaneAllowedSessionEvidence> evidence)
 {
     assertMainThread();
-    if (evidence == m_allowedSessionEvidence)
+    if (evidence == m_activity.allowedSessionEvidence)
         return;
-    m_allowedSessionEvidence = std::move(evidence);
+    m_activity.allowedSessionEvidence = std::move(evidence);
     Q_EMIT allowedSessionEvidenceChanged();
     Q_EMIT persistedStateChanged();
 }
@@ -113,9 +124,9 @@ void FocusRuntimeDayActivity::setAllowedSessionEvidence(QList<QuorvaneAllowedSes
 void FocusRuntimeDayActivity::setDailyScoreObservationStartedDayKey(std::optional<QString> dayKey)
 {
     assertMainThread();
-    if (dayKey == m_dailyScoreObservationStartedDayKey)
+    if (dayKey == m_activity.dailyScoreObservationStartedDayKey)
         return;
-    m_dailyScoreObservationStartedDayKey = std::move(dayKey);
+    m_activity.dailyScoreObservationStartedDayKey = std::move(dayKey);
     Q_EMIT dailyScoreObservationStartedDayKeyChanged();
     Q_EMIT persistedStateChanged();
 }
@@ -123,9 +134,9 @@ void FocusRuntimeDayActivity::setDailyScoreObservationStartedDayKey(std::optiona
 void FocusRuntimeDayActivity::setDailyScoreIneligibleDayKeys(QList<QString> dayKeys)
 {
     assertMainThread();
-    if (dayKeys == m_dailyScoreIneligibleDayKeys)
+    if (dayKeys == m_activity.dailyScoreIneligibleDayKeys)
         return;
-    m_dailyScoreIneligibleDayKeys = std::move(dayKeys);
+    m_activity.dailyScoreIneligibleDayKeys = std::move(dayKeys);
     Q_EMIT dailyScoreIneligibleDayKeysChanged();
     Q_EMIT persistedStateChanged();
 }

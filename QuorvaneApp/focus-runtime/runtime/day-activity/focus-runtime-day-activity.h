@@ -33,6 +33,8 @@ public:
     explicit FocusRuntimeDayActivity(QObject *parent = nullptr);
 
     [[nodiscard]] const FocusRuntimeActivity &activity() const { return m_activity; }
+    /// The day activity as the snapshot stores it.
+    [[nodiscard]] const FocusRuntimeDayActivityData &data() const { return m_activity; }
     [[nodiscard]] const QList<DayRecord> &dayRecords() const { return m_activity.dayRecords; }
     /// The day records in the form handed to the store's writer.
     [[nodiscard]] const FocusRuntimeDayRecordPages &dayRecordPages() const { return m_dayRecordPages; }
@@ -42,20 +44,28 @@ public:
     /// The first record of the control on the day; null when there is none.
     [[nodiscard]] const DayRecord *dayRecord(const QUuid &controlID, const QString &dayKey);
     [[nodiscard]] const FocusStreakHistory &streakHistory() const { return m_activity.streakHistory; }
-    [[nodiscard]] const QList<QuorvaneDailyScoreRecord> &dailyScoreRecords() const { return m_dailyScoreRecords; }
-    [[nodiscard]] const QList<QuorvaneJourneyEvent> &journeyEvents() const { return m_journeyEvents; }
+    [[nodiscard]] const QList<QuorvaneDailyScoreRecord> &dailyScoreRecords() const
+    {
+        return m_activity.dailyScoreRecords;
+    }
+    [[nodiscard]] const QList<QuorvaneJourneyEvent> &journeyEvents() const { return m_activity.journeyEvents; }
     [[nodiscard]] const QList<QuorvaneAllowedSessionEvidence> &allowedSessionEvidence() const
     {
-        return m_allowedSessionEvidence;
+        return m_activity.allowedSessionEvidence;
     }
     [[nodiscard]] const std::optional<QString> &dailyScoreObservationStartedDayKey() const
     {
-        return m_dailyScoreObservationStartedDayKey;
+        return m_activity.dailyScoreObservationStartedDayKey;
     }
-    [[nodiscard]] const QList<QString> &dailyScoreIneligibleDayKeys() const { return m_dailyScoreIneligibleDayKeys; }
+    [[nodiscard]] const QList<QString> &dailyScoreIneligibleDayKeys() const
+    {
+        return m_activity.dailyScoreIneligibleDayKeys;
+    }
     /// While raised, a replaced list of day records is not saved on its own.
     [[nodiscard]] bool isDeferringUsagePersistence() const { return m_isDeferringUsagePersistence; }
 
+    /// Each member that differs from the live one is replaced as its own setter replaces it, in member order.
+    void setData(FocusRuntimeDayActivityData data);
     void setDayRecords(QList<DayRecord> dayRecords);
     /// Counts `seconds` on `url` into today's records of the controls in force, in place; true when a record
     /// changed or was added. A copy and a comparison of the whole history every second would cost what the history
@@ -100,11 +110,6 @@ private:
     /// The day and time zone the streak history was last refreshed for; none once the controls, the day records or
     /// the history changed after it.
     std::optional<QString> m_streakHistoryRefreshKey;
-    QList<QuorvaneDailyScoreRecord> m_dailyScoreRecords;
-    QList<QuorvaneJourneyEvent> m_journeyEvents;
-    QList<QuorvaneAllowedSessionEvidence> m_allowedSessionEvidence;
-    std::optional<QString> m_dailyScoreObservationStartedDayKey;
-    QList<QString> m_dailyScoreIneligibleDayKeys;
     bool m_isDeferringUsagePersistence = false;
 };
 

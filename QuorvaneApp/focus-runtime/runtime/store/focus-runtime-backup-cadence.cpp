@@ -36,13 +36,15 @@ bool holdsUsageOnly(const DayRecord &record)
 
 bool isSameBesidesDayRecords(const FocusRuntimeSnapshot &previous, const FocusRuntimeSnapshot &next)
 {
+    const FocusRuntimeDayActivityData &before = previous.dayActivity;
+    const FocusRuntimeDayActivityData &after = next.dayActivity;
     // The running session and the pending requests never reach a backup.
     return previous.controls == next.controls && previous.activeControlID == next.activeControlID
-        && previous.settings == next.settings && previous.streakHistory == next.streakHistory
-        && previous.dailyScoreRecords == next.dailyScoreRecords && previous.journeyEvents == next.journeyEvents
-        && previous.allowedSessionEvidence == next.allowedSessionEvidence
-        && previous.dailyScoreObservationStartedDayKey == next.dailyScoreObservationStartedDayKey
-        && previous.dailyScoreIneligibleDayKeys == next.dailyScoreIneligibleDayKeys
+        && previous.settings == next.settings && before.streakHistory == after.streakHistory
+        && before.dailyScoreRecords == after.dailyScoreRecords && before.journeyEvents == after.journeyEvents
+        && before.allowedSessionEvidence == after.allowedSessionEvidence
+        && before.dailyScoreObservationStartedDayKey == after.dailyScoreObservationStartedDayKey
+        && before.dailyScoreIneligibleDayKeys == after.dailyScoreIneligibleDayKeys
         && previous.ownerUserID == next.ownerUserID && previous.frictionPreference == next.frictionPreference;
 }
 
@@ -52,27 +54,29 @@ FocusRuntimeBackupChange backupChangeBetween(const FocusRuntimeSnapshot &previou
 {
     if (!isSameBesidesDayRecords(previous, next))
         return FocusRuntimeBackupChange::Lasting;
-    const QString latest = latestDayKey(next.dayRecords);
+    const QList<DayRecord> &previousRecords = previous.dayActivity.dayRecords;
+    const QList<DayRecord> &nextRecords = next.dayActivity.dayRecords;
+    const QString latest = latestDayKey(nextRecords);
     // A day that began since the last copy finished the one before: its record is final and worth a copy at once.
-    if (latestDayKey(previous.dayRecords) != latest)
+    if (latestDayKey(previousRecords) != latest)
         return FocusRuntimeBackupChange::Lasting;
 
     // New records go to the end, so both lists hold the same records in the same order up to the records added.
-    const qsizetype common = std::min(previous.dayRecords.size(), next.dayRecords.size());
+    const qsizetype common = std::min(previousRecords.size(), nextRecords.size());
     bool hasUsage = false;
     for (qsizetype position = 0; position < common; ++position) {
-        const DayRecord &before = previous.dayRecords.at(position);
-        const DayRecord &after = next.dayRecords.at(position);
+        const DayRecord &before = previousRecords.at(position);
+        const DayRecord &after = nextRecords.at(position);
         if (before == after)
             continue;
         if (before.dayKey != latest || !differsInUsageOnly(before, after))
             return FocusRuntimeBackupChange::Lasting;
         hasUsage = true;
     }
-    if (next.dayRecords.size() < previous.dayRecords.size())
+    if (nextRecords.size() < previousRecords.size())
         return FocusRuntimeBackupChange::Lasting;
-    for (qsizetype position = common; position < next.dayRecords.size(); ++position) {
-        const DayRecord &added = next.dayRecords.at(position);
+    for (qsizetype position = common; position < nextRecords.size(); ++position) {
+        const DayRecord &added = nextRecords.at(position);
         if (added.dayKey != latest || !holdsUsageOnly(added))
             return FocusRuntimeBackupChange::Lasting;
         hasUsage = true;

@@ -20,8 +20,8 @@ void FocusRuntimeBackupFloor::raiseTo(const FocusRuntimeSnapshot &adopted)
 {
     const std::lock_guard lock(m_lock);
     m_floor = Extent {.controlIDs = controlIDsOf(adopted.controls),
-        .dayRecords = adopted.dayRecords.size(),
-        .dailyScoreRecords = adopted.dailyScoreRecords.size()};
+        .dayRecords = adopted.dayActivity.dayRecords.size(),
+        .dailyScoreRecords = adopted.dayActivity.dailyScoreRecords.size()};
 }
 
 void FocusRuntimeBackupFloor::acceptControls(const QList<Control> &controls)
@@ -44,9 +44,9 @@ std::optional<QString> FocusRuntimeBackupFloor::shortfall(const FocusRuntimeSnap
         return std::nullopt;
     if (!controlIDsOf(snapshot.controls).contains(m_floor->controlIDs))
         return u"controls"_s;
-    if (snapshot.dayRecords.size() < m_floor->dayRecords)
+    if (snapshot.dayActivity.dayRecords.size() < m_floor->dayRecords)
         return u"day_records"_s;
-    if (snapshot.dailyScoreRecords.size() < m_floor->dailyScoreRecords)
+    if (snapshot.dayActivity.dailyScoreRecords.size() < m_floor->dailyScoreRecords)
         return u"daily_scores"_s;
     return std::nullopt;
 }

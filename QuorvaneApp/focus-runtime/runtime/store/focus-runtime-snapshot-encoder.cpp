@@ -50,17 +50,18 @@ bool isSameDayRecord(const DayRecord &a, const DayRecord &b)
 QByteArray FocusRuntimeSnapshotEncoder::snapshotText(const FocusRuntimeSnapshot &snapshot)
 {
     FocusRuntimeSnapshot withoutRecords = snapshot;
-    withoutRecords.dayRecords.clear();
-    return withDayRecords(
-        dumpJson(withoutRecords.toJson(DateEncoding::SecondsSinceReference)), snapshot.dayRecords, m_snapshotLengths);
+    withoutRecords.dayActivity.dayRecords.clear();
+    return withDayRecords(dumpJson(withoutRecords.toJson(DateEncoding::SecondsSinceReference)),
+        snapshot.dayActivity.dayRecords, m_snapshotLengths);
 }
 
 QByteArray FocusRuntimeSnapshotEncoder::accountDataText(const FocusRuntimeAccountData &data)
 {
     FocusRuntimeAccountData withoutRecords = data;
-    withoutRecords.dayRecords.clear();
+    withoutRecords.dayActivity.dayRecords.clear();
     const QuorvaneJSONCoder coder(DateEncoding::SecondsSinceReference);
-    return withDayRecords(dumpJson(coder.encodeToJson(withoutRecords)), data.dayRecords, m_accountDataLengths);
+    return withDayRecords(
+        dumpJson(coder.encodeToJson(withoutRecords)), data.dayActivity.dayRecords, m_accountDataLengths);
 }
 
 QByteArray FocusRuntimeSnapshotEncoder::withDayRecords(

@@ -67,7 +67,7 @@ FocusRuntimeSnapshot FocusRuntimeStore::claimLegacyData(const FocusRuntimeSnapsh
         if (legacyOwner && entry.key() == *legacyOwner) {
             record.controls = snapshot.controls;
             record.activeControlID = snapshot.activeControlID;
-            record.streakHistory = snapshot.streakHistory;
+            record.dayActivity.streakHistory = snapshot.dayActivity.streakHistory;
             record.frictionPreference = snapshot.frictionPreference;
         }
         mergeAndSaveAccountData(record, entry.key());
@@ -154,9 +154,9 @@ std::optional<QString> FocusRuntimeStore::resolveLegacyOwner(
     QList<QString> mostReferencing;
     for (auto entry = activities.cbegin(); entry != activities.cend(); ++entry) {
         const FocusRuntimeLegacyAccountActivity &activity = entry.value();
-        const qsizetype count = countReferencing(activity.dayRecords, controlIDs)
-            + countReferencing(activity.journeyEvents, controlIDs)
-            + countReferencing(activity.allowedSessionEvidence, controlIDs);
+        const qsizetype count = countReferencing(activity.dayActivity.dayRecords, controlIDs)
+            + countReferencing(activity.dayActivity.journeyEvents, controlIDs)
+            + countReferencing(activity.dayActivity.allowedSessionEvidence, controlIDs);
         if (count > largestCount) {
             largestCount = count;
             mostReferencing = {entry.key()};

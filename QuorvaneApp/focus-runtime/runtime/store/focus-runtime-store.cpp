@@ -281,7 +281,8 @@ FocusRuntimeSaveReport FocusRuntimeStore::save(const FocusRuntimeSnapshot &snaps
         FocusRuntimeSnapshot owned = snapshot;
         // The backup keeps its copy for a while; sharing the caller's list, it would make the caller's next change
         // of a record copy the whole history on its own thread.
-        owned.dayRecords = QList<DayRecord>(snapshot.dayRecords.cbegin(), snapshot.dayRecords.cend());
+        owned.dayActivity.dayRecords
+            = QList<DayRecord>(snapshot.dayActivity.dayRecords.cbegin(), snapshot.dayActivity.dayRecords.cend());
         if (!owned.ownerUserID)
             owned.ownerUserID = ownerOfUnownedSnapshot(now);
         return saveOnWriter(std::move(owned), now);
@@ -334,11 +335,11 @@ void FocusRuntimeStore::writeWaitingSave() const
         // A list shared with the main thread would make its next change of a record copy the whole history, and
         // the backup keeps what it is given for a while.
         if (waiting->dayRecords) {
-            waiting->snapshot.dayRecords = waiting->dayRecords->records();
+            waiting->snapshot.dayActivity.dayRecords = waiting->dayRecords->records();
             waiting->dayRecords.reset();
         } else {
-            waiting->snapshot.dayRecords
-                = QList<DayRecord>(waiting->snapshot.dayRecords.cbegin(), waiting->snapshot.dayRecords.cend());
+            waiting->snapshot.dayActivity.dayRecords = QList<DayRecord>(
+                waiting->snapshot.dayActivity.dayRecords.cbegin(), waiting->snapshot.dayActivity.dayRecords.cend());
         }
         if (!waiting->snapshot.ownerUserID)
             waiting->snapshot.ownerUserID = ownerOfUnownedSnapshot(waiting->now);

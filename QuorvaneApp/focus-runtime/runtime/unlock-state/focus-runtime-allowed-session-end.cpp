@@ -43,7 +43,8 @@ void FocusRuntimeUnlockRequests::stopAllowedSession()
     const Date moment = now();
     FocusRuntimeSnapshot snapshot = m_host.makeSnapshot();
     snapshot.activeSession.reset();
-    snapshot.allowedSessionEvidence = markingEndedEarly(snapshot.allowedSessionEvidence, session, moment);
+    snapshot.dayActivity.allowedSessionEvidence
+        = markingEndedEarly(snapshot.dayActivity.allowedSessionEvidence, session, moment);
 
     FocusRuntimeSaveReport report;
     try {
@@ -56,7 +57,7 @@ void FocusRuntimeUnlockRequests::stopAllowedSession()
     m_host.cancelScheduledSnapshotPersistence();
     {
         const FocusRuntimeAccountActivityScope scope(m_host);
-        m_dayActivity.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
+        m_dayActivity.setAllowedSessionEvidence(snapshot.dayActivity.allowedSessionEvidence);
         m_unlockState.setActiveSession(std::nullopt);
     }
     m_host.reportSaveShortfall(report);

@@ -63,13 +63,14 @@ bool FocusRuntimeUnlockRequests::grantAllowedSession(
         throwStale();
 
     FocusRuntimeSnapshot snapshot = m_host.makeSnapshot();
-    if (std::any_of(snapshot.allowedSessionEvidence.cbegin(), snapshot.allowedSessionEvidence.cend(),
+    FocusRuntimeDayActivityData &activity = snapshot.dayActivity;
+    if (std::any_of(activity.allowedSessionEvidence.cbegin(), activity.allowedSessionEvidence.cend(),
             [&](const QuorvaneAllowedSessionEvidence &evidence) { return evidence.id == request.id; }))
         throw FocusAllowedSessionGrantError(FocusAllowedSessionGrantError::Case::AlreadyEnded);
 
     // The session this grant replaces stops here; its evidence must not claim the rest of its granted time.
     if (m_unlockState.activeSession()) {
-        for (QuorvaneAllowedSessionEvidence &evidence : snapshot.allowedSessionEvidence) {
+        for (QuorvaneAllowedSessionEvidence &evidence : activity.allowedSessionEvidence) {
             if (evidence.id == m_unlockState.activeSession()->id)
                 evidence = evidence.endingEarly(now);
         }
@@ -85,10 +86,10 @@ bool FocusRuntimeUnlockRequests::grantAllowedSession(
 
     const bool isOverLimit = request.kind == QuorvaneInterruptionFlowKind::OverLimit;
     if (isOverLimit)
-        snapshot.dayRecords = DayRecord::incrementOverLimitUnlocks(
-            request.sourceControlIDs, snapshot.dayRecords, now, m_host.calendar());
-    snapshot.dayRecords
-        = DayRecord::incrementGrantedSessions(request.sourceControlIDs, snapshot.dayRecords, now, m_host.calendar());
+        activity.dayRecords = DayRecord::incrementOverLimitUnlocks(
+            request.sourceControlIDs, activity.dayRecords, now, m_host.calendar());
+    activity.dayRecords
+        = DayRecord::incrementGrantedSessions(request.sourceControlIDs, activity.dayRecords, now, m_host.calendar());
 
     const QuorvaneJourneyPath path = isOverLimit ? QuorvaneJourneyPath::Breaker : QuorvaneJourneyPath::Friction;
     QList<QUuid> distinctControlIDs;
@@ -97,16 +98,16 @@ bool FocusRuntimeUnlockRequests::grantAllowedSession(
             distinctControlIDs.append(controlID);
     }
     for (const QUuid &controlID : std::as_const(distinctControlIDs)) {
-        snapshot.allowedSessionEvidence.append(QuorvaneAllowedSessionEvidence {.id = request.id,
+        activity.allowedSessionEvidence.append(QuorvaneAllowedSessionEvidence {.id = request.id,
             .controlID = controlID,
             .startedAt = now,
             .grantedDuration = grantedDuration,
             .endedEarlyAt = std::nullopt});
         for (const QuorvaneJourneyStage stage :
             {QuorvaneJourneyStage::RequirementCompleted, QuorvaneJourneyStage::AllowedSessionStarted}) {
-            if (hasJourneyEvent(snapshot.journeyEvents, request.id, controlID, stage))
+            if (hasJourneyEvent(activity.journeyEvents, request.id, controlID, stage))
                 continue;
-            snapshot.journeyEvents.append(QuorvaneJourneyEvent {.id = QUuid::createUuid(),
+            activity.journeyEvents.append(QuorvaneJourneyEvent {.id = QUuid::createUuid(),
                 .journeyID = request.id,
                 .controlID = controlID,
                 .path = path,
@@ -121,9 +122,9 @@ bool FocusRuntimeUnlockRequests::grantAllowedSession(
     const FocusRuntimeSaveReport report = m_host.writableStore().save(snapshot);
     {
         const FocusRuntimeAccountActivityScope scope(m_host);
-        m_dayActivity.setDayRecords(snapshot.dayRecords);
-        m_dayActivity.setJourneyEvents(snapshot.journeyEvents);
-        m_dayActivity.setAllowedSessionEvidence(snapshot.allowedSessionEvidence);
+        m_dayActivity.setDayRecords(activity.dayRecords);
+        m_dayActivity.setJourneyEvents(activity.journeyEvents);
+        m_dayActivity.setAllowedSessionEvidence(activity.allowedSessionEvidence);
         m_unlockState.setActiveSession(snapshot.activeSession);
         m_unlockState.setPendingUnlockRequests(snapshot.pendingUnlockRequests);
     }
