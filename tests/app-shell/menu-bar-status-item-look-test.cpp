@@ -2,6 +2,7 @@
 
 #include "qt-printers.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -16,6 +17,28 @@ namespace quorvane {
 namespace {
 
 using namespace MenuBarStatusItemLook;
+
+/// Saves `logo` enlarged eight times, as a tray shows it on a light panel (`<base>-light.png`) and in the panel's
+/// colour on a dark one (`<base>-dark.png`).
+void saveOnPanels(const QImage &logo, const QString &base)
+{
+    for (const bool isDark : {false, true}) {
+        QImage ink = logo;
+        ink.setDevicePixelRatio(1.0);
+        if (isDark) {
+            QPainter painter(&ink);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(ink.rect(), Qt::white);
+        }
+        QImage panel(ink.size() * 8, QImage::Format_RGB32);
+        panel.fill(isDark ? QColor(0x30, 0x30, 0x30) : QColor(0xf0, 0xf0, 0xf0));
+        {
+            QPainter painter(&panel);
+            painter.drawImage(panel.rect(), ink);
+        }
+        panel.save(base + (isDark ? u"-dark.png"_s : u"-light.png"_s));
+    }
+}
 
 TEST(MenuBarStatusItemLook, countdownWakesJustAfterEachWholeSecond)
 {
@@ -94,13 +117,43 @@ TEST(MenuBarStatusItemLook, environmentAndMonitoringMarkTheLogo)
     const QRect lowerHalf(0, 16, 32, 16);
     EXPECT_LT(inkIn(badged, badgeArea), inkIn(logo, badgeArea));
     EXPECT_EQ(inkIn(badged, lowerHalf), inkIn(logo, lowerHalf));
+}
 
-    // The heavy weight, not the heaviest, at 7.5 device-independent pixels whatever the image's resolution.
-    for (const int dpi : {72, 96, 144}) {
-        SCOPED_TRACE(dpi);
-        const QFont font = badgeFont(dpi);
-        EXPECT_EQ(font.weight(), QFont::ExtraBold);
-        EXPECT_DOUBLE_EQ(font.pointSizeF() * dpi / 72.0, 7.5);
+// Each build's letter is cut out of the badge's box and nowhere else, at every pixel ratio, and the letters differ.
+TEST(MenuBarStatusItemLook, badgeLettersAreCutOutOfTheirBoxOnly)
+{
+    EXPECT_TRUE(badgeLetterPath(QChar(u'X')).isEmpty());
+    const QRectF badgeBox(4.5, 0.0, 7.0, 8.0);
+    const QString screens = QStringLiteral(QUORVANE_SCREENS_DIRECTORY) + u"/app-shell"_s;
+    QDir().mkpath(screens);
+    for (const double ratio : {1.0, 2.0}) {
+        const QImage logo = logoImage(ratio);
+        ASSERT_FALSE(logo.isNull());
+        QList<QImage> cutOuts;
+        for (const QChar letter : {QChar(u'D'), QChar(u'S')}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", letter " << QString(letter).toStdString());
+            const QPainterPath path = badgeLetterPath(letter);
+            EXPECT_TRUE(badgeBox.contains(path.boundingRect()));
+            // Centred in the box, as text aligned there stood.
+            EXPECT_NEAR(path.boundingRect().center().x(), badgeBox.center().x(), 0.3);
+            const QImage badged = badgedLogoImage(logo, letter);
+            // The pixels the box touches, with one of anti-aliasing around it.
+            const QRect touched
+                = QRectF(badgeBox.topLeft() * ratio, badgeBox.size() * ratio).toAlignedRect().adjusted(-1, -1, 1, 1);
+            int cutPixels = 0;
+            for (int y = 0; y < logo.height(); ++y) {
+                for (int x = 0; x < logo.width(); ++x) {
+                    if (!touched.contains(x, y))
+                        ASSERT_EQ(badged.pixel(x, y), logo.pixel(x, y)) << x << "," << y;
+                    else if (qAlpha(badged.pixel(x, y)) < qAlpha(logo.pixel(x, y)))
+                        ++cutPixels;
+                }
+            }
+            EXPECT_GT(cutPixels, 0);
+            cutOuts.append(badged);
+            saveOnPanels(badged, screens + u"/status-item-logo-%1-%2x"_s.arg(letter).arg(ratio));
+        }
+        EXPECT_NE(cutOuts.at(0), cutOuts.at(1));
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +18,6 @@ namespace quorvane::MenuBarStatusItemLook {
 namespace {
 
 constexpr int countdownPixelSize = 14;
-constexpr double badgePixelSize = 7.5;
 constexpr double countdownWakeMargin = 0.02;
 constexpr double countdownLeastFraction = 0.01;
 /// The badge's box in the 16-point logo, from the top-left corner.
@@ -24,6 +25,48 @@ constexpr double badgeX = 4.5;
 constexpr double badgeY = 0.0;
 constexpr double badgeWidth = 7.0;
 constexpr double badgeHeight = 8.0;
+
+/// One step of a glyph outline in font units (1,000 to the em, y down from the baseline): a move or a line to
+/// (x, y), or a quadratic curve through (x, y) to (endX, endY).
+struct GlyphStep {
+    enum class Kind { Move, Line, Curve } kind;
+    double x;
+    double y;
+    double endX = 0;
+    double endY = 0;
+};
+
+struct BadgeGlyph {
+    QChar letter;
+    double advance;
+    std::span<const GlyphStep> outline;
+};
+
+using enum GlyphStep::Kind;
+
+// The capitals of Noto Sans ExtraBold (SIL Open Font License 1.1).
+constexpr GlyphStep glyphD[] = {{Move, 682, -368}, {Curve, 682, -245, 636, -163.5}, {Curve, 590, -82, 504, -41},
+    {Curve, 418, 0, 299, 0}, {Line, 84, 0}, {Line, 84, -714}, {Line, 319, -714}, {Curve, 489, -714, 585.5, -625.5},
+    {Curve, 682, -537, 682, -368}, {Move, 506, -362}, {Curve, 506, -471, 460, -523}, {Curve, 414, -575, 324, -575},
+    {Line, 254, -575}, {Line, 254, -140}, {Line, 309, -140}, {Curve, 410, -140, 458, -195.5},
+    {Curve, 506, -251, 506, -362}};
+constexpr GlyphStep glyphS[] = {{Move, 526, -207}, {Curve, 526, -146, 496, -96.5}, {Curve, 466, -47, 406, -18.5},
+    {Curve, 346, 10, 255, 10}, {Curve, 192, 10, 142, -1}, {Curve, 92, -12, 45, -34}, {Line, 45, -189},
+    {Curve, 99, -164, 155.5, -147}, {Curve, 212, -130, 264, -130}, {Curve, 313, -130, 335, -148.5},
+    {Curve, 357, -167, 357, -195}, {Curve, 357, -229, 322, -250.5}, {Curve, 287, -272, 223, -302},
+    {Curve, 181, -321, 141.5, -347.5}, {Curve, 102, -374, 77, -414.5}, {Curve, 52, -455, 52, -518},
+    {Curve, 52, -618, 121.5, -671}, {Curve, 191, -724, 306, -724}, {Curve, 368, -724, 421, -709.5},
+    {Curve, 474, -695, 525, -674}, {Line, 471, -541}, {Curve, 423, -562, 381.5, -573.5}, {Curve, 340, -585, 301, -585},
+    {Curve, 260, -585, 240, -568}, {Curve, 220, -551, 220, -525}, {Curve, 220, -504, 234, -488.5},
+    {Curve, 248, -473, 278, -457}, {Curve, 308, -441, 357, -418}, {Curve, 410, -394, 448, -366},
+    {Curve, 486, -338, 506, -300.5}, {Curve, 526, -263, 526, -207}};
+constexpr BadgeGlyph badgeGlyphs[] = {{QChar(u'D'), 737, glyphD}, {QChar(u'S'), 563, glyphS}};
+
+/// Pixels to the letters' em: the badge's letter of 7.5 pixels as font engines draw it, at a whole pixel size.
+constexpr double badgeEm = 8.0;
+/// Where text centred in the badge's box stands: the line of the font's ascent and descent (1,069 and 293 to the
+/// 1,000) rounded up to whole pixels and centred in the box, the baseline at the ascent below its top.
+constexpr double badgeBaseline = badgeY + (badgeHeight - 11.0) / 2.0 + 8.546875;
 
 } // namespace
 
@@ -120,14 +163,32 @@ QImage logoImage(double devicePixelRatio)
     return image;
 }
 
-QFont badgeFont(int logicalDpiY)
+QPainterPath badgeLetterPath(QChar letter)
 {
-    // Sizes are in device-independent pixels; the image's pixel ratio scales them to the pixels underneath, and
-    // fractional pixel sizes only exist as point sizes at the image's resolution.
-    QFont font;
-    font.setPointSizeF(badgePixelSize * 72.0 / logicalDpiY);
-    font.setWeight(QFont::ExtraBold);
-    return font;
+    const auto glyph = std::find_if(std::begin(badgeGlyphs), std::end(badgeGlyphs),
+        [letter](const BadgeGlyph &candidate) { return candidate.letter == letter; });
+    QPainterPath path;
+    if (glyph == std::end(badgeGlyphs))
+        return path;
+    const double scale = badgeEm / 1000.0;
+    const double left = badgeX + (badgeWidth - glyph->advance * scale) / 2.0;
+    const auto at = [&](double x, double y) { return QPointF(left + x * scale, badgeBaseline + y * scale); };
+    for (const GlyphStep &step : glyph->outline) {
+        switch (step.kind) {
+        case Move:
+            path.closeSubpath();
+            path.moveTo(at(step.x, step.y));
+            break;
+        case Line:
+            path.lineTo(at(step.x, step.y));
+            break;
+        case Curve:
+            path.quadTo(at(step.x, step.y), at(step.endX, step.endY));
+            break;
+        }
+    }
+    path.closeSubpath();
+    return path;
 }
 
 QImage badgedLogoImage(const QImage &base, std::optional<QChar> badge)
@@ -137,13 +198,11 @@ QImage badgedLogoImage(const QImage &base, std::optional<QChar> badge)
     QImage image = base.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (!badge)
         return image;
+    // The image's pixel ratio scales the logo's points to the pixels underneath.
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(badgeFont(image.logicalDpiY()));
     painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(badgeX, badgeY, badgeWidth, badgeHeight), Qt::AlignCenter, QString(*badge));
+    painter.fillPath(badgeLetterPath(*badge), Qt::black);
     return image;
 }
 

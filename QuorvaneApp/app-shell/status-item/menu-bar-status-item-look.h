@@ -7,6 +7,7 @@
 #include <QChar>
 #include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QString>
 
 #include <optional>
@@ -68,8 +69,10 @@ inline constexpr char16_t logoResourcePath[] = u":/Quorvane/Mac/icons/menu-bar-l
 /// The logo at `logoSize` points and the given pixel ratio, in black on transparent; null when the resource cannot
 /// be read.
 [[nodiscard]] QImage logoImage(double devicePixelRatio);
-/// The badge letter's font for an image of `logicalDpiY`: the heavy weight, sized in device-independent pixels.
-[[nodiscard]] QFont badgeFont(int logicalDpiY);
+/// The outline of a badge letter ("D" or "S") in the logo's points, centred in the badge's box; empty for any other
+/// letter. An outline of its own, where text would load the desktop's fonts for one letter at launch, before any
+/// window needs them.
+[[nodiscard]] QPainterPath badgeLetterPath(QChar letter);
 /// A copy of `base`, with `badge` cut out of its upper middle when there is one. Null for a null base.
 [[nodiscard]] QImage badgedLogoImage(const QImage &base, std::optional<QChar> badge);
 
