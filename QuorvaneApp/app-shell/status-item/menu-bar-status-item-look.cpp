@@ -44,7 +44,9 @@ struct BadgeGlyph {
 
 using enum GlyphStep::Kind;
 
-// The capitals of Noto Sans ExtraBold (SIL Open Font License 1.1).
+// The capitals of Noto Sans ExtraBold, in its units of 1,000 to the em. Copyright 2022 The Noto Project Authors
+// (https://github.com/notofonts/latin-greek-cyrillic); used under the SIL Open Font License 1.1
+// (https://openfontlicense.org).
 constexpr GlyphStep glyphD[] = {{Move, 682, -368}, {Curve, 682, -245, 636, -163.5}, {Curve, 590, -82, 504, -41},
     {Curve, 418, 0, 299, 0}, {Line, 84, 0}, {Line, 84, -714}, {Line, 319, -714}, {Curve, 489, -714, 585.5, -625.5},
     {Curve, 682, -537, 682, -368}, {Move, 506, -362}, {Curve, 506, -471, 460, -523}, {Curve, 414, -575, 324, -575},
