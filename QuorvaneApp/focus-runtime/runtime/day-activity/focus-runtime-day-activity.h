@@ -53,8 +53,6 @@ public:
         return m_dailyScoreObservationStartedDayKey;
     }
     [[nodiscard]] const QList<QString> &dailyScoreIneligibleDayKeys() const { return m_dailyScoreIneligibleDayKeys; }
-    /// While raised, a replaced list of day records is not saved on its own.
-    [[nodiscard]] bool isDeferringUsagePersistence() const { return m_isDeferringUsagePersistence; }
 
     void setDayRecords(QList<DayRecord> dayRecords);
     /// Counts `seconds` on `url` into today's records of the controls in force, in place; true when a record
@@ -73,7 +71,6 @@ public:
     void setAllowedSessionEvidence(QList<QuorvaneAllowedSessionEvidence> evidence);
     void setDailyScoreObservationStartedDayKey(std::optional<QString> dayKey);
     void setDailyScoreIneligibleDayKeys(QList<QString> dayKeys);
-    void setDeferringUsagePersistence(bool isDeferring);
     void setUsageSnapshot(UsageSnapshot snapshot);
     void setMonitorStatusLine(QString line);
     /// Usage was counted that the save has not been handed yet.
@@ -105,7 +102,6 @@ private:
     QList<QuorvaneAllowedSessionEvidence> m_allowedSessionEvidence;
     std::optional<QString> m_dailyScoreObservationStartedDayKey;
     QList<QString> m_dailyScoreIneligibleDayKeys;
-    bool m_isDeferringUsagePersistence = false;
 };
 
 } // namespace quorvane
