@@ -4,7 +4,6 @@
 
 #include "browser-monitoring/automation/browser-automation.h"
 #include "browser-monitoring/browsers/supported-browser.h"
-#include "focus-runtime/runtime/focus-runtime-account-activity-scope.h"
 #include "focus-runtime/streak/focus-streak-days.h"
 
 #include "apple-events/apple-event-send-error.h"
@@ -442,29 +441,22 @@ std::unique_ptr<FocusRuntime> makePreviewFocusRuntime(PreviewRuntimeKind kind, c
     try {
         (void)store->save(snapshot);
     } catch (const Error &) {
-        // The runtime still starts from the sample state published below.
+        // The runtime then starts as a launch over an empty store does.
     }
 
     environment.loginItem = std::make_shared<InMemoryLoginItem>();
     environment.isApplicationInstalled = [](const QString &) { return false; };
     environment.blockedPageServer = nullptr;
-    // Every later check of the browsers (the onboarding page's, a refresh) answers with the samples too, so a preview
-    // never shows what the machine it runs on happens to have.
+    environment.monitorStatusLine = previewMonitorStatusLine(kind);
+    // Every check of the browsers (the launch's below, the onboarding page's, a refresh) answers with the samples, so
+    // a preview never shows what the machine it runs on happens to have.
     environment.browserCheckAnswers = [kind, arguments] { return previewCheckedBrowserSurfaces(kind, arguments); };
     auto runtime = std::make_unique<FocusRuntime>(
         store, std::move(accountService), makeNoBrowserAutomation(clock), std::move(environment));
-    // Published as a loaded account's data, so that every observer sees it as it would see a real account's, and
-    // nothing is saved for it.
-    {
-        const FocusRuntime::AccountActivityScope scope(*runtime);
-        runtime->controlList().commit(snapshot.controls, snapshot.activeControlID, std::nullopt);
-        runtime->dayActivity().setDayRecords(snapshot.dayActivity.dayRecords);
-        runtime->dayActivity().setStreakHistory(snapshot.dayActivity.streakHistory);
-        runtime->dayActivity().setDailyScoreRecords(snapshot.dayActivity.dailyScoreRecords);
-        runtime->dayActivity().setJourneyEvents(snapshot.dayActivity.journeyEvents);
-    }
-    runtime->browsers().setSurfaces(previewCheckedBrowserSurfaces(kind, arguments));
-    runtime->dayActivity().setMonitorStatusLine(previewMonitorStatusLine(kind));
+    // The sample data belongs to no account: it is shown as a loaded account's data, so that every observer sees
+    // it as it would see a real account's, and nothing is saved for it.
+    runtime->accountActivation().loadStoredSnapshot();
+    runtime->browserEnforcement().refreshBrowserSurfaces();
     runtime->usage().refreshUsageSnapshot();
     if (has(arguments, u"--preview-mac-onboarding-setup") && has(arguments, u"--preview-mac-onboarding-error"))
         runtime->setLastErrorMessage(

@@ -56,8 +56,9 @@ namespace PreviewRuntimeBuilder {
 [[nodiscard]] FocusRuntimeSnapshot previewSnapshot(
     PreviewRuntimeKind kind, const QStringList &arguments, Date now, const Calendar &calendar);
 
-/// Opens a fresh suite in `directory`, seeds it and builds the runtime over it, with the sample state published
-/// through the runtime's own setters. The runtime reaches no browser, starts no login item and writes no backup.
+/// Opens a fresh suite in `directory`, saves the sample snapshot into it and builds the runtime over it, which loads
+/// the snapshot and checks the browsers against the samples. The runtime reaches no browser, starts no login item and
+/// writes no backup.
 /// Stops the process when the suite cannot be created. `environment.clock` gives the moment of seeding.
 [[nodiscard]] std::unique_ptr<FocusRuntime> makePreviewFocusRuntime(PreviewRuntimeKind kind,
     const QStringList &arguments, const QString &directory, QuorvaneAccountService accountService,

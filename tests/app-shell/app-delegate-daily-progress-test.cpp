@@ -29,7 +29,7 @@ TEST_F(DailyProgressPublishing, theDaysThatResolveNowAreInTheStreakItPublishes)
     control.id = QUuid::createUuid();
     control.name = u"Evening news"_s;
     control.createdAt = host.m_scheduler.now().addingSeconds(-3 * 86400);
-    quorvane::testing::seedRuntime(host.runtime(), [&](auto &state) { state.controls = {control}; });
+    quorvane::testing::commitControls(host.runtime(), {control}, host.m_scheduler.now());
     // The last run watched this day; the next launch comes a day later, when the day has ended unscored.
     (void)host.runtime().usage().resolvePendingDailyScores(host.m_scheduler.now(), host.runtime().calendar());
     host.m_scheduler.setWallClock(host.m_scheduler.now().addingSeconds(86400));

@@ -203,6 +203,10 @@ TEST_F(OnboardingWindowController, windowClosedElsewhereReportsGoneThenDismissed
 
 TEST_F(OnboardingWindowController, hostedViewActionsReachTheCallbacksOnlyWhileTheControllerLives)
 {
+    answerBrowserChecks({{.browser = SupportedBrowser::GoogleChrome,
+        .status = BrowserAutomationStatus::Authorized,
+        .isInstalled = true,
+        .isIncludedInBlocking = true}});
     auto recorded = std::make_unique<RecordedController>(environment());
     recorded->controller.show(MacOnboardingStep::Setup);
     // A ready browser and the login item on let the finish page complete; the refresh of the appearance is over.
@@ -210,10 +214,7 @@ TEST_F(OnboardingWindowController, hostedViewActionsReachTheCallbacksOnlyWhileTh
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_FALSE(runtime().browserEnforcement().isRefreshingBrowserSurfaces());
     runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, now());
-    runtime().browsers().setSurfaces({{.browser = SupportedBrowser::GoogleChrome,
-        .status = BrowserAutomationStatus::Authorized,
-        .isInstalled = true,
-        .isIncludedInBlocking = true}});
+    runtime().browserEnforcement().refreshBrowserSurfaces();
     runtime().setLaunchesAtLogin(true);
     QPointer<MacOnboardingWindowView> view = recorded->controller.rootView();
     view->finish()->complete();

@@ -207,18 +207,10 @@ TEST_F(BrowserMonitoringLoop, sessionUsageCountsAwakeTimeOnly)
     FocusRuntime &live = runtime();
     // Without the loop, whose ticks would find no browser and drop the session's mark.
     live.browserEnforcement().suspendMonitoringSignedOut();
-    FocusAllowedSessionRequest request;
-    request.id = QUuid::createUuid();
-    request.controlID = loopVideoControlID;
-    request.sourceControlIDs = {loopVideoControlID};
-    request.sessionMinutes = 10;
-    request.returnURL = QUrl(u"https://video.example/"_s);
-    request.readyAt = m_scheduler.now();
-    request.createdAt = m_scheduler.now();
-    request.matchedDomain = u"video.example"_s;
-    request.browserBundleIdentifier = chromeID;
-    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {request}; });
-    ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"video.example"_s}, m_scheduler.now()));
+    const std::optional<FocusAllowedSession> session
+        = quorvane::testing::grantSession(live, m_scheduler, QUrl(u"https://video.example/"_s));
+    ASSERT_TRUE(session);
+    ASSERT_EQ(session->endsAt.secondsSince(session->startedAt), 600.0);
 
     const QUrl page(u"https://video.example/watch"_s);
     live.usage().accountUsage(page, m_scheduler.now());

@@ -81,8 +81,19 @@ protected:
                 = [this](const QString &bundle) { return !m_world.notInstalled.contains(bundle); },
                 .blockedPageServer = m_server.get(),
                 .blockedPageURLSources = sources(),
+                .browserCheckAnswers = m_browserCheckAnswers
+                    ? std::function<QList<BrowserInstrumentSurface>()>([this] { return *m_browserCheckAnswers; })
+                    : nullptr,
                 .onboardingWindow = {.isShown = [this] { return m_isOnboardingWindowShown; },
                     .bringForward = [this] { ++m_onboardingWindowBroughtForward; }}});
+    }
+
+    /// From the launch on, every check of the browsers finds `surfaces` instead of asking the simulated browsers.
+    /// Before the runtime is made; later calls change what the next check finds.
+    void answerBrowserChecks(QList<BrowserInstrumentSurface> surfaces)
+    {
+        EXPECT_TRUE(!m_runtime || m_browserCheckAnswers) << "the runtime already asks the simulated browsers";
+        m_browserCheckAnswers = std::move(surfaces);
     }
 
     FocusRuntime &runtime()
@@ -160,6 +171,7 @@ protected:
     std::shared_ptr<LoginItemService> m_loginItemService = m_loginItem;
     SimulatedBrowserWorld m_world;
     std::unique_ptr<BlockedPageLocalServer> m_server;
+    std::optional<QList<BrowserInstrumentSurface>> m_browserCheckAnswers;
     std::unique_ptr<FocusRuntime> m_runtime;
     /// The onboarding window as the runtime sees it: shown or not, and how often it was brought forward.
     bool m_isOnboardingWindowShown = false;

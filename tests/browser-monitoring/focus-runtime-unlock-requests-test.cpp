@@ -197,7 +197,7 @@ TEST_F(UnlockRuntime, composedRequestOffersWhatThePlanAllows)
         EXPECT_EQ(request.sourceControlIDs, QList<QUuid> {newsID});
         EXPECT_EQ(request.returnURL, articleURL);
         EXPECT_EQ(request.timedWaitID, std::nullopt);
-        quorvane::testing::seedRuntime(unlockRuntime(), [&](auto &state) { state.pendingUnlockRequests = {}; });
+        unlockRuntime().unlockRequests().removePendingUnlockRequest(request.id);
     }
 }
 
@@ -355,15 +355,14 @@ TEST_F(UnlockRuntime, appURLActionsMoveTheTabAndShowRefusalsInTheApp)
 
 TEST_F(UnlockRuntime, sessionStartRefusalsLeaveTheRightState)
 {
-    start({frictionControl()});
+    start({frictionControl(), control(QUuid::createUuid(), {u"video.example"_s}, someTime(30, 5), Date {7.5e8})});
     FocusRuntime &live = unlockRuntime();
     const FocusAllowedSessionRequest request = blocked();
 
     // The request's controls no longer exist.
-    FocusAllowedSessionRequest orphan = request;
-    orphan.id = QUuid::createUuid();
-    orphan.sourceControlIDs = {QUuid::createUuid()};
-    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {request, orphan}; });
+    const FocusAllowedSessionRequest orphan = blocked(QUrl(u"https://video.example/"_s), chromeTab(u"10"_s));
+    live.applyControlMutation({frictionControl()}, newsID, std::nullopt, std::nullopt, now());
+    ASSERT_EQ(live.pendingUnlockRequests(), (QList<FocusAllowedSessionRequest> {request, orphan}));
     m_scheduler.advance(15);
     EXPECT_EQ(live.unlockRequests().startAllowedSession(orphan, now()),
         Response::failed(u"the related control could not be found anymore"_s, Reason::ControlUnavailable));

@@ -347,9 +347,8 @@ TEST_F(ComposerFlow, aNewControlStartsFromTheLastValidFrictionChoice)
     const QList<QuorvaneControlFrictionConfiguration> chosen {
         {QuorvaneControlFrictionPreset::ShortWait, QuorvaneControlFrictionSettings::wait(30)},
         {QuorvaneControlFrictionPreset::MindfulBreath, QuorvaneControlFrictionSettings::mindfulBreath(3)}};
-    quorvane::testing::seedRuntime(runtime(), [&](auto &state) {
-        state.frictionPreference = QuorvaneFrictionPreference {chosen, 3};
-    });
+    runtime().applyControlMutation(
+        runtime().controls(), runtime().activeControlID(), std::nullopt, QuorvaneFrictionPreference {chosen, 3}, now());
     auto remembered = makeComposer();
     EXPECT_EQ(remembered->draft().frictionStackCount, 3);
     EXPECT_EQ(remembered->draft().frictionConfigurations, chosen);

@@ -7,9 +7,9 @@
 #include "controls/menu-bar-controls-styles.h"
 #include "controls/settings-hardened-quitting-model.h"
 #include "ledger/calendar/quorvane-day-key.h"
-#include "runtime-seeding.h"
 #include "popup-chrome/menu-bar-native-action-menu.h"
 #include "popup-chrome/view-theme.h"
+#include "runtime-seeding.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -125,8 +125,8 @@ TEST_F(ControlsPages, aCompletedCardsRestartMenuHoldsOneItemNamedForItsDuration)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Control made = namedControl("00000000-0000-4000-8000-000000000001", u"Done"_s, secondsAgo(90 * 86400.0),
-            c.lifetime);
+        Control made
+            = namedControl("00000000-0000-4000-8000-000000000001", u"Done"_s, secondsAgo(90 * 86400.0), c.lifetime);
         made.fixedDuration = c.fixedDuration;
         const MenuBarControlsListRow row = MenuBarControlsListRows::row(made, now(), runtime().calendar());
         ASSERT_TRUE(row.isCompleted);
@@ -327,15 +327,16 @@ TEST_F(ControlsPages, detailsChooseTheirActionRowAndTellTheSites)
     EXPECT_EQ(details.actionArea(), Area::Challenge);
 
     // A session for another control leaves the lone challenge; one for this control offers to stop it.
-    FocusAllowedSession session;
-    session.endsAt = now().addingSeconds(300);
-    session.controlIDs = {uuid(u"ffffffff-0000-4000-8000-000000000000")};
-    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.activeSession = session; });
+    Control elsewhere = namedControl("ffffffff-0000-4000-8000-000000000000", u"Elsewhere"_s, secondsAgo(100));
+    elsewhere.sites = {WebsiteTarget::fromDomain(u"video.example"_s)};
+    store({ongoing, elsewhere}, ongoing.id);
+    ASSERT_TRUE(quorvane::testing::grantSession(runtime(), m_scheduler, QUrl(u"https://video.example/"_s)));
     EXPECT_EQ(details.actionArea(), Area::Challenge);
-    session.controlIDs = {ongoing.id};
-    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.activeSession = session; });
+    const std::optional<FocusAllowedSession> session
+        = quorvane::testing::grantSession(runtime(), m_scheduler, QUrl(u"https://news.example/"_s));
+    ASSERT_TRUE(session);
     EXPECT_EQ(details.actionArea(), Area::SessionActive);
-    advance(300);
+    advance(session->endsAt.secondsSince(now()));
     EXPECT_EQ(details.actionArea(), Area::Challenge);
 
     Control timed = namedControl(
@@ -359,8 +360,8 @@ TEST_F(ControlsPages, cardsAndDetailsTellTheStoredControlAndAnimateItsEdits)
     QAbstractItemModelTester tester(list.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ControlSummaryViewModel *card = list.rows()->summary(work.id);
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(list.rows()->index(0).data(MenuBarControlsListRows::SummaryRole).value<ControlSummaryViewModel *>(),
-        card);
+    EXPECT_EQ(
+        list.rows()->index(0).data(MenuBarControlsListRows::SummaryRole).value<ControlSummaryViewModel *>(), card);
 
     const struct {
         const char *place;
@@ -374,8 +375,7 @@ TEST_F(ControlsPages, cardsAndDetailsTellTheStoredControlAndAnimateItsEdits)
     } cases[] = {
         {"card", card, true, 13, 3,
             u"Ongoing, every day all day, limit news.example to 5 min per session and up to 30 min per day.",
-            u"Ongoing, every day all day, limit news.example to 10 min per session and up to 45 min per day.",
-            {6, 8}},
+            u"Ongoing, every day all day, limit news.example to 10 min per session and up to 45 min per day.", {6, 8}},
         {"details", details.summary(), false, 18, 6,
             u"Ongoing, every day all day, limit news.example. I get 5 min sessions. After my 30 min daily limit, "
             u"I'm locked out unless I ask my partner for a 6-digit code.",
@@ -445,28 +445,24 @@ TEST_F(ControlsPages, detailsFollowTheDayRecordsAndTheDay)
     EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {3, 1.0, 0, 3}));
     QSignalSpy changed(&details, &MenuBarControlDetailsViewModel::changed);
 
-    // Usage counted today changes nothing the details show.
-    DayRecord used;
-    used.controlID = daily.id;
-    used.dayKey = dayKey(0);
-    used.trackedSeconds = 60;
-    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.dayActivity.dayRecords = {used}; });
+    // Usage counted today, up to the day's limit, changes nothing the details show.
+    const QUrl site(u"https://news.example/"_s);
+    for (int second = 0; second < 30 * 60; ++second)
+        runtime().usage().recordObservedSecond(site, now());
+    ASSERT_EQ(DayRecord::find(runtime().activity().dayRecords, daily.id, dayKey(0))->trackedSeconds, 30 * 60);
     EXPECT_EQ(changed.count(), 0);
 
-    // An over-limit unlock yesterday breaks that day; the sessions granted count.
-    DayRecord broken;
-    broken.controlID = daily.id;
-    broken.dayKey = dayKey(1);
-    broken.grantedSessionCount = 2;
-    broken.overLimitUnlockCount = 1;
-    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.dayActivity.dayRecords = {used, broken}; });
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {2, 2.0 / 3.0, 2, 3}));
+    // An unlock over the limit today counts its session at once and breaks the day once the day has ended.
+    ASSERT_TRUE(quorvane::testing::grantSession(runtime(), m_scheduler, site));
+    ASSERT_EQ(DayRecord::find(runtime().activity().dayRecords, daily.id, dayKey(0))->overLimitUnlockCount, 1);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {3, 1.0, 1, 3}));
 
-    // The next day makes today one more scheduled day, kept.
+    // The next day makes that day one more scheduled day, broken.
+    changed.clear();
     advance(calendar.adding(CalendarUnit::Day, 1, today)->secondsSince(now()) + 1);
-    EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {3, 3.0 / 4.0, 2, 4}));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(details.history(), (MenuBarControlHistorySummary {3, 3.0 / 4.0, 1, 4}));
 }
 
 TEST_F(ControlsPages, theHardenedQuittingSectionFollowsTheChecklistAndItsSharedGrant)

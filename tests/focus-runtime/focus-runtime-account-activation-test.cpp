@@ -1,7 +1,6 @@
 #include "account-switch-fixture.h"
 
 #include "focus-runtime/account-data/focus-runtime-snapshot-clearing.h"
-#include "runtime-seeding.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,10 +43,9 @@ protected:
     {
         if (live.controls().isEmpty())
             live.applyControlMutation({controlOf(userID)}, controlOf(userID).id, std::nullopt, std::nullopt, now());
-        quorvane::testing::seedRuntime(live, [&](auto &state) {
-            state.dayActivity.dayRecords = DayRecord::addTrackedUsage(
-                seconds, live.controls(), live.activity().dayRecords, siteOf(userID), now(), berlin());
-        });
+        for (qint64 second = 0; second < seconds; ++second)
+            live.usage().recordObservedSecond(siteOf(userID), now());
+        live.usage().flushPendingUsagePersistence(now());
         m_scheduler.advance(1.0);
     }
 

@@ -2,7 +2,7 @@
 
 #include "focus-runtime/runtime/unlock-state/focus-allowed-session-grant-error.h"
 
-#include "runtime-seeding.h"
+#include "ledger/calendar/quorvane-day-key.h"
 
 #include <QSignalSpy>
 
@@ -15,26 +15,28 @@ using namespace testing_support;
 
 class RuntimeActions : public TwoControlsFixture {
 protected:
-    /// A normal request for the first control, ready now, as the blocked page would have made it.
-    [[nodiscard]] FocusAllowedSessionRequest readyRequest(const QUuid &id = QUuid::createUuid()) const
+    /// The request of a Chrome tab on `url`, made by the unlock requests and waited out.
+    [[nodiscard]] FocusAllowedSessionRequest readyRequest(
+        const QUrl &url = QUrl(u"https://news.example/article"_s), std::optional<BrowserTabAddress> tab = std::nullopt)
     {
-        return FocusAllowedSessionRequest {.id = id,
-            .createdAt = m_scheduler.now(),
-            .controlID = firstID,
-            .sourceControlIDs = {firstID},
-            .kind = QuorvaneInterruptionFlowKind::Normal,
-            .unlockMethod = QuorvaneOverrideMethod::LongWait,
-            .matchedDomain = u"news.example"_s,
-            .returnURL = QUrl(u"https://news.example/article"_s),
-            .browserBundleIdentifier = u"com.google.Chrome"_s,
-            .sessionMinutes = 5,
-            .readyAt = m_scheduler.now()};
+        const std::optional<FocusAllowedSessionRequest> request
+            = quorvane::testing::requestUnlock(runtime(), url, now(), SupportedBrowser::GoogleChrome, std::move(tab));
+        EXPECT_TRUE(request) << url.toString().toStdString();
+        if (!request)
+            return {};
+        if (now() < request->readyAt)
+            m_scheduler.advance(request->readyAt.secondsSince(now()));
+        return *request;
     }
 
-    void addPending(const QList<FocusAllowedSessionRequest> &requests)
+    /// Ends the running session and drops the pending requests, through the runtime's own operations.
+    void clearUnlockState()
     {
-        quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.pendingUnlockRequests = requests; });
-        m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
+        FocusRuntime &live = runtime();
+        if (live.activeSession())
+            live.unlockRequests().stopAllowedSession();
+        for (const FocusAllowedSessionRequest &request : live.pendingUnlockRequests())
+            live.unlockRequests().removePendingUnlockRequest(request.id);
     }
 
     /// The live state that a failed save must leave as it was.
@@ -59,7 +61,7 @@ protected:
 
 TEST_F(RuntimeActions, changesAreSavedBeforeTheyAreShownAndAFailedSaveShowsNothing)
 {
-    const FocusAllowedSessionRequest request = readyRequest();
+    FocusAllowedSessionRequest request;
     struct Case {
         const char *name;
         std::function<void(FocusRuntime &)> prepare;
@@ -68,15 +70,14 @@ TEST_F(RuntimeActions, changesAreSavedBeforeTheyAreShownAndAFailedSaveShowsNothi
     const Case cases[] = {
         {"control_change", [](FocusRuntime &) {},
             [](FocusRuntime &live) { EXPECT_FALSE(live.controlEditing().deleteControl(secondID)); }},
-        {"grant", [&](FocusRuntime &) { addPending({request}); },
+        {"grant", [&](FocusRuntime &) { request = readyRequest(); },
             [&](FocusRuntime &live) {
                 EXPECT_THROW((void)live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()),
                     FocusRuntimePersistenceError);
             }},
         {"stop_session",
             [&](FocusRuntime &live) {
-                addPending({request});
-                m_store->failsWrites = false;
+                request = readyRequest();
                 ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()));
             },
             [](FocusRuntime &live) { live.unlockRequests().stopAllowedSession(); }},
@@ -85,6 +86,7 @@ TEST_F(RuntimeActions, changesAreSavedBeforeTheyAreShownAndAFailedSaveShowsNothi
         SCOPED_TRACE(entry.name);
         FocusRuntime &live = runtime();
         m_store->failsWrites = false;
+        clearUnlockState();
         entry.prepare(live);
         m_scheduler.advance(1);
         const LiveState before = liveState();
@@ -100,8 +102,6 @@ TEST_F(RuntimeActions, changesAreSavedBeforeTheyAreShownAndAFailedSaveShowsNothi
         EXPECT_EQ(liveState(), before);
         EXPECT_EQ(storedSnapshot(), storedBefore);
         EXPECT_EQ(controlsChanged.count() + sessionChanged.count() + requestsChanged.count(), 0);
-        quorvane::testing::seedRuntime(live, [&](auto &state) { state.activeSession = std::nullopt; });
-        quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {}; });
     }
     EXPECT_EQ(runtime().lastErrorMessage(), u"The Allowed session could not be stopped. Please try again."_s);
 }
@@ -134,31 +134,48 @@ TEST_F(RuntimeActions, failedSaveOfTheAccountsOwnCopyIsShown)
 TEST_F(RuntimeActions, grantStartsTheSessionWithItsRecords)
 {
     FocusRuntime &live = runtime();
-    FocusAllowedSessionRequest request = readyRequest();
-    request.timedWaitID = QUuid::createUuid();
-    FocusAllowedSessionRequest twin = readyRequest();
-    twin.timedWaitID = request.timedWaitID;
-    const FocusAllowedSessionRequest unrelated = readyRequest();
-    addPending({request, twin, unrelated});
+    // Over the limit of a control that allows no time, two tabs of one site wait out one long wait together.
+    Control strict = control(firstID, {u"news.example"_s}, QuorvaneControlOpeningRule(), Date {7.5e8});
+    strict.unlockMethod = QuorvaneOverrideMethod::LongWait;
+    live.applyControlMutation({strict, live.controls().at(1)}, firstID, std::nullopt, std::nullopt, now());
+    const QUrl article(u"https://news.example/article"_s);
+    const std::optional<FocusAllowedSessionRequest> request = quorvane::testing::requestUnlock(
+        live, article, now(), SupportedBrowser::GoogleChrome, BrowserTabAddress {.window = 1, .tab = 1});
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(live.unlockRequests().beginTimedWait(*request, now()).ok);
+    const std::optional<FocusAllowedSessionRequest> twin = quorvane::testing::requestUnlock(
+        live, article, now(), SupportedBrowser::GoogleChrome, BrowserTabAddress {.window = 1, .tab = 2});
+    ASSERT_TRUE(twin);
+    ASSERT_EQ(twin->timedWaitID, request->id);
+    const FocusAllowedSessionRequest unrelated
+        = readyRequest(QUrl(u"https://video.example/"_s), BrowserTabAddress {.window = 1, .tab = 3});
+    const FocusAllowedSessionRequest waited = live.pendingUnlockRequests().first();
+    ASSERT_EQ(waited.id, request->id);
+    m_scheduler.advance(waited.readyAt.secondsSince(now()));
+    const qsizetype journeyBefore = live.journeyEvents().size();
 
-    ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()));
+    ASSERT_TRUE(live.unlockRequests().grantAllowedSession(waited, {u"news.example"_s}, now()));
 
     ASSERT_TRUE(live.activeSession());
-    EXPECT_EQ(live.activeSession()->id, request.id);
-    EXPECT_EQ(live.activeSession()->endsAt, now().addingSeconds(300));
+    const double granted = static_cast<double>(waited.sessionMinutes) * 60.0;
+    EXPECT_EQ(live.activeSession()->id, request->id);
+    EXPECT_EQ(live.activeSession()->endsAt, now().addingSeconds(granted));
     EXPECT_EQ(live.pendingUnlockRequests(), QList<FocusAllowedSessionRequest> {unrelated});
     ASSERT_EQ(live.allowedSessionEvidence().size(), 1);
-    EXPECT_EQ(live.allowedSessionEvidence().first().grantedDuration, 300.0);
-    ASSERT_EQ(live.journeyEvents().size(), 2);
-    EXPECT_EQ(live.journeyEvents().at(0).stage, QuorvaneJourneyStage::RequirementCompleted);
-    EXPECT_EQ(live.journeyEvents().at(1).stage, QuorvaneJourneyStage::AllowedSessionStarted);
-    ASSERT_EQ(live.activity().dayRecords.size(), 1);
-    EXPECT_EQ(live.activity().dayRecords.first().grantedSessionCount, 1);
+    EXPECT_EQ(live.allowedSessionEvidence().first().grantedDuration, granted);
+    ASSERT_EQ(live.journeyEvents().size(), journeyBefore + 2);
+    EXPECT_EQ(live.journeyEvents().at(journeyBefore).stage, QuorvaneJourneyStage::RequirementCompleted);
+    EXPECT_EQ(live.journeyEvents().at(journeyBefore + 1).stage, QuorvaneJourneyStage::AllowedSessionStarted);
+    const DayRecord *today
+        = DayRecord::find(live.activity().dayRecords, firstID, QuorvaneDayKey::string(now(), berlin()));
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->grantedSessionCount, 1);
+    EXPECT_EQ(today->overLimitUnlockCount, 1);
     EXPECT_EQ(storedSnapshot()->activeSession, live.activeSession());
 
     // Granting it again finds no pending request; a pending copy of the running session's request changes nothing.
     const auto again = errorOf<FocusAllowedSessionGrantError>(
-        [&] { (void)live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()); });
+        [&] { (void)live.unlockRequests().grantAllowedSession(waited, {u"news.example"_s}, now()); });
     ASSERT_TRUE(again);
     EXPECT_EQ(again->errorCase(), FocusAllowedSessionGrantError::Case::StaleRequest);
 }
@@ -190,9 +207,9 @@ TEST_F(RuntimeActions, grantRefusesRequestsThatNoLongerFit)
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.name);
+        // A copy of the tab's own pending request, changed after it was made.
         FocusAllowedSessionRequest request = readyRequest();
         entry.change(request);
-        addPending({request});
         const auto error = errorOf<FocusAllowedSessionGrantError>(
             [&] { (void)live.unlockRequests().grantAllowedSession(request, entry.domains, now()); });
         ASSERT_TRUE(error);
@@ -205,18 +222,12 @@ TEST_F(RuntimeActions, grantThatReplacesARunningSessionEndsItsEvidenceThen)
 {
     FocusRuntime &live = runtime();
     const FocusAllowedSessionRequest first = readyRequest();
-    addPending({first});
     ASSERT_TRUE(live.unlockRequests().grantAllowedSession(first, {u"news.example"_s}, now()));
     m_scheduler.advance(60);
 
     // While a session runs the plan reports it, so the replacing request comes from the other control.
-    FocusAllowedSessionRequest second = readyRequest();
-    second.controlID = secondID;
-    second.sourceControlIDs = {secondID};
-    second.matchedDomain = u"video.example"_s;
-    second.returnURL = QUrl(u"https://video.example/"_s);
-    second.readyAt = now();
-    addPending({second});
+    const FocusAllowedSessionRequest second = readyRequest(QUrl(u"https://video.example/"_s));
+    ASSERT_EQ(second.sourceControlIDs, QList<QUuid> {secondID});
     ASSERT_TRUE(live.unlockRequests().grantAllowedSession(second, {u"video.example"_s}, now()));
 
     EXPECT_EQ(live.activeSession()->id, second.id);
@@ -229,7 +240,6 @@ TEST_F(RuntimeActions, stoppingASessionEndsItsEvidenceEarly)
 {
     FocusRuntime &live = runtime();
     const FocusAllowedSessionRequest request = readyRequest();
-    addPending({request});
     ASSERT_TRUE(live.unlockRequests().grantAllowedSession(request, {u"news.example"_s}, now()));
     m_scheduler.advance(30);
 

@@ -1,7 +1,6 @@
 #include "focus-runtime-fixture.h"
 
 #include "control-model/draft/control-validation-error.h"
-#include "runtime-seeding.h"
 
 using namespace Qt::StringLiterals;
 
@@ -153,26 +152,13 @@ TEST_F(ControlDeletion, accountSwitchKeepsEachAccountsControls)
 
 class ControlSaving : public TwoControlsFixture {
 protected:
-    /// A request ready now for `controlID`, made because of the controls `sources`.
-    [[nodiscard]] FocusAllowedSessionRequest pendingRequest(const QUuid &controlID, QList<QUuid> sources) const
+    /// The pending request of a Chrome tab on `url`, made by the unlock requests.
+    [[nodiscard]] FocusAllowedSessionRequest pendingRequest(const QString &url, int tab)
     {
-        return FocusAllowedSessionRequest {.id = QUuid::createUuid(),
-            .createdAt = now(),
-            .controlID = controlID,
-            .sourceControlIDs = std::move(sources),
-            .kind = QuorvaneInterruptionFlowKind::Normal,
-            .unlockMethod = QuorvaneOverrideMethod::LongWait,
-            .matchedDomain = u"news.example"_s,
-            .returnURL = QUrl(u"https://news.example/"_s),
-            .browserBundleIdentifier = u"com.google.Chrome"_s,
-            .sessionMinutes = 5,
-            .readyAt = now()};
-    }
-
-    void addPending(const QList<FocusAllowedSessionRequest> &requests)
-    {
-        quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.pendingUnlockRequests = requests; });
-        m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
+        const std::optional<FocusAllowedSessionRequest> request = quorvane::testing::requestUnlock(
+            runtime(), QUrl(url), now(), SupportedBrowser::GoogleChrome, BrowserTabAddress {.window = 1, .tab = tab});
+        EXPECT_TRUE(request) << url.toStdString();
+        return request.value_or(FocusAllowedSessionRequest {});
     }
 };
 
@@ -210,8 +196,18 @@ TEST_F(ControlSaving, editingAControlThatNoLongerExistsFails)
 TEST_F(ControlSaving, editKeepsEnforcementSelectionAndVoidsTheControlsRequests)
 {
     FocusRuntime &live = runtime();
-    const FocusAllowedSessionRequest other = pendingRequest(secondID, {secondID});
-    addPending({pendingRequest(firstID, {firstID}), pendingRequest(firstID, {firstID, secondID}), other});
+    // Both controls also name forum.example, whose requests are made because of both.
+    QList<Control> controls = live.controls();
+    for (Control &control : controls)
+        control.sites.append(WebsiteTarget::fromDomain(u"forum.example"_s));
+    live.applyControlMutation(controls, firstID, std::nullopt, std::nullopt, now());
+    (void)pendingRequest(u"https://news.example/"_s, 1);
+    const FocusAllowedSessionRequest shared = pendingRequest(u"https://forum.example/"_s, 2);
+    ASSERT_EQ(QSet<QUuid>(shared.sourceControlIDs.cbegin(), shared.sourceControlIDs.cend()),
+        (QSet<QUuid> {firstID, secondID}));
+    const FocusAllowedSessionRequest other = pendingRequest(u"https://video.example/"_s, 3);
+    m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
+    ASSERT_EQ(live.pendingUnlockRequests().size(), 3);
 
     const Control edited = live.controlEditing().saveControl(
         ControlDraft::initFromControl(live.controls().at(0), live.calendar()), live.controls().at(0));

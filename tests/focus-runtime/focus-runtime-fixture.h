@@ -1,6 +1,7 @@
 #pragma once
 
 #include "focus-runtime-test-support.h"
+#include "runtime-seeding.h"
 #include "simulated-browser-world.h"
 #include "temporary-home.h"
 
@@ -91,7 +92,18 @@ protected:
                 .telemetry = m_telemetry,
                 .isAnalyticsSharingEnabled = [this] { return m_isSharingEnabled; },
                 .loginItem = m_loginItem,
-                .isApplicationInstalled = [](const QString &) { return true; }});
+                .isApplicationInstalled = [](const QString &) { return true; },
+                .browserCheckAnswers = m_browserCheckAnswers
+                    ? std::function<QList<BrowserInstrumentSurface>()>([this] { return *m_browserCheckAnswers; })
+                    : nullptr});
+    }
+
+    /// From the launch on, every check of the browsers finds `surfaces` instead of asking the browsers. Before the
+    /// runtime is made; later calls change what the next check finds.
+    void answerBrowserChecks(QList<BrowserInstrumentSurface> surfaces)
+    {
+        EXPECT_TRUE(!m_runtime || m_browserCheckAnswers) << "the runtime already asks the browsers";
+        m_browserCheckAnswers = std::move(surfaces);
     }
 
     /// Waits until the saves handed to the writers of the fixture's store and of every store passed to
@@ -119,6 +131,17 @@ protected:
     }
 
     [[nodiscard]] Date now() const { return m_scheduler.now(); }
+
+    /// Stores `snapshot` as the account's, as an earlier run left it, then makes the runtime over the fixture's store
+    /// and loads the account's data as a launch does, without the launch's browser work. Before the runtime is made.
+    void launchWith(const FocusRuntimeSnapshot &snapshot, const QString &userID)
+    {
+        ASSERT_FALSE(m_runtime);
+        if (!m_store)
+            m_store = makeStore();
+        testing::storeSnapshot(*m_store, snapshot, userID);
+        ASSERT_TRUE(runtime().accountActivation().loadAccountData(userID));
+    }
 
     /// Makes the account's data live, as signing in does.
     void signIn(const QString &userID)
@@ -157,6 +180,7 @@ protected:
     std::shared_ptr<InMemoryLoginItem> m_loginItem = std::make_shared<InMemoryLoginItem>();
     std::shared_ptr<FailableFocusRuntimeStore> m_store;
     std::vector<std::weak_ptr<FocusRuntimeStore>> m_watchedStores;
+    std::optional<QList<BrowserInstrumentSurface>> m_browserCheckAnswers;
     std::unique_ptr<FocusRuntime> m_runtime;
 };
 

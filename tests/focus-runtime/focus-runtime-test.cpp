@@ -1,7 +1,7 @@
 #include "focus-runtime-fixture.h"
-#include "runtime-seeding.h"
 
 #include "focus-runtime/runtime/focus-runtime-account-activity-scope.h"
+#include "focus-runtime/runtime/unlock-state/focus-allowed-session-grant-error.h"
 #include "focus-runtime/runtime/unlock-state/focus-runtime-clock.h"
 
 #include <QSignalSpy>
@@ -91,39 +91,51 @@ TEST_F(FocusRuntimeState, corruptSnapshotRequiresRecoveryAndIsNeverOverwritten)
     EXPECT_FALSE(live.accountActivation().activateAccountData(u"user-a"_s));
 }
 
-TEST_F(FocusRuntimeState, assigningControlsRepairsOnlyAnAbsentActiveControl)
+TEST_F(FocusRuntimeState, controlChangesTakeTheActiveControlAsGivenAndAnnounceItOnce)
 {
     FocusRuntime &live = runtime();
     QSignalSpy activeChanged(&live, &FocusRuntime::activeControlIDChanged);
 
-    quorvane::testing::seedRuntime(live, [&](auto &state) { state.controls = {}; });
+    live.applyControlMutation({}, std::nullopt, std::nullopt, std::nullopt, now());
     EXPECT_FALSE(live.activeControlID());
     EXPECT_EQ(activeChanged.count(), 0);
 
-    quorvane::testing::seedRuntime(live, [&](auto &state) {
-        state.controls = {makeControl(firstID), makeControl(secondID)};
-    });
+    live.applyControlMutation(
+        {makeControl(firstID), makeControl(secondID)}, firstID, std::nullopt, std::nullopt, now());
     EXPECT_EQ(live.activeControlID(), firstID);
     EXPECT_EQ(activeChanged.count(), 1);
 
-    quorvane::testing::seedRuntime(live, [&](auto &state) { state.controls = {makeControl(secondID)}; });
+    // An active control no longer listed stays active until the user picks another.
+    live.applyControlMutation({makeControl(secondID)}, firstID, std::nullopt, std::nullopt, now());
     EXPECT_EQ(live.activeControlID(), firstID);
     EXPECT_EQ(activeChanged.count(), 1);
 }
 
-TEST_F(FocusRuntimeState, sessionOfAnotherIdClearsItsUsageCursorAndEqualValuesEmitNothing)
+TEST_F(FocusRuntimeState, sessionOfAnotherIdClearsItsUsageCursorAndARepeatedGrantChangesNothing)
 {
+    FocusRuntimeSnapshot stored = FocusRuntimeSnapshot::empty();
+    stored.controls = {makeControl(firstID), control(secondID, {u"video.example"_s}, someTime(30, 5), Date {7.5e8})};
+    stored.activeControlID = firstID;
+    launchWith(quorvane::testing::withRunningSession(stored, sessionEndingAt(now().addingSeconds(60))), u"user-a"_s);
     FocusRuntime &live = runtime();
+    ASSERT_EQ(live.activeSession(), sessionEndingAt(now().addingSeconds(60)));
     QSignalSpy sessionChanged(&live, &FocusRuntime::activeSessionChanged);
-    const FocusAllowedSession session = sessionEndingAt(now().addingSeconds(60));
+    live.usage().accountUsage(QUrl(u"https://news.example/"_s), now());
+    ASSERT_TRUE(live.unlockState().lastActiveSessionUsageDate());
 
-    quorvane::testing::seedRuntime(live, [&](auto &state) { state.activeSession = session; });
-    quorvane::testing::seedRuntime(live, [&](auto &state) { state.activeSession = session; });
+    const std::optional<FocusAllowedSessionRequest> request
+        = quorvane::testing::requestUnlock(live, QUrl(u"https://video.example/"_s), now());
+    ASSERT_TRUE(request);
+    m_scheduler.advance(request->readyAt.secondsSince(now()));
+    ASSERT_TRUE(live.unlockRequests().grantAllowedSession(*request, {u"video.example"_s}, now()));
     EXPECT_EQ(sessionChanged.count(), 1);
-    quorvane::testing::seedRuntime(
-        live, [&](auto &state) { state.activeSession = sessionEndingAt(now().addingSeconds(60), secondID); });
-    EXPECT_EQ(sessionChanged.count(), 2);
+    EXPECT_EQ(live.activeSession()->id, request->id);
     EXPECT_FALSE(live.unlockState().lastActiveSessionUsageDate());
+
+    // Granted once, the request is no longer pending: a second grant is refused and changes nothing.
+    EXPECT_THROW((void)live.unlockRequests().grantAllowedSession(*request, {u"video.example"_s}, now()),
+        FocusAllowedSessionGrantError);
+    EXPECT_EQ(sessionChanged.count(), 1);
 }
 
 using SnapshotPersistence = FocusRuntimeFixture;
@@ -151,24 +163,26 @@ TEST_F(SnapshotPersistence, burstOfChangesEndsInOneSaveOfTheLastState)
 
 TEST_F(SnapshotPersistence, ownerChangesReachTheRuntimeAndOneSaveButNoneAsAccountActivity)
 {
+    FocusRuntimeSnapshot stored = FocusRuntimeSnapshot::empty();
+    stored.controls = {makeControl(firstID)};
+    stored.activeControlID = firstID;
+    launchWith(stored, u"user-a"_s);
     FocusRuntime &live = runtime();
+    std::optional<FocusAllowedSessionRequest> request;
     const struct {
         const char *name;
         void (FocusRuntime::*signal)();
         std::function<void()> change;
         std::function<void()> undo;
     } cases[] = {
-        {"controls", &FocusRuntime::controlsChanged,
-            [&] { live.controlList().commit({makeControl(firstID)}, firstID, std::nullopt); },
-            [&] { live.controlList().commit({}, std::nullopt, std::nullopt); }},
-        {"session", &FocusRuntime::activeSessionChanged,
-            [&] { live.unlockState().setActiveSession(sessionEndingAt(now().addingSeconds(60))); },
-            [&] { live.unlockState().setActiveSession(std::nullopt); }},
-        {"day_activity", &FocusRuntime::dailyScoreIneligibleDayKeysChanged,
-            [&] { live.dayActivity().setDailyScoreIneligibleDayKeys({u"2025-03-30"_s}); },
-            [&] { live.dayActivity().setDailyScoreIneligibleDayKeys({}); }},
-        {"browsers", &FocusRuntime::isMonitoringEnabledChanged, [&] { live.browsers().setMonitoringEnabled(false); },
-            [&] { live.browsers().setMonitoringEnabled(true); }},
+        {"requests", &FocusRuntime::pendingUnlockRequestsChanged,
+            [&] { request = quorvane::testing::requestUnlock(live, QUrl(u"https://news.example/"_s), now()); },
+            [&] { live.unlockRequests().cancelPendingUnlock(*request); }},
+        {"included_browsers", &FocusRuntime::includedBrowserIdsChanged,
+            [&] { live.browserEnforcement().setBrowserIncluded(SupportedBrowser::Safari, false, now()); },
+            [&] { live.browserEnforcement().setBrowserIncluded(SupportedBrowser::Safari, true, now()); }},
+        {"monitoring", &FocusRuntime::isMonitoringEnabledChanged, [&] { live.setMonitoringEnabled(false); },
+            [&] { live.setMonitoringEnabled(true); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,8 +193,9 @@ TEST_F(SnapshotPersistence, ownerChangesReachTheRuntimeAndOneSaveButNoneAsAccoun
         m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
         m_store->waitForSaves();
         EXPECT_EQ(m_store->writeCount, writes + 1);
-        ASSERT_TRUE(storedSnapshot());
-        EXPECT_EQ(storedSnapshot(), live.makeSnapshot());
+        FocusRuntimeSnapshot expected = live.makeSnapshot();
+        expected.ownerUserID = u"user-a"_s;
+        EXPECT_EQ(storedSnapshot(), expected);
 
         {
             const FocusRuntime::AccountActivityScope scope(live);
@@ -195,14 +210,27 @@ TEST_F(SnapshotPersistence, ownerChangesReachTheRuntimeAndOneSaveButNoneAsAccoun
 
 TEST_F(SnapshotPersistence, savesTheStateAsItWasWhenTheChangeWasMade)
 {
+    FocusRuntimeSnapshot stored = FocusRuntimeSnapshot::empty();
+    stored.controls = {makeControl(firstID)};
+    stored.activeControlID = firstID;
+    launchWith(stored, u"user-a"_s);
     FocusRuntime &live = runtime();
-    live.setMonitoringEnabled(false);
-    // A change that schedules nothing must not slip into the save scheduled before it.
-    quorvane::testing::seedRuntime(
-        live, [&](auto &state) { state.frictionPreference = QuorvaneFrictionPreference {}; });
+    const QUrl page(u"https://news.example/"_s);
+    // The first second of usage is handed to the save at once, the next ones only in batches.
+    live.usage().recordObservedSecond(page, now());
     m_scheduler.advance(1);
+    ASSERT_EQ(storedSnapshot()->dayActivity.dayRecords.size(), 1);
+    ASSERT_EQ(storedSnapshot()->dayActivity.dayRecords.first().trackedSeconds, 1);
+
+    live.browserEnforcement().setBrowserIncluded(SupportedBrowser::Safari, false, now());
+    // A change that schedules nothing must not slip into the save scheduled before it.
+    live.usage().recordObservedSecond(page, now());
+    ASSERT_EQ(live.activity().dayRecords.first().trackedSeconds, 2);
+    m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
     ASSERT_TRUE(storedSnapshot());
-    EXPECT_FALSE(storedSnapshot()->frictionPreference);
+    EXPECT_EQ(storedSnapshot()->settings.includedBrowserIDs, QList<QString> {u"com.google.Chrome"_s});
+    ASSERT_EQ(storedSnapshot()->dayActivity.dayRecords.size(), 1);
+    EXPECT_EQ(storedSnapshot()->dayActivity.dayRecords.first().trackedSeconds, 1);
 }
 
 TEST_F(SnapshotPersistence, theQuittingSaveIsWrittenWhenItReturnsAfterEveryEarlierSave)
@@ -252,9 +280,12 @@ using RuntimeClock = FocusRuntimeFixture;
 
 TEST_F(RuntimeClock, wakesOnceAfterTheSessionEndsAndThenSleeps)
 {
+    FocusRuntimeSnapshot stored = FocusRuntimeSnapshot::empty();
+    stored.controls = {makeControl(firstID)};
+    stored.activeControlID = firstID;
+    launchWith(quorvane::testing::withRunningSession(stored, sessionEndingAt(now().addingSeconds(10))), u"user-a"_s);
     FocusRuntime &live = runtime();
-    quorvane::testing::seedRuntime(
-        live, [&](auto &state) { state.activeSession = sessionEndingAt(now().addingSeconds(10)); });
+    ASSERT_TRUE(live.activeSession());
     m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
     EXPECT_EQ(m_scheduler.nextDueIn(), std::optional<TimeInterval>(10.0));
 
@@ -304,9 +335,16 @@ TEST_F(RuntimeClock, dueMomentsOfSessionsAndRequests)
 
 TEST_F(RuntimeClock, wakesWhenAWaitEndsAndDropsStaleRequestsADayLater)
 {
+    FocusRuntimeSnapshot stored = FocusRuntimeSnapshot::empty();
+    stored.controls = {control(firstID, {u"news.example"_s}, someTime(30, 5, 30), Date {7.5e8})};
+    stored.activeControlID = firstID;
+    launchWith(stored, u"user-a"_s);
     FocusRuntime &live = runtime();
-    const FocusAllowedSessionRequest waiting = requestReadyAt(now().addingSeconds(30), 30);
-    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {waiting}; });
+    const std::optional<FocusAllowedSessionRequest> waiting
+        = quorvane::testing::requestUnlock(live, QUrl(u"https://news.example/"_s), now());
+    ASSERT_TRUE(waiting);
+    ASSERT_EQ(waiting->readyAt, now().addingSeconds(30));
+    ASSERT_EQ(live.journeyEvents().size(), 1);
 
     m_scheduler.advance(30.25);
     EXPECT_EQ(live.clockTick(), 1U);
@@ -317,26 +355,37 @@ TEST_F(RuntimeClock, wakesWhenAWaitEndsAndDropsStaleRequestsADayLater)
     EXPECT_EQ(live.pendingUnlockRequests().size(), 1);
     m_scheduler.advance(0.01);
     EXPECT_TRUE(live.pendingUnlockRequests().isEmpty());
-    ASSERT_EQ(live.journeyEvents().size(), 1);
-    EXPECT_EQ(live.journeyEvents().first().stage, QuorvaneJourneyStage::Expired);
-    EXPECT_EQ(live.journeyEvents().first().journeyID, waiting.id);
+    ASSERT_EQ(live.journeyEvents().size(), 2);
+    EXPECT_EQ(live.journeyEvents().last().stage, QuorvaneJourneyStage::Expired);
+    EXPECT_EQ(live.journeyEvents().last().journeyID, waiting->id);
     m_scheduler.advance(FocusRuntime::snapshotSaveDelay);
     EXPECT_EQ(m_scheduler.pendingCount(), 0U);
 }
 
 TEST_F(RuntimeClock, staleBoundaryIsExactlyOneDayAndExpiryIsIdempotent)
 {
+    FocusRuntimeSnapshot stored = FocusRuntimeSnapshot::empty();
+    stored.controls = {makeControl(firstID), control(secondID, {u"video.example"_s}, someTime(30, 5), Date {7.5e8})};
+    stored.activeControlID = firstID;
+    launchWith(stored, u"user-a"_s);
     FocusRuntime &live = runtime();
-    const FocusAllowedSessionRequest stale = requestReadyAt(now().addingSeconds(-86400), 0);
-    const FocusAllowedSessionRequest fresh = requestReadyAt(now().addingSeconds(-86399), 0);
-    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {stale, fresh}; });
+    const std::optional<FocusAllowedSessionRequest> stale
+        = quorvane::testing::requestUnlock(live, QUrl(u"https://news.example/"_s), now());
+    m_scheduler.advance(1);
+    const std::optional<FocusAllowedSessionRequest> fresh
+        = quorvane::testing::requestUnlock(live, QUrl(u"https://video.example/"_s), now());
+    ASSERT_TRUE(stale && fresh);
+    // To the moment the older request has been ready for exactly a day, before the clock's own look at it.
+    m_scheduler.advance(stale->readyAt.addingSeconds(86400).secondsSince(now()));
 
     live.unlockRequests().expireStalePendingRequests();
     live.unlockRequests().expireStalePendingRequests();
     live.unlockRequests().expireActiveSessionIfNeeded();
 
-    EXPECT_EQ(live.pendingUnlockRequests(), QList<FocusAllowedSessionRequest> {fresh});
-    EXPECT_EQ(live.journeyEvents().size(), 1);
+    EXPECT_EQ(live.pendingUnlockRequests(), QList<FocusAllowedSessionRequest> {*fresh});
+    const auto expired = std::count_if(live.journeyEvents().cbegin(), live.journeyEvents().cend(),
+        [](const QuorvaneJourneyEvent &event) { return event.stage == QuorvaneJourneyStage::Expired; });
+    EXPECT_EQ(expired, 1);
 }
 
 TEST_F(FocusRuntimeState, loginItemFollowsTheServiceAndShowsItsFailure)

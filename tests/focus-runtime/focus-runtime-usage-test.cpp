@@ -1,5 +1,6 @@
 #include "focus-runtime-fixture.h"
-#include "runtime-seeding.h"
+
+#include "ledger/calendar/quorvane-day-key.h"
 
 #include <QSignalSpy>
 
@@ -53,25 +54,25 @@ TEST_F(TelemetryReports, reportsAreSentOncePerChangeAndAccount)
 
 TEST_F(TelemetryReports, usageSummaryListsTodaysFirstRecordPerControlMostUsedFirst)
 {
-    signIn(u"user-a"_s);
+    const QString today = QuorvaneDayKey::string(now(), berlin());
+    FocusRuntimeSnapshot stored = FocusRuntimeSnapshot::empty();
+    stored.controls = {control(firstID, {u"a.example"_s}, someTime(30, 5), Date {7.5e8}),
+        control(secondID, {u"b.example"_s}, someTime(30, 5), Date {7.4e8})};
+    stored.activeControlID = firstID;
+    stored.dayActivity.dayRecords = {DayRecord {.controlID = firstID, .dayKey = today, .trackedSeconds = 60},
+        DayRecord {.controlID = secondID, .dayKey = today, .trackedSeconds = 120},
+        DayRecord {.controlID = firstID, .dayKey = today, .trackedSeconds = 999}};
+    launchWith(stored, u"user-a"_s);
     FocusRuntime &live = runtime();
-    live.applyControlMutation({control(firstID, {u"a.example"_s}, someTime(30, 5), Date {7.5e8}),
-                                  control(secondID, {u"b.example"_s}, someTime(30, 5), Date {7.4e8})},
-        firstID, std::nullopt, std::nullopt, now());
-    const QString today = live.activity().usageSnapshot.dayKey;
+    ASSERT_EQ(live.activity().usageSnapshot.dayKey, today);
     QSignalSpy dayRecordsChanged(&live, &FocusRuntime::dayRecordsChanged);
     QSignalSpy usageChanged(&live, &FocusRuntime::usageSnapshotChanged);
-    quorvane::testing::seedRuntime(live, [&](auto &state) {
-        state.dayActivity.dayRecords = {DayRecord {.controlID = firstID, .dayKey = today, .trackedSeconds = 60},
-            DayRecord {.controlID = secondID, .dayKey = today, .trackedSeconds = 120},
-            DayRecord {.controlID = firstID, .dayKey = today, .trackedSeconds = 999}};
-    });
 
     live.usage().refreshUsageSnapshot();
     live.usage().refreshUsageSnapshot();
 
-    EXPECT_EQ(dayRecordsChanged.count(), 1);
-    EXPECT_EQ(usageChanged.count(), 1);
+    EXPECT_EQ(dayRecordsChanged.count(), 0);
+    EXPECT_EQ(usageChanged.count(), 0);
     const UsageSnapshot &usage = live.activity().usageSnapshot;
     EXPECT_EQ(usage.totalTrackedSeconds, 180);
     ASSERT_EQ(usage.items.size(), 2);

@@ -111,18 +111,26 @@ using RuntimeStatus = testing_support::FocusRuntimeFixture;
 
 TEST_F(RuntimeStatus, onlyTheMostRecentRequestCounts)
 {
+    FocusRuntimeSnapshot stored = FocusRuntimeSnapshot::empty();
+    stored.controls = {testing_support::siteControl(QUuid::createUuid(), u"news.example"_s),
+        testing_support::siteControl(QUuid::createUuid(), u"video.example"_s)};
+    stored.activeControlID = stored.controls.first().id;
+    launchWith(stored, u"user-a"_s);
     FocusRuntime &live = runtime();
-    FocusAllowedSessionRequest older
-        = request(QuorvaneInterruptionFlowKind::OverLimit, QuorvaneOverrideMethod::PartnerCode, 0);
-    FocusAllowedSessionRequest newer
-        = request(QuorvaneInterruptionFlowKind::Normal, QuorvaneOverrideMethod::LongWait, 0);
-    older.readyAt = this->now();
-    newer.readyAt = this->now().addingSeconds(5);
-    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {older, newer}; });
+    // The older request is ready, the newer one still waits.
+    const std::optional<FocusAllowedSessionRequest> older
+        = quorvane::testing::requestUnlock(live, QUrl(u"https://news.example/"_s), this->now());
+    ASSERT_TRUE(older);
+    m_scheduler.advance(older->readyAt.secondsSince(this->now()));
+    const std::optional<FocusAllowedSessionRequest> newer
+        = quorvane::testing::requestUnlock(live, QUrl(u"https://video.example/"_s), this->now());
+    ASSERT_TRUE(newer);
+    ASSERT_LT(this->now(), newer->readyAt);
     EXPECT_EQ(live.menuBarStatusTitle(), u"Session pending"_s);
     EXPECT_EQ(live.menuBarStatusSymbolName(this->now()), u"hourglass"_s);
 
-    quorvane::testing::seedRuntime(live, [&](auto &state) { state.pendingUnlockRequests = {}; });
+    live.unlockRequests().removePendingUnlockRequest(older->id);
+    live.unlockRequests().removePendingUnlockRequest(newer->id);
     for (const QString &id : live.includedBrowserIds()) {
         if (const std::optional<SupportedBrowser> browser = supportedBrowserFromBundleIdentifier(id))
             live.browserEnforcement().setBrowserIncluded(*browser, false, this->now());

@@ -61,7 +61,13 @@ protected:
     }
     std::vector<std::unique_ptr<MacOnboardingWindowView>> m_views;
 
-    void setSampleSurfaces() { quorvane::testing::seedSampleBrowserSurfaces(runtime(), m_scheduler.now()); }
+    /// Chrome included, and the sample browsers as the next check finds them.
+    void setSampleSurfaces()
+    {
+        answerBrowserChecks(quorvane::testing::sampleBrowserSurfaces());
+        runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+        runtime().browserEnforcement().refreshBrowserSurfaces();
+    }
 
     /// Back and Continue lie whole inside the page's frame, however tall what stands above them runs.
     void expectButtonsInsideTheWindow()
@@ -124,6 +130,7 @@ TEST_P(OnboardingRender, welcomeSignedIn)
 
 TEST_P(OnboardingRender, browserAccess)
 {
+    answerBrowserChecks(quorvane::testing::sampleBrowserSurfaces());
     auto *view = makeView(MacOnboardingStep::Setup);
     ASSERT_NE(show(*view), nullptr);
     setSampleSurfaces();
@@ -157,6 +164,7 @@ TEST_P(OnboardingRender, browserAccess)
 
 TEST_P(OnboardingRender, browserAccessScrollsWhatRunsTallerThanTheWindow)
 {
+    answerBrowserChecks(quorvane::testing::sampleBrowserSurfaces());
     auto *view = makeView(MacOnboardingStep::Setup);
     ASSERT_NE(show(*view), nullptr);
     setSampleSurfaces();
@@ -211,6 +219,7 @@ TEST_P(OnboardingRender, finish)
     QPainter(&picture).fillRect(0, 100, 320, 100, QColor(30, 140, 90));
     ASSERT_TRUE(picture.save(picturePath));
 
+    answerBrowserChecks(quorvane::testing::sampleBrowserSurfaces());
     auto *view = makeView(MacOnboardingStep::Setup, [](DesktopPictureLookup::Answer answer) { answer(std::nullopt); });
     ASSERT_NE(show(*view), nullptr);
     setSampleSurfaces();
@@ -241,8 +250,12 @@ TEST_P(OnboardingRender, finish)
     EXPECT_EQ(records.last(), QuorvaneTelemetryRecord(QuorvaneTelemetryRecord::Enabled {false}));
     harness.grab(u"finish"_s, u"analytics-off"_s);
 
-    // The desktop picture replaces the stand-in once the desktop names one.
+    // The desktop picture replaces the stand-in once the desktop names one. The new window's check of the browsers
+    // finds Chrome closed.
     harness.close();
+    QList<BrowserInstrumentSurface> closed = quorvane::testing::sampleBrowserSurfaces();
+    closed.first().status = BrowserAutomationStatus::BrowserNotRunning;
+    answerBrowserChecks(closed);
     auto *pictured = makeView(
         MacOnboardingStep::Setup, [picturePath](DesktopPictureLookup::Answer answer) { answer(picturePath); });
     ASSERT_NE(show(*pictured), nullptr);

@@ -70,19 +70,28 @@ TEST(MenuBarLiveStateSnapshot, showsOnlyALiveSession)
 
 using LiveStateCard = testing_support::FocusRuntimeFixture;
 
+/// Some time a day on news.example behind a 15-second wait, in 5-minute sessions.
+Control newsControl()
+{
+    return testing_support::siteControl(QUuid::createUuid(), u"news.example"_s);
+}
+
 TEST_F(LiveStateCard, ticksOnlyOnScreenWithALiveSessionAndEndsWithIt)
 {
     FocusRuntime &live = runtime();
     signIn(u"account-1"_s);
+    quorvane::testing::commitControls(live, {newsControl()}, now());
     MenuBarLiveStateViewModel card(&live, m_scheduler, m_scheduler);
     EXPECT_FALSE(card.isShown());
     card.setOnScreen(true);
     EXPECT_FALSE(card.isTicking());
 
-    quorvane::testing::seedRuntime(
-        live, [&](auto &state) { state.activeSession = sessionEndingAt(now().addingSeconds(125)); });
+    // A five-minute session, two minutes and five seconds before its end.
+    ASSERT_TRUE(quorvane::testing::grantSession(live, m_scheduler, QUrl(u"https://news.example/"_s)));
     EXPECT_TRUE(card.isShown());
     EXPECT_TRUE(card.isTicking());
+    EXPECT_EQ(card.valueText(), u"05:00"_s);
+    m_scheduler.advance(175.0);
     EXPECT_EQ(card.valueText(), u"02:05"_s);
     m_scheduler.advance(1.0);
     EXPECT_EQ(card.valueText(), u"02:04"_s);
@@ -108,10 +117,10 @@ TEST_F(LiveStateCard, stopsTheSessionEarly)
 {
     FocusRuntime &live = runtime();
     signIn(u"account-1"_s);
+    quorvane::testing::commitControls(live, {newsControl()}, now());
     MenuBarLiveStateViewModel card(&live, m_scheduler, m_scheduler);
     card.setOnScreen(true);
-    quorvane::testing::seedRuntime(
-        live, [&](auto &state) { state.activeSession = sessionEndingAt(now().addingSeconds(600)); });
+    ASSERT_TRUE(quorvane::testing::grantSession(live, m_scheduler, QUrl(u"https://news.example/"_s)));
     ASSERT_TRUE(card.isShown());
     card.runAction(5);
     EXPECT_TRUE(live.activeSession());

@@ -44,7 +44,7 @@ public:
             control.id = QUuid::createUuid();
             control.name = u"Evening news"_s;
             control.createdAt = m_runtime->m_scheduler.now().addingSeconds(-3 * 86400);
-            quorvane::testing::seedRuntime(m_runtime->runtime(), [&](auto &state) { state.controls = {control}; });
+            quorvane::testing::commitControls(m_runtime->runtime(), {control}, m_runtime->m_scheduler.now());
         }
         m_model = makeModel(sessionAccount ? UserSessionStatus::signedIn(storeSignedIn(sessionAccount->toStdString()))
                                            : UserSessionStatus::signedOut());

@@ -445,7 +445,8 @@ TEST_P(PopupRender, liveStateCardWithARunningSession)
     session.endsAt = now().addingSeconds(125);
     session.allowedDomains = {u"video.example"_s};
     session.sourceDomain = u"video.example"_s;
-    quorvane::testing::seedRuntime(runtime(), [&](auto &state) { state.activeSession = session; });
+    // A session of no control, which no grant makes: published straight into the unlock state.
+    runtime().unlockState().setActiveSession(session);
     open(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
     auto *card = find(u"liveStateCard"_s);
     ASSERT_TRUE(card);

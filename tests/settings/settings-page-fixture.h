@@ -122,7 +122,13 @@ protected:
         return *m_page;
     }
 
-    void setSampleSurfaces() { quorvane::testing::seedSampleBrowserSurfaces(runtime(), m_scheduler.now()); }
+    /// Chrome included, and the sample browsers published straight into the browsers' owner: the page's tests ask
+    /// the simulated browsers for access, so no answers may stand in for them.
+    void setSampleSurfaces()
+    {
+        runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+        runtime().browsers().setSurfaces(sampleBrowserSurfaces());
+    }
 
     UserDefaults m_standard;
     std::unique_ptr<UserSessionModel> m_account;

@@ -27,7 +27,17 @@ FocusRuntimeAccountActivation::FocusRuntimeAccountActivation(FocusRuntime &runti
 {
 }
 
-bool FocusRuntimeAccountActivation::activateAccountData(const QString &userIDText)
+bool FocusRuntimeAccountActivation::activateAccountData(const QString &userID)
+{
+    assertMainThread();
+    if (!loadAccountData(userID))
+        return false;
+    m_usage.publishTelemetryReports(m_host.now());
+    m_runtime.resumeLaunchActivities();
+    return true;
+}
+
+bool FocusRuntimeAccountActivation::loadAccountData(const QString &userIDText)
 {
     assertMainThread();
     if (!m_runtime.persistenceState().isReady())
@@ -49,22 +59,37 @@ bool FocusRuntimeAccountActivation::activateAccountData(const QString &userIDTex
         = restorableActiveSession(m_host.writableStore().load(), userID, m_host.now(), m_runtime.calendar());
 
     m_host.clearControlReconciliation();
+    publishAccountData(data, carriedSession);
+    m_host.setActiveActivityUserID(userID);
+    logInfo(lcFocusRuntime(), "account_data_activated",
+        {{"controls", m_controlList.controls().size()}, {"session_carried_over", carriedSession.has_value()}});
+    return true;
+}
+
+void FocusRuntimeAccountActivation::loadStoredSnapshot()
+{
+    assertMainThread();
+    const FocusRuntimeStoreLoadOutcome outcome = m_host.writableStore().load();
+    if (!outcome.snapshot()) {
+        logWarning(lcFocusRuntime(), "stored_snapshot_not_loaded");
+        return;
+    }
+    publishAccountData(outcome.snapshot()->accountData(), std::nullopt);
+    logInfo(lcFocusRuntime(), "stored_snapshot_loaded", {{"controls", m_controlList.controls().size()}});
+}
+
+void FocusRuntimeAccountActivation::publishAccountData(
+    const FocusRuntimeAccountData &data, const std::optional<FocusAllowedSession> &session)
+{
     {
         const FocusRuntime::AccountActivityScope scope(m_runtime);
-        m_unlockState.setActiveSession(carriedSession);
+        m_unlockState.setActiveSession(session);
         m_unlockState.setPendingUnlockRequests({});
         m_controlList.commit(data.controls, data.activeControlID, data.frictionPreference);
         m_dayActivity.setData(data.dayActivity);
         m_usage.refreshUsageSnapshot();
     }
     m_host.setApplyingAccountActivity(false);
-    m_host.setActiveActivityUserID(userID);
-    const Date moment = m_host.now();
-    m_usage.publishTelemetryReports(moment);
-    m_runtime.resumeLaunchActivities();
-    logInfo(lcFocusRuntime(), "account_data_activated",
-        {{"controls", m_controlList.controls().size()}, {"session_carried_over", carriedSession.has_value()}});
-    return true;
 }
 
 void FocusRuntimeAccountActivation::clearAccountScopedState()

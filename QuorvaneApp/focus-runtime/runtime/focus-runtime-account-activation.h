@@ -1,10 +1,15 @@
 #pragma once
 
+#include "focus-runtime/unlock/focus-allowed-session.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace quorvane {
 
 class FocusRuntime;
+struct FocusRuntimeAccountData;
 class FocusRuntimeHost;
 class FocusRuntimeBrowserEnforcement;
 class FocusRuntimeBrowsers;
@@ -24,9 +29,16 @@ public:
     FocusRuntimeAccountActivation(const FocusRuntimeAccountActivation &) = delete;
     FocusRuntimeAccountActivation &operator=(const FocusRuntimeAccountActivation &) = delete;
 
-    /// Makes the account's stored data the live state; false when persistence needs recovery or the data cannot be
-    /// loaded (the message is shown and the live state stays).
+    /// Makes the account's stored data the live state, then reports the account's activity and starts the launch's
+    /// browser work; false when persistence needs recovery or the data cannot be loaded (the message is shown and the
+    /// live state stays).
     bool activateAccountData(const QString &userID);
+    /// The loading half of `activateAccountData`: the account's stored data and the session that carries over become
+    /// live, as already saved. No browser is asked, no monitoring starts and nothing is reported.
+    bool loadAccountData(const QString &userID);
+    /// Makes the stored snapshot's controls and day activity live as already saved, for no account and without a
+    /// session or requests: what a launch on sample data shows. A snapshot that cannot be read leaves the live state.
+    void loadStoredSnapshot();
     /// Empties the live state for a signed-out user and stops the monitoring.
     void clearAccountScopedState();
     /// Removes a deleted account's data from the store and takes over the snapshot left behind when the account
@@ -34,6 +46,8 @@ public:
     void reloadAccountData(const QString &userID);
 
 private:
+    /// Publishes the data and the session into the owners as an account activity, so that nothing is saved for it.
+    void publishAccountData(const FocusRuntimeAccountData &data, const std::optional<FocusAllowedSession> &session);
     /// Forgets the live account and the telemetry sent for it.
     void resetActivityIdentity();
 

@@ -61,7 +61,8 @@ FocusRuntime::FocusRuntime(std::shared_ptr<FocusRuntimeStore> store, QuorvaneAcc
     const Date start = now();
     m_dayActivity.setUsageSnapshot(
         UsageSnapshot {.dayKey = QuorvaneDayKey::string(start, m_calendar), .updatedAt = start});
-    m_dayActivity.setMonitorStatusLine(signedOutMonitorStatusLine.toString());
+    m_dayActivity.setMonitorStatusLine(
+        std::move(environment.monitorStatusLine).value_or(signedOutMonitorStatusLine.toString()));
     if (isCorrupt)
         m_lastErrorMessage
             = FocusRuntimePersistenceError(FocusRuntimePersistenceError::Case::RecoveryRequired).message();

@@ -91,6 +91,8 @@ struct FocusRuntimeEnvironment {
     /// Answers the browser check in place of the browsers, one surface per supported browser in browser order; with
     /// none the browsers themselves are asked. Sample data answers it where no real browser may be reached.
     std::function<QList<BrowserInstrumentSurface>()> browserCheckAnswers {};
+    /// The monitoring status line until the monitoring first rewrites it; without one, the signed-out line.
+    std::optional<QString> monitorStatusLine {};
     /// The onboarding window, which a browser started or restarted for access may cover. Without it no window is
     /// brought forward.
     FocusRuntimeOnboardingWindow onboardingWindow {};

@@ -45,8 +45,7 @@ void FocusRuntimeDayActivity::setDayRecords(QList<DayRecord> dayRecords)
     m_dayRecordPages = FocusRuntimeDayRecordPages(m_activity.dayRecords);
     m_streakHistoryRefreshKey.reset();
     Q_EMIT dayRecordsChanged();
-    if (!m_isDeferringUsagePersistence)
-        Q_EMIT persistedStateChanged();
+    Q_EMIT persistedStateChanged();
 }
 
 bool FocusRuntimeDayActivity::addTrackedUsage(
@@ -139,12 +138,6 @@ void FocusRuntimeDayActivity::setDailyScoreIneligibleDayKeys(QList<QString> dayK
     m_activity.dailyScoreIneligibleDayKeys = std::move(dayKeys);
     Q_EMIT dailyScoreIneligibleDayKeysChanged();
     Q_EMIT persistedStateChanged();
-}
-
-void FocusRuntimeDayActivity::setDeferringUsagePersistence(bool isDeferring)
-{
-    assertMainThread();
-    m_isDeferringUsagePersistence = isDeferring;
 }
 
 void FocusRuntimeDayActivity::setUsageSnapshot(UsageSnapshot snapshot)

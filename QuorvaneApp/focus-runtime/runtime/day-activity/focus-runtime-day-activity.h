@@ -61,8 +61,6 @@ public:
     {
         return m_activity.dailyScoreIneligibleDayKeys;
     }
-    /// While raised, a replaced list of day records is not saved on its own.
-    [[nodiscard]] bool isDeferringUsagePersistence() const { return m_isDeferringUsagePersistence; }
 
     /// Each member that differs from the live one is replaced as its own setter replaces it, in member order.
     void setData(FocusRuntimeDayActivityData data);
@@ -83,7 +81,6 @@ public:
     void setAllowedSessionEvidence(QList<QuorvaneAllowedSessionEvidence> evidence);
     void setDailyScoreObservationStartedDayKey(std::optional<QString> dayKey);
     void setDailyScoreIneligibleDayKeys(QList<QString> dayKeys);
-    void setDeferringUsagePersistence(bool isDeferring);
     void setUsageSnapshot(UsageSnapshot snapshot);
     void setMonitorStatusLine(QString line);
     /// Usage was counted that the save has not been handed yet.
@@ -110,7 +107,6 @@ private:
     /// The day and time zone the streak history was last refreshed for; none once the controls, the day records or
     /// the history changed after it.
     std::optional<QString> m_streakHistoryRefreshKey;
-    bool m_isDeferringUsagePersistence = false;
 };
 
 } // namespace quorvane
