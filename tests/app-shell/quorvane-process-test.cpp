@@ -7,6 +7,7 @@
 #include "defaults/user-defaults.h"
 #include "fake-notification-server.h"
 #include "foundation/json-coding.h"
+#include "private-session-bus.h"
 #include "quorvane-instance.h"
 #include "temporary-home.h"
 
@@ -112,17 +113,17 @@ QByteArray fileBytes(const QString &path)
 }
 
 /// A D-Bus session of the test's own, with a notification server on it that records what the app asks it to show.
+/// The bus starts no service on demand: the app asks it for the desktop's portals too, and what the machine would
+/// start for them outlives the bus and writes into the test's home after it is gone.
 class PrivateNotificationBus {
 public:
     PrivateNotificationBus()
     {
-        m_daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-        if (!m_daemon.waitForStarted() || !runEventLoopUntil([&] { return m_daemon.canReadLine(); })) {
+        if (m_bus.address().isEmpty()) {
             ADD_FAILURE() << "dbus-daemon did not start";
             return;
         }
-        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
-        m_server.emplace(QDBusConnection::connectToBus(m_address, connectionName));
+        m_server.emplace(QDBusConnection::connectToBus(m_bus.address(), connectionName));
         EXPECT_TRUE(m_server->start());
     }
 
@@ -130,17 +131,14 @@ public:
     {
         m_server.reset();
         QDBusConnection::disconnectFromBus(connectionName);
-        m_daemon.kill();
-        m_daemon.waitForFinished();
     }
 
-    [[nodiscard]] const QString &address() const { return m_address; }
+    [[nodiscard]] QString address() const { return m_bus.address(); }
     [[nodiscard]] const FakeNotificationServer &server() const { return *m_server; }
 
 private:
     static constexpr auto connectionName = "quorvane-process-test-notifications"_L1;
-    QProcess m_daemon;
-    QString m_address;
+    PrivateSessionBus m_bus;
     std::optional<FakeNotificationServer> m_server;
 };
 

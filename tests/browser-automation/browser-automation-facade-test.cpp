@@ -65,6 +65,62 @@ TEST_F(BrowserAutomationFacade, scanKeepsTheTabsOfInstancesThatAnswer)
     EXPECT_TRUE(none.failures.isEmpty());
 }
 
+// A scan of several instances joins their tabs once and hands out the same list while nothing changes: whatever
+// changed in any of them since must show in the next scan.
+TEST_F(BrowserAutomationFacade, scansOfSeveralInstancesShowWhatChangedInAnyOfThem)
+{
+    SimulatedBrowserProcess *first = world.launch(SupportedBrowser::GoogleChrome, chromium({u"https://a.example/"_s}));
+    SimulatedBrowserProcess *second
+        = world.launch(SupportedBrowser::GoogleChrome, chromium({u"https://b.example/"_s, u"https://c.example/"_s}));
+    ASSERT_TRUE(first && second);
+    ASSERT_LT(first->processIdentifier(), second->processIdentifier());
+    SimulatedBrowserProcess *third = nullptr;
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        QStringList urls;
+    } steps[] = {
+        {"first scan", [] {}, {u"https://a.example/"_s, u"https://b.example/"_s, u"https://c.example/"_s}},
+        {"nothing changed", [] {}, {u"https://a.example/"_s, u"https://b.example/"_s, u"https://c.example/"_s}},
+        {"a tab of the second changes its page",
+            [&] {
+                second->load(chromium({u"https://b.example/"_s, u"https://d.example/"_s}));
+            },
+            {u"https://a.example/"_s, u"https://b.example/"_s, u"https://d.example/"_s}},
+        {"the first opens a tab",
+            [&] {
+                first->load(chromium({u"https://a.example/"_s, u"https://e.example/"_s}));
+            },
+            {u"https://a.example/"_s, u"https://e.example/"_s, u"https://b.example/"_s, u"https://d.example/"_s}},
+        {"the first refuses access", [&] { first->load(chromium({u"https://a.example/"_s}, "denied")); },
+            {u"https://b.example/"_s, u"https://d.example/"_s}},
+        {"it answers again with the tabs it had",
+            [&] {
+                first->load(chromium({u"https://a.example/"_s, u"https://e.example/"_s}));
+            },
+            {u"https://a.example/"_s, u"https://e.example/"_s, u"https://b.example/"_s, u"https://d.example/"_s}},
+        {"a third starts",
+            [&] {
+                third = world.launch(SupportedBrowser::GoogleChrome, chromium({u"https://f.example/"_s}));
+                ASSERT_TRUE(third);
+                ASSERT_LT(second->processIdentifier(), third->processIdentifier());
+            },
+            {u"https://a.example/"_s, u"https://e.example/"_s, u"https://b.example/"_s, u"https://d.example/"_s,
+                u"https://f.example/"_s}},
+        {"the second quits", [&] { second->kill(); },
+            {u"https://a.example/"_s, u"https://e.example/"_s, u"https://f.example/"_s}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const BrowserTabScan scan = resultOf(automation.scanTabs(SupportedBrowser::GoogleChrome, token));
+        QStringList urls;
+        for (const BrowserTabRow &tab : scan.tabs)
+            urls.append(tab.url.toString());
+        EXPECT_EQ(urls, step.urls);
+    }
+}
+
 TEST_F(BrowserAutomationFacade, scanLeavesOutInstancesWithoutAWayInOnceAnotherAnswered)
 {
     SimulatedBrowserProcess *closed
@@ -77,8 +133,7 @@ TEST_F(BrowserAutomationFacade, scanLeavesOutInstancesWithoutAWayInOnceAnotherAn
     EXPECT_EQ(alone.failures.first().processIdentifier, closed->processIdentifier());
     EXPECT_EQ(alone.failures.first().error.number(), -1744);
 
-    SimulatedBrowserProcess *open
-        = world.launch(SupportedBrowser::GoogleChrome, chromium({u"https://b.example/"_s}));
+    SimulatedBrowserProcess *open = world.launch(SupportedBrowser::GoogleChrome, chromium({u"https://b.example/"_s}));
     SimulatedBrowserProcess *denied
         = world.launch(SupportedBrowser::GoogleChrome, chromium({u"https://c.example/"_s}, "denied"));
     ASSERT_TRUE(open && denied);

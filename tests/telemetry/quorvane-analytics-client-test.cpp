@@ -475,10 +475,15 @@ TEST_F(AnalyticsClientCrashReports, theNextLaunchSendsTheReportUnlessOptedOut)
         return file.open(QIODevice::WriteOnly)
             && file.write(R"({"kind":"signal","type":"sigsegv","signal":11,"crashed_at_unix":1741064767})") > 0;
     };
-    const auto check = [](bool condition, const char *what) {
+    // The child ends with _Exit, which skips the destructor of its own fixture, and so of its folder.
+    const auto leave = [this](int code) {
+        directory.remove();
+        std::_Exit(code);
+    };
+    const auto check = [&leave](bool condition, const char *what) {
         if (!condition) {
             std::fprintf(stderr, "failed: %s\n", what);
-            std::_Exit(1);
+            leave(1);
         }
     };
     EXPECT_EXIT(
@@ -503,7 +508,7 @@ TEST_F(AnalyticsClientCrashReports, theNextLaunchSendsTheReportUnlessOptedOut)
             check(entry.at("properties").at("exception_domain") == Json("QuorvaneCrash.signal"), "domain");
             check(entry.at("properties").at("exception_code") == Json(11), "signal number");
             check(entry.at("properties").at("exception_description") == Json("sigsegv"), "type");
-            std::_Exit(0);
+            leave(0);
         },
         ::testing::ExitedWithCode(0), "");
 }

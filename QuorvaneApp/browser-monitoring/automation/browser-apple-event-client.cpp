@@ -31,7 +31,7 @@ constexpr qint64 windowsPerBatch = 16;
 constexpr qsizetype rememberedTabURLs = 4096;
 // Well above the windows anyone keeps open.
 constexpr std::size_t rememberedWindows = 512;
-// Well above the browser processes anyone runs.
+// Well above the browser processes anyone runs, and so above the browsers.
 constexpr std::size_t rememberedProcesses = 64;
 
 /// The two families differ in their tab class and property codes, and only the Chromium family names its windows
@@ -279,19 +279,27 @@ ParsedTabURLs::Window &ParsedTabURLs::window(
 
 QList<BrowserTabRow> ParsedTabURLs::joinedRows(qint32 processIdentifier, std::vector<QList<BrowserTabRow>> windows)
 {
-    // The joined list holds the windows' lists it was made of, which keeps their storage alive: the same storage
-    // means the same lists, and unchanged windows hand out the very lists they remembered.
-    const auto isSameList = [](const QList<BrowserTabRow> &a, const QList<BrowserTabRow> &b) {
-        return a.constData() == b.constData() && a.size() == b.size();
-    };
-    if (const auto known = m_joinedRows.find(processIdentifier); known != m_joinedRows.end()
-        && std::equal(
-            windows.cbegin(), windows.cend(), known->second.windows.cbegin(), known->second.windows.cend(), isSameList))
+    return rememberedJoin(m_joinedRows, processIdentifier, std::move(windows));
+}
+
+QList<BrowserTabRow> ParsedTabURLs::joinedInstanceRows(
+    SupportedBrowser browser, std::vector<QList<BrowserTabRow>> instances)
+{
+    return rememberedJoin(m_joinedInstanceRows, browser, std::move(instances));
+}
+
+template <class Key>
+QList<BrowserTabRow> ParsedTabURLs::rememberedJoin(
+    std::map<Key, JoinedRows> &memory, const Key &key, std::vector<QList<BrowserTabRow>> parts)
+{
+    // The parts are compared as values. An unchanged part is mostly the very list handed out last time, whose
+    // comparison ends at once, so that an unchanged listing costs no row's comparison either.
+    if (const auto known = memory.find(key); known != memory.end() && known->second.parts == parts)
         return known->second.rows;
-    if (m_joinedRows.size() >= rememberedProcesses)
-        m_joinedRows.clear();
-    QList<BrowserTabRow> rows = joined(windows);
-    m_joinedRows.insert_or_assign(processIdentifier, JoinedRows {std::move(windows), rows});
+    if (memory.size() >= rememberedProcesses)
+        memory.clear();
+    QList<BrowserTabRow> rows = joined(parts);
+    memory.insert_or_assign(key, JoinedRows {std::move(parts), rows});
     return rows;
 }
 

@@ -73,20 +73,29 @@ public:
     /// the next call.
     [[nodiscard]] Window &window(qint32 processIdentifier, const std::optional<QString> &windowID, qint64 position);
     /// The rows of the process's windows, in order, as one list: the list handed out last time when every window
-    /// handed out the same list as then, so that an unchanged listing copies no row.
+    /// lists the same rows as then, so that an unchanged listing copies no row.
     [[nodiscard]] QList<BrowserTabRow> joinedRows(qint32 processIdentifier, std::vector<QList<BrowserTabRow>> windows);
+    /// The rows of a browser's instances, in order, as one list: the list handed out last time when every instance
+    /// lists the same rows as then, so that an unchanged scan copies no row and compares equal to the last one at
+    /// once.
+    [[nodiscard]] QList<BrowserTabRow> joinedInstanceRows(
+        SupportedBrowser browser, std::vector<QList<BrowserTabRow>> instances);
     /// The windows' rows, in order, as one list.
     [[nodiscard]] static QList<BrowserTabRow> joined(const std::vector<QList<BrowserTabRow>> &windows);
 
 private:
     struct JoinedRows {
-        std::vector<QList<BrowserTabRow>> windows;
+        std::vector<QList<BrowserTabRow>> parts;
         QList<BrowserTabRow> rows;
     };
+    template <class Key>
+    [[nodiscard]] static QList<BrowserTabRow> rememberedJoin(
+        std::map<Key, JoinedRows> &memory, const Key &key, std::vector<QList<BrowserTabRow>> parts);
 
     QHash<QByteArray, std::optional<QUrl>> m_parsed;
     std::map<std::pair<qint32, QString>, Window> m_windows;
     std::map<qint32, JoinedRows> m_joinedRows;
+    std::map<SupportedBrowser, JoinedRows> m_joinedInstanceRows;
 };
 
 /// Talks to one running browser process through Apple events. Every event of one client must be answered before

@@ -149,21 +149,15 @@ QCoro::Task<BrowserTabScan> BrowserAutomation::scanTabs(SupportedBrowser browser
         listings.push_back(client.tabRows(token));
     }
     BrowserTabScan scan;
-    bool isAnyRead = false;
+    std::vector<QList<BrowserTabRow>> read;
+    read.reserve(listings.size());
     QList<BrowserInstanceFailure> unreachable;
     // Kept to be thrown once every listing still out has finished: they use the transport until then.
     std::exception_ptr interruption;
     for (qsizetype index = 0; index < instances.size(); ++index) {
         const qint32 processIdentifier = instances.at(index).processIdentifier;
         try {
-            QList<BrowserTabRow> rows = co_await std::move(listings[static_cast<std::size_t>(index)]);
-            // Rows carry several strings and a URL each: the first instance's list is taken over whole and the
-            // others' rows are moved, never copied.
-            if (scan.tabs.isEmpty())
-                scan.tabs = std::move(rows);
-            else
-                scan.tabs.append(std::move(rows));
-            isAnyRead = true;
+            read.push_back(co_await std::move(listings[static_cast<std::size_t>(index)]));
         } catch (const BrowserAutomationError &error) {
             const int number = error.number().value_or(0);
             if (number == processNotFoundErrorNumber)
@@ -180,6 +174,13 @@ QCoro::Task<BrowserTabScan> BrowserAutomation::scanTabs(SupportedBrowser browser
     }
     if (interruption)
         std::rethrow_exception(interruption);
+    const bool isAnyRead = !read.empty();
+    // An instance's list is taken over whole. The lists of several are joined once and remembered, so that the
+    // browser's unchanged tabs come back as the same list every second, as one instance's do.
+    if (read.size() == 1)
+        scan.tabs = std::move(read.front());
+    else if (read.size() > 1)
+        scan.tabs = parsedTabURLs->joinedInstanceRows(browser, std::move(read));
     // A process of the browser's program without a way in (one already quitting, one started without remote
     // debugging, another desktop's) has no tabs of the browser that was read. Only when no instance could be read
     // does it stand for the browser: then its access is what is missing.

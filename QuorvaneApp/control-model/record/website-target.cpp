@@ -13,6 +13,9 @@ namespace {
 /// The first piece between separators, skipping empty ones; the text itself when every piece is empty.
 QString firstPiece(const QString &text, QChar separator)
 {
+    // Hosts read from URLs never hold a separator, and every tab's host comes this way.
+    if (!text.contains(separator))
+        return text;
     const QStringList pieces = text.split(separator, Qt::SkipEmptyParts);
     return pieces.isEmpty() ? text : pieces.first();
 }
