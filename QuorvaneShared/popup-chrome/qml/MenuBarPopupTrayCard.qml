@@ -9,15 +9,20 @@ Item {
     required property ViewTheme theme
     required property menuBarPopupTrayLook look
 
-    MenuBarPopupTrayShadow {
-        x: -extent
-        y: -extent + drop
-        width: root.width + 2 * extent
-        height: root.height + 2 * extent
-        color: root.look.shadow
-        cornerRadius: MenuBarPopupTrayStyles.cardRadius
-        blurRadius: MenuBarPopupTrayStyles.shadowRadius
-        drop: MenuBarPopupTrayStyles.shadowOffset
+    // The shadow is a blurred picture of the card: made only while the card can be seen, for a popup holds many
+    // trays that stay hidden, and blurring each for the popup's first frame would hold that frame back.
+    Loader {
+        active: root.visible
+        sourceComponent: MenuBarPopupTrayShadow {
+            x: -extent
+            y: -extent + drop
+            width: root.width + 2 * extent
+            height: root.height + 2 * extent
+            color: root.look.shadow
+            cornerRadius: MenuBarPopupTrayStyles.cardRadius
+            blurRadius: MenuBarPopupTrayStyles.shadowRadius
+            drop: MenuBarPopupTrayStyles.shadowOffset
+        }
     }
 
     MenuBarPopupMaterial {
