@@ -223,12 +223,14 @@ TEST_P(DailyHomeRender, activityTooltipAndThirtyDayTrend)
     ASSERT_NE(show(), nullptr);
     QQuickItem *hour = visualItem(harness.root(), u"dailyHomeActivityHour-10"_s);
     ASSERT_NE(hour, nullptr);
-    const QObject *tooltip = hour->findChild<QObject *>(u"dailyHomeActivityTooltip"_s);
-    ASSERT_NE(tooltip, nullptr);
+    // An hour's label is made when the pointer first rests on it.
+    EXPECT_EQ(hour->findChild<QObject *>(u"dailyHomeActivityTooltip"_s), nullptr);
     // The pointer comes from the window's corner: a move to where the last scheme's run left it is no move at all.
     QTest::mouseMove(&harness.window(), QPoint(1, 1));
     QTest::mouseMove(&harness.window(), harness.centreOf(*hour));
     harness.advance(0.5);
+    const QObject *tooltip = hour->findChild<QObject *>(u"dailyHomeActivityTooltip"_s);
+    ASSERT_NE(tooltip, nullptr);
     EXPECT_TRUE(tooltip->property("opened").toBool());
     EXPECT_EQ(tooltip->property("title").toString(), u"10 AM: 15m controlled-site activity"_s);
     harness.grab(u"home"_s, u"activity-tooltip"_s);

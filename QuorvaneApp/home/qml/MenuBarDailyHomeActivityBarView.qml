@@ -39,12 +39,22 @@ Item {
         id: hover
     }
 
-    PopupChromeTooltip {
-        objectName: "dailyHomeActivityTooltip"
-        theme: root.theme
-        title: root.bar.helpText
-        shown: hover.hovered
-        y: -height - 6
-        x: (root.width - width) / 2
+    // The label is made the first time the pointer rests on the hour, and kept for its fades after: the timeline
+    // has 24 hours, and a label for each would cost the popup's first frame time and its memory.
+    Loader {
+        active: hover.hovered || item !== null
+        sourceComponent: Item {
+            width: root.width
+            height: root.height
+
+            PopupChromeTooltip {
+                objectName: "dailyHomeActivityTooltip"
+                theme: root.theme
+                title: root.bar.helpText
+                shown: hover.hovered
+                y: -height - 6
+                x: (root.width - width) / 2
+            }
+        }
     }
 }
