@@ -43,8 +43,8 @@ protected:
 
     QQuickItem *show(const QString &period = u"day"_s)
     {
-        QQuickItem *root = harness.show(frameUrl,
-            {{u"viewModel"_s, QVariant::fromValue(&home.viewModel)}, {u"period"_s, period}});
+        QQuickItem *root
+            = harness.show(frameUrl, {{u"viewModel"_s, QVariant::fromValue(&home.viewModel)}, {u"period"_s, period}});
         harness.finishAnimations();
         return root;
     }
@@ -243,8 +243,8 @@ TEST_P(DailyHomeRender, activityTooltipAndThirtyDayTrend)
 
 TEST_P(DailyHomeRender, periodPickerReportsTheChosenPeriod)
 {
-    QQuickItem *picker = harness.show(u"qrc:/Quorvane/Popup/qml/MenuBarDailyHomePeriodPicker.qml"_s,
-        {{u"selection"_s, u"day"_s}});
+    QQuickItem *picker
+        = harness.show(u"qrc:/Quorvane/Popup/qml/MenuBarDailyHomePeriodPicker.qml"_s, {{u"selection"_s, u"day"_s}});
     ASSERT_NE(picker, nullptr);
     harness.finishAnimations();
     harness.grab(u"period-picker"_s, u"day"_s);
