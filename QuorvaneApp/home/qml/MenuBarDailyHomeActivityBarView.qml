@@ -41,6 +41,9 @@ Item {
 
     // The label is made the first time the pointer rests on the hour, and kept for its fades after: the timeline
     // has 24 hours, and a label for each would cost the popup's first frame time and its memory.
+    // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the loader creates the
+    // component in this file's context.
+    // qmllint disable unqualified
     Loader {
         active: hover.hovered || item !== null
         sourceComponent: Item {
@@ -57,4 +60,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -11,6 +11,9 @@ Item {
 
     // The shadow is a blurred picture of the card: made only while the card can be seen, for a popup holds many
     // trays that stay hidden, and blurring each for the popup's first frame would hold that frame back.
+    // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the loader creates the
+    // component in this file's context.
+    // qmllint disable unqualified
     Loader {
         active: root.visible
         sourceComponent: MenuBarPopupTrayShadow {
@@ -24,6 +27,7 @@ Item {
             drop: MenuBarPopupTrayStyles.shadowOffset
         }
     }
+    // qmllint enable unqualified
 
     MenuBarPopupMaterial {
         anchors.fill: parent
