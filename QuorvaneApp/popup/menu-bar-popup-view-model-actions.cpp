@@ -302,6 +302,7 @@ void MenuBarPopupViewModel::popupDidAppear()
 {
     assertMainThread();
     m_isPopupShown = true;
+    ++m_opening;
     updateLiveStateVisibility();
     if (m_signedInSync)
         m_signedInSync->syncSocialAccount(false);
@@ -319,18 +320,32 @@ void MenuBarPopupViewModel::popupDidAppear()
             self->resetRoute();
     });
     const auto &request = interaction.routeRequest();
-    if (request && request->id != m_requestIDSeenAtAppearance) {
+    const bool followsRequest = request && request->id != m_requestIDSeenAtAppearance;
+    if (followsRequest) {
         m_requestIDSeenAtAppearance = request->id;
         applyRouteRequest(*request);
     } else {
-        if (m_environment.homeRefresh)
-            m_environment.homeRefresh->refreshIfShown([self] { return self && self->m_route.kind() == Kind::Home; });
         presentDailyRecapIfDue();
     }
     handleQuitConfirmationRequest();
-    if (m_signedInSync && m_environment.accountModel && m_environment.accountModel->status().accountUserID())
-        m_signedInSync->start();
     recordSurfaceView(m_route);
+    // The first frame shows the figures of the snapshot just taken. Asking the browser for its latest usage and the
+    // web service for the account's data comes after it: neither can answer before the frame would be drawn.
+    const auto catchUp = [self, opening = m_opening, followsRequest] {
+        if (!self || !self->m_isPopupShown || self->m_opening != opening)
+            return;
+        if (!followsRequest && self->m_environment.homeRefresh) {
+            self->m_environment.homeRefresh->refreshIfShown(
+                [self] { return self && self->m_route.kind() == Kind::Home; });
+        }
+        if (self->m_signedInSync && self->m_environment.accountModel
+            && self->m_environment.accountModel->status().accountUserID())
+            self->m_signedInSync->start();
+    };
+    if (m_environment.afterFirstFrame)
+        m_environment.afterFirstFrame(catchUp);
+    else
+        catchUp();
 }
 
 void MenuBarPopupViewModel::popupDidDisappear()

@@ -70,6 +70,8 @@ struct MenuBarPopupViewModelEnvironment {
     bool isSignedInPreviewLaunch = false;
     /// The local web service the launch keeps answering; none when the origins are not the local service's.
     QPointer<LocalWebService> localWebService {};
+    /// Runs work once the panel has drawn the opening's first frame; without it the work runs at once.
+    std::function<void(std::function<void()>)> afterFirstFrame {};
 };
 
 /// The popup's root: the page shown (its route) and the direction it slid in from, the one tray over it, the
@@ -368,6 +370,8 @@ private:
     UserSessionStatus m_lastStatus = UserSessionStatus::signedOut();
     ScheduledCall m_savedControlFollowUp;
     bool m_isPopupShown = false;
+    /// Counts the openings, so that work left for after an opening's first frame knows its own opening.
+    quint64 m_opening = 0;
     /// The last request applied, by an appearance or while on screen: an opening applies only a request that came
     /// since, so a popup opened from the status item alone starts on home rather than on the page of an old request.
     std::optional<QUuid> m_requestIDSeenAtAppearance;

@@ -456,6 +456,36 @@ TEST_F(PopupPanelTest, takesTheKeyboardWhereOutsidePressesGoUnseen)
     }
 }
 
+TEST_F(PopupPanelTest, workWaitsForTheFirstFrameOfItsShowing)
+{
+    makeController();
+    int ran = 0;
+    const auto work = [&ran] { ++ran; };
+    // No panel on screen: nothing to wait for.
+    controller->runAfterFirstFrame(work);
+    EXPECT_EQ(ran, 1);
+
+    controller->show(anchor());
+    controller->runAfterFirstFrame(work);
+    controller->runAfterFirstFrame(work);
+    EXPECT_EQ(ran, 1);
+    QSignalSpy frames(controller->panel(), &QQuickWindow::frameSwapped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran == 3; }, 10'000));
+    EXPECT_GE(frames.count(), 1);
+    // Once the frame is drawn, later work no longer waits for one.
+    ASSERT_TRUE(controller->close(true));
+
+    // A panel that hides before its first frame drops what waited for it.
+    controller->show(anchor());
+    controller->runAfterFirstFrame(work);
+    ASSERT_TRUE(controller->close(true));
+    controller->show(anchor());
+    controller->runAfterFirstFrame(work);
+    // The dropped work would run beside the new one, in the same turn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran != 3; }, 10'000));
+    EXPECT_EQ(ran, 4);
+}
+
 TEST_F(PopupPanelTest, contentSizeKeepsTheLeastWidth)
 {
     makeController();

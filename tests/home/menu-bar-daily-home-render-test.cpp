@@ -43,8 +43,8 @@ protected:
 
     QQuickItem *show(const QString &period = u"day"_s)
     {
-        QQuickItem *root = harness.show(frameUrl,
-            {{u"viewModel"_s, QVariant::fromValue(&home.viewModel)}, {u"period"_s, period}});
+        QQuickItem *root
+            = harness.show(frameUrl, {{u"viewModel"_s, QVariant::fromValue(&home.viewModel)}, {u"period"_s, period}});
         harness.finishAnimations();
         return root;
     }
@@ -223,12 +223,14 @@ TEST_P(DailyHomeRender, activityTooltipAndThirtyDayTrend)
     ASSERT_NE(show(), nullptr);
     QQuickItem *hour = visualItem(harness.root(), u"dailyHomeActivityHour-10"_s);
     ASSERT_NE(hour, nullptr);
-    const QObject *tooltip = hour->findChild<QObject *>(u"dailyHomeActivityTooltip"_s);
-    ASSERT_NE(tooltip, nullptr);
+    // An hour's label is made when the pointer first rests on it.
+    EXPECT_EQ(hour->findChild<QObject *>(u"dailyHomeActivityTooltip"_s), nullptr);
     // The pointer comes from the window's corner: a move to where the last scheme's run left it is no move at all.
     QTest::mouseMove(&harness.window(), QPoint(1, 1));
     QTest::mouseMove(&harness.window(), harness.centreOf(*hour));
     harness.advance(0.5);
+    const QObject *tooltip = hour->findChild<QObject *>(u"dailyHomeActivityTooltip"_s);
+    ASSERT_NE(tooltip, nullptr);
     EXPECT_TRUE(tooltip->property("opened").toBool());
     EXPECT_EQ(tooltip->property("title").toString(), u"10 AM: 15m controlled-site activity"_s);
     harness.grab(u"home"_s, u"activity-tooltip"_s);
@@ -241,8 +243,8 @@ TEST_P(DailyHomeRender, activityTooltipAndThirtyDayTrend)
 
 TEST_P(DailyHomeRender, periodPickerReportsTheChosenPeriod)
 {
-    QQuickItem *picker = harness.show(u"qrc:/Quorvane/Popup/qml/MenuBarDailyHomePeriodPicker.qml"_s,
-        {{u"selection"_s, u"day"_s}});
+    QQuickItem *picker
+        = harness.show(u"qrc:/Quorvane/Popup/qml/MenuBarDailyHomePeriodPicker.qml"_s, {{u"selection"_s, u"day"_s}});
     ASSERT_NE(picker, nullptr);
     harness.finishAnimations();
     harness.grab(u"period-picker"_s, u"day"_s);

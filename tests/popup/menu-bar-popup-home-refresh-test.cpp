@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -59,8 +63,22 @@ public:
                 .runtime = &m_runtime->runtime(),
                 .accountModel = m_model.get(),
                 .homeRefresh = m_refresh.get(),
-                .latestRecapRecordID = [this](const HomeDashboardSnapshot &) { return m_latestRecapRecordID; }},
+                .latestRecapRecordID = [this](const HomeDashboardSnapshot &) { return m_latestRecapRecordID; },
+                .afterFirstFrame =
+                    [this](std::function<void()> work) {
+                        if (m_holdsFirstFrames)
+                            m_waitingForFrame.push_back(std::move(work));
+                        else
+                            work();
+                    }},
             m_pages);
+    }
+
+    /// The panel draws its first frame: what waited for it runs.
+    void drawFirstFrame()
+    {
+        for (const auto &work : std::exchange(m_waitingForFrame, {}))
+            work();
     }
 
     ~PopupHomeRefresh() override
@@ -87,6 +105,9 @@ public:
     std::unique_ptr<MenuBarPopupHomeRefresh> m_refresh;
     std::unique_ptr<MenuBarPopupViewModel> m_popup;
     std::optional<QString> m_latestRecapRecordID = u"record-1"_s;
+    /// Whether the popup waits for a first frame that `drawFirstFrame` draws, as a panel on screen does.
+    bool m_holdsFirstFrames = false;
+    std::vector<std::function<void()>> m_waitingForFrame;
 };
 
 TEST_F(PopupHomeRefresh, publishesTheStreakOnlyThroughEveryGate)
@@ -161,6 +182,44 @@ TEST_F(PopupHomeRefresh, openingSequence)
         m_popup->popupDidDisappear();
         EXPECT_FALSE(m_refresh->frozenSnapshot());
         m_coordinator.clearConfirmationRequest();
+    }
+}
+
+TEST_F(PopupHomeRefresh, theBrowserAndTheAccountCatchUpAfterTheFirstFrame)
+{
+    enum class Next { DrawFrame, CloseFirst, ReopenFirst };
+    struct Case {
+        const char *name;
+        Next next;
+        /// Snapshots taken by the openings, and streaks published, once the frames are drawn.
+        quint64 snapshots;
+        std::size_t published;
+    };
+    const Case cases[] = {
+        {"frame drawn", Next::DrawFrame, 2, 1},
+        {"closed before its frame", Next::CloseFirst, 1, 0},
+        {"reopened before the first opening's frame", Next::ReopenFirst, 3, 1},
+    };
+    m_latestRecapRecordID.reset();
+    m_holdsFirstFrames = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        build(u"account-1"_s, u"account-1"_s, true);
+        const quint64 tokenBefore = m_refresh->refreshToken();
+        const std::size_t publishedBefore = requestsTo("PUT", streakPath);
+        m_popup->popupDidAppear();
+        drain();
+        // The first frame shows the snapshot of the opening; nothing else has run yet.
+        EXPECT_EQ(m_refresh->refreshToken(), tokenBefore + 1);
+        EXPECT_EQ(requestsTo("PUT", streakPath), publishedBefore);
+        if (c.next != Next::DrawFrame)
+            m_popup->popupDidDisappear();
+        if (c.next == Next::ReopenFirst)
+            m_popup->popupDidAppear();
+        drawFirstFrame();
+        drain();
+        EXPECT_EQ(m_refresh->refreshToken(), tokenBefore + c.snapshots);
+        EXPECT_EQ(requestsTo("PUT", streakPath) - publishedBefore, c.published);
     }
 }
 

@@ -188,20 +188,26 @@ void MenuBarController::makePopupViewModel()
         m_homeRefresh = new MenuBarPopupHomeRefresh(
             *m_popupOwners.runtime, m_popupOwners.accountModel, m_clock, m_popupOwners.allowsNetworkSync, this);
     }
-    m_popupViewModel = new MenuBarPopupViewModel(MenuBarPopupViewModelEnvironment {.clock = m_clock,
-                                                     .scheduler = m_scheduler,
-                                                     .interaction = m_popupController->interaction(),
-                                                     .telemetry = m_telemetry,
-                                                     .quitCoordinator = m_appQuitCoordinator,
-                                                     .statusBanner = m_statusBanner,
-                                                     .runtime = m_popupOwners.runtime,
-                                                     .accountModel = m_popupOwners.accountModel,
-                                                     .homeRefresh = m_homeRefresh,
-                                                     .calendarDay = m_popupOwners.calendarDay,
-                                                     .latestRecapRecordID = m_popupOwners.latestRecapRecordID,
-                                                     .isSignedInPreviewLaunch = m_popupOwners.isSignedInPreviewLaunch,
-                                                     .localWebService = m_popupOwners.localWebService},
-        *m_popupPages, this);
+    m_popupViewModel
+        = new MenuBarPopupViewModel(MenuBarPopupViewModelEnvironment {.clock = m_clock,
+                                        .scheduler = m_scheduler,
+                                        .interaction = m_popupController->interaction(),
+                                        .telemetry = m_telemetry,
+                                        .quitCoordinator = m_appQuitCoordinator,
+                                        .statusBanner = m_statusBanner,
+                                        .runtime = m_popupOwners.runtime,
+                                        .accountModel = m_popupOwners.accountModel,
+                                        .homeRefresh = m_homeRefresh,
+                                        .calendarDay = m_popupOwners.calendarDay,
+                                        .latestRecapRecordID = m_popupOwners.latestRecapRecordID,
+                                        .isSignedInPreviewLaunch = m_popupOwners.isSignedInPreviewLaunch,
+                                        .localWebService = m_popupOwners.localWebService,
+                                        .afterFirstFrame =
+                                            [controller = QPointer(m_popupController)](std::function<void()> work) {
+                                                if (controller)
+                                                    controller->runAfterFirstFrame(std::move(work));
+                                            }},
+            *m_popupPages, this);
 }
 
 QQuickItem *MenuBarController::makePopupRootView()

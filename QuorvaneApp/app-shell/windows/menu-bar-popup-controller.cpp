@@ -1,7 +1,7 @@
 #include "menu-bar-popup-controller.h"
 
-#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "app-shell/windows/menu-bar-popup-desktop-catcher.h"
+#include "focus-runtime/protection/mac-app-quit-coordinator.h"
 #include "popup/menu-bar-popup-interaction.h"
 
 #include "popup-chrome/menu-bar-popup-chrome-styles.h"
@@ -22,6 +22,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -267,6 +268,35 @@ void MenuBarPopupController::show(const QRectF &anchor)
         m_onVisibilityChange();
 }
 
+void MenuBarPopupController::runAfterFirstFrame(std::function<void()> work)
+{
+    assertMainThread();
+    if (!isPanelVisible()) {
+        work();
+        return;
+    }
+    m_firstFrameWork.append(std::move(work));
+    if (m_firstFrameObserver)
+        return;
+    // Queued: the work runs from the event loop after the frame is on screen, not inside the drawing of it.
+    m_firstFrameObserver = connect(m_panel.get(), &QQuickWindow::frameSwapped, this,
+        &MenuBarPopupController::runFirstFrameWork, Qt::QueuedConnection);
+}
+
+void MenuBarPopupController::runFirstFrameWork()
+{
+    disconnect(m_firstFrameObserver);
+    const QList<std::function<void()>> work = std::exchange(m_firstFrameWork, {});
+    for (const auto &step : work)
+        step();
+}
+
+void MenuBarPopupController::dropFirstFrameWork()
+{
+    disconnect(m_firstFrameObserver);
+    m_firstFrameWork.clear();
+}
+
 bool MenuBarPopupController::close(bool force)
 {
     assertMainThread();
@@ -279,6 +309,7 @@ bool MenuBarPopupController::close(bool force)
         if (m_moveAnimation)
             m_moveAnimation->stop();
         m_panel->hide();
+        dropFirstFrameWork();
         if (m_desktopCatcher)
             m_desktopCatcher->hide();
         m_currentAnchorFrame.reset();
@@ -483,6 +514,7 @@ void MenuBarPopupController::handleKeyboardLoss()
 
 void MenuBarPopupController::handleWindowSystemClose()
 {
+    dropFirstFrameWork();
     if (m_desktopCatcher)
         m_desktopCatcher->hide();
     removeEventMonitors();

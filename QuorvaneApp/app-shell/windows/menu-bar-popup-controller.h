@@ -121,6 +121,9 @@ public:
     /// Shows the panel under `anchor` (screen coordinates). Does nothing without a root item or while the root item
     /// has no size.
     void show(const QRectF &anchor);
+    /// Runs `work` once the visible panel has drawn a frame since it was shown, at once while it is hidden. Work
+    /// still waiting when the panel hides is dropped.
+    void runAfterFirstFrame(std::function<void()> work);
     /// False only when the popup refused a close that is not forced.
     bool close(bool force);
     /// Re-anchors a visible panel.
@@ -193,6 +196,8 @@ private:
     void actOnClick(MenuBarPopupClickAnswer answer);
     void handleWindowSystemClose();
     void handleKeyboardLoss();
+    void runFirstFrameWork();
+    void dropFirstFrameWork();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     const Clock &m_clock;
@@ -218,6 +223,9 @@ private:
     bool m_hasHadKeyboardSinceShow = false;
     bool m_showsTaskbarEntry = false;
     QVariantAnimation *m_moveAnimation = nullptr;
+    /// Waits for the first frame the panel draws after it was shown.
+    QList<std::function<void()>> m_firstFrameWork;
+    QMetaObject::Connection m_firstFrameObserver;
     QColor m_panelColor = Qt::transparent;
 };
 

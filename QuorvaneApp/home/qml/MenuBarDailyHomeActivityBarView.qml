@@ -39,12 +39,26 @@ Item {
         id: hover
     }
 
-    PopupChromeTooltip {
-        objectName: "dailyHomeActivityTooltip"
-        theme: root.theme
-        title: root.bar.helpText
-        shown: hover.hovered
-        y: -height - 6
-        x: (root.width - width) / 2
+    // The label is made the first time the pointer rests on the hour, and kept for its fades after: the timeline
+    // has 24 hours, and a label for each would cost the popup's first frame time and its memory.
+    // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the loader creates the
+    // component in this file's context.
+    // qmllint disable unqualified
+    Loader {
+        active: hover.hovered || item !== null
+        sourceComponent: Item {
+            width: root.width
+            height: root.height
+
+            PopupChromeTooltip {
+                objectName: "dailyHomeActivityTooltip"
+                theme: root.theme
+                title: root.bar.helpText
+                shown: hover.hovered
+                y: -height - 6
+                x: (root.width - width) / 2
+            }
+        }
     }
+    // qmllint enable unqualified
 }

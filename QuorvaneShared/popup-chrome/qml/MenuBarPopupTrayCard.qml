@@ -9,16 +9,25 @@ Item {
     required property ViewTheme theme
     required property menuBarPopupTrayLook look
 
-    MenuBarPopupTrayShadow {
-        x: -extent
-        y: -extent + drop
-        width: root.width + 2 * extent
-        height: root.height + 2 * extent
-        color: root.look.shadow
-        cornerRadius: MenuBarPopupTrayStyles.cardRadius
-        blurRadius: MenuBarPopupTrayStyles.shadowRadius
-        drop: MenuBarPopupTrayStyles.shadowOffset
+    // The shadow is a blurred picture of the card: made only while the card can be seen, for a popup holds many
+    // trays that stay hidden, and blurring each for the popup's first frame would hold that frame back.
+    // The linter of Qt 6.4 takes ids outside a component for unqualified names, though the loader creates the
+    // component in this file's context.
+    // qmllint disable unqualified
+    Loader {
+        active: root.visible
+        sourceComponent: MenuBarPopupTrayShadow {
+            x: -extent
+            y: -extent + drop
+            width: root.width + 2 * extent
+            height: root.height + 2 * extent
+            color: root.look.shadow
+            cornerRadius: MenuBarPopupTrayStyles.cardRadius
+            blurRadius: MenuBarPopupTrayStyles.shadowRadius
+            drop: MenuBarPopupTrayStyles.shadowOffset
+        }
     }
+    // qmllint enable unqualified
 
     MenuBarPopupMaterial {
         anchors.fill: parent
