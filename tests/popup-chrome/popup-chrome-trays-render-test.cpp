@@ -149,12 +149,24 @@ TEST_P(TraysRender, buttonsCallTheirOneActionAndTheTrayClosesOnlyFromOutsideTheC
     EXPECT_EQ(counter("closeRequests"), 4) << "the scrim";
     EXPECT_EQ(harness.find(u"page"_s)->property("clicks").toInt(), 0) << "nothing reaches the page";
 
+    const qreal presentedCardHeight = card->height();
     harness.root()->setProperty("isPresented", false);
     harness.finishAnimations();
     EXPECT_FALSE(item("tray")->isVisible());
+    // The loader lets its item go with a deferred deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(harness.find(u"explainer"_s), nullptr) << "a dismissed tray gives its content back";
     clickAt(harness.root()->mapToScene(QPointF(200, 40)));
     EXPECT_EQ(harness.find(u"page"_s)->property("clicks").toInt(), 1) << "a closed tray lets clicks through";
     EXPECT_EQ(counter("closeRequests"), 4);
+
+    // Presenting again makes the content before the first frame, so the card rises at its full height.
+    harness.root()->setProperty("isPresented", true);
+    EXPECT_NE(harness.find(u"explainer"_s), nullptr);
+    harness.layOut();
+    EXPECT_EQ(item("trayCard")->height(), presentedCardHeight);
+    click("gotIt");
+    EXPECT_EQ(counter("closeRequests"), 5);
     harness.close();
 }
 

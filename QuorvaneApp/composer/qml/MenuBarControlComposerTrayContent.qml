@@ -45,12 +45,14 @@ Item {
         isPresented: root.trays.isHardcoreSettingsPresented
         onCloseRequested: root.trays.dismiss()
 
-        MenuBarControlHardcoreSettingsTray {
-            width: parent.width
-            theme: root.theme
-            clock: root.clock
-            look: root.look
-            trays: root.trays
+        contentComponent: Component {
+            MenuBarControlHardcoreSettingsTray {
+                width: parent.width
+                theme: root.theme
+                clock: root.clock
+                look: root.look
+                trays: root.trays
+            }
         }
     }
 
@@ -62,11 +64,13 @@ Item {
         isPresented: root.trays.isAccountabilityReminderPresented
         onCloseRequested: root.trays.dismiss()
 
-        MenuBarControlAccountabilityReminderTray {
-            width: parent.width
-            theme: root.theme
-            look: root.look
-            trays: root.trays
+        contentComponent: Component {
+            MenuBarControlAccountabilityReminderTray {
+                width: parent.width
+                theme: root.theme
+                look: root.look
+                trays: root.trays
+            }
         }
     }
 }

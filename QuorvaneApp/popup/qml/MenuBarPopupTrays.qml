@@ -65,17 +65,19 @@ Item {
         cornerRadius: MenuBarPopupChromeStyles.popupCornerRadius
         onCloseRequested: root.viewModel.dismissTray()
 
-        MenuBarPopupExplainerContent {
-            width: parent.width
-            theme: explainerTray.contentTheme
-            clock: root.clock
-            explainer: root.viewModel.explainer
-            socialLinkState: root.viewModel.socialLinkState
-            interaction: root.interaction
-            sharePresenter: root.sharePresenter
-            onCloseRequested: root.viewModel.dismissTray()
-            onQuitConfirmed: root.viewModel.confirmQuit()
-            onSocialLinkRetryRequested: root.viewModel.retrySocialLink()
+        contentComponent: Component {
+            MenuBarPopupExplainerContent {
+                width: parent.width
+                theme: explainerTray.contentTheme
+                clock: root.clock
+                explainer: root.viewModel.explainer
+                socialLinkState: root.viewModel.socialLinkState
+                interaction: root.interaction
+                sharePresenter: root.sharePresenter
+                onCloseRequested: root.viewModel.dismissTray()
+                onQuitConfirmed: root.viewModel.confirmQuit()
+                onSocialLinkRetryRequested: root.viewModel.retrySocialLink()
+            }
         }
     }
 
@@ -89,11 +91,13 @@ Item {
         cornerRadius: MenuBarPopupChromeStyles.popupCornerRadius
         onCloseRequested: root.viewModel.accountDeletionTray.keepAccount()
 
-        MenuBarAccountDeletionTray {
-            width: parent.width
-            model: root.viewModel.accountDeletionTray
-            theme: deletionTray.contentTheme
-            clock: root.clock
+        contentComponent: Component {
+            MenuBarAccountDeletionTray {
+                width: parent.width
+                model: root.viewModel.accountDeletionTray
+                theme: deletionTray.contentTheme
+                clock: root.clock
+            }
         }
     }
 }

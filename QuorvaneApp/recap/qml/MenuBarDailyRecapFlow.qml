@@ -85,11 +85,16 @@ FocusScope {
         isPresented: root.viewModel.isInfoOpen
         onCloseRequested: root.viewModel.closeInfo()
 
-        MenuBarDailyRecapInfoPanel {
-            width: parent.width
-            theme: root.sceneTheme
-            viewModel: root.viewModel
-            onCloseClicked: root.viewModel.closeInfo()
+        // qmllint disable unqualified
+        // Qt 6.4's linter does not see that an inline component shares this file's ids.
+        contentComponent: Component {
+            MenuBarDailyRecapInfoPanel {
+                width: parent.width
+                theme: root.sceneTheme
+                viewModel: root.viewModel
+                onCloseClicked: root.viewModel.closeInfo()
+            }
         }
+        // qmllint enable unqualified
     }
 }

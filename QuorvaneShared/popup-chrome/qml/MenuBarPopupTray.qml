@@ -3,6 +3,9 @@ import Quorvane.UiKit
 
 // The one container of the popup's trays: while presented, a card with the presenter's content rises from the
 // bottom edge over a dimming scrim; a click on the scrim or in the margin around the card asks to close.
+// Content given as contentComponent exists only while the tray shows: made as presenting starts, so the slide-in
+// carries it from its first frame, and released once dismissing has faded out, so a popup with many trays holds the
+// items of none it is not showing. Content given inline (the default property) lives as long as the tray.
 Item {
     id: root
 
@@ -16,10 +19,13 @@ Item {
     readonly property menuBarPopupTrayLook look: contentTheme.tray
     readonly property menuBarPopupTrayMotion motion: MenuBarPopupTrayStyles.motion(theme.reducesMotion)
     default property alias content: body.data
+    property Component contentComponent: null
+    // Presented, or still fading out after a dismissal.
+    readonly property bool isShowing: isPresented || scrim.opacity > 0
 
     signal closeRequested
 
-    visible: isPresented || scrim.opacity > 0
+    visible: isShowing
     Accessible.role: Accessible.Dialog
     Accessible.ignored: !isPresented
 
@@ -81,6 +87,13 @@ Item {
             y: MenuBarPopupTrayStyles.cardPadding
             width: card.width - 2 * MenuBarPopupTrayStyles.cardPadding
             height: childrenRect.height
+
+            Loader {
+                id: contentLoader
+                width: parent.width
+                active: root.isShowing && root.contentComponent !== null
+                sourceComponent: root.contentComponent
+            }
         }
     }
 }

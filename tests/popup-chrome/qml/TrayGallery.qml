@@ -37,19 +37,21 @@ Item {
         cornerRadius: 12
         onCloseRequested: root.closeRequests += 1
 
-        MenuBarPopupExplainerContent {
-            objectName: "explainer"
-            width: parent.width
-            theme: tray.contentTheme
-            clock: root.clock
-            explainer: root.explainer
-            socialLinkState: root.socialLinkState
-            interaction: root.interaction
-            sharePresenter: root.sharePresenter
-            onCloseRequested: root.closeRequests += 1
-            onQuitConfirmed: root.quitConfirmations += 1
-            onSocialLinkRetryRequested: root.retryRequests += 1
-            onInviteSharePresented: root.sharePresentations += 1
+        contentComponent: Component {
+            MenuBarPopupExplainerContent {
+                objectName: "explainer"
+                width: parent.width
+                theme: tray.contentTheme
+                clock: root.clock
+                explainer: root.explainer
+                socialLinkState: root.socialLinkState
+                interaction: root.interaction
+                sharePresenter: root.sharePresenter
+                onCloseRequested: root.closeRequests += 1
+                onQuitConfirmed: root.quitConfirmations += 1
+                onSocialLinkRetryRequested: root.retryRequests += 1
+                onInviteSharePresented: root.sharePresentations += 1
+            }
         }
     }
 }
