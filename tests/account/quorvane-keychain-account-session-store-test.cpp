@@ -182,6 +182,33 @@ TEST_F(KeychainAccountSessionStore, aFailedTurnPassesTheTurnOn)
     EXPECT_EQ(awaitTask(sessions.load()), signedInWithCookie());
 }
 
+/// Saves and then loads, and counts itself ended; the way a job that no one holds any more goes on to its end.
+QCoro::Task<> saveThenLoad(
+    QuorvaneKeychainAccountSessionStore sessions, QuorvaneAccountSessionSnapshot snapshot, std::shared_ptr<int> ended)
+{
+    co_await sessions.save(std::move(snapshot));
+    co_await sessions.load();
+    ++*ended;
+}
+
+// At quit the jobs waiting on the keyring have lost their owners; only the keyring's answer, and each turn passed on
+// after it, lets them end and free what they hold.
+TEST_F(KeychainAccountSessionStore, finishingRunsEveryTurnInLineToItsEndOnceNoOneHoldsTheJobs)
+{
+    const auto ended = std::make_shared<int>(0);
+    {
+        QCoro::Task<> first = saveThenLoad(store(), signedInWithCookie(u"a=first"_s), ended);
+        QCoro::Task<> second = saveThenLoad(store(), signedInWithCookie(u"a=second"_s), ended);
+    }
+    EXPECT_TRUE(m_coordinator->isBusy());
+    EXPECT_TRUE(m_coordinator->finishTurns(std::chrono::seconds(30)));
+    EXPECT_FALSE(m_coordinator->isBusy());
+    EXPECT_EQ(*ended, 2);
+    EXPECT_EQ(awaitTask(store().load()).cookieHeader, u"a=second"_s);
+    // Nothing under way: finishing returns at once, even with no time left.
+    EXPECT_TRUE(m_coordinator->finishTurns(std::chrono::milliseconds(0)));
+}
+
 TEST(SecretServiceAccountSessionStore, keepsTheSessionInTheRealKeyring)
 {
     QUORVANE_REQUIRE_SECRET_SERVICE();

@@ -1,5 +1,7 @@
 #include "app-shell/launch/process-services.h"
 
+#include "app-shell/app-shell-logging.h"
+
 #include "focus-runtime/runtime/store/focus-runtime-store.h"
 
 #include "account/keychain/quorvane-keychain-account-session-coordinator.h"
@@ -8,7 +10,10 @@
 #include "ledger/backup/quorvane-backup-file-store.h"
 #include "telemetry/hub/quorvane-analytics-sharing.h"
 
+#include "foundation/logging.h"
 #include "keychain/secret-service-keychain.h"
+
+#include <QCoreApplication>
 
 namespace quorvane {
 
@@ -31,6 +36,19 @@ AppServices ProcessServices::services()
               const ProcessEnvironment &environment) { return accountSessionStore(apiOrigin, mode, environment); },
         .runtimeStore = [this] { return runtimeStore(); },
         .disabledUpdater = m_disabledUpdater};
+}
+
+void ProcessServices::finishKeychainTurns(std::chrono::milliseconds limit)
+{
+    if (!m_keychainSessions->isBusy())
+        return;
+    if (!m_keychainSessions->finishTurns(limit))
+        logWarning(lcAppShell(), "keychain_turns_unfinished_at_exit", {{"limit_ms", qint64(limit.count())}});
+    // What the answers resumed ends on later turns of the event loop (a reply aborted, a wait cancelled).
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 std::shared_ptr<FocusRuntimeStore> ProcessServices::runtimeStore()

@@ -9,6 +9,7 @@
 #include "defaults/user-defaults.h"
 #include "foundation/system-clock.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,9 @@ public:
     ProcessServices &operator=(const ProcessServices &) = delete;
 
     [[nodiscard]] AppServices services();
+    /// At quit, once the application has shut down: a keyring answer still on its way reaches the jobs that wait for
+    /// it, which end cancelled, however the owner that started them went; waits at most `limit`.
+    void finishKeychainTurns(std::chrono::milliseconds limit);
 
 private:
     /// Throws `UserDefaultsError` when the standard defaults cannot be opened.

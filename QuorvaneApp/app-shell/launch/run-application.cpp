@@ -70,6 +70,7 @@ int runApplication(int argc, char *argv[], const RunningApplicationsScope &scope
     app.start();
     const int status = QApplication::exec();
     app.shutDown();
+    processServices.finishKeychainTurns(std::chrono::seconds(2));
     return status;
 }
 

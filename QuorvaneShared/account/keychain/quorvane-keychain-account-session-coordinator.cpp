@@ -4,6 +4,9 @@
 #include "keychain/keychain-error.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +52,20 @@ struct QuorvaneKeychainAccountSessionCoordinator::TurnAwaiter {
 QuorvaneKeychainAccountSessionCoordinator::QuorvaneKeychainAccountSessionCoordinator(std::shared_ptr<Keychain> keychain)
     : m_keychain(std::move(keychain))
 {
+}
+
+bool QuorvaneKeychainAccountSessionCoordinator::finishTurns(std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    // Wakes the wait below when no answer comes, so that the limit holds.
+    QTimer wake;
+    wake.start(std::chrono::milliseconds(10));
+    while (isBusy()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
 }
 
 void QuorvaneKeychainAccountSessionCoordinator::releaseTurn()

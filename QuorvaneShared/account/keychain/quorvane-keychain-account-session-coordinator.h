@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <coroutine>
 #include <deque>
 #include <memory>
@@ -43,6 +44,13 @@ public:
         QuorvaneAccountSessionSnapshot expected, QString service, QString account);
     /// Deletes the item; a missing item is fine.
     [[nodiscard]] QCoro::Task<> clear(QString service, QString account);
+
+    /// An operation holds the turn or waits in line for it.
+    [[nodiscard]] bool isBusy() const { return m_isTurnTaken || !m_waitingTurns.empty(); }
+    /// Runs the event loop, without user input, until no operation holds the turn or waits for it, or `limit` has
+    /// passed; false when one is still under way. At quit the jobs waiting on the keyring are no longer held by
+    /// anyone: only its answer lets them end and free what they hold.
+    bool finishTurns(std::chrono::milliseconds limit);
 
 private:
     class Turn;
