@@ -1,5 +1,6 @@
 #include "apple-event-coding.h"
 #include "day-record-history.h"
+#include "runtime-seeding.h"
 #include "simulated-browser-model.h"
 #include "simulated-browser-world.h"
 
@@ -257,13 +258,25 @@ public:
 
         m_defaults.emplace(u"monitoring-benchmark"_s, m_home->filePath(u"defaults"_s));
         telemetry.install(std::make_shared<QuorvaneTelemetryRecorder>());
+        const auto store = std::make_shared<FocusRuntimeStore>(
+            *m_defaults, QuorvaneBackupFileStore::withRoot(m_home->filePath(u"cloud"_s)), scheduler);
+        // The user's controls and history as an earlier run left them. Made when the history starts, so that the
+        // streak covers every day of it; the controlled site allows sessions of an hour, up to a whole day.
+        FocusRuntimeSnapshot stored = FocusRuntimeSnapshot::empty();
+        stored.controls
+            = bench::controlsOverTwoSites(controlCount, scheduler.now().addingSeconds(-86400.0 * options.days));
+        stored.controls.first().openingRule
+            = QuorvaneControlOpeningRule::allowSomeTime(QuorvaneControlTimeLimitedAllowance::make(
+                QuorvaneControlFrictionPreset::ShortWait, 15, std::nullopt, std::nullopt, 1, 60, 24 * 60));
+        stored.activeControlID = stored.controls.first().id;
+        stored.dayActivity.dayRecords
+            = bench::dayRecordHistory(stored.controls, options.days, scheduler.now(), calendar);
+        storeSnapshot(*store, stored, u"benchmark"_s);
         const auto sessions = std::make_shared<QuorvaneInMemoryAccountSessionStore>();
         QuorvaneAccountService service(
             QuorvaneAccountAPIClient(QUrl(u"https://api.quorvane.test"_s), nullptr, sessions, [] { return false; }),
             sessions, std::make_shared<QuorvaneUnconfiguredAccountProviderTokenService>());
-        runtime.emplace(std::make_shared<FocusRuntimeStore>(
-                            *m_defaults, QuorvaneBackupFileStore::withRoot(m_home->filePath(u"cloud"_s)), scheduler),
-            std::move(service), automation,
+        runtime.emplace(store, std::move(service), automation,
             FocusRuntimeEnvironment {.clock = scheduler,
                 .scheduler = scheduler,
                 .calendar = calendar,
@@ -278,23 +291,16 @@ public:
         }
         // The benchmark drives the ticks itself.
         runtime->browserEnforcement().suspendMonitoringSignedOut();
-
-        // Made when the history starts, so that the streak covers every day of it.
-        QList<Control> controls
-            = bench::controlsOverTwoSites(controlCount, scheduler.now().addingSeconds(-86400.0 * options.days));
-        // The controlled site allows sessions of an hour, up to a whole day.
-        controls.first().openingRule
-            = QuorvaneControlOpeningRule::allowSomeTime(QuorvaneControlTimeLimitedAllowance::make(
-                QuorvaneControlFrictionPreset::ShortWait, 15, std::nullopt, std::nullopt, 1, 60, 24 * 60));
-        runtime->applyControlMutation(controls, controls.first().id, std::nullopt, std::nullopt, scheduler.now());
-        runtime->dayActivity().setDayRecords(
-            bench::dayRecordHistory(controls, options.days, scheduler.now(), calendar));
+        if (runtime->controls().size() != controlCount) {
+            failure = "the stored controls did not load";
+            return;
+        }
         for (const SupportedBrowser browser : browsers)
             runtime->browserEnforcement().setBrowserIncluded(browser, true, scheduler.now());
         runtime->browserEnforcement().refreshBrowserSurfaces();
         while (runtime->browserEnforcement().isRefreshingBrowserSurfaces())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        if (options.isOnControlledSite && !grantSession(controls.first().id))
+        if (options.isOnControlledSite && !grantSession(*runtime, scheduler, QUrl(QString::fromLatin1(controlledPage))))
             failure = "the allowed session was not granted";
         // Everything set up so far is saved before the first tick.
         scheduler.advance(1.0);
@@ -316,26 +322,6 @@ public:
     const char *failure = nullptr;
 
 private:
-    bool grantSession(const QUuid &controlID)
-    {
-        FocusAllowedSessionRequest request;
-        request.id = QUuid::createUuid();
-        request.controlID = controlID;
-        request.sourceControlIDs = {controlID};
-        request.returnURL = QUrl(QString::fromLatin1(controlledPage));
-        const std::optional<RuntimePlan> plan = RuntimePlan::evaluate(runtime->controls(),
-            runtime->activity().dayRecords, std::nullopt, request.returnURL, scheduler.now(), calendar);
-        if (!plan)
-            return false;
-        request.sessionMinutes = plan->sessionMinutes;
-        request.readyAt = scheduler.now();
-        request.createdAt = scheduler.now();
-        request.matchedDomain = u"blocked0.example"_s;
-        request.browserBundleIdentifier = automation->frontmostBundleIdentifier().value_or(QString());
-        runtime->unlockState().setPendingUnlockRequests({request});
-        return runtime->unlockRequests().grantAllowedSession(request, {u"blocked0.example"_s}, scheduler.now());
-    }
-
     std::unique_ptr<QTemporaryDir> m_home;
     std::optional<UserDefaults> m_defaults;
 };

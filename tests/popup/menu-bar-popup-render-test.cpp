@@ -111,7 +111,11 @@ protected:
         // Late afternoon, so that today has usage of its own.
         m_scheduler.advance(8 * 3600.0);
         m_store = makeStore();
-        m_store->mergeAndSaveAccountData(PopupSampleAccount::make(now(), testing_support::calendar), u"account-1"_s);
+        const FocusRuntimeAccountData account = PopupSampleAccount::make(now(), testing_support::calendar);
+        m_store->mergeAndSaveAccountData(account, u"account-1"_s);
+        if (const std::optional<FocusAllowedSession> session = sessionLeftRunning())
+            testing::storeSnapshot(*m_store,
+                testing::withRunningSession(account.snapshot(FocusRuntimeSnapshot::empty()), *session), u"account-1"_s);
         FocusRuntime &live = runtime();
         signIn(u"account-1"_s);
         m_status = std::make_unique<FocusRuntimeMenuBarStatus>(live);
@@ -160,6 +164,9 @@ protected:
         m_controller.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    /// The allowed session the account's last run left running, which the launch carries over; none by default.
+    [[nodiscard]] virtual std::optional<FocusAllowedSession> sessionLeftRunning() const { return std::nullopt; }
 
     MenuBarPopupViewModel &popup() { return *m_controller->popupViewModel(); }
     QQuickWindow &panel() { return *m_controller->popupController().panel(); }
@@ -437,16 +444,25 @@ TEST_P(PopupRender, headerLayouts)
     grab(u"menu-bar-popup-header"_s, u"page"_s);
 }
 
-TEST_P(PopupRender, liveStateCardWithARunningSession)
+/// The popup after a launch that carried over a session of the evening news control with 2:05 left.
+class PopupRenderWithASessionLeftRunning : public PopupRender {
+protected:
+    [[nodiscard]] std::optional<FocusAllowedSession> sessionLeftRunning() const override
+    {
+        FocusAllowedSession session;
+        session.id = QUuid::createUuid();
+        session.controlIDs = {sampleControlId};
+        session.startedAt = now();
+        session.endsAt = now().addingSeconds(125);
+        session.allowedDomains = {u"video.example"_s};
+        session.sourceDomain = u"video.example"_s;
+        return session;
+    }
+};
+
+TEST_P(PopupRenderWithASessionLeftRunning, liveStateCardWithARunningSession)
 {
-    FocusAllowedSession session;
-    session.id = QUuid::createUuid();
-    session.startedAt = now();
-    session.endsAt = now().addingSeconds(125);
-    session.allowedDomains = {u"video.example"_s};
-    session.sourceDomain = u"video.example"_s;
-    // A session of no control, which no grant makes: published straight into the unlock state.
-    runtime().unlockState().setActiveSession(session);
+    ASSERT_TRUE(runtime().activeSession());
     open(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
     auto *card = find(u"liveStateCard"_s);
     ASSERT_TRUE(card);
@@ -463,19 +479,43 @@ TEST_P(PopupRender, liveStateCardWithARunningSession)
     EXPECT_FALSE(popup().liveState()->isTicking());
 }
 
-TEST_P(PopupRender, browserAccessCardOverHomeWhileABrowserRunsWithoutAccess)
+/// The popup over browsers that the browser checks find: none installed at the launch.
+class PopupRenderOverCheckedBrowsers : public PopupRender {
+protected:
+    void SetUp() override
+    {
+        answerBrowserChecks(browsersFound(false));
+        PopupRender::SetUp();
+    }
+
+    /// Every browser not installed but, where `isChromeOpen`, Chrome, open without browser access.
+    [[nodiscard]] static QList<BrowserInstrumentSurface> browsersFound(bool isChromeOpen)
+    {
+        QList<BrowserInstrumentSurface> surfaces;
+        for (const SupportedBrowser browser : allCases<SupportedBrowser>())
+            surfaces.append({.browser = browser,
+                .status = BrowserAutomationStatus::BrowserNotInstalled,
+                .message = shortName(browser) + u" is not installed."_s});
+        if (isChromeOpen)
+            surfaces.first() = {.browser = SupportedBrowser::GoogleChrome,
+                .status = BrowserAutomationStatus::NeedsConsent,
+                .isInstalled = true,
+                .isRunning = true};
+        return surfaces;
+    }
+};
+
+TEST_P(PopupRenderOverCheckedBrowsers, browserAccessCardOverHomeWhileABrowserRunsWithoutAccess)
 {
     open(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
     auto *card = find(u"browserAccessCard"_s);
     ASSERT_TRUE(card);
     EXPECT_FALSE(card->isVisible());
 
+    // Chrome included, then opened without access, as the next check finds it.
     runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, now());
-    QList<BrowserInstrumentSurface> surfaces = runtime().browserSurfaces();
-    surfaces.first().status = BrowserAutomationStatus::NeedsConsent;
-    surfaces.first().isInstalled = true;
-    surfaces.first().isRunning = true;
-    runtime().browsers().setSurfaces(surfaces);
+    answerBrowserChecks(browsersFound(true));
+    runtime().browserEnforcement().refreshBrowserSurfaces();
     settle();
     EXPECT_TRUE(card->isVisible());
     auto *title = find(u"browserAccessTitle"_s);
@@ -603,8 +643,12 @@ TEST_P(PopupRender, aLaterOpeningKeepsTheHomeActivityBars)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, PopupRender, ::testing::Values(false, true),
-    [](const auto &info) { return info.param ? std::string("dark") : std::string("light"); });
+const auto schemeName = [](const ::testing::TestParamInfo<bool> &info) {
+    return info.param ? std::string("dark") : std::string("light");
+};
+INSTANTIATE_TEST_SUITE_P(Schemes, PopupRender, ::testing::Values(false, true), schemeName);
+INSTANTIATE_TEST_SUITE_P(Schemes, PopupRenderWithASessionLeftRunning, ::testing::Values(false, true), schemeName);
+INSTANTIATE_TEST_SUITE_P(Schemes, PopupRenderOverCheckedBrowsers, ::testing::Values(false, true), schemeName);
 
 } // namespace
 } // namespace quorvane

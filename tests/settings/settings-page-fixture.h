@@ -10,7 +10,6 @@
 #include "settings/mac-app-updating.h"
 
 #include "login-item/xdg-autostart-login-item.h"
-#include "runtime-seeding.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -122,12 +121,25 @@ protected:
         return *m_page;
     }
 
-    /// Chrome included, and the sample browsers published straight into the browsers' owner: the page's tests ask
-    /// the simulated browsers for access, so no answers may stand in for them.
-    void setSampleSurfaces()
+    /// The sample browsers as a refresh of the browsers finds them: Chrome open and included, answering from
+    /// `chromeConsent`; Brave open and granting access but left out of blocking; Edge and Opera installed and
+    /// closed; Safari not installed. The page's tests ask the simulated browsers for access, so no answers may stand
+    /// in for them.
+    void setSampleSurfaces(const char *chromeConsent = "granted")
     {
-        runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
-        runtime().browsers().setSurfaces(sampleBrowserSurfaces());
+        m_world.notInstalled.insert(bundleIdentifier(SupportedBrowser::Safari));
+        ASSERT_TRUE(m_world.launch(
+            SupportedBrowser::GoogleChrome, chromiumModel({{QStringLiteral("https://docs.example/")}}, chromeConsent)));
+        ASSERT_TRUE(
+            m_world.launch(SupportedBrowser::Brave, chromiumModel({{QStringLiteral("https://docs.example/")}})));
+        FocusRuntimeBrowserEnforcement &browsers = runtime().browserEnforcement();
+        // Brave is looked at only while blocking includes it; turning it off again keeps what the look found.
+        browsers.setBrowserIncluded(SupportedBrowser::GoogleChrome, true, m_scheduler.now());
+        browsers.setBrowserIncluded(SupportedBrowser::Brave, true, m_scheduler.now());
+        browsers.refreshBrowserSurfaces();
+        settle();
+        ASSERT_TRUE(runEventLoopUntil([&browsers] { return !browsers.isRefreshingBrowserSurfaces(); }));
+        browsers.setBrowserIncluded(SupportedBrowser::Brave, false, m_scheduler.now());
     }
 
     UserDefaults m_standard;

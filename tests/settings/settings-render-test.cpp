@@ -216,11 +216,8 @@ TEST_P(SettingsRender, protectedPageAndRequestsFromTheSwitches)
 
 TEST_P(SettingsRender, aBrowserOpenWithoutAccessSaysSoUnderItsSwitch)
 {
-    setSampleSurfaces();
-    QList<BrowserInstrumentSurface> surfaces = runtime().browserSurfaces();
-    surfaces.first().status = BrowserAutomationStatus::NeedsConsent;
-    surfaces.first().isRunning = true;
-    runtime().browsers().setSurfaces(surfaces);
+    // Chrome runs without access: asked, it says its automation needs the user's consent.
+    setSampleSurfaces("undetermined");
     MenuBarSettingsViewModel &settings = page();
     QQuickItem *root = harness.show(pageUrl, pageInputs(settings), popupSize);
     ASSERT_NE(root, nullptr);

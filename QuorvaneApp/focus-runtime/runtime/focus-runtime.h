@@ -222,13 +222,14 @@ public:
     /// A session is present and the current time is before its end.
     [[nodiscard]] bool isSessionLive() const;
 
-    // The runtime's owners: each holds its state and keeps its own rules; a change made through them reaches the
-    // runtime's signals, its save and its clock like any other.
+    // The runtime's owners, to read and to follow: each holds its state and keeps its own rules. Only the runtime's
+    // own parts change them, each handed the owners it changes when it is made; everyone else changes the state
+    // through the runtime's operations, which keep the save and the clock in step.
 
-    [[nodiscard]] FocusRuntimeControlList &controlList() { return m_controlList; }
-    [[nodiscard]] FocusRuntimeUnlockState &unlockState() { return m_unlockState; }
-    [[nodiscard]] FocusRuntimeDayActivity &dayActivity() { return m_dayActivity; }
-    [[nodiscard]] FocusRuntimeBrowsers &browsers() { return m_browsers; }
+    [[nodiscard]] const FocusRuntimeControlList &controlList() const { return m_controlList; }
+    [[nodiscard]] const FocusRuntimeUnlockState &unlockState() const { return m_unlockState; }
+    [[nodiscard]] const FocusRuntimeDayActivity &dayActivity() const { return m_dayActivity; }
+    [[nodiscard]] const FocusRuntimeBrowsers &browsers() const { return m_browsers; }
 
     /// Raises `isApplyingAccountActivity` for its lifetime, so that publishing a state that is already saved
     /// schedules no save, and puts the earlier value back.
