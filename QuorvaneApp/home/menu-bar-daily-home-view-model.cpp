@@ -202,6 +202,7 @@ void MenuBarDailyHomeViewModel::showPeriod(const QString &period)
     if (!chosen || *chosen == m_period)
         return;
     m_period = *chosen;
+    m_hasShownMonth = m_hasShownMonth || m_period == MenuBarDailyHomePeriod::Month;
     Q_EMIT pageChanged();
 }
 

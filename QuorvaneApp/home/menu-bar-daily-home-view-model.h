@@ -41,6 +41,8 @@ class MenuBarDailyHomeViewModel final : public QObject {
     QML_UNCREATABLE("created by the app shell")
     Q_PROPERTY(QString period READ period NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool isMonthShown READ isMonthShown NOTIFY pageChanged FINAL)
+    /// The month has been shown since the page was made: its view is made on first use and then kept.
+    Q_PROPERTY(bool hasShownMonth READ hasShownMonth NOTIFY pageChanged FINAL)
     Q_PROPERTY(QString title READ title NOTIFY pageChanged FINAL)
     Q_PROPERTY(double numericValue READ numericValue NOTIFY pageChanged FINAL)
     Q_PROPERTY(bool isAtCurrent READ isAtCurrent NOTIFY pageChanged FINAL)
@@ -72,6 +74,7 @@ public:
 
     [[nodiscard]] QString period() const;
     [[nodiscard]] bool isMonthShown() const { return m_period == MenuBarDailyHomePeriod::Month; }
+    [[nodiscard]] bool hasShownMonth() const { return m_hasShownMonth; }
     /// "Today", "Tuesday, Mar 11" or "March 2025".
     [[nodiscard]] QString title() const;
     /// Orders the shown periods: larger is later.
@@ -142,6 +145,7 @@ private:
     MenuBarDailyHomeScoreHeroModel *m_scoreHero = nullptr;
     MenuBarDailyHomeUsageTrendCardModel *m_usageTrend = nullptr;
     MenuBarDailyHomePeriod m_period = MenuBarDailyHomePeriod::Day;
+    bool m_hasShownMonth = false;
     Date m_now;
     Calendar m_selectionCalendar;
     Date m_dayDate;

@@ -101,6 +101,12 @@ void ViewEngine::rootDestroyed()
     --m_liveRootCount;
     // The root's window and view go in the same turn of the event loop, and the engine must outlive the root's
     // own destruction: look again once they are gone.
+    scheduleMemoryRelease();
+}
+
+void ViewEngine::scheduleMemoryRelease()
+{
+    assertMainThread();
     if (m_isReleaseScheduled)
         return;
     m_isReleaseScheduled = true;

@@ -58,6 +58,10 @@ public:
     [[nodiscard]] QQuickItem *createRoot(const QUrl &url, QVariantMap initialProperties);
     /// How many roots made here are alive.
     [[nodiscard]] int liveRootCount() const { return m_liveRootCount; }
+    /// After a window closed or hid: on the next turn of the event loop, drops an engine no root uses, or else what
+    /// the engine keeps that no live object needs (unused components, collectable objects), and hands the freed
+    /// memory back to the system.
+    void scheduleMemoryRelease();
 
 private:
     static void installLinkedProviders(QQmlEngine &engine, std::shared_ptr<SiteFaviconLink> faviconLink);

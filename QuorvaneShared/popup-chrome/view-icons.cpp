@@ -123,10 +123,14 @@ QImage ViewIcons::render(const QString &symbol, const QColor &color, int size)
     if (image.size() != QSize(size, size))
         image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // Symbols are drawn in one colour, like template images: keep the icon's shape, replace its colours.
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), color);
-    return image;
+    {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), color);
+    }
+    // An image keeps the paint engine it was drawn with for as long as it lives, and the popup holds hundreds of
+    // symbols: the copy it keeps has none.
+    return image.copy();
 }
 
 ViewIconProvider::ViewIconProvider()

@@ -161,6 +161,8 @@ public:
             if (first.find('-') != std::string::npos && first.back() != ':') {
                 std::string permissions, offset, device, inode;
                 fields >> permissions >> offset >> device >> inode;
+                // An anonymous mapping has no name, and getline leaves the previous one in place at the line's end.
+                name.clear();
                 std::getline(fields >> std::ws, name);
                 if (name.empty())
                     name = "[anonymous]";

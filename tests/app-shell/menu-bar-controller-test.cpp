@@ -20,6 +20,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTest>
@@ -193,6 +195,15 @@ TEST_F(MenuBarControllerTest, popupSceneIsMadeByItsFirstShowing)
         ASSERT_TRUE(popup().isPanelVisible());
         ASSERT_NE(popup().hostingView(), nullptr);
         EXPECT_EQ(popup().hostingView()->window(), popup().panel());
+        EXPECT_TRUE(views.hasEngine());
+        EXPECT_EQ(views.liveRootCount(), 1);
+
+        // A close hands back what the popup let go, and keeps the popup itself warm for the next opening.
+        const QPointer<QQuickItem> root = popup().hostingView();
+        ASSERT_TRUE(popup().close(true));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(popup().isPanelVisible());
+        EXPECT_EQ(popup().hostingView(), root.data());
         EXPECT_TRUE(views.hasEngine());
         EXPECT_EQ(views.liveRootCount(), 1);
         controller.reset();

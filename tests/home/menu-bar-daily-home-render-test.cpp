@@ -130,6 +130,31 @@ TEST_P(DailyHomeRender, monthCalendarAndItsPickedDay)
     EXPECT_TRUE(item(u"dailyHomeDayContent"_s)->isVisible());
 }
 
+TEST_P(DailyHomeRender, monthViewIsMadeWhenTheMonthFirstShowsAndKeptAfter)
+{
+    QQuickItem *root = show();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(item(u"dailyHomeMonthContent"_s), nullptr);
+    EXPECT_EQ(item(u"dailyHomeMonthCalendar"_s), nullptr);
+
+    root->setProperty("period", u"month"_s);
+    harness.finishAnimations();
+    QQuickItem *month = item(u"dailyHomeMonthContent"_s);
+    ASSERT_NE(month, nullptr);
+    EXPECT_TRUE(month->isVisible());
+    EXPECT_DOUBLE_EQ(month->width(), item(u"homePage"_s)->width());
+    EXPECT_FALSE(item(u"dailyHomeDayContent"_s)->isVisible());
+    // The page is as tall as the month it shows, not the day it showed before.
+    EXPECT_GE(item(u"homePage"_s)->height(), month->height());
+    EXPECT_LT(item(u"homePage"_s)->height(), month->height() + item(u"dailyHomeDayContent"_s)->height());
+
+    root->setProperty("period", u"day"_s);
+    harness.finishAnimations();
+    EXPECT_EQ(item(u"dailyHomeMonthContent"_s), month);
+    EXPECT_FALSE(month->isVisible());
+    EXPECT_TRUE(item(u"dailyHomeDayContent"_s)->isVisible());
+}
+
 TEST_P(DailyHomeRender, focusedTrendDayAndHiddenTarget)
 {
     ASSERT_NE(show(), nullptr);

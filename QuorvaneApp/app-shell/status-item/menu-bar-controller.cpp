@@ -407,10 +407,14 @@ void MenuBarController::popupVisibilityDidChange()
     // A show of the panel already on screen only moves it; the popup appears once per opening.
     if (m_popupViewModel && m_popupController->isPanelVisible() != m_isPopupShown) {
         m_isPopupShown = m_popupController->isPanelVisible();
-        if (m_isPopupShown)
+        if (m_isPopupShown) {
             m_popupViewModel->popupDidAppear();
-        else
+        } else {
             m_popupViewModel->popupDidDisappear();
+            // The popup stays warm for its next opening, but what its pages and trays made and let go while it
+            // showed need not stay with it.
+            m_views.scheduleMemoryRelease();
+        }
     }
     if (auto *model = liveModel()) {
         // Monitoring pauses only while the user works in the popup: a panel left open behind the browser the user

@@ -36,13 +36,20 @@ Column {
             }
         }
 
-        MenuBarDailyHomeMonthContent {
+        // Most openings never show the month: its view is made the first time it shows.
+        Loader {
             id: month
             width: parent.width
+            active: root.viewModel.hasShownMonth
             visible: opacity > 0
             opacity: root.viewModel.isMonthShown ? 1 : 0
-            theme: root.theme
-            model: root.viewModel
+            sourceComponent: MenuBarDailyHomeMonthContent {
+                // Qt 6.4's linter does not see that a component shares its file's ids.
+                // qmllint disable unqualified
+                theme: root.theme
+                model: root.viewModel
+                // qmllint enable unqualified
+            }
             Behavior on opacity {
                 NumberAnimation { duration: root.theme.motion.title; easing.type: Easing.InOutQuad }
             }
