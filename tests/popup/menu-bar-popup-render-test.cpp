@@ -89,6 +89,22 @@ int countItemsOfType(QQuickItem *root, const char *typeName)
     return count;
 }
 
+/// The first item under `root` (itself included) whose QML type is `typeName` or made from it; none without one.
+QQuickItem *findItemOfType(QQuickItem *root, const char *typeName)
+{
+    if (!root)
+        return nullptr;
+    for (const QMetaObject *type = root->metaObject(); type; type = type->superClass()) {
+        if (QByteArray(type->className()).startsWith(QByteArray(typeName) + "_QMLTYPE_"))
+            return root;
+    }
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItemOfType(child, typeName))
+            return found;
+    }
+    return nullptr;
+}
+
 /// The app's popup as the app builds it: the status item's controller over a real runtime that holds a year of the
 /// account's activity, the app's view engine, the app's pages on their routes (social with its sample dashboard),
 /// the real panel shown offscreen. Drawn with the software renderer; every QML warning fails the test.
@@ -620,6 +636,35 @@ TEST_P(PopupRender, pagesAreLoadedOnFirstUse)
     settle();
     EXPECT_FALSE(popup().isComposerDirty());
     EXPECT_NE(popup().route(), MenuBarPopupRoute::createControl());
+}
+
+// A tray's views are loaded when a tray of their kind first shows, not with the popup; a tray loaded late still
+// hands its close to the popup.
+TEST_P(PopupRender, challengeTraysAreLoadedOnFirstUse)
+{
+    const LoadedQmlFiles loaded(m_views.engine());
+    open(MenuBarPopupRoute::home(), PopupNavigationDirection::None);
+    for (const char *file : {"MenuBarControlChallengeTray.qml", "MenuBarControlChallengeImportErrorTray.qml"})
+        EXPECT_FALSE(loaded.files.contains(QString::fromLatin1(file))) << file;
+    m_controller->popupController().close(true);
+
+    QQuickItem *root = m_controller->popupController().hostingView();
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        m_controller->openChallengeImportFailure(u"This challenge link has expired."_s, false);
+        settle();
+        ASSERT_NE(popup().challengeImportErrorTray(), nullptr);
+        EXPECT_TRUE(loaded.files.contains(u"MenuBarControlChallengeImportErrorTray.qml"_s));
+        QQuickItem *tray = findItemOfType(root, "MenuBarControlChallengeImportErrorTray");
+        ASSERT_NE(tray, nullptr);
+        EXPECT_TRUE(tray->isVisible());
+        QMetaObject::invokeMethod(tray, "closeRequested");
+        settle();
+        EXPECT_EQ(popup().challengeImportErrorTray(), nullptr);
+        EXPECT_EQ(countItemsOfType(root, "MenuBarControlChallengeImportErrorTray"), 0);
+        m_controller->popupController().close(true);
+    }
+    EXPECT_FALSE(loaded.files.contains(u"MenuBarControlChallengeTray.qml"_s));
 }
 
 // A later opening shows the day's new figures in the bars it made the first time.

@@ -3,11 +3,9 @@ import Quorvane.UiKit
 import Quorvane.Popup
 import Quorvane.Social
 
-// Qt 6.4's linter does not see that the components of this file share its ids.
-// qmllint disable unqualified
-
 // The challenge offer or the import failure the popup presents: made afresh whenever the tray changes, and gone
-// while neither is presented.
+// while neither is presented. The trays' views are named by file and loaded on first use, so that a popup that
+// never shows them loads none of them.
 Loader {
     id: root
 
@@ -24,33 +22,29 @@ Loader {
         function onChallengeTrayChanged() { root.show() }
     }
 
-    Component {
-        id: challengeTray
-        MenuBarControlChallengeTray {
-            theme: root.theme
-            viewModel: root.shownChallenge
-            interaction: root.interaction
-            sharePresenter: root.sharePresenter
-            onCloseRequested: root.viewModel.dismissTray()
-        }
-    }
-    Component {
-        id: importErrorTray
-        MenuBarControlChallengeImportErrorTray {
-            theme: root.theme
-            viewModel: root.shownImportError
-            onCloseRequested: root.viewModel.dismissTray()
-        }
+    Connections {
+        target: root.item
+        ignoreUnknownSignals: true
+        function onCloseRequested() { root.viewModel.dismissTray() }
     }
 
     function show() {
-        root.sourceComponent = undefined
+        root.source = ""
         root.shownChallenge = root.viewModel.challengeTray
         root.shownImportError = root.viewModel.challengeImportErrorTray
-        if (root.shownChallenge)
-            root.sourceComponent = challengeTray
-        else if (root.shownImportError)
-            root.sourceComponent = importErrorTray
+        if (root.shownChallenge) {
+            root.setSource("qrc:/Quorvane/Social/qml/MenuBarControlChallengeTray.qml", {
+                theme: root.theme,
+                viewModel: root.shownChallenge,
+                interaction: root.interaction,
+                sharePresenter: root.sharePresenter
+            })
+        } else if (root.shownImportError) {
+            root.setSource("qrc:/Quorvane/Social/qml/MenuBarControlChallengeImportErrorTray.qml", {
+                theme: root.theme,
+                viewModel: root.shownImportError
+            })
+        }
     }
 
     Component.onCompleted: show()
