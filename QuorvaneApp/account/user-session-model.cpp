@@ -186,7 +186,7 @@ QuorvaneAccountMeData UserSessionModel::previewAccount()
     account.user.name = u"Robin Hale"_s;
     account.user.email = u"robin@example.com"_s;
     account.user.emailVerified = true;
-    account.user.image = u"https://example.com/avatars/robin.png"_s;
+    // No picture: a preview, and every test that signs in this way, reaches no server beyond this computer.
     account.user.createdAt = createdAt;
     account.createdAt = createdAt;
     account.isNewUser = false;

@@ -19,6 +19,7 @@
 #include "focus-runtime/runtime/focus-runtime-control-protection.h"
 #include "web-api/hosts/quorvane-origin.h"
 
+#include "popup-chrome/favicons/site-favicon-source.h"
 #include "popup-chrome/menu-bar-hold-progress.h"
 #include "popup-chrome/view-engine.h"
 
@@ -33,6 +34,7 @@
 #include <QQmlAbstractUrlInterceptor>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +107,22 @@ QQuickItem *findItemOfType(QQuickItem *root, const char *typeName)
     return nullptr;
 }
 
+/// An origin on this computer that nothing listens on.
+QuorvaneOrigin refusingLoopbackOrigin()
+{
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QuorvaneOrigin(u"http://127.0.0.1:%1"_s.arg(port));
+}
+
+/// Sites without an icon: every tile keeps its letter.
+class NoSiteFavicons final : public SiteFaviconSource {
+public:
+    void requestFavicon(const QString &, std::function<void(QImage)> done) override { done({}); }
+};
+
 /// The app's popup as the app builds it: the status item's controller over a real runtime that holds a year of the
 /// account's activity, the app's view engine, the app's pages on their routes (social with its sample dashboard),
 /// the real panel shown offscreen. Drawn with the software renderer; every QML warning fails the test.
@@ -137,7 +155,10 @@ protected:
         m_status = std::make_unique<FocusRuntimeMenuBarStatus>(live);
         m_controller = std::make_unique<MenuBarController>(m_scheduler, m_scheduler, m_views, m_telemetry,
             LaunchFlags {}, std::nullopt, [] { return std::make_unique<UnplacedStatusItem>(); });
-        m_account = UserSessionModel::previewInit(m_defaults);
+        // The account's requests (a partner code's renewal) stay on this computer, refused at once, as the app's
+        // own service on this computer would be while it is down.
+        m_account = UserSessionModel::previewInit(
+            m_defaults, UserSessionModelDependencies {.previewAPIOrigin = refusingLoopbackOrigin()});
         m_controller->setPopupOwners(
             MenuBarPopupOwners {.runtime = &live, .accountModel = m_account.get(), .localWebService = &m_webService});
         m_controller->configure(m_status.get(), &m_updater, &m_coordinator);
@@ -164,6 +185,9 @@ protected:
                 .websiteOrigin = QuorvaneOrigin(u"https://quorvane.app"),
                 .launchArguments = {u"--preview-menu-bar-social"_s},
                 .allowsNetworkSync = false});
+        // The sample sites have no icons anywhere: their tiles keep their letters, without a name lookup that would
+        // make the pictures wait on this computer's network.
+        m_views.setSiteFavicons(&m_noFavicons);
     }
 
     void TearDown() override
@@ -236,6 +260,7 @@ protected:
 
     ViewRenderHarness m_harness;
     ViewEngine m_views;
+    NoSiteFavicons m_noFavicons;
     MacAppQuitCoordinator m_coordinator;
     testing::ReservedLoopbackPort m_webServicePort;
     QTemporaryDir m_webServiceFolder;
