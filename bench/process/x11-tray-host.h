@@ -52,6 +52,10 @@ public:
     void clickIcon();
     /// Asks the mapped large window to close, as a window manager's close button does.
     void closeLargeWindow();
+    /// A left click at (`x`, `y`) of the mapped large window, in its own coordinates, as the pointer would give it.
+    void clickLargeWindow(int x, int y);
+    /// A digest of what the mapped large window shows now: equal digests, an unchanged picture. 0 without a window.
+    [[nodiscard]] std::uint64_t largeWindowDigest();
 
     static constexpr int largeWindowWidth = 300;
 
