@@ -12,6 +12,7 @@
 #include "popup/menu-bar-popup-interaction.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "running-applications/x11-compositing.h"
+#include "settings/account-gate-model.h"
 #include "settings/mac-app-updating.h"
 #include "views-base/menu-bar-popup-page-registry.h"
 
@@ -213,6 +214,8 @@ void MenuBarController::makePopupViewModel()
 QQuickItem *MenuBarController::makePopupRootView()
 {
     PopupExternalInteractions *interaction = &m_popupController->interaction();
+    if (AccountGateModel *gate = m_popupViewModel->accountGate())
+        gate->startForNewView();
     QQuickItem *root = m_views.createRoot(QUrl(u"qrc:/Quorvane/Popup/qml/MenuBarPopupView.qml"_s),
         {{u"viewModel"_s, QVariant::fromValue(m_popupViewModel)}, {u"interaction"_s, QVariant::fromValue(interaction)},
             {u"statusBanner"_s, QVariant::fromValue(m_statusBanner)},
