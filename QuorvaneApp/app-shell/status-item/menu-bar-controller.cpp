@@ -358,15 +358,30 @@ void MenuBarController::openPopup(MenuBarPopupRoute route, PopupNavigationDirect
 {
     assertMainThread();
     const bool isSettings = route.kind() == MenuBarPopupRoute::Kind::Settings;
-    preparePopupOpening();
-    if (const auto anchor = statusItemAnchor()) {
+    const std::optional<QRectF> anchor = statusItemAnchor();
+    // The request goes first, so that a root made by this opening is made on the page asked for rather than on
+    // home, which the request would replace before the first frame.
+    if (anchor) {
         m_popupController->interaction().setRouteRequest(MenuBarPopupRouteRequest::make(
             std::move(route), direction, std::move(importedChallenge), std::move(challengeImportFailure)));
+    }
+    preparePopupOpening();
+    if (anchor) {
         if (!(isSettings && m_popupController->isPanelVisible()))
             m_popupController->show(*anchor);
         updateHighlight();
     }
     updateStatusItem();
+}
+
+void MenuBarController::preparePopup(MenuBarPopupRoute route, PopupNavigationDirection direction)
+{
+    assertMainThread();
+    if (m_popupController->isPanelVisible() || !statusItemAnchor())
+        return;
+    m_popupController->interaction().setRouteRequest(
+        MenuBarPopupRouteRequest::make(std::move(route), direction, {}, std::nullopt));
+    popupRootView();
 }
 
 void MenuBarController::openCreateControl()
