@@ -444,15 +444,24 @@ double popupAfterSignedInOnboarding(
     tray.clickLargeWindow(onboardingContinueButton.first, onboardingContinueButton.second);
     if (!waitUntilSettled(tray, 1s))
         throw std::runtime_error("the finish page did not settle; output: " + app.lastOutput());
-    // Its "Continue" waits for the app to start at login.
-    tray.clickLargeWindow(onboardingStartAtLoginSwitch.first, onboardingStartAtLoginSwitch.second);
-    if (!waitUntilSettled(tray, 1s))
-        throw std::runtime_error("the finish page did not settle; output: " + app.lastOutput());
+    // Its "Continue" waits for the app to start at login: the switch is clicked until the page shows it changed.
+    const std::uint64_t switchedOff = tray.largeWindowDigest();
+    for (int attempt = 0; attempt < 5 && tray.largeWindowDigest() == switchedOff; ++attempt) {
+        tray.clickLargeWindow(onboardingStartAtLoginSwitch.first, onboardingStartAtLoginSwitch.second);
+        if (!waitUntilSettled(tray, 1s))
+            throw std::runtime_error("the finish page did not settle; output: " + app.lastOutput());
+    }
 
-    const auto confirmed = Clock::now();
-    tray.clickLargeWindow(onboardingContinueButton.first, onboardingContinueButton.second);
-    tray.runUntil(confirmed + windowTimeout, [&] { return !tray.isLargeWindowMapped(); });
-    if (tray.isLargeWindowMapped())
+    // The click that closes the window is the one that confirmed the last step; one that came before the page took
+    // it is repeated.
+    const xcb_window_t onboarding = tray.largeWindow();
+    auto confirmed = Clock::now();
+    for (int attempt = 0; attempt < 5 && tray.largeWindow() == onboarding; ++attempt) {
+        confirmed = Clock::now();
+        tray.clickLargeWindow(onboardingContinueButton.first, onboardingContinueButton.second);
+        tray.runUntil(confirmed + 3s, [&] { return tray.largeWindow() != onboarding; });
+    }
+    if (tray.largeWindow() == onboarding)
         throw std::runtime_error("the onboarding window did not close; output: " + app.lastOutput());
     while (Clock::now() < confirmed + windowTimeout) {
         if (tray.isLargeWindowMapped() && tray.largeWindowColours(contentTopFraction) >= contentColours) {

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] std::optional<Clock::time_point> dockedAt() const { return m_dockedAt; }
     /// Whether a window at least `largeWindowWidth` wide is mapped on the screen now.
     [[nodiscard]] bool isLargeWindowMapped() const { return m_largeWindow != XCB_WINDOW_NONE; }
+    /// The large window mapped now, none without one.
+    [[nodiscard]] xcb_window_t largeWindow() const { return m_largeWindow; }
     /// How many large windows were mapped since `reset`.
     [[nodiscard]] int largeWindowsMapped() const { return m_largeWindowsMapped; }
 
