@@ -387,6 +387,21 @@ bool waitUntilSettled(X11TrayHost &tray, Clock::duration quiet)
     return false;
 }
 
+/// Clicks (`x`, `y`) of the large window until what it shows has changed and settled again, at most five times;
+/// false when it never changed.
+bool clickUntilChanged(X11TrayHost &tray, std::pair<int, int> point)
+{
+    const std::uint64_t before = tray.largeWindowDigest();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        tray.clickLargeWindow(point.first, point.second);
+        if (!waitUntilSettled(tray, 1s))
+            return false;
+        if (tray.largeWindowDigest() != before)
+            return true;
+    }
+    return false;
+}
+
 /// Handles the display until the app's output holds `text`, at most `windowTimeout`.
 void waitForOutput(X11TrayHost &tray, const Child &child, const std::string &text, const char *what)
 {
@@ -438,19 +453,20 @@ double popupAfterSignedInOnboarding(
         throw std::runtime_error("the onboarding window did not settle; output: " + app.lastOutput());
     tray.clickLargeWindow(onboardingSignInButton.first, onboardingSignInButton.second);
     waitForOutput(tray, app, "session_status_changed status=signedIn", "the sign-in did not come through");
-    // Signed in, the flow goes on to the browsers; the one started above has access.
+    // Signed in, the flow goes on to the browsers; the one started above has access. Each click is repeated until
+    // the page shows it was taken: one that comes before the page takes input is lost.
+    const auto fail = [&](const char *what) {
+        if (!options.pictures.empty())
+            tray.saveLargeWindow(options.pictures + "/onboarding-stuck.ppm");
+        throw std::runtime_error(std::string(what) + "; output: " + app.lastOutput());
+    };
     if (!waitUntilSettled(tray, 1s))
-        throw std::runtime_error("the browser access page did not settle; output: " + app.lastOutput());
-    tray.clickLargeWindow(onboardingContinueButton.first, onboardingContinueButton.second);
-    if (!waitUntilSettled(tray, 1s))
-        throw std::runtime_error("the finish page did not settle; output: " + app.lastOutput());
-    // Its "Continue" waits for the app to start at login: the switch is clicked until the page shows it changed.
-    const std::uint64_t switchedOff = tray.largeWindowDigest();
-    for (int attempt = 0; attempt < 5 && tray.largeWindowDigest() == switchedOff; ++attempt) {
-        tray.clickLargeWindow(onboardingStartAtLoginSwitch.first, onboardingStartAtLoginSwitch.second);
-        if (!waitUntilSettled(tray, 1s))
-            throw std::runtime_error("the finish page did not settle; output: " + app.lastOutput());
-    }
+        fail("the browser access page did not settle");
+    if (!clickUntilChanged(tray, onboardingContinueButton))
+        fail("the browser access page did not go on");
+    // The finish page's "Continue" waits for the app to start at login.
+    if (!clickUntilChanged(tray, onboardingStartAtLoginSwitch))
+        fail("the login switch did not turn");
 
     // The click that closes the window is the one that confirmed the last step; one that came before the page took
     // it is repeated.
@@ -462,7 +478,7 @@ double popupAfterSignedInOnboarding(
         tray.runUntil(confirmed + 3s, [&] { return tray.largeWindow() != onboarding; });
     }
     if (tray.largeWindow() == onboarding)
-        throw std::runtime_error("the onboarding window did not close; output: " + app.lastOutput());
+        fail("the onboarding window did not close");
     while (Clock::now() < confirmed + windowTimeout) {
         if (tray.isLargeWindowMapped() && tray.largeWindowColours(contentTopFraction) >= contentColours) {
             const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - confirmed).count();
