@@ -387,12 +387,12 @@ bool waitUntilSettled(X11TrayHost &tray, Clock::duration quiet)
     return false;
 }
 
-/// Clicks (`x`, `y`) of the large window until what it shows has changed and settled again, at most five times;
-/// false when it never changed.
-bool clickUntilChanged(X11TrayHost &tray, std::pair<int, int> point)
+/// Clicks (`x`, `y`) of the large window until what it shows has changed and settled again, at most `attempts`
+/// times; false when it never changed.
+bool clickUntilChanged(X11TrayHost &tray, std::pair<int, int> point, int attempts = 5)
 {
     const std::uint64_t before = tray.largeWindowDigest();
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         tray.clickLargeWindow(point.first, point.second);
         if (!waitUntilSettled(tray, 1s))
             return false;
@@ -460,9 +460,11 @@ double popupAfterSignedInOnboarding(
             tray.saveLargeWindow(options.pictures + "/onboarding-stuck.ppm");
         throw std::runtime_error(std::string(what) + "; output: " + app.lastOutput());
     };
+    // Its "Continue" waits for the browser's access to be confirmed, which a busy machine may take a while to do.
+    waitForOutput(tray, app, "com.google.Chrome:authorized:", "the browser's access was never confirmed");
     if (!waitUntilSettled(tray, 1s))
         fail("the browser access page did not settle");
-    if (!clickUntilChanged(tray, onboardingContinueButton))
+    if (!clickUntilChanged(tray, onboardingContinueButton, 20))
         fail("the browser access page did not go on");
     // The finish page's "Continue" waits for the app to start at login.
     if (!clickUntilChanged(tray, onboardingStartAtLoginSwitch))
