@@ -46,6 +46,11 @@ constexpr auto windowTimeout = 20s;
 constexpr int contentColours = 24;
 constexpr double contentTopFraction = 0.2;
 constexpr auto contentPollInterval = 5ms;
+// The composer's title and summary lie in this band of the popup's height, where the account check's splash (a mark
+// in the middle of a bare panel, whose edges alone bring enough colours to count as content below the header)
+// shows nothing.
+constexpr double composerTopFraction = 0.1;
+constexpr double composerBottomFraction = 0.35;
 // Where onboarding's buttons sit in its 672 by 560 window: the welcome page's "Continue with Google", the finish
 // page's "Start at login" switch, and every page's "Continue".
 constexpr std::pair<int, int> onboardingSignInButton {336, 496};
@@ -482,7 +487,8 @@ double popupAfterSignedInOnboarding(
     if (tray.largeWindow() == onboarding)
         fail("the onboarding window did not close");
     while (Clock::now() < confirmed + windowTimeout) {
-        if (tray.isLargeWindowMapped() && tray.largeWindowColours(contentTopFraction) >= contentColours) {
+        if (tray.isLargeWindowMapped()
+            && tray.largeWindowColours(composerTopFraction, composerBottomFraction) >= contentColours) {
             const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - confirmed).count();
             if (!picture.empty())
                 tray.saveLargeWindow(picture);

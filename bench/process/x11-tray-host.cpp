@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,13 +115,14 @@ std::vector<std::uint32_t> X11TrayHost::largeWindowPixels(int &width, int &heigh
     return std::vector<std::uint32_t>(data, data + static_cast<std::size_t>(width) * height);
 }
 
-int X11TrayHost::largeWindowColours(double topFraction)
+int X11TrayHost::largeWindowColours(double topFraction, double bottomFraction)
 {
     int width = 0;
     int height = 0;
     const std::vector<std::uint32_t> pixels = largeWindowPixels(width, height);
     std::unordered_set<std::uint32_t> colours;
-    for (int y = static_cast<int>(topFraction * height); y < height; y += 2) {
+    const int bottom = std::min(height, static_cast<int>(bottomFraction * height));
+    for (int y = static_cast<int>(topFraction * height); y < bottom; y += 2) {
         for (int x = 0; x < width; x += 2) {
             colours.insert(pixels[static_cast<std::size_t>(y) * width + x] & 0xffffffu);
             if (static_cast<int>(colours.size()) >= colourCountCap)

@@ -42,10 +42,10 @@ public:
     [[nodiscard]] int largeWindowsMapped() const { return m_largeWindowsMapped; }
 
     /// How many colours the mapped large window shows now below `topFraction` of its height (a header the page
-    /// sits under), counted on every other pixel of every other row up to `colourCountCap`; 0 without a large
-    /// window. A panel that shows only its backdrop has a handful (the fill, its edge, the corners); a page with
-    /// text has many, from the text's smoothing alone.
-    [[nodiscard]] int largeWindowColours(double topFraction);
+    /// sits under) and above `bottomFraction` of it, counted on every other pixel of every other row up to
+    /// `colourCountCap`; 0 without a large window. A panel that shows only its backdrop has a handful (the fill, its
+    /// edge, the corners); a page with text has many, from the text's smoothing alone.
+    [[nodiscard]] int largeWindowColours(double topFraction, double bottomFraction = 1.0);
     /// Writes what the mapped large window shows as a binary PPM picture; false without a window.
     bool saveLargeWindow(const std::string &path);
     static constexpr int colourCountCap = 4096;
