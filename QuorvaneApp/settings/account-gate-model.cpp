@@ -72,6 +72,19 @@ void AccountGateModel::splashAnimationCompleted()
     finishSplashIfReady();
 }
 
+void AccountGateModel::startForNewView()
+{
+    assertMainThread();
+    if (m_hasFinishedInitialSplash || m_isFadingSplash || !m_accountModel)
+        return;
+    // The splash stands for the check of the stored session at launch; a view made after the check settled has
+    // nothing to wait for.
+    if (m_accountModel->status().kind() == UserSessionStatus::Kind::Checking)
+        return;
+    m_hasFinishedInitialSplash = true;
+    announceContent();
+}
+
 void AccountGateModel::observeStatus()
 {
     if (!m_accountModel)
@@ -93,7 +106,8 @@ void AccountGateModel::finishSplashIfReady()
     m_fadeIsReduced = m_reducesMotion && m_reducesMotion();
     m_isFadingSplash = true;
     Q_EMIT isFadingSplashChanged();
-    logInfo(lcSettings(), "account_splash_fading", {{"status", userSessionStatusName(m_accountModel->status().kind())}});
+    logInfo(
+        lcSettings(), "account_splash_fading", {{"status", userSessionStatusName(m_accountModel->status().kind())}});
     m_fade = m_scheduler.runAfter(splashFadeDuration, [this] { finishSplash(); });
 }
 

@@ -21,7 +21,9 @@ class UserSessionModel;
 ///
 /// A gate made while the session is being checked owes one splash: it stays until its animation has reported its
 /// end and the check has settled, then fades out over 0.3 s before the settled branch appears. The splash never
-/// returns for this gate. A gate made in any other status shows the settled branch at once. Main thread only.
+/// returns for this gate. A gate made in any other status shows the settled branch at once. The gate's view is the
+/// popup's root, made on the popup's first opening rather than at launch: `startForNewView` begins the gate as its
+/// view is made, so that only a popup opened while the check runs shows the splash. Main thread only.
 class AccountGateModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -55,6 +57,9 @@ public:
 
     /// The splash's animation is over; a second report changes nothing.
     Q_INVOKABLE void splashAnimationCompleted();
+    /// The gate's view is being made while no earlier one is alive: the gate starts as one made now, owing the
+    /// splash only while the session is being checked. A splash that has begun to fade finishes as it would.
+    void startForNewView();
 
 Q_SIGNALS:
     void contentChanged();

@@ -6,7 +6,10 @@
 // Runs on an X display of its own (DISPLAY) that has no tray yet: this program is the tray.
 #include "x11-tray-host.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +46,16 @@ constexpr auto windowTimeout = 20s;
 constexpr int contentColours = 24;
 constexpr double contentTopFraction = 0.2;
 constexpr auto contentPollInterval = 5ms;
+// The composer's title and summary lie in this band of the popup's height, where the account check's splash (a mark
+// in the middle of a bare panel, whose edges alone bring enough colours to count as content below the header)
+// shows nothing.
+constexpr double composerTopFraction = 0.1;
+constexpr double composerBottomFraction = 0.35;
+// Where onboarding's buttons sit in its 672 by 560 window: the welcome page's "Continue with Google", the finish
+// page's "Start at login" switch, and every page's "Continue".
+constexpr std::pair<int, int> onboardingSignInButton {336, 496};
+constexpr std::pair<int, int> onboardingStartAtLoginSwitch {286, 373};
+constexpr std::pair<int, int> onboardingContinueButton {395, 514};
 
 struct Options {
     std::string app;
@@ -55,12 +68,17 @@ struct Options {
     std::string floorBackend;
     /// Where the first run writes, at each memory figure, the program's resident memory by mapping; none when empty.
     std::string mappings;
+    /// The local web service that signs the user in on the road through onboarding; beside the app's build when empty.
+    std::string web;
+    /// The browser whose access onboarding asks for.
+    std::string chromium = "/usr/bin/chromium";
 };
 
 /// One started program, in a home of its own that goes with it.
 class Child {
 public:
-    Child(const std::vector<std::string> &argv, const std::string &display, const std::string &quickBackend = {})
+    Child(const std::vector<std::string> &argv, const std::string &display, const std::string &quickBackend = {},
+        const std::vector<std::pair<std::string, std::string>> &environment = {})
     {
         char pattern[] = "/tmp/quorvane-process-bench-XXXXXX";
         if (!::mkdtemp(pattern))
@@ -88,6 +106,8 @@ public:
             ::setenv("QT_XCB_NO_XI2", "1", 1);
             if (!quickBackend.empty())
                 ::setenv("QT_QUICK_BACKEND", quickBackend.c_str(), 1);
+            for (const auto &[name, value] : environment)
+                ::setenv(name.c_str(), value.c_str(), 1);
             if (std::FILE *output = std::fopen(log.c_str(), "w")) {
                 ::dup2(::fileno(output), STDOUT_FILENO);
                 ::dup2(::fileno(output), STDERR_FILENO);
@@ -183,6 +203,17 @@ public:
         }
     }
 
+    /// Whether the program has written `text` so far.
+    [[nodiscard]] bool hasWritten(const std::string &text) const
+    {
+        std::ifstream log(m_home / "output.log");
+        const std::string written((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        return written.find(text) != std::string::npos;
+    }
+
+    /// The program's own home, which goes with it.
+    [[nodiscard]] const std::filesystem::path &home() const { return m_home; }
+
     [[nodiscard]] std::string lastOutput() const
     {
         std::ifstream log(m_home / "output.log");
@@ -267,6 +298,207 @@ Opening showPopupOnce(X11TrayHost &tray, const Child &child, const std::string &
         tray.clickIcon();
     tray.runUntil(Clock::now() + 5s, [&] { return !tray.isLargeWindowMapped(); });
     return opening;
+}
+
+/// A loopback port that no program listens on now.
+int freeLoopbackPort()
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool isBound = socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length) == 0;
+    if (socket >= 0)
+        ::close(socket);
+    if (!isBound)
+        throw std::runtime_error("no free loopback port");
+    return ntohs(address.sin_port);
+}
+
+bool isListening(int port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool connected
+        = socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (socket >= 0)
+        ::close(socket);
+    return connected;
+}
+
+/// The desktop's URL handler, first on the app's PATH, as a person in the browser answers it: the web service's
+/// sign-in page is filled in and sent, and the page's callback reaches the app as the desktop hands it over, through
+/// a second launch. Other pages are left unopened.
+constexpr char signInHandler[] = R"script(#!/bin/sh
+case "$1" in
+http*/auth/desktop\?*) ;;
+*) exit 0 ;;
+esac
+page=$(curl -s "$1")
+state=$(printf '%s' "$page" | sed -n 's/.*name="state" value="\([^"]*\)".*/\1/p' | head -n 1)
+provider=$(printf '%s' "$page" | sed -n 's/.*name="provider" value="\([^"]*\)".*/\1/p' | head -n 1)
+callback=$(curl -s -o /dev/null -D - -L --data-urlencode "state=$state" --data-urlencode "provider=$provider" \
+    --data-urlencode "name=Bench User" --data-urlencode "email=bench@example.com" --data-urlencode "action=continue" \
+    "${1%%\?*}" | tr -d '\r' | sed -n 's/^[Rr]efresh: 0;url=//p' | tail -n 1)
+[ -n "$callback" ] && exec "$BENCH_SIGN_IN_APP" "$callback"
+exit 1
+)script";
+
+/// A folder of its own that goes with it.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        char pattern[] = "/tmp/quorvane-process-bench-XXXXXX";
+        if (!::mkdtemp(pattern))
+            throw std::runtime_error("cannot make a temporary folder");
+        m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+    [[nodiscard]] const std::filesystem::path &path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+/// Handles the display until the large window has shown the same picture for `quiet` (its animations are over),
+/// at most `windowTimeout`; false when it never settled or went.
+bool waitUntilSettled(X11TrayHost &tray, Clock::duration quiet)
+{
+    const auto deadline = Clock::now() + windowTimeout;
+    std::uint64_t digest = 0;
+    auto since = Clock::now();
+    while (Clock::now() < deadline) {
+        tray.runUntil(Clock::now() + 50ms, [] { return false; });
+        const std::uint64_t now = tray.largeWindowDigest();
+        if (now == 0)
+            return false;
+        if (now != digest) {
+            digest = now;
+            since = Clock::now();
+        } else if (Clock::now() - since >= quiet) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Clicks (`x`, `y`) of the large window until what it shows has changed and settled again, at most `attempts`
+/// times; false when it never changed.
+bool clickUntilChanged(X11TrayHost &tray, std::pair<int, int> point, int attempts = 5)
+{
+    const std::uint64_t before = tray.largeWindowDigest();
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        tray.clickLargeWindow(point.first, point.second);
+        if (!waitUntilSettled(tray, 1s))
+            return false;
+        if (tray.largeWindowDigest() != before)
+            return true;
+    }
+    return false;
+}
+
+/// Handles the display until the app's output holds `text`, at most `windowTimeout`.
+void waitForOutput(X11TrayHost &tray, const Child &child, const std::string &text, const char *what)
+{
+    tray.runUntil(Clock::now() + windowTimeout, [&] { return child.hasWritten(text); });
+    if (!child.hasWritten(text))
+        throw std::runtime_error(std::string(what) + "; output: " + child.lastOutput());
+}
+
+/// The road a new user takes on the day of set-up: onboarding from its welcome page, signed in through the local web
+/// service's page, with a browser that has access, finished with its last page's "Continue". Answers the
+/// milliseconds from that click to the popup's first frame that shows its page: with no control yet, the composer.
+double popupAfterSignedInOnboarding(
+    X11TrayHost &tray, const Options &options, const std::string &display, const std::string &picture)
+{
+    const int webPort = freeLoopbackPort();
+    const std::string origin = "http://127.0.0.1:" + std::to_string(webPort);
+    tray.reset();
+    Child web({options.web, "--port=" + std::to_string(webPort)}, display);
+    tray.runUntil(Clock::now() + windowTimeout, [&] { return isListening(webPort); });
+    if (!isListening(webPort))
+        throw std::runtime_error("the local web service did not start; output: " + web.lastOutput());
+
+    // The browser, small and away from the tray and the popup at the top left, started with access as onboarding's
+    // restart would start it.
+    std::vector<std::string> browserArguments {options.chromium, "--remote-debugging-port=0", "--no-first-run",
+        "--no-default-browser-check", "--password-store=basic", "--window-position=1500,760", "--window-size=400,300"};
+    if (::geteuid() == 0)
+        browserArguments.push_back("--no-sandbox");
+    browserArguments.push_back("about:blank");
+    Child browser(browserArguments, display);
+    tray.runUntil(Clock::now() + windowTimeout, [&] { return tray.largeWindowsMapped() > 0; });
+    if (tray.largeWindowsMapped() == 0)
+        throw std::runtime_error("the browser showed no window; output: " + browser.lastOutput());
+
+    ScratchFolder handler;
+    {
+        const std::filesystem::path script = handler.path() / "xdg-open";
+        std::ofstream(script) << signInHandler;
+        ::chmod(script.c_str(), 0700);
+    }
+    const char *path = std::getenv("PATH");
+    tray.reset();
+    Child app({options.app, "--api-origin=" + origin, "--website-origin=" + origin}, display, {},
+        {{"PATH", handler.path().string() + ":" + (path ? path : "/usr/bin:/bin")}, {"BENCH_SIGN_IN_APP", options.app},
+            {"QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE", std::to_string(freeLoopbackPort())}});
+    waitForTrayIcon(tray, app);
+    tray.runUntil(Clock::now() + windowTimeout, [&] { return tray.isLargeWindowMapped(); });
+    if (!tray.isLargeWindowMapped() || !waitUntilSettled(tray, 1s))
+        throw std::runtime_error("the onboarding window did not settle; output: " + app.lastOutput());
+    tray.clickLargeWindow(onboardingSignInButton.first, onboardingSignInButton.second);
+    waitForOutput(tray, app, "session_status_changed status=signedIn", "the sign-in did not come through");
+    // Signed in, the flow goes on to the browsers; the one started above has access. Each click is repeated until
+    // the page shows it was taken: one that comes before the page takes input is lost.
+    const auto fail = [&](const char *what) {
+        if (!options.pictures.empty())
+            tray.saveLargeWindow(options.pictures + "/onboarding-stuck.ppm");
+        throw std::runtime_error(std::string(what) + "; output: " + app.lastOutput());
+    };
+    // Its "Continue" waits for the browser's access to be confirmed, which a busy machine may take a while to do.
+    waitForOutput(tray, app, "com.google.Chrome:authorized:", "the browser's access was never confirmed");
+    if (!waitUntilSettled(tray, 1s))
+        fail("the browser access page did not settle");
+    if (!clickUntilChanged(tray, onboardingContinueButton, 20))
+        fail("the browser access page did not go on");
+    // The finish page's "Continue" waits for the app to start at login.
+    if (!clickUntilChanged(tray, onboardingStartAtLoginSwitch))
+        fail("the login switch did not turn");
+
+    // The click that closes the window is the one that confirmed the last step; one that came before the page took
+    // it is repeated.
+    const xcb_window_t onboarding = tray.largeWindow();
+    auto confirmed = Clock::now();
+    for (int attempt = 0; attempt < 5 && tray.largeWindow() == onboarding; ++attempt) {
+        confirmed = Clock::now();
+        tray.clickLargeWindow(onboardingContinueButton.first, onboardingContinueButton.second);
+        tray.runUntil(confirmed + 3s, [&] { return tray.largeWindow() != onboarding; });
+    }
+    if (tray.largeWindow() == onboarding)
+        fail("the onboarding window did not close");
+    while (Clock::now() < confirmed + windowTimeout) {
+        if (tray.isLargeWindowMapped()
+            && tray.largeWindowColours(composerTopFraction, composerBottomFraction) >= contentColours) {
+            const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - confirmed).count();
+            if (!picture.empty())
+                tray.saveLargeWindow(picture);
+            return milliseconds;
+        }
+        tray.runUntil(Clock::now() + contentPollInterval, [] { return false; });
+    }
+    throw std::runtime_error("the popup did not open on its page after onboarding; output: " + app.lastOutput());
 }
 
 struct Figures {
@@ -358,6 +590,8 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
         idle(tray, settleTime);
         addMemory("signed_out_after_popup_rss_mb", app);
     }
+    figures.add("popup_after_signed_in_onboarding_content_ms",
+        popupAfterSignedInOnboarding(tray, options, display, picture("popup-after-signed-in-onboarding")));
 }
 
 void printFigures(const Figures &figures, const std::string &floorBackend)
@@ -386,18 +620,20 @@ void printFigures(const Figures &figures, const std::string &floorBackend)
             "ms", "<= 1.2x"},
         {"popup's first frame, after onboarding (signed out)", "popup_after_onboarding_content_ms",
             "floor_qml_first_content_ms", "ms", "<= 1.2x"},
+        {"popup's first frame with its page, after onboarding (signed in, no control)",
+            "popup_after_signed_in_onboarding_content_ms", "floor_qml_first_content_ms", "ms", "<= 1.2x"},
         {"idle CPU, onboarding window open", "onboarding_open_cpu_percent", "floor_qml_window_cpu_percent", "% core",
             "< 1 %"},
         {"idle CPU, popup open", "popup_open_cpu_percent", "floor_qml_window_cpu_percent", "% core", "-"},
     };
-    std::printf("%-52s %12s %12s %8s  %s\n", "figure (median)", "quorvane", "floor", "ratio", "goal");
+    std::printf("%-76s %12s %12s %8s  %s\n", "figure (median)", "quorvane", "floor", "ratio", "goal");
     for (const Row &row : rows) {
         const double value = figures.at(row.value);
         const double floor = figures.at(row.floor);
         char ratio[32] = "-";
         if (floor > 0.05)
             std::snprintf(ratio, sizeof ratio, "%.2fx", value / floor);
-        std::printf("%-52s %9.1f %-2s %9.1f %-2s %8s  %s\n", row.what, value, row.unit[0] == '%' ? "%" : row.unit,
+        std::printf("%-76s %9.1f %-2s %9.1f %-2s %8s  %s\n", row.what, value, row.unit[0] == '%' ? "%" : row.unit,
             floor, row.unit[0] == '%' ? "%" : row.unit, ratio, row.goal);
     }
     std::printf(
@@ -422,14 +658,21 @@ Options parseOptions(int argc, char *argv[])
             options.floorBackend = argument.substr(16);
         else if (argument.rfind("--mappings=", 0) == 0)
             options.mappings = argument.substr(11);
+        else if (argument.rfind("--web=", 0) == 0)
+            options.web = argument.substr(6);
+        else if (argument.rfind("--chromium=", 0) == 0)
+            options.chromium = argument.substr(11);
         else if (argument.rfind("--runs=", 0) == 0)
             options.runs = std::max(1, std::stoi(argument.substr(7)));
         else
             throw std::runtime_error("unknown argument " + argument
-                + " (use --app=PATH [--runs=N] [--pictures=DIR] [--mappings=DIR] [--floor-backend=NAME])");
+                + " (use --app=PATH [--runs=N] [--pictures=DIR] [--mappings=DIR] [--floor-backend=NAME] [--web=PATH] "
+                  "[--chromium=PATH])");
     }
     if (options.app.empty())
         throw std::runtime_error("--app=PATH names the quorvane binary to measure");
+    if (options.web.empty())
+        options.web = (self.parent_path().parent_path() / "QuorvaneWeb" / "quorvane-web").string();
     return options;
 }
 

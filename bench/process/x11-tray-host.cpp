@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,13 +115,14 @@ std::vector<std::uint32_t> X11TrayHost::largeWindowPixels(int &width, int &heigh
     return std::vector<std::uint32_t>(data, data + static_cast<std::size_t>(width) * height);
 }
 
-int X11TrayHost::largeWindowColours(double topFraction)
+int X11TrayHost::largeWindowColours(double topFraction, double bottomFraction)
 {
     int width = 0;
     int height = 0;
     const std::vector<std::uint32_t> pixels = largeWindowPixels(width, height);
     std::unordered_set<std::uint32_t> colours;
-    for (int y = static_cast<int>(topFraction * height); y < height; y += 2) {
+    const int bottom = std::min(height, static_cast<int>(bottomFraction * height));
+    for (int y = static_cast<int>(topFraction * height); y < bottom; y += 2) {
         for (int x = 0; x < width; x += 2) {
             colours.insert(pixels[static_cast<std::size_t>(y) * width + x] & 0xffffffu);
             if (static_cast<int>(colours.size()) >= colourCountCap)
@@ -256,6 +258,55 @@ void X11TrayHost::closeLargeWindow()
     close.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(m_connection, 0, m_largeWindow, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&close));
     xcb_flush(m_connection);
+}
+
+void X11TrayHost::clickLargeWindow(int x, int y)
+{
+    if (m_largeWindow == XCB_WINDOW_NONE)
+        return;
+    Reply<xcb_translate_coordinates_reply_t> place(
+        xcb_translate_coordinates_reply(m_connection,
+            xcb_translate_coordinates(m_connection, m_largeWindow, m_screen->root, static_cast<std::int16_t>(x),
+                static_cast<std::int16_t>(y)),
+            nullptr),
+        &std::free);
+    if (!place)
+        return;
+    for (const std::uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
+        xcb_button_press_event_t click {};
+        click.response_type = type;
+        click.detail = 1;
+        click.time = XCB_CURRENT_TIME;
+        click.root = m_screen->root;
+        click.event = m_largeWindow;
+        click.child = XCB_WINDOW_NONE;
+        click.root_x = place->dst_x;
+        click.root_y = place->dst_y;
+        click.event_x = static_cast<std::int16_t>(x);
+        click.event_y = static_cast<std::int16_t>(y);
+        click.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+        click.same_screen = 1;
+        xcb_send_event(m_connection, 0, m_largeWindow,
+            type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+            reinterpret_cast<const char *>(&click));
+    }
+    xcb_flush(m_connection);
+}
+
+std::uint64_t X11TrayHost::largeWindowDigest()
+{
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = largeWindowPixels(width, height);
+    if (pixels.empty())
+        return 0;
+    // FNV-1a over the colours.
+    std::uint64_t digest = 14695981039346656037ull;
+    for (const std::uint32_t pixel : pixels) {
+        digest ^= pixel & 0xffffffu;
+        digest *= 1099511628211ull;
+    }
+    return digest == 0 ? 1 : digest;
 }
 
 } // namespace quorvane::bench

@@ -36,14 +36,16 @@ public:
     [[nodiscard]] std::optional<Clock::time_point> dockedAt() const { return m_dockedAt; }
     /// Whether a window at least `largeWindowWidth` wide is mapped on the screen now.
     [[nodiscard]] bool isLargeWindowMapped() const { return m_largeWindow != XCB_WINDOW_NONE; }
+    /// The large window mapped now, none without one.
+    [[nodiscard]] xcb_window_t largeWindow() const { return m_largeWindow; }
     /// How many large windows were mapped since `reset`.
     [[nodiscard]] int largeWindowsMapped() const { return m_largeWindowsMapped; }
 
     /// How many colours the mapped large window shows now below `topFraction` of its height (a header the page
-    /// sits under), counted on every other pixel of every other row up to `colourCountCap`; 0 without a large
-    /// window. A panel that shows only its backdrop has a handful (the fill, its edge, the corners); a page with
-    /// text has many, from the text's smoothing alone.
-    [[nodiscard]] int largeWindowColours(double topFraction);
+    /// sits under) and above `bottomFraction` of it, counted on every other pixel of every other row up to
+    /// `colourCountCap`; 0 without a large window. A panel that shows only its backdrop has a handful (the fill, its
+    /// edge, the corners); a page with text has many, from the text's smoothing alone.
+    [[nodiscard]] int largeWindowColours(double topFraction, double bottomFraction = 1.0);
     /// Writes what the mapped large window shows as a binary PPM picture; false without a window.
     bool saveLargeWindow(const std::string &path);
     static constexpr int colourCountCap = 4096;
@@ -52,6 +54,10 @@ public:
     void clickIcon();
     /// Asks the mapped large window to close, as a window manager's close button does.
     void closeLargeWindow();
+    /// A left click at (`x`, `y`) of the mapped large window, in its own coordinates, as the pointer would give it.
+    void clickLargeWindow(int x, int y);
+    /// A digest of what the mapped large window shows now: equal digests, an unchanged picture. 0 without a window.
+    [[nodiscard]] std::uint64_t largeWindowDigest();
 
     static constexpr int largeWindowWidth = 300;
 

@@ -2,6 +2,7 @@
 
 #include "app-shell/windows/mac-onboarding-window-controller.h"
 #include "onboarding/mac-onboarding-finish-model.h"
+#include "onboarding/mac-onboarding-setup-flow.h"
 #include "onboarding/mac-onboarding-window-view.h"
 
 #include "account/user-session-model.h"
@@ -45,6 +46,7 @@ private:
             .onComplete = [this] { calls.append(u"complete"_s); },
             .onRequestExit = [this] { calls.append(u"exit"_s); },
             .onDismissIncomplete = [this] { calls.append(u"dismissed"_s); },
+            .onLastPageShown = [this] { calls.append(u"last page"_s); },
         };
     }
 };
@@ -217,9 +219,14 @@ TEST_F(OnboardingWindowController, hostedViewActionsReachTheCallbacksOnlyWhileTh
     runtime().browserEnforcement().refreshBrowserSurfaces();
     runtime().setLaunchesAtLogin(true);
     QPointer<MacOnboardingWindowView> view = recorded->controller.rootView();
+    // Reaching the last page tells so once, going back and on again once more.
+    view->flow()->goTo(MacOnboardingSetupPages::Page::Finish);
+    view->flow()->goTo(MacOnboardingSetupPages::Page::BrowserAccess);
+    view->flow()->goTo(MacOnboardingSetupPages::Page::Finish);
     view->finish()->complete();
     view->dismiss();
-    EXPECT_EQ(recorded->calls, (QStringList {u"presented"_s, u"complete"_s, u"exit"_s}));
+    EXPECT_EQ(
+        recorded->calls, (QStringList {u"presented"_s, u"last page"_s, u"last page"_s, u"complete"_s, u"exit"_s}));
 
     // The view outliving its controller must not call into it.
     std::unique_ptr<MacOnboardingWindowView> orphan(view.data());

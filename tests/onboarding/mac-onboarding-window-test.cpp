@@ -83,7 +83,8 @@ TEST_F(OnboardingWindow, walksFromWelcomeThroughBrowserAccessToFinish)
         MacOnboardingWindowController::Callbacks {.onPresentationChange = {},
             .onComplete = [&completions] { ++completions; },
             .onRequestExit = [&exits] { ++exits; },
-            .onDismissIncomplete = {}});
+            .onDismissIncomplete = {},
+            .onLastPageShown = {}});
     controller.show(MacOnboardingStep::SignIn);
     QQuickWindow *window = controller.window();
     ASSERT_NE(window, nullptr);

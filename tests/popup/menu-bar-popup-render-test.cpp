@@ -123,6 +123,22 @@ public:
     void requestFavicon(const QString &, std::function<void(QImage)> done) override { done({}); }
 };
 
+/// The objects owned under `root`, items let go and not yet deleted among them, whose QML type is `typeName` or made
+/// from it.
+int countObjectsOfType(QObject *root, const char *typeName)
+{
+    int count = 0;
+    for (QObject *object : root->findChildren<QObject *>()) {
+        for (const QMetaObject *type = object->metaObject(); type; type = type->superClass()) {
+            if (QByteArray(type->className()).startsWith(QByteArray(typeName) + "_QMLTYPE_")) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
 /// The app's popup as the app builds it: the status item's controller over a real runtime that holds a year of the
 /// account's activity, the app's view engine, the app's pages on their routes (social with its sample dashboard),
 /// the real panel shown offscreen. Drawn with the software renderer; every QML warning fails the test.
@@ -690,6 +706,63 @@ TEST_P(PopupRender, challengeTraysAreLoadedOnFirstUse)
         m_controller->popupController().close(true);
     }
     EXPECT_FALSE(loaded.files.contains(u"MenuBarControlChallengeTray.qml"_s));
+}
+
+// The panel shows only with its page: an opening on a page makes the popup's root on that page (home is never made
+// first to be replaced), and a page made before the panel shows stands whole, in place and laid out, for the panel's
+// first frame. A page made ahead of an opening is the one the opening shows.
+TEST_P(PopupRender, anOpeningShowsItsPageWholeFromTheFirstFrame)
+{
+    // With motion, as a page that slid in would show it: the page's transition must not start.
+    m_harness.theme().setAppearance(ViewAppearance {.isDark = GetParam(), .reducesMotion = false});
+    const struct {
+        const char *name;
+        MenuBarPopupRoute route;
+        const char *type;
+        bool isMadeAhead;
+    } cases[] = {
+        {"composerFirst", MenuBarPopupRoute::createControl(), "MenuBarControlComposerView", false},
+        {"settingsWhileHidden", MenuBarPopupRoute::settings(), "MenuBarSettingsView", false},
+        {"composerMadeAhead", MenuBarPopupRoute::createControl(), "MenuBarControlComposerView", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QQuickItem *madeAhead = nullptr;
+        if (c.isMadeAhead) {
+            m_controller->preparePopup(c.route, PopupNavigationDirection::Forward);
+            ASSERT_FALSE(m_controller->popupController().isPanelVisible());
+            ASSERT_TRUE(find(u"pageLoader"_s));
+            madeAhead = qvariant_cast<QQuickItem *>(find(u"pageLoader"_s)->property("item"));
+            ASSERT_TRUE(madeAhead);
+        }
+        // What the first frame will draw, before the event loop draws it.
+        m_controller->openPopup(c.route, PopupNavigationDirection::Forward);
+        ASSERT_TRUE(m_controller->popupController().isPanelVisible());
+        QQuickItem *loader = find(u"pageLoader"_s);
+        ASSERT_TRUE(loader);
+        auto *page = qvariant_cast<QQuickItem *>(loader->property("item"));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(countItemsOfType(m_controller->popupController().hostingView(), c.type), 1);
+        EXPECT_EQ(loader->opacity(), 1.0);
+        EXPECT_EQ(loader->x(), 0.0);
+        for (const char *transition : {"pageSlide", "pageFade"}) {
+            auto *animation = loader->findChild<QObject *>(QString::fromLatin1(transition));
+            ASSERT_TRUE(animation) << transition;
+            EXPECT_FALSE(animation->property("running").toBool()) << transition << " would start the page unseen";
+        }
+        EXPECT_GT(page->width(), 0.0);
+        EXPECT_GT(page->height(), 0.0);
+        if (madeAhead) {
+            EXPECT_EQ(page, madeAhead) << "the opening made its page again";
+        }
+        // A close goes back home, so only the first opening can show that home was never made.
+        if (&c == &cases[0]) {
+            EXPECT_EQ(countObjectsOfType(m_controller->popupController().hostingView(), "MenuBarDailyHomeView"), 0);
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel()));
+        m_controller->popupController().close(true);
+        settle();
+    }
 }
 
 // A later opening shows the day's new figures in the bars it made the first time.

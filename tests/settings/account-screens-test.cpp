@@ -173,6 +173,56 @@ TEST_F(AccountScreens, theSplashFadesOnceAndTheBranchOfTheFadesEndWins)
     EXPECT_EQ(fades.count(), 1);
 }
 
+TEST_F(AccountScreens, aViewMadeAfterTheCheckSettledShowsItsBranchWithoutTheSplash)
+{
+    // The gate is made at launch, while the stored session is checked; its view (the popup's root) only when the
+    // popup first opens: minutes later after onboarding, or within the check itself.
+    enum class ViewMade { AfterTheCheck, DuringTheCheck, DuringTheFade };
+    const struct {
+        const char *name;
+        bool settlesSignedIn;
+        ViewMade viewMade;
+        Content contentWhenMade;
+        Content contentAfterTheFade;
+        int fades;
+    } cases[] = {
+        {"signedInAfterTheCheck", true, ViewMade::AfterTheCheck, Content::Gated, Content::Gated, 0},
+        {"signedOutAfterTheCheck", false, ViewMade::AfterTheCheck, Content::SignIn, Content::SignIn, 0},
+        {"duringTheCheckTheSplashIsStillOwed", true, ViewMade::DuringTheCheck, Content::Splash, Content::Gated, 1},
+        {"duringTheFadeTheFadeGoesOn", true, ViewMade::DuringTheFade, Content::Splash, Content::Gated, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<UserSessionModel> model = makeCheckingModel(c.settlesSignedIn);
+        AccountGateModel gate(*model, *m_clock);
+        QSignalSpy fades(&gate, &AccountGateModel::isFadingSplashChanged);
+        QSignalSpy contentChanges(&gate, &AccountGateModel::contentChanged);
+        if (c.viewMade == ViewMade::DuringTheFade)
+            gate.splashAnimationCompleted();
+        if (c.viewMade != ViewMade::DuringTheCheck)
+            settle(*model);
+        ASSERT_EQ(contentChanges.count(), 0) << "nothing shows before the view is made";
+
+        gate.startForNewView();
+        EXPECT_EQ(gate.content(), c.contentWhenMade);
+        EXPECT_EQ(contentChanges.count(), c.contentWhenMade == Content::Splash ? 0 : 1);
+        // A second view of the same gate changes nothing.
+        gate.startForNewView();
+        EXPECT_EQ(gate.content(), c.contentWhenMade);
+
+        if (c.viewMade == ViewMade::DuringTheCheck) {
+            settle(*model);
+            gate.splashAnimationCompleted();
+        }
+        m_clock->advance(AccountGateModel::splashFadeDuration);
+        EXPECT_EQ(gate.content(), c.contentAfterTheFade);
+        EXPECT_EQ(fades.count(), c.fades);
+        m_server.releaseHeldRequests();
+        ASSERT_TRUE(runEventLoopUntil([this] { return m_restore->isReady(); }));
+        m_restore.reset();
+    }
+}
+
 TEST_F(AccountScreens, aSessionThatExpiresWhileShownReturnsToTheSignInScreen)
 {
     const std::unique_ptr<UserSessionModel> model = makeModel(UserSessionStatus::signedIn(storeSignedIn()));

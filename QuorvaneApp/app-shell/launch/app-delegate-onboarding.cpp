@@ -32,6 +32,20 @@ namespace quorvane {
 namespace {
 
 constexpr TimeInterval popupAfterOnboardingDelay = 0.1;
+constexpr TimeInterval popupPreparationAfterLastPage = 1.0;
+
+struct PopupPageAfterOnboarding {
+    MenuBarPopupRoute route;
+    PopupNavigationDirection direction;
+};
+
+PopupPageAfterOnboarding popupPageAfterOnboarding(const FocusRuntime &runtime)
+{
+    // A user without controls lands in the control composer.
+    if (runtime.controls().isEmpty())
+        return {MenuBarPopupRoute::createControl(), PopupNavigationDirection::Forward};
+    return {MenuBarPopupRoute::home(), PopupNavigationDirection::Back};
+}
 
 } // namespace
 
@@ -84,6 +98,11 @@ void AppDelegate::setUpOnboardingWindow()
                 [self] {
                     if (self)
                         self->m_onboardingDismissedThisSession = true;
+                },
+            .onLastPageShown =
+                [self] {
+                    if (self)
+                        self->keepTask(self->runPreparePopupOnLastPage(self->m_lifetime));
                 },
         },
         this);
@@ -201,7 +220,40 @@ void AppDelegate::completeOnboarding()
 
 void AppDelegate::openPopupAfterOnboarding()
 {
+    // When the last page did not make it already, the popup's page is made during the wait, a turn after the
+    // onboarding window's close: the window leaves the screen first, and the page is ready when the popup opens.
+    QPointer self {this};
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && !self->isOnboardingWindowVisible())
+                self->preparePopupForOnboardingEnd();
+        },
+        Qt::QueuedConnection);
     keepTask(runOpenPopupAfterOnboarding(m_lifetime));
+}
+
+QCoro::Task<> AppDelegate::runPreparePopupOnLastPage(CancellationToken token)
+{
+    QPointer self {this};
+    // After the page's own entrance, which the work would stall.
+    try {
+        co_await m_scheduler.sleep(popupPreparationAfterLastPage, token);
+    } catch (const CancelledError &) {
+        co_return;
+    }
+    if (self && isOnboardingWindowVisible())
+        preparePopupForOnboardingEnd();
+}
+
+void AppDelegate::preparePopupForOnboardingEnd()
+{
+    // Only a user who can finish gets the popup; its page is made while they read the last page, so that finishing
+    // only has to draw it.
+    if (!OnboardingPresentation::canComplete(m_accountModel->status().kind(), m_model->browserSurfaces()))
+        return;
+    PopupPageAfterOnboarding page = popupPageAfterOnboarding(*m_model);
+    m_menuBarController->preparePopup(std::move(page.route), page.direction);
 }
 
 QCoro::Task<> AppDelegate::runOpenPopupAfterOnboarding(CancellationToken token)
@@ -214,10 +266,8 @@ QCoro::Task<> AppDelegate::runOpenPopupAfterOnboarding(CancellationToken token)
     }
     if (!self)
         co_return;
-    if (!m_model->controls().isEmpty())
-        m_menuBarController->openHome();
-    else
-        m_menuBarController->openCreateControl();
+    PopupPageAfterOnboarding page = popupPageAfterOnboarding(*m_model);
+    m_menuBarController->openPopup(std::move(page.route), page.direction);
 }
 
 void AppDelegate::handleSessionStatusChange(const UserSessionStatus &status)

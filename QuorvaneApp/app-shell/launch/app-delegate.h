@@ -214,6 +214,9 @@ private:
     [[nodiscard]] bool hasCompletedSetup() const;
     void setCompletedSetup(bool isCompleted);
     void openPopupAfterOnboarding();
+    /// Makes the popup's page for the end of onboarding ahead of its opening.
+    void preparePopupForOnboardingEnd();
+    [[nodiscard]] QCoro::Task<> runPreparePopupOnLastPage(CancellationToken token);
     [[nodiscard]] QCoro::Task<> runOpenPopupAfterOnboarding(CancellationToken token);
     [[nodiscard]] QCoro::Task<> runPurgeDeletedAccount(QString accountID, CancellationToken token);
     [[nodiscard]] QCoro::Task<> runSyncAccountIdentity(UserSessionStatus status, CancellationToken token);

@@ -12,6 +12,7 @@
 #include "popup/menu-bar-popup-interaction.h"
 #include "popup/menu-bar-popup-view-model.h"
 #include "running-applications/x11-compositing.h"
+#include "settings/account-gate-model.h"
 #include "settings/mac-app-updating.h"
 #include "views-base/menu-bar-popup-page-registry.h"
 
@@ -213,6 +214,8 @@ void MenuBarController::makePopupViewModel()
 QQuickItem *MenuBarController::makePopupRootView()
 {
     PopupExternalInteractions *interaction = &m_popupController->interaction();
+    if (AccountGateModel *gate = m_popupViewModel->accountGate())
+        gate->startForNewView();
     QQuickItem *root = m_views.createRoot(QUrl(u"qrc:/Quorvane/Popup/qml/MenuBarPopupView.qml"_s),
         {{u"viewModel"_s, QVariant::fromValue(m_popupViewModel)}, {u"interaction"_s, QVariant::fromValue(interaction)},
             {u"statusBanner"_s, QVariant::fromValue(m_statusBanner)},
@@ -355,15 +358,30 @@ void MenuBarController::openPopup(MenuBarPopupRoute route, PopupNavigationDirect
 {
     assertMainThread();
     const bool isSettings = route.kind() == MenuBarPopupRoute::Kind::Settings;
-    preparePopupOpening();
-    if (const auto anchor = statusItemAnchor()) {
+    const std::optional<QRectF> anchor = statusItemAnchor();
+    // The request goes first, so that a root made by this opening is made on the page asked for rather than on
+    // home, which the request would replace before the first frame.
+    if (anchor) {
         m_popupController->interaction().setRouteRequest(MenuBarPopupRouteRequest::make(
             std::move(route), direction, std::move(importedChallenge), std::move(challengeImportFailure)));
+    }
+    preparePopupOpening();
+    if (anchor) {
         if (!(isSettings && m_popupController->isPanelVisible()))
             m_popupController->show(*anchor);
         updateHighlight();
     }
     updateStatusItem();
+}
+
+void MenuBarController::preparePopup(MenuBarPopupRoute route, PopupNavigationDirection direction)
+{
+    assertMainThread();
+    if (m_popupController->isPanelVisible() || !statusItemAnchor())
+        return;
+    m_popupController->interaction().setRouteRequest(
+        MenuBarPopupRouteRequest::make(std::move(route), direction, {}, std::nullopt));
+    popupRootView();
 }
 
 void MenuBarController::openCreateControl()

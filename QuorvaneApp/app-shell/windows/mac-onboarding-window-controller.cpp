@@ -1,6 +1,7 @@
 #include "app-shell/windows/mac-onboarding-window-controller.h"
 
 #include "onboarding/mac-onboarding-browser-access-model.h"
+#include "onboarding/mac-onboarding-setup-flow.h"
 #include "onboarding/mac-onboarding-window-view.h"
 
 #include "popup-chrome/view-engine.h"
@@ -125,6 +126,10 @@ void MacOnboardingWindowController::setRootView(MacOnboardingStep step)
         },
         m_window.get());
     m_rootView = view;
+    connect(view->flow(), &MacOnboardingSetupFlow::pageChanged, this, [self, flow = QPointer(view->flow())] {
+        if (self && flow && flow->page() == MacOnboardingSetupPages::Page::Finish && self->m_callbacks.onLastPageShown)
+            self->m_callbacks.onLastPageShown();
+    });
     // The browser the user let us restart opens its windows over this one; the setup goes on here.
     connect(view->browserAccess(), &MacOnboardingBrowserAccessModel::browserRestarted, this, [self] {
         if (self && self->m_window)

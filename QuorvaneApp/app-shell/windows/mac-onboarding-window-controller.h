@@ -33,6 +33,8 @@ public:
         std::function<void()> onRequestExit;
         /// The window closed other than through `close`.
         std::function<void()> onDismissIncomplete;
+        /// The last page came on screen: the user may finish at any moment.
+        std::function<void()> onLastPageShown;
     };
 
     static constexpr QSize windowSize {672, 560};

@@ -33,6 +33,7 @@ Item {
 
         NumberAnimation on x {
             id: slide
+            objectName: "pageSlide"
             running: false
             to: 0
             duration: root.theme.reducesMotion ? 0 : MenuBarPopupChromeStyles.pageTransitionDuration
@@ -40,6 +41,7 @@ Item {
         }
         NumberAnimation on opacity {
             id: fade
+            objectName: "pageFade"
             running: false
             from: 0
             to: 1
@@ -108,9 +110,18 @@ Item {
             else
                 loader.setSource(root.pageFile(root.shownPage.kind), root.pageProperties(root.shownPage))
         }
-        loader.x = MenuBarPopupChromeStyles.pageOffset(root.viewModel.routeDirection, true)
-        slide.restart()
-        fade.restart()
+        // Only a page that replaces another on screen slides in; one made before the popup shows is whole in the
+        // popup's first frame.
+        slide.stop()
+        fade.stop()
+        if (root.Window.window !== null && root.Window.window.visible) {
+            loader.x = MenuBarPopupChromeStyles.pageOffset(root.viewModel.routeDirection, true)
+            slide.restart()
+            fade.restart()
+        } else {
+            loader.x = 0
+            loader.opacity = 1
+        }
     }
 
     Component.onCompleted: load()
