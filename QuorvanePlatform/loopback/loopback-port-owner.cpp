@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -83,6 +87,85 @@ sockaddr_storage mappedToIPv6(const sockaddr_storage &address)
     return mapped;
 }
 
+/// The kernel's own tables, which the listener question reads unless a test names other ones.
+constexpr QStringView kernelTablesDirectory = u"/proc/net";
+
+/// TCP's listening state in the kernel's numbering, and as a bit of a socket-diagnostics request.
+constexpr quint8 kernelListenState = 10;
+constexpr quint32 listenStateBit = 1u << kernelListenState;
+
+/// Whether a listener's local address, as the kernel reports it in network byte order, takes 127.0.0.1's port.
+bool takesLoopback(int family, const std::array<quint32, 4> &address)
+{
+    if (family == AF_INET)
+        return address[0] == htonl(INADDR_LOOPBACK) || address[0] == htonl(INADDR_ANY);
+    const bool isAny = address[0] == 0 && address[1] == 0 && address[2] == 0 && address[3] == 0;
+    const bool isLoopback = address[0] == 0 && address[1] == 0 && address[2] == 0 && address[3] == htonl(1);
+    const bool isMappedLoopback
+        = address[0] == 0 && address[1] == 0 && address[2] == htonl(0xFFFF) && address[3] == htonl(INADDR_LOOPBACK);
+    return isAny || isLoopback || isMappedLoopback;
+}
+
+/// The owner of the TCP sockets of `family` listening where 127.0.0.1:`port` would bind, asked of the kernel's
+/// socket diagnostics, which hand out only the listening sockets of that port instead of every socket of the
+/// machine (a busy machine's tables hold tens of thousands). Absent inside when nobody listens there; absent outside
+/// when the kernel could not be asked.
+std::optional<std::optional<uint>> kernelListener(int family, quint16 port, uint preferredUser)
+{
+    const int socket = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (socket < 0)
+        return std::nullopt;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message {};
+    message.header.nlmsg_len = sizeof message;
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    message.request.sdiag_family = static_cast<quint8>(family);
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = listenStateBit;
+    message.request.id.idiag_sport = htons(port);
+    sockaddr_nl kernel {};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(socket, &message, sizeof message, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel)
+        != static_cast<ssize_t>(sizeof message)) {
+        ::close(socket);
+        return std::nullopt;
+    }
+    std::optional<uint> owner;
+    alignas(nlmsghdr) std::array<char, 16384> buffer {};
+    for (;;) {
+        const ssize_t received = ::recv(socket, buffer.data(), buffer.size(), 0);
+        if (received <= 0) {
+            ::close(socket);
+            return std::nullopt;
+        }
+        int left = static_cast<int>(received);
+        for (auto *header = reinterpret_cast<nlmsghdr *>(buffer.data()); NLMSG_OK(header, left);
+             header = NLMSG_NEXT(header, left)) {
+            if (header->nlmsg_type == NLMSG_DONE) {
+                ::close(socket);
+                return owner;
+            }
+            if (header->nlmsg_type == NLMSG_ERROR || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+                ::close(socket);
+                return std::nullopt;
+            }
+            const auto *found = static_cast<const inet_diag_msg *>(NLMSG_DATA(header));
+            std::array<quint32, 4> address {};
+            std::memcpy(address.data(), found->id.idiag_src, sizeof found->id.idiag_src);
+            // The kernel narrows a dump to the port asked for; the state, the port and the address are checked
+            // here all the same.
+            if (found->idiag_state != kernelListenState || ntohs(found->id.idiag_sport) != port
+                || !takesLoopback(found->idiag_family, address))
+                continue;
+            if (!owner || *owner == preferredUser)
+                owner = found->idiag_uid;
+        }
+    }
+}
+
 std::optional<QByteArray> readTable(const QString &tablesDirectory, const QString &name)
 {
     QFile file(QDir(tablesDirectory).filePath(name));
@@ -120,6 +203,19 @@ std::optional<uint> LoopbackPortOwner::ofListener(quint16 port, const QString &t
 {
     const uint self = ::getuid();
     std::optional<uint> owner;
+    if (tablesDirectory == kernelTablesDirectory) {
+        const std::optional<std::optional<uint>> overIPv4 = kernelListener(AF_INET, port, self);
+        const std::optional<std::optional<uint>> overIPv6
+            = overIPv4 ? kernelListener(AF_INET6, port, self) : std::nullopt;
+        if (overIPv4 && overIPv6) {
+            for (const std::optional<uint> &found : {*overIPv4, *overIPv6}) {
+                if (found && (!owner || *owner == self))
+                    owner = found;
+            }
+            return owner;
+        }
+        // No socket diagnostics here (a kernel without them, a sandbox that forbids them): the tables say the same.
+    }
     for (const QString &name : {u"tcp"_s, u"tcp6"_s}) {
         const std::optional<QByteArray> table = readTable(tablesDirectory, name);
         if (!table)

@@ -2,6 +2,8 @@
 #include "loopback/loopback-port-owner.h"
 #include "web-service.h"
 
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <httplib.h>
@@ -401,6 +403,29 @@ TEST(LoopbackPortOwner, findsTheUserOfARealListener)
     QTemporaryDir directory;
     WebService service({.dataDirectory = directory.path(), .port = 0, .clock = {}});
     EXPECT_EQ(LoopbackPortOwner::ofListener(service.port()), ::getuid());
+}
+
+// Every address whose listener takes 127.0.0.1's port counts, over IPv4 and IPv6, and only while it listens.
+TEST(LoopbackPortOwner, findsRealListenersOnEveryAddressThatTakesTheLoopbackPort)
+{
+    const struct {
+        const char *name;
+        QHostAddress address;
+    } cases[] = {
+        {"loopback", QHostAddress::LocalHost},
+        {"any IPv4 address", QHostAddress::AnyIPv4},
+        {"any address, both families", QHostAddress::Any},
+        {"IPv6 loopback", QHostAddress::LocalHostIPv6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTcpServer listener;
+        ASSERT_TRUE(listener.listen(c.address, 0)) << listener.errorString().toStdString();
+        const quint16 port = listener.serverPort();
+        EXPECT_EQ(LoopbackPortOwner::ofListener(port), ::getuid());
+        listener.close();
+        EXPECT_EQ(LoopbackPortOwner::ofListener(port), std::nullopt);
+    }
 }
 
 } // namespace
