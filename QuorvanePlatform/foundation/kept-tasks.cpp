@@ -23,18 +23,25 @@ bool KeptTasks::hasUnfinished() const
     return std::ranges::any_of(m_tasks, [](const QCoro::Task<> &kept) { return !kept.isReady(); });
 }
 
-bool KeptTasks::finish(std::chrono::milliseconds limit)
+bool runEventLoopWhile(const std::function<bool()> &isBusy, std::chrono::milliseconds limit)
 {
     assertMainThread();
     const QDeadlineTimer deadline(limit);
     // Wakes the wait below when no answer comes, so that the limit holds.
     QTimer wake;
     wake.start(std::chrono::milliseconds(10));
-    while (hasUnfinished()) {
+    while (isBusy()) {
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     }
+    return true;
+}
+
+bool KeptTasks::finish(std::chrono::milliseconds limit)
+{
+    if (!runEventLoopWhile([this] { return hasUnfinished(); }, limit))
+        return false;
     m_tasks.clear();
     return true;
 }

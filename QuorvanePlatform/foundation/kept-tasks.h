@@ -3,9 +3,14 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace quorvane {
+
+/// Runs the event loop, without user input, while `isBusy` holds, until `limit` has passed; false when it still
+/// holds then. For work that ends only when another process answers on this thread's event loop.
+bool runEventLoopWhile(const std::function<bool()> &isBusy, std::chrono::milliseconds limit);
 
 /// The jobs an owner starts and keeps until they end. A job that waits on another process (the keyring's answer, a
 /// web reply) ends only when that answer is delivered; if the event loop has ended before, its coroutine stays

@@ -224,21 +224,26 @@ void X11TrayHost::clickIcon()
 {
     if (m_icon == XCB_WINDOW_NONE)
         return;
+    sendClick(m_icon, 12, 12, 12, 12);
+}
+
+void X11TrayHost::sendClick(xcb_window_t window, int rootX, int rootY, int x, int y)
+{
     for (const std::uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
         xcb_button_press_event_t click {};
         click.response_type = type;
         click.detail = 1;
         click.time = XCB_CURRENT_TIME;
         click.root = m_screen->root;
-        click.event = m_icon;
+        click.event = window;
         click.child = XCB_WINDOW_NONE;
-        click.root_x = 12;
-        click.root_y = 12;
-        click.event_x = 12;
-        click.event_y = 12;
+        click.root_x = static_cast<std::int16_t>(rootX);
+        click.root_y = static_cast<std::int16_t>(rootY);
+        click.event_x = static_cast<std::int16_t>(x);
+        click.event_y = static_cast<std::int16_t>(y);
         click.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
         click.same_screen = 1;
-        xcb_send_event(m_connection, 0, m_icon,
+        xcb_send_event(m_connection, 0, window,
             type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
             reinterpret_cast<const char *>(&click));
     }
@@ -272,25 +277,7 @@ void X11TrayHost::clickLargeWindow(int x, int y)
         &std::free);
     if (!place)
         return;
-    for (const std::uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
-        xcb_button_press_event_t click {};
-        click.response_type = type;
-        click.detail = 1;
-        click.time = XCB_CURRENT_TIME;
-        click.root = m_screen->root;
-        click.event = m_largeWindow;
-        click.child = XCB_WINDOW_NONE;
-        click.root_x = place->dst_x;
-        click.root_y = place->dst_y;
-        click.event_x = static_cast<std::int16_t>(x);
-        click.event_y = static_cast<std::int16_t>(y);
-        click.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
-        click.same_screen = 1;
-        xcb_send_event(m_connection, 0, m_largeWindow,
-            type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
-            reinterpret_cast<const char *>(&click));
-    }
-    xcb_flush(m_connection);
+    sendClick(m_largeWindow, place->dst_x, place->dst_y, x, y);
 }
 
 std::uint64_t X11TrayHost::largeWindowDigest()

@@ -62,6 +62,8 @@ public:
     static constexpr int largeWindowWidth = 300;
 
 private:
+    /// A left press and release at (`x`, `y`) of `window`, (`rootX`, `rootY`) on the screen.
+    void sendClick(xcb_window_t window, int rootX, int rootY, int x, int y);
     void processEvents(Clock::time_point deadline);
     /// The large window's pixels, 32 bits each, row after row; empty without a window.
     [[nodiscard]] std::vector<std::uint32_t> largeWindowPixels(int &width, int &height);

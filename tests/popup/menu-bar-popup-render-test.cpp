@@ -74,18 +74,23 @@ private:
     QQmlEngine &m_engine;
 };
 
+/// Whether `object`'s QML type is `typeName` or made from it.
+bool isOfQmlType(const QObject *object, const char *typeName)
+{
+    const QByteArray prefix = QByteArray(typeName) + "_QMLTYPE_";
+    for (const QMetaObject *type = object->metaObject(); type; type = type->superClass()) {
+        if (QByteArray(type->className()).startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
 /// The items under `root` (itself included) whose QML type is `typeName` or made from it.
 int countItemsOfType(QQuickItem *root, const char *typeName)
 {
     if (!root)
         return 0;
-    int count = 0;
-    for (const QMetaObject *type = root->metaObject(); type; type = type->superClass()) {
-        if (QByteArray(type->className()).startsWith(QByteArray(typeName) + "_QMLTYPE_")) {
-            ++count;
-            break;
-        }
-    }
+    int count = isOfQmlType(root, typeName) ? 1 : 0;
     for (QQuickItem *child : root->childItems())
         count += countItemsOfType(child, typeName);
     return count;
@@ -96,10 +101,8 @@ QQuickItem *findItemOfType(QQuickItem *root, const char *typeName)
 {
     if (!root)
         return nullptr;
-    for (const QMetaObject *type = root->metaObject(); type; type = type->superClass()) {
-        if (QByteArray(type->className()).startsWith(QByteArray(typeName) + "_QMLTYPE_"))
-            return root;
-    }
+    if (isOfQmlType(root, typeName))
+        return root;
     for (QQuickItem *child : root->childItems()) {
         if (QQuickItem *found = findItemOfType(child, typeName))
             return found;
@@ -127,16 +130,9 @@ public:
 /// from it.
 int countObjectsOfType(QObject *root, const char *typeName)
 {
-    int count = 0;
-    for (QObject *object : root->findChildren<QObject *>()) {
-        for (const QMetaObject *type = object->metaObject(); type; type = type->superClass()) {
-            if (QByteArray(type->className()).startsWith(QByteArray(typeName) + "_QMLTYPE_")) {
-                ++count;
-                break;
-            }
-        }
-    }
-    return count;
+    const QList<QObject *> objects = root->findChildren<QObject *>();
+    return static_cast<int>(
+        std::ranges::count_if(objects, [typeName](const QObject *object) { return isOfQmlType(object, typeName); }));
 }
 
 /// The app's popup as the app builds it: the status item's controller over a real runtime that holds a year of the

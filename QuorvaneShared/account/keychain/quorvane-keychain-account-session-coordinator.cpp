@@ -1,12 +1,10 @@
 #include "quorvane-keychain-account-session-coordinator.h"
 
 #include "account/keychain/quorvane-keychain-account-session-error.h"
+#include "foundation/kept-tasks.h"
 #include "keychain/keychain-error.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -56,16 +54,7 @@ QuorvaneKeychainAccountSessionCoordinator::QuorvaneKeychainAccountSessionCoordin
 
 bool QuorvaneKeychainAccountSessionCoordinator::finishTurns(std::chrono::milliseconds limit)
 {
-    const QDeadlineTimer deadline(limit);
-    // Wakes the wait below when no answer comes, so that the limit holds.
-    QTimer wake;
-    wake.start(std::chrono::milliseconds(10));
-    while (isBusy()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
-    }
-    return true;
+    return runEventLoopWhile([this] { return isBusy(); }, limit);
 }
 
 void QuorvaneKeychainAccountSessionCoordinator::releaseTurn()
