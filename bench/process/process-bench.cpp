@@ -417,19 +417,33 @@ void waitForOutput(X11TrayHost &tray, const Child &child, const std::string &tex
         throw std::runtime_error(std::string(what) + "; output: " + child.lastOutput());
 }
 
+/// The bench's own local web service on a free port, for the launches that are the user's own: such a launch starts
+/// the service itself when none answers on its origins' port, and that one would outlive the bench.
+struct LocalService {
+    LocalService(X11TrayHost &tray, const Options &options, const std::string &display)
+        : port(freeLoopbackPort())
+        , origin("http://127.0.0.1:" + std::to_string(port))
+        , process({options.web, "--port=" + std::to_string(port)}, display)
+    {
+        tray.runUntil(Clock::now() + windowTimeout, [&] { return isListening(port); });
+        if (!isListening(port))
+            throw std::runtime_error("the local web service did not start; output: " + process.lastOutput());
+    }
+
+    int port;
+    std::string origin;
+    Child process;
+};
+
 /// The road a new user takes on the day of set-up: onboarding from its welcome page, signed in through the local web
 /// service's page, with a browser that has access, finished with its last page's "Continue". Answers the
 /// milliseconds from that click to the popup's first frame that shows its page: with no control yet, the composer.
 double popupAfterSignedInOnboarding(
     X11TrayHost &tray, const Options &options, const std::string &display, const std::string &picture)
 {
-    const int webPort = freeLoopbackPort();
-    const std::string origin = "http://127.0.0.1:" + std::to_string(webPort);
     tray.reset();
-    Child web({options.web, "--port=" + std::to_string(webPort)}, display);
-    tray.runUntil(Clock::now() + windowTimeout, [&] { return isListening(webPort); });
-    if (!isListening(webPort))
-        throw std::runtime_error("the local web service did not start; output: " + web.lastOutput());
+    const LocalService web(tray, options, display);
+    const std::string &origin = web.origin;
 
     // The browser, small and away from the tray and the popup at the top left, started with access as onboarding's
     // restart would start it.
@@ -525,7 +539,8 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
         if (!options.mappings.empty() && run == 0)
             child.writeMappings(options.mappings + "/" + name + ".txt");
     };
-    // Local origins that refuse connections: the runs reach no outside service.
+    // Local origins that refuse connections, for the preview launch, which starts no service of its own: the runs
+    // reach no outside service.
     const std::vector<std::string> origins {"--api-origin=http://127.0.0.1:9", "--website-origin=http://127.0.0.1:9"};
     {
         tray.reset();
@@ -566,9 +581,10 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
     }
     {
         tray.reset();
-        std::vector<std::string> argv {options.app};
-        argv.insert(argv.end(), origins.begin(), origins.end());
-        Child app(argv, display);
+        const LocalService web(tray, options, display);
+        tray.reset();
+        Child app({options.app, "--api-origin=" + web.origin, "--website-origin=" + web.origin}, display, {},
+            {{"QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE", std::to_string(freeLoopbackPort())}});
         figures.add("signed_out_start_ms", waitForTrayIcon(tray, app));
         tray.runUntil(Clock::now() + windowTimeout, [&] { return tray.isLargeWindowMapped(); });
         if (!tray.isLargeWindowMapped())
