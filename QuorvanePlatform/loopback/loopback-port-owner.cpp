@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -87,6 +88,21 @@ sockaddr_storage mappedToIPv6(const sockaddr_storage &address)
     return mapped;
 }
 
+/// The IPv4 endpoint behind an IPv4-mapped IPv6 one, for a connection that a listener on both families took from an
+/// IPv4 socket; any other endpoint as it is.
+sockaddr_storage unmappedToIPv4(const sockaddr_storage &address)
+{
+    const auto &inet6 = reinterpret_cast<const sockaddr_in6 &>(address);
+    if (address.ss_family != AF_INET6 || !IN6_IS_ADDR_V4MAPPED(&inet6.sin6_addr))
+        return address;
+    sockaddr_storage unmapped {};
+    auto &inet = reinterpret_cast<sockaddr_in &>(unmapped);
+    inet.sin_family = AF_INET;
+    inet.sin_port = inet6.sin6_port;
+    std::memcpy(&inet.sin_addr, &inet6.sin6_addr.s6_addr[12], 4);
+    return unmapped;
+}
+
 /// The kernel's own tables, which the listener question reads unless a test names other ones.
 constexpr QStringView kernelTablesDirectory = u"/proc/net";
 
@@ -106,64 +122,117 @@ bool takesLoopback(int family, const std::array<quint32, 4> &address)
     return isAny || isLoopback || isMappedLoopback;
 }
 
-/// The owner of the TCP sockets of `family` listening where 127.0.0.1:`port` would bind, asked of the kernel's
-/// socket diagnostics, which hand out only the listening sockets of that port instead of every socket of the
-/// machine (a busy machine's tables hold tens of thousands). Absent inside when nobody listens there; absent outside
-/// when the kernel could not be asked.
-std::optional<std::optional<uint>> kernelListener(int family, quint16 port, uint preferredUser)
+/// Sends one request to the kernel's socket diagnostics and hands `found` each socket the answer reports: a dump
+/// (`flags` with NLM_F_DUMP) reports every socket that matches, an exact request the one socket it names. False when
+/// the kernel could not be asked or refused the request; an exact request for a socket that is gone reports none.
+template <typename Found> bool askSocketDiagnostics(const inet_diag_req_v2 &request, quint16 flags, Found &&found)
 {
     const int socket = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (socket < 0)
-        return std::nullopt;
+        return false;
+    const auto closed = [socket](bool answer) {
+        ::close(socket);
+        return answer;
+    };
     struct {
         nlmsghdr header;
         inet_diag_req_v2 request;
     } message {};
     message.header.nlmsg_len = sizeof message;
     message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    message.request.sdiag_family = static_cast<quint8>(family);
-    message.request.sdiag_protocol = IPPROTO_TCP;
-    message.request.idiag_states = listenStateBit;
-    message.request.id.idiag_sport = htons(port);
+    message.header.nlmsg_flags = NLM_F_REQUEST | flags;
+    message.request = request;
     sockaddr_nl kernel {};
     kernel.nl_family = AF_NETLINK;
     if (::sendto(socket, &message, sizeof message, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel)
-        != static_cast<ssize_t>(sizeof message)) {
-        ::close(socket);
-        return std::nullopt;
-    }
-    std::optional<uint> owner;
+        != static_cast<ssize_t>(sizeof message))
+        return closed(false);
     alignas(nlmsghdr) std::array<char, 16384> buffer {};
     for (;;) {
         const ssize_t received = ::recv(socket, buffer.data(), buffer.size(), 0);
-        if (received <= 0) {
-            ::close(socket);
-            return std::nullopt;
-        }
+        if (received <= 0)
+            return closed(false);
         int left = static_cast<int>(received);
         for (auto *header = reinterpret_cast<nlmsghdr *>(buffer.data()); NLMSG_OK(header, left);
              header = NLMSG_NEXT(header, left)) {
-            if (header->nlmsg_type == NLMSG_DONE) {
-                ::close(socket);
-                return owner;
+            if (header->nlmsg_type == NLMSG_DONE)
+                return closed(true);
+            if (header->nlmsg_type == NLMSG_ERROR) {
+                const bool isGone = header->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr))
+                    && static_cast<const nlmsgerr *>(NLMSG_DATA(header))->error == -ENOENT && !(flags & NLM_F_DUMP);
+                return closed(isGone);
             }
-            if (header->nlmsg_type == NLMSG_ERROR || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) {
-                ::close(socket);
-                return std::nullopt;
-            }
-            const auto *found = static_cast<const inet_diag_msg *>(NLMSG_DATA(header));
-            std::array<quint32, 4> address {};
-            std::memcpy(address.data(), found->id.idiag_src, sizeof found->id.idiag_src);
-            // The kernel narrows a dump to the port asked for; the state, the port and the address are checked
-            // here all the same.
-            if (found->idiag_state != kernelListenState || ntohs(found->id.idiag_sport) != port
-                || !takesLoopback(found->idiag_family, address))
-                continue;
-            if (!owner || *owner == preferredUser)
-                owner = found->idiag_uid;
+            if (header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                return closed(false);
+            found(*static_cast<const inet_diag_msg *>(NLMSG_DATA(header)));
+            // An exact request's answer is a single message.
+            if (!(header->nlmsg_flags & NLM_F_MULTI))
+                return closed(true);
         }
     }
+}
+
+/// The owner of the TCP sockets of `family` listening where 127.0.0.1:`port` would bind, asked of the kernel's
+/// socket diagnostics, which hand out only the listening sockets of that port instead of every socket of the
+/// machine (a busy machine's tables hold tens of thousands). Absent inside when nobody listens there; absent outside
+/// when the kernel could not be asked.
+std::optional<std::optional<uint>> kernelListener(int family, quint16 port, uint preferredUser)
+{
+    inet_diag_req_v2 request {};
+    request.sdiag_family = static_cast<quint8>(family);
+    request.sdiag_protocol = IPPROTO_TCP;
+    request.idiag_states = listenStateBit;
+    request.id.idiag_sport = htons(port);
+    std::optional<uint> owner;
+    const bool answered = askSocketDiagnostics(request, NLM_F_DUMP, [&](const inet_diag_msg &found) {
+        std::array<quint32, 4> address {};
+        std::memcpy(address.data(), found.id.idiag_src, sizeof found.id.idiag_src);
+        // The kernel narrows a dump to the port asked for; the state, the port and the address are checked here all
+        // the same.
+        if (found.idiag_state != kernelListenState || ntohs(found.id.idiag_sport) != port
+            || !takesLoopback(found.idiag_family, address))
+            return;
+        if (!owner || *owner == preferredUser)
+            owner = found.idiag_uid;
+    });
+    return answered ? std::optional(owner) : std::nullopt;
+}
+
+/// The owner of the socket whose local end is `peer` and whose remote end is `local`, asked of the kernel by that
+/// connection's addresses: the kernel looks the one socket up instead of listing every socket of the machine.
+/// Absent inside when no such socket is open; absent outside when the kernel could not be asked.
+std::optional<std::optional<uint>> kernelPeer(const sockaddr_storage &local, const sockaddr_storage &peer)
+{
+    if (local.ss_family != peer.ss_family || (local.ss_family != AF_INET && local.ss_family != AF_INET6))
+        return std::nullopt;
+    inet_diag_req_v2 request {};
+    request.sdiag_family = static_cast<quint8>(local.ss_family);
+    request.sdiag_protocol = IPPROTO_TCP;
+    request.idiag_states = ~0u;
+    request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    // The kernel finds an IPv4 peer behind IPv4-mapped IPv6 addresses itself.
+    if (local.ss_family == AF_INET) {
+        const auto &from = reinterpret_cast<const sockaddr_in &>(peer);
+        const auto &to = reinterpret_cast<const sockaddr_in &>(local);
+        request.id.idiag_sport = from.sin_port;
+        request.id.idiag_dport = to.sin_port;
+        std::memcpy(request.id.idiag_src, &from.sin_addr, sizeof from.sin_addr);
+        std::memcpy(request.id.idiag_dst, &to.sin_addr, sizeof to.sin_addr);
+    } else {
+        const auto &from = reinterpret_cast<const sockaddr_in6 &>(peer);
+        const auto &to = reinterpret_cast<const sockaddr_in6 &>(local);
+        request.id.idiag_sport = from.sin6_port;
+        request.id.idiag_dport = to.sin6_port;
+        std::memcpy(request.id.idiag_src, &from.sin6_addr, sizeof from.sin6_addr);
+        std::memcpy(request.id.idiag_dst, &to.sin6_addr, sizeof to.sin6_addr);
+    }
+    std::optional<uint> owner;
+    const bool answered = askSocketDiagnostics(request, 0, [&](const inet_diag_msg &found) {
+        if (found.id.idiag_sport == request.id.idiag_sport && found.id.idiag_dport == request.id.idiag_dport)
+            owner = found.idiag_uid;
+    });
+    return answered ? std::optional(owner) : std::nullopt;
 }
 
 std::optional<QByteArray> readTable(const QString &tablesDirectory, const QString &name)
@@ -244,17 +313,25 @@ std::optional<uint> LoopbackPortOwner::ofPeer(int connectedSocket, const QString
     if (::getsockname(connectedSocket, reinterpret_cast<sockaddr *>(&local), &localLength) != 0
         || ::getpeername(connectedSocket, reinterpret_cast<sockaddr *>(&remote), &remoteLength) != 0)
         return std::nullopt;
-    // The peer's own socket is listed in the table of its family: an IPv4 connection may come from an IPv6 socket.
+    if (tablesDirectory == kernelTablesDirectory) {
+        if (const std::optional<std::optional<uint>> owner = kernelPeer(local, remote))
+            return *owner;
+        // No socket diagnostics here: the tables say the same.
+    }
+    // The peer's own socket is listed in the table of its family: an IPv4 connection may come from an IPv6 socket,
+    // and an IPv6 listener on both families takes connections from IPv4 sockets.
+    const sockaddr_storage remote4 = unmappedToIPv4(remote);
     const struct {
         QString name;
         QByteArray peer;
         QByteArray local;
+        bool fits;
     } places[] = {
-        {u"tcp"_s, tableEndpoint(remote), tableEndpoint(local)},
-        {u"tcp6"_s, tableEndpoint(mappedToIPv6(remote)), tableEndpoint(mappedToIPv6(local))},
+        {u"tcp"_s, tableEndpoint(remote4), tableEndpoint(unmappedToIPv4(local)), remote4.ss_family == AF_INET},
+        {u"tcp6"_s, tableEndpoint(mappedToIPv6(remote)), tableEndpoint(mappedToIPv6(local)), true},
     };
     for (const auto &place : places) {
-        if (place.peer.isEmpty() || place.local.isEmpty() || (place.name == u"tcp"_s && remote.ss_family != AF_INET))
+        if (place.peer.isEmpty() || place.local.isEmpty() || !place.fits)
             continue;
         if (const std::optional<QByteArray> table = readTable(tablesDirectory, place.name))
             if (const std::optional<uint> owner = peerInTable(*table, place.peer, place.local))

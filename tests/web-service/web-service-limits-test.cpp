@@ -326,41 +326,64 @@ TEST(LoopbackPortOwner, readsAPeersUserFromTheSocketTables)
     }
 }
 
+// Each way a loopback connection is made over the two families, as the kernel's socket diagnostics report its peer
+// and as the tables do (a directory named otherwise than the kernel's own is read as tables).
 TEST(LoopbackPortOwner, findsTheUserOfARealPeerOverEitherFamily)
 {
-    // A listener on 127.0.0.1, as both servers have, reached from an IPv4 socket and from an IPv6 one through the
-    // IPv4-mapped address: the peer's socket is listed in the table of its own family.
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), length), 0);
-    ASSERT_EQ(::listen(listener, 2), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
-    sockaddr_in6 mapped {};
-    mapped.sin6_family = AF_INET6;
-    mapped.sin6_port = address.sin_port;
-    ASSERT_EQ(::inet_pton(AF_INET6, "::ffff:127.0.0.1", &mapped.sin6_addr), 1);
+    const auto endpoint = [](int family, const char *text, quint16 port) {
+        sockaddr_storage address {};
+        if (family == AF_INET) {
+            auto &inet = reinterpret_cast<sockaddr_in &>(address);
+            inet.sin_family = AF_INET;
+            inet.sin_port = htons(port);
+            ::inet_pton(AF_INET, text, &inet.sin_addr);
+        } else {
+            auto &inet6 = reinterpret_cast<sockaddr_in6 &>(address);
+            inet6.sin6_family = AF_INET6;
+            inet6.sin6_port = htons(port);
+            ::inet_pton(AF_INET6, text, &inet6.sin6_addr);
+        }
+        return address;
+    };
+    const auto length = [](const sockaddr_storage &address) -> socklen_t {
+        return address.ss_family == AF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
+    };
     const struct {
         const char *name;
-        int family;
-        const sockaddr *target;
-        socklen_t length;
+        int listenerFamily;
+        const char *listenerAddress;
+        int peerFamily;
+        const char *peerTarget;
     } cases[] = {
-        {"IPv4", AF_INET, reinterpret_cast<const sockaddr *>(&address), sizeof address},
-        {"IPv6 to the mapped address", AF_INET6, reinterpret_cast<const sockaddr *>(&mapped), sizeof mapped},
+        {"IPv4 to an IPv4 loopback listener", AF_INET, "127.0.0.1", AF_INET, "127.0.0.1"},
+        {"IPv6 to the mapped address of an IPv4 listener", AF_INET, "127.0.0.1", AF_INET6, "::ffff:127.0.0.1"},
+        {"IPv4 to a listener on every address of both families", AF_INET6, "::", AF_INET, "127.0.0.1"},
+        {"IPv6 to an IPv6 loopback listener", AF_INET6, "::1", AF_INET6, "::1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const int peer = ::socket(c.family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ASSERT_EQ(::connect(peer, c.target, c.length), 0);
+        const int listener = ::socket(c.listenerFamily, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (c.listenerFamily == AF_INET6) {
+            const int bothFamilies = 0;
+            ASSERT_EQ(::setsockopt(listener, IPPROTO_IPV6, IPV6_V6ONLY, &bothFamilies, sizeof bothFamilies), 0);
+        }
+        sockaddr_storage address = endpoint(c.listenerFamily, c.listenerAddress, 0);
+        socklen_t size = length(address);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), size), 0);
+        ASSERT_EQ(::listen(listener, 2), 0);
+        ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &size), 0);
+        const quint16 port = ntohs(c.listenerFamily == AF_INET ? reinterpret_cast<sockaddr_in &>(address).sin_port
+                                                               : reinterpret_cast<sockaddr_in6 &>(address).sin6_port);
+        const sockaddr_storage target = endpoint(c.peerFamily, c.peerTarget, port);
+        const int peer = ::socket(c.peerFamily, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::connect(peer, reinterpret_cast<const sockaddr *>(&target), length(target)), 0);
         const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         EXPECT_EQ(LoopbackPortOwner::ofPeer(accepted), ::geteuid());
+        EXPECT_EQ(LoopbackPortOwner::ofPeer(accepted, u"/proc/net/"_s), ::geteuid()) << "the tables";
         ::close(accepted);
         ::close(peer);
+        ::close(listener);
     }
-    ::close(listener);
 }
 
 TEST(LoopbackPortOwner, readsTheListenersUserFromTheSocketTables)
