@@ -87,7 +87,7 @@ MenuBarPopupPages::MenuBarPopupPages(MenuBarController &controller, MenuBarPopup
     , m_controller(controller)
     , m_popup(*controller.popupViewModel())
     , m_owners(std::move(owners))
-    , m_network(new QNetworkAccessManager(this))
+    , m_network(m_owners.network ? m_owners.network : new QNetworkAccessManager(this))
 {
     assertMainThread();
     // Site icons come from each site the user entered, and from nowhere else.

@@ -64,6 +64,10 @@ struct MenuBarPopupPageOwners {
     /// The web services' environment, as the settings page's build line names it.
     QuorvaneRuntimeEnvironment runtimeEnvironment = QuorvaneRuntimeEnvironment::Production;
     QStringList launchArguments;
+    /// Where the pages' own requests go (site icons, account and social pictures): the process's manager for the
+    /// web, so that its connections and its thread serve every such request; the pages make their own when none is
+    /// given. Must outlive the pages.
+    QNetworkAccessManager *network = nullptr;
     /// Social data is loaded from the web API; off in preview launches.
     bool allowsNetworkSync = true;
     /// The pages stand behind the account check and sign-in; preview launches show their sample pages at once.
