@@ -30,16 +30,6 @@ QString defaultDataHome(const ProcessEnvironment &environment)
     return (QDir::isAbsolutePath(home) ? home : QDir::homePath()) + u"/.local/share"_s;
 }
 
-/// The one network access manager of the account services, living as long as the application object.
-QNetworkAccessManager &sharedNetworkAccessManager()
-{
-    assertMainThread();
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return *manager;
-}
-
 QuorvaneAccountAPIClient makeAPIClient(const QuorvaneOrigin &apiOrigin,
     std::shared_ptr<QuorvaneAccountSessionStore> sessionStore, const AccountLaunchMode &mode,
     QuorvaneAccountDeletionEventCenter deletionEvents = {})
@@ -73,6 +63,15 @@ template <class Removal> void removeKey(const QString &key, DeletedAccountCleanu
 }
 
 } // namespace
+
+QNetworkAccessManager &sharedNetworkAccessManager()
+{
+    assertMainThread();
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
 
 std::shared_ptr<QuorvaneCachedAccountSessionStore> makeProcessAccountSessionStore(const QuorvaneOrigin &apiOrigin,
     std::shared_ptr<QuorvaneKeychainAccountSessionCoordinator> keychainSessions, const AccountLaunchMode &mode,

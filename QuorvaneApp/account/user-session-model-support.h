@@ -15,9 +15,16 @@
 
 #include <memory>
 
+class QNetworkAccessManager;
+
 namespace quorvane {
 
 class UserDefaults;
+
+/// The process's one network access manager for requests to the web (the account services, site icons, pictures,
+/// the update feed): one pool of connections and one network thread serve them all. Made on the first call, it lives
+/// as long as the application object. Main thread only.
+[[nodiscard]] QNetworkAccessManager &sharedNetworkAccessManager();
 
 /// Where a scripted scenario or the app shell keeps a challenge link opened before sign-in.
 inline constexpr QStringView pendingControlChallengeDefaultsKey = u"quorvane.macos.pending-control-challenge.v1";

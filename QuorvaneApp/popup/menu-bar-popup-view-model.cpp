@@ -474,7 +474,17 @@ void MenuBarPopupViewModel::rebuildPage()
     m_retiredPageViewModel = m_ownedPageViewModel;
     m_ownedPageViewModel = nullptr;
     m_page = MenuBarPopupPage(m_route.kind(), nullptr);
-    m_pageFillsPopup = false;
+    const std::optional<MenuBarPopupPageRegistry::Page> page = m_pages.page(m_route.kind());
+    m_pageFillsPopup = page && page->fillsPopup;
+    m_isPageMade = !page;
+    Q_EMIT pageChanged();
+}
+
+const MenuBarPopupPage &MenuBarPopupViewModel::page()
+{
+    if (m_isPageMade)
+        return m_page;
+    m_isPageMade = true;
     if (const auto page = m_pages.page(m_route.kind())) {
         QObject *viewModel = page->makeViewModel(m_route);
         if (viewModel && !viewModel->parent()) {
@@ -482,9 +492,8 @@ void MenuBarPopupViewModel::rebuildPage()
             m_ownedPageViewModel = viewModel;
         }
         m_page = MenuBarPopupPage(m_route.kind(), viewModel);
-        m_pageFillsPopup = page->fillsPopup;
     }
-    Q_EMIT pageChanged();
+    return m_page;
 }
 
 void MenuBarPopupViewModel::rebuildChallengeTray()

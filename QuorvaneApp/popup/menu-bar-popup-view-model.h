@@ -252,8 +252,10 @@ public:
 
     [[nodiscard]] PopupNavigationDirection routeDirection() const { return m_routeDirection; }
     [[nodiscard]] QString pageKey() const;
-    [[nodiscard]] const MenuBarPopupPage &page() const { return m_page; }
-    [[nodiscard]] bool hasPage() const { return m_page.hasViewModel(); }
+    /// Makes the route's page view model on the first read after a change: a popup that nothing draws yet (none at
+    /// launch) makes none.
+    [[nodiscard]] const MenuBarPopupPage &page();
+    [[nodiscard]] bool hasPage() { return page().hasViewModel(); }
     [[nodiscard]] const QString &homePeriod() const { return m_homePeriod; }
     [[nodiscard]] MenuBarPopupControlProtection *controlProtection() const;
     [[nodiscard]] AccountGateModel *accountGate() const;
@@ -376,6 +378,8 @@ private:
     /// since, so a popup opened from the status item alone starts on home rather than on the page of an old request.
     std::optional<QUuid> m_requestIDSeenAtAppearance;
     MenuBarPopupPage m_page;
+    /// The route's page has not been made since the route or the pages changed.
+    bool m_isPageMade = false;
     bool m_pageFillsPopup = false;
     QPointer<QObject> m_ownedPageViewModel;
     QPointer<QObject> m_retiredPageViewModel;

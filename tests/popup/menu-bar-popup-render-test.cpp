@@ -286,6 +286,56 @@ protected:
     std::unique_ptr<MenuBarPopupPages> m_pages;
 };
 
+TEST_P(PopupRender, longLivedPagesAreMadeOnTheirFirstShowAndKept)
+{
+    struct Case {
+        const char *state;
+        MenuBarPopupRoute route;
+        const char *viewModelType;
+        /// An item only the page's own view draws.
+        QString pageItem;
+    };
+    const Case cases[] = {
+        {"home", MenuBarPopupRoute::home(), "quorvane::MenuBarDailyHomeViewModel", u"menuBarDailyHomeView"_s},
+        {"controls-list", MenuBarPopupRoute::controlsList(), "quorvane::MenuBarControlsListViewModel",
+            u"controlCards"_s},
+        {"social", MenuBarPopupRoute::social(), "quorvane::MenuBarSocialViewModel", u"socialStatusCard"_s},
+        {"settings", MenuBarPopupRoute::settings(), "quorvane::MenuBarSettingsViewModel", u"menuBarSettingsView"_s},
+    };
+    const auto made = [this](const char *type) {
+        QList<QObject *> found;
+        for (QObject *object : m_pages->findChildren<QObject *>()) {
+            if (object->inherits(type))
+                found.append(object);
+        }
+        return found;
+    };
+    // Placed on their routes, but nothing has drawn the popup yet: the launch has made none of them.
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        EXPECT_TRUE(made(c.viewModelType).isEmpty());
+    }
+    QHash<QString, QObject *> first;
+    for (int visit = 0; visit < 2; ++visit) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.state) + (visit == 0 ? " first visit" : " later visit"));
+            open(c.route, PopupNavigationDirection::Forward);
+            const QList<QObject *> viewModels = made(c.viewModelType);
+            ASSERT_EQ(viewModels.size(), 1);
+            if (visit == 0)
+                first.insert(QString::fromLatin1(c.state), viewModels.front());
+            EXPECT_EQ(viewModels.front(), first.value(QString::fromLatin1(c.state)));
+            EXPECT_EQ(popup().page(), MenuBarPopupPage(c.route.kind(), viewModels.front()));
+            EXPECT_TRUE(find(c.pageItem)) << "the page's view did not draw";
+            // The pages not yet visited are still unmade.
+            for (const Case &later : cases) {
+                if (visit == 0 && &later > &c)
+                    EXPECT_TRUE(made(later.viewModelType).isEmpty()) << later.state;
+            }
+        }
+    }
+}
+
 TEST_P(PopupRender, everyRouteUnderItsHeader)
 {
     struct Case {

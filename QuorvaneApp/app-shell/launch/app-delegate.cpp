@@ -342,7 +342,7 @@ std::unique_ptr<MacAppUpdating> AppDelegate::makeAppUpdater()
     if (!usesWorkingUpdater(bundleIdentifier(), m_arguments, m_environment))
         return nullptr;
     QPointer self {this};
-    m_updateNetwork = new QNetworkAccessManager(this);
+    m_updateNetwork = &sharedNetworkAccessManager();
     m_updatePresenter = new DesktopUpdateOfferPresenter(this);
     return std::make_unique<MacAppUpdater>(
         m_standardDefaults, m_clock,
@@ -559,6 +559,7 @@ MenuBarPopupPageOwners AppDelegate::popupPageOwners()
         .websiteOrigin = *website,
         .runtimeEnvironment = environment,
         .launchArguments = m_arguments,
+        .network = &sharedNetworkAccessManager(),
         .allowsNetworkSync = !isPreviewLaunch(),
         .gatesOnAccount = !isPreviewLaunch()};
 }

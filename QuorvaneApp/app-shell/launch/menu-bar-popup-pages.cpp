@@ -87,7 +87,7 @@ MenuBarPopupPages::MenuBarPopupPages(MenuBarController &controller, MenuBarPopup
     , m_controller(controller)
     , m_popup(*controller.popupViewModel())
     , m_owners(std::move(owners))
-    , m_network(new QNetworkAccessManager(this))
+    , m_network(m_owners.network ? m_owners.network : new QNetworkAccessManager(this))
 {
     assertMainThread();
     // Site icons come from each site the user entered, and from nowhere else.
@@ -126,6 +126,17 @@ MenuBarPopupPages::~MenuBarPopupPages()
 void MenuBarPopupPages::keepTask(QCoro::Task<> task)
 {
     m_tasks.keep(std::move(task));
+}
+
+void MenuBarPopupPages::placeKeptPage(Kind kind, std::function<QObject *()> make)
+{
+    m_controller.popupPages().setPageFactory(
+        kind, [this, kind, make = std::move(make)](const MenuBarPopupRoute &) -> QObject * {
+            QPointer<QObject> &kept = m_keptPages[kind];
+            if (!kept)
+                kept = make();
+            return kept.data();
+        });
 }
 
 void MenuBarPopupPages::connectProtection()
@@ -184,24 +195,30 @@ void MenuBarPopupPages::connectProtection()
 
 void MenuBarPopupPages::placeHome()
 {
+    placeKeptPage(Kind::Home, [this] { return makeHome(); });
+}
+
+QObject *MenuBarPopupPages::makeHome()
+{
     const QUrl website = m_owners.websiteOrigin.url();
-    m_home = MenuBarDailyHomeViewModel::forRuntime(
+    auto *home = MenuBarDailyHomeViewModel::forRuntime(
         m_owners.runtime, m_owners.clock, m_owners.scheduler, [website] { return website; }, this);
-    m_home->showPeriod(m_popup.homePeriod());
-    connect(&m_popup, &MenuBarPopupViewModel::homePeriodChanged, m_home,
-        [this] { m_home->showPeriod(m_popup.homePeriod()); });
-    connect(m_home, &MenuBarDailyHomeViewModel::periodRequested, &m_popup, &MenuBarPopupViewModel::selectHomePeriod);
+    home->showPeriod(m_popup.homePeriod());
+    connect(&m_popup, &MenuBarPopupViewModel::homePeriodChanged, home,
+        [this, home] { home->showPeriod(m_popup.homePeriod()); });
+    connect(home, &MenuBarDailyHomeViewModel::periodRequested, &m_popup, &MenuBarPopupViewModel::selectHomePeriod);
     if (MenuBarPopupHomeRefresh *refresh = m_controller.homeRefresh())
-        connect(refresh, &MenuBarPopupHomeRefresh::snapshotRefreshed, m_home, &MenuBarDailyHomeViewModel::refresh);
-    m_controller.popupPages().setPage(Kind::Home, m_home);
+        connect(refresh, &MenuBarPopupHomeRefresh::snapshotRefreshed, home, &MenuBarDailyHomeViewModel::refresh);
+    return home;
 }
 
 void MenuBarPopupPages::placeControls()
 {
     MenuBarPopupPageRegistry &pages = m_controller.popupPages();
-    auto *list = new MenuBarControlsListViewModel(
-        m_owners.runtime, m_owners.clock, m_owners.scheduler, m_owners.views.theme(), QLocale::system(), this);
-    pages.setPage(Kind::ControlsList, list);
+    placeKeptPage(Kind::ControlsList, [this] {
+        return new MenuBarControlsListViewModel(
+            m_owners.runtime, m_owners.clock, m_owners.scheduler, m_owners.views.theme(), QLocale::system(), this);
+    });
     pages.setPageFactory(Kind::ControlDetails, [this](const MenuBarPopupRoute &route) -> QObject * {
         const std::optional<QUuid> id = route.controlId();
         if (!id || !controlWithID(m_owners.runtime, *id))
@@ -300,8 +317,8 @@ void MenuBarPopupPages::placeSocial()
     m_socialPictures = new MenuBarSocialAvatarPictures(*m_network, this);
     m_owners.views.addImageProvider(u"social-avatars"_s,
         [pictures = QPointer(m_socialPictures)] { return pictures ? pictures->makeProvider() : nullptr; });
-    auto *social = new MenuBarSocialViewModel(*m_socialModel, m_owners.scheduler, m_socialPictures, this);
-    m_controller.popupPages().setPage(Kind::Social, social);
+    placeKeptPage(Kind::Social,
+        [this] { return new MenuBarSocialViewModel(*m_socialModel, m_owners.scheduler, m_socialPictures, this); });
     m_controller.popupPages().setFillsPopup(Kind::Social, true);
     connect(&m_popup, &MenuBarPopupViewModel::socialRefreshRequested, this, &MenuBarPopupPages::reloadSocial);
     connect(&m_popup, &MenuBarPopupViewModel::socialLinkRetryRequested, this, &MenuBarPopupPages::reloadSocial);
@@ -322,6 +339,12 @@ void MenuBarPopupPages::placeSocial()
 }
 
 void MenuBarPopupPages::placeSettings()
+{
+    placeKeptPage(Kind::Settings, [this] { return makeSettings(); });
+    m_controller.popupPages().setFillsPopup(Kind::Settings, true);
+}
+
+QObject *MenuBarPopupPages::makeSettings()
 {
     auto *hardened = new SettingsHardenedQuittingModel(
         m_owners.runtime, m_owners.protection, m_owners.clock, m_owners.scheduler, QLocale::system(), this);
@@ -359,8 +382,7 @@ void MenuBarPopupPages::placeSettings()
             if (const std::optional<SupportedBrowser> browser = supportedBrowserFromBundleIdentifier(browserId))
                 m_protectionFlow->requestBrowserProtectionChange(MacBrowserProtectionAction::disableBrowser(*browser));
         });
-    m_controller.popupPages().setPage(Kind::Settings, settings);
-    m_controller.popupPages().setFillsPopup(Kind::Settings, true);
+    return settings;
 }
 
 void MenuBarPopupPages::placeRecap()

@@ -12,6 +12,7 @@
 #include "foundation/kept-tasks.h"
 #include "foundation/scheduler.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -35,7 +36,6 @@ class MacAppUpdating;
 class MenuBarControlComposerTrays;
 class MenuBarController;
 class MenuBarControlDetailsViewModel;
-class MenuBarDailyHomeViewModel;
 class MenuBarPopupControlProtection;
 class MenuBarPopupSignedInSync;
 class MenuBarPopupViewModel;
@@ -64,6 +64,10 @@ struct MenuBarPopupPageOwners {
     /// The web services' environment, as the settings page's build line names it.
     QuorvaneRuntimeEnvironment runtimeEnvironment = QuorvaneRuntimeEnvironment::Production;
     QStringList launchArguments;
+    /// Where the pages' own requests go (site icons, account and social pictures): the process's manager for the
+    /// web, so that its connections and its thread serve every such request; the pages make their own when none is
+    /// given. Must outlive the pages.
+    QNetworkAccessManager *network = nullptr;
     /// Social data is loaded from the web API; off in preview launches.
     bool allowsNetworkSync = true;
     /// The pages stand behind the account check and sign-in; preview launches show their sample pages at once.
@@ -73,7 +77,8 @@ struct MenuBarPopupPageOwners {
 /// Places the popup's pages on its routes and answers their requests: home, the list of controls, a control's
 /// details, the composer for a new or an edited control, social, settings and the daily recap, with the trays of
 /// control protection, challenges and the composer. It makes each page's view model as the popup shows the page
-/// (a control's details and the composer afresh for every visit) and keeps the long-lived ones. Main thread only.
+/// (a control's details and the composer afresh for every visit) and keeps the long-lived ones once made. Main
+/// thread only.
 class MenuBarPopupPages final : public QObject {
     Q_OBJECT
 public:
@@ -90,6 +95,11 @@ private:
     void placeRecap();
     void placeChallengeTrays();
     void connectProtection();
+    /// Places a page whose view model is made the first time the popup asks for it and kept for every later visit:
+    /// a run that never shows the page never pays for it.
+    void placeKeptPage(MenuBarPopupRoute::Kind kind, std::function<QObject *()> make);
+    [[nodiscard]] QObject *makeHome();
+    [[nodiscard]] QObject *makeSettings();
     [[nodiscard]] QObject *makeComposer(const MenuBarPopupRoute &route);
     void reloadSocial();
     /// Keeps a started task alive until it has finished.
@@ -101,7 +111,6 @@ private:
     MenuBarPopupViewModel &m_popup;
     MenuBarPopupPageOwners m_owners;
     MenuBarPopupControlProtection *m_protectionFlow = nullptr;
-    MenuBarDailyHomeViewModel *m_home = nullptr;
     MenuBarControlComposerTrays *m_composerTrays = nullptr;
     QNetworkAccessManager *m_network = nullptr;
     std::unique_ptr<MenuBarSocialModel> m_socialModel;
@@ -109,6 +118,7 @@ private:
     MenuBarPopupSignedInSync *m_signedInSync = nullptr;
     /// The details page shown now, whose delete confirmation the header's delete opens.
     QPointer<MenuBarControlDetailsViewModel> m_details;
+    QHash<MenuBarPopupRoute::Kind, QPointer<QObject>> m_keptPages;
     KeptTasks m_tasks;
 };
 
