@@ -7,8 +7,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QStandardPaths>
+#include <QSvgRenderer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +22,47 @@ namespace quorvane {
 namespace {
 
 constexpr int defaultSymbolSize = 32;
+
+/// One of our own drawings, read once: the icon engine a file name would pick reads the file to check it and again
+/// for every size it draws. Drawn as that engine draws, so that the pictures are the same to the pixel.
+class OwnSymbolEngine final : public QIconEngine {
+public:
+    explicit OwnSymbolEngine(const QString &path)
+        : m_renderer(std::make_shared<QSvgRenderer>(path))
+    {
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        if (!m_renderer->isValid())
+            return {};
+        QSize actualSize = m_renderer->defaultSize();
+        if (!actualSize.isNull())
+            actualSize.scale(size, Qt::KeepAspectRatio);
+        if (actualSize.isEmpty())
+            return {};
+        QImage image(actualSize, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0x00000000);
+        QPainter painter(&image);
+        m_renderer->render(&painter);
+        painter.end();
+        return QPixmap::fromImage(image);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        QSize pixmapSize = rect.size();
+        if (painter->device())
+            pixmapSize *= painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(pixmapSize, mode, state));
+    }
+
+    [[nodiscard]] QIconEngine *clone() const override { return new OwnSymbolEngine(*this); }
+    [[nodiscard]] bool isNull() override { return !m_renderer->isValid(); }
+
+private:
+    std::shared_ptr<QSvgRenderer> m_renderer;
+};
 
 const QHash<QString, QString> &symbolTable()
 {
@@ -114,7 +160,7 @@ QImage ViewIcons::render(const QString &symbol, const QColor &color, int size)
         logWarning(lcPopupChrome(), "symbol_unknown", {{"symbol", symbol}});
         return {};
     }
-    const QIcon icon = name->startsWith(u':') ? QIcon(*name) : QIcon::fromTheme(*name);
+    const QIcon icon = name->startsWith(u':') ? QIcon(new OwnSymbolEngine(*name)) : QIcon::fromTheme(*name);
     if (icon.isNull()) {
         logWarning(lcPopupChrome(), "symbol_icon_missing", {{"symbol", symbol}, {"icon", *name}});
         return {};

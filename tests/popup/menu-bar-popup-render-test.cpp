@@ -570,6 +570,8 @@ TEST_P(PopupRenderWithASessionLeftRunning, liveStateCardWithARunningSession)
     auto *card = find(u"liveStateCard"_s);
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isVisible());
+    EXPECT_GT(card->width(), 0.0);
+    EXPECT_GT(card->height(), 0.0);
     EXPECT_TRUE(popup().liveState()->isTicking());
     auto *value = find(u"liveStateValue"_s);
     ASSERT_TRUE(value);
@@ -608,18 +610,27 @@ protected:
     }
 };
 
+// Home's cards over its page are made when they first show, not with every opening, and stand whole, at the page's
+// width, before the frame that first shows them.
 TEST_P(PopupRenderOverCheckedBrowsers, browserAccessCardOverHomeWhileABrowserRunsWithoutAccess)
 {
     open(MenuBarPopupRoute::home(), PopupNavigationDirection::Back);
-    auto *card = find(u"browserAccessCard"_s);
-    ASSERT_TRUE(card);
-    EXPECT_FALSE(card->isVisible());
+    QQuickItem *root = m_controller->popupController().hostingView();
+    EXPECT_EQ(find(u"browserAccessCard"_s), nullptr);
+    EXPECT_EQ(countItemsOfType(root, "MenuBarLiveStateView"), 0) << "no session runs";
 
     // Chrome included, then opened without access, as the next check finds it.
     runtime().browserEnforcement().setBrowserIncluded(SupportedBrowser::GoogleChrome, true, now());
     answerBrowserChecks(browsersFound(true));
     runtime().browserEnforcement().refreshBrowserSurfaces();
+    auto *card = find(u"browserAccessCard"_s);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_DOUBLE_EQ(card->width(), find(u"Menu bar popup content"_s)->width() - 2 * 16);
+    EXPECT_GT(card->height(), 0.0);
+    EXPECT_GT(find(u"browserAccessTitle"_s)->height(), 0.0);
     settle();
+    EXPECT_EQ(find(u"browserAccessCard"_s), card);
     EXPECT_TRUE(card->isVisible());
     auto *title = find(u"browserAccessTitle"_s);
     ASSERT_TRUE(title);

@@ -44,20 +44,35 @@ Item {
                 width: root.pageWidth
                 spacing: MenuBarPopupChromeStyles.pageSpacing
 
-                MenuBarBrowserAccessCard {
-                    objectName: "browserAccessCard"
+                // Most openings show neither card: each is made when it first shows, whole in that frame, and
+                // let go when it hides.
+                Loader {
                     width: parent.width
-                    visible: root.viewModel.showsLiveState && model.isShown
-                    model: root.viewModel.browserAccessCard
-                    theme: root.theme
+                    active: root.viewModel.showsLiveState && root.viewModel.browserAccessCard.isShown
+                    visible: active
+                    sourceComponent: MenuBarBrowserAccessCard {
+                        objectName: "browserAccessCard"
+                        width: parent.width
+                        // Qt 6.4's linter does not see that a component shares its file's ids.
+                        // qmllint disable unqualified
+                        model: root.viewModel.browserAccessCard
+                        theme: root.theme
+                        // qmllint enable unqualified
+                    }
                 }
 
-                MenuBarLiveStateView {
+                Loader {
                     objectName: "liveStateView"
                     width: parent.width
-                    visible: root.viewModel.showsLiveState && model.isShown
-                    model: root.viewModel.liveState
-                    theme: root.theme
+                    active: root.viewModel.showsLiveState && root.viewModel.liveState.isShown
+                    visible: active
+                    sourceComponent: MenuBarLiveStateView {
+                        width: parent.width
+                        // qmllint disable unqualified
+                        model: root.viewModel.liveState
+                        theme: root.theme
+                        // qmllint enable unqualified
+                    }
                 }
 
                 Item {
