@@ -72,6 +72,8 @@ struct Options {
     std::string web;
     /// The browser whose access onboarding asks for.
     std::string chromium = "/usr/bin/chromium";
+    /// Only the road through onboarding to the popup, beside the QML floor: a quick look at that one figure.
+    bool isOnlyAfterOnboarding = false;
 };
 
 /// One started program, in a home of its own that goes with it.
@@ -88,6 +90,8 @@ public:
             std::filesystem::create_directory(m_home / folder);
         ::chmod((m_home / "runtime").c_str(), 0700);
         const std::string log = (m_home / "output.log").string();
+        if (!argv.empty())
+            m_program = std::filesystem::path(argv.front()).filename().string();
 
         startedAt = Clock::now();
         m_pid = ::fork();
@@ -122,6 +126,9 @@ public:
         }
     }
 
+    /// Where each program's output is kept when it ends, as `<program>-<pid>.log`; nowhere when empty.
+    static inline std::string keptOutputs;
+
     ~Child()
     {
         ::kill(m_pid, SIGTERM);
@@ -136,6 +143,11 @@ public:
             std::this_thread::sleep_for(20ms);
         }
         std::error_code ignored;
+        if (!keptOutputs.empty() && !m_program.empty()) {
+            std::filesystem::copy_file(m_home / "output.log",
+                std::filesystem::path(keptOutputs) / (m_program + "-" + std::to_string(m_pid) + ".log"),
+                std::filesystem::copy_options::overwrite_existing, ignored);
+        }
         std::filesystem::remove_all(m_home, ignored);
     }
 
@@ -225,6 +237,7 @@ public:
 
 private:
     std::filesystem::path m_home;
+    std::string m_program;
     pid_t m_pid = -1;
 };
 
@@ -542,7 +555,7 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
     // Local origins that refuse connections, for the preview launch, which starts no service of its own: the runs
     // reach no outside service.
     const std::vector<std::string> origins {"--api-origin=http://127.0.0.1:9", "--website-origin=http://127.0.0.1:9"};
-    {
+    if (!options.isOnlyAfterOnboarding) {
         tray.reset();
         Child floor({options.floorTray}, display);
         figures.add("floor_tray_start_ms", waitForTrayIcon(tray, floor));
@@ -562,7 +575,7 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
         figures.add(
             "floor_qml_later_content_ms", showPopupOnce(tray, floor, picture("floor-later")).contentMilliseconds);
     }
-    {
+    if (!options.isOnlyAfterOnboarding) {
         tray.reset();
         std::vector<std::string> argv {options.app, "--preview-menu-bar-signed-in"};
         argv.insert(argv.end(), origins.begin(), origins.end());
@@ -579,7 +592,7 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
         addMemory("signed_in_after_popup_rss_mb", app);
         figures.add("popup_later_content_ms", showPopupOnce(tray, app, picture("popup-later")).contentMilliseconds);
     }
-    {
+    if (!options.isOnlyAfterOnboarding) {
         tray.reset();
         const LocalService web(tray, options, display);
         tray.reset();
@@ -644,6 +657,8 @@ void printFigures(const Figures &figures, const std::string &floorBackend)
     };
     std::printf("%-76s %12s %12s %8s  %s\n", "figure (median)", "quorvane", "floor", "ratio", "goal");
     for (const Row &row : rows) {
+        if (!figures.values.contains(row.value))
+            continue;
         const double value = figures.at(row.value);
         const double floor = figures.at(row.floor);
         char ratio[32] = "-";
@@ -680,10 +695,14 @@ Options parseOptions(int argc, char *argv[])
             options.chromium = argument.substr(11);
         else if (argument.rfind("--runs=", 0) == 0)
             options.runs = std::max(1, std::stoi(argument.substr(7)));
+        else if (argument.rfind("--outputs=", 0) == 0)
+            Child::keptOutputs = argument.substr(10);
+        else if (argument == "--only-after-onboarding")
+            options.isOnlyAfterOnboarding = true;
         else
             throw std::runtime_error("unknown argument " + argument
                 + " (use --app=PATH [--runs=N] [--pictures=DIR] [--mappings=DIR] [--floor-backend=NAME] [--web=PATH] "
-                  "[--chromium=PATH])");
+                  "[--chromium=PATH] [--outputs=DIR] [--only-after-onboarding])");
     }
     if (options.app.empty())
         throw std::runtime_error("--app=PATH names the quorvane binary to measure");

@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRasterWindow>
+#include <QSGSimpleRectNode>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -202,6 +203,25 @@ private:
     std::function<void()> m_onPress;
 };
 
+/// Content that counts how often the scene graph asks it for its node.
+class PaintCountingItem final : public QQuickItem {
+public:
+    explicit PaintCountingItem(QQuickItem *parent)
+        : QQuickItem(parent)
+    {
+        setFlag(ItemHasContents);
+    }
+
+    int paints = 0;
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override
+    {
+        ++paints;
+        return node ? node : new QSGSimpleRectNode(boundingRect(), Qt::darkCyan);
+    }
+};
+
 void pressMouse(QWindow &window, QPointF global)
 {
     const QPointF local = global - QPointF(window.position());
@@ -253,8 +273,51 @@ TEST_F(PopupPanelTest, showNeedsARootWithASize)
     makeController();
     controller->hostingView()->setImplicitHeight(0);
     controller->show(anchor());
+    controller->prepare(anchor());
     EXPECT_EQ(controller->panel(), nullptr);
     EXPECT_EQ(visibilityChanges, 0);
+}
+
+// A panel made ready ahead of its show waits hidden, in place, with its window and its content's scene made: the
+// show puts that very scene on screen and makes nothing again.
+TEST_F(PopupPanelTest, aPreparedPanelWaitsHiddenWithItsSceneMade)
+{
+    makeController();
+    auto *content = new PaintCountingItem(controller->hostingView());
+    content->setSize(QSizeF(120, 80));
+    controller->prepare(anchor());
+    MenuBarPopupPanel *panel = controller->panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(controller->isPanelVisible());
+    EXPECT_NE(panel->handle(), nullptr) << "the window system's window is made at the show";
+    EXPECT_EQ(content->window(), panel);
+    EXPECT_EQ(controller->contentSize(), QSizeF(446, 500));
+    const QRectF expected = MenuBarPopupController::panelFrame(anchor(), MenuBarPopupController::currentScreens(),
+        MenuBarPopupController::currentMainScreen(), QSizeF(446, 500));
+    EXPECT_EQ(QRectF(panel->geometry()), expected);
+    EXPECT_EQ(content->paints, 1) << "the content's scene is made at the show";
+    EXPECT_EQ(visibilityChanges, 0);
+    EXPECT_EQ(controller->currentAnchorFrame(), std::nullopt);
+
+    // Preparing again draws only what changed since.
+    controller->prepare(anchor());
+    EXPECT_EQ(content->paints, 1);
+    content->update();
+    controller->prepare(anchor());
+    EXPECT_EQ(content->paints, 2);
+
+    controller->show(anchor());
+    EXPECT_EQ(controller->panel(), panel);
+    ASSERT_TRUE(controller->isPanelVisible());
+    EXPECT_EQ(visibilityChanges, 1);
+    QSignalSpy frames(panel, &QQuickWindow::frameSwapped);
+    ASSERT_TRUE(frames.wait(10'000));
+    EXPECT_EQ(content->paints, 2);
+
+    // A shown panel stays where it is.
+    const QRectF elsewhere = anchor().translated(-400, 0);
+    controller->prepare(elsewhere);
+    EXPECT_EQ(QRectF(panel->geometry()), expected);
 }
 
 TEST_F(PopupPanelTest, showPlacesThePanelAndCloseResetsThePopup)

@@ -34,6 +34,7 @@
 #include <QQmlAbstractUrlInterceptor>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -786,11 +787,17 @@ TEST_P(PopupRender, anOpeningShowsItsPageWholeFromTheFirstFrame)
         SCOPED_TRACE(c.name);
         QQuickItem *madeAhead = nullptr;
         if (c.isMadeAhead) {
+            // The panel of the openings before, hidden.
+            QQuickWindow *hiddenPanel = m_controller->popupController().panel();
+            ASSERT_TRUE(hiddenPanel);
+            const QSignalSpy drawn(hiddenPanel, &QQuickWindow::afterSynchronizing);
             m_controller->preparePopup(c.route, PopupNavigationDirection::Forward);
             ASSERT_FALSE(m_controller->popupController().isPanelVisible());
             ASSERT_TRUE(find(u"pageLoader"_s));
             madeAhead = qvariant_cast<QQuickItem *>(find(u"pageLoader"_s)->property("item"));
             ASSERT_TRUE(madeAhead);
+            EXPECT_EQ(madeAhead->window(), hiddenPanel);
+            EXPECT_GE(drawn.count(), 1) << "the page made ahead waits undrawn";
         }
         // What the first frame will draw, before the event loop draws it.
         m_controller->openPopup(c.route, PopupNavigationDirection::Forward);

@@ -377,11 +377,13 @@ void MenuBarController::openPopup(MenuBarPopupRoute route, PopupNavigationDirect
 void MenuBarController::preparePopup(MenuBarPopupRoute route, PopupNavigationDirection direction)
 {
     assertMainThread();
-    if (m_popupController->isPanelVisible() || !statusItemAnchor())
+    const std::optional<QRectF> anchor = statusItemAnchor();
+    if (m_popupController->isPanelVisible() || !anchor)
         return;
     m_popupController->interaction().setRouteRequest(
         MenuBarPopupRouteRequest::make(std::move(route), direction, {}, std::nullopt));
     popupRootView();
+    m_popupController->prepare(*anchor);
 }
 
 void MenuBarController::openCreateControl()

@@ -112,8 +112,8 @@ public:
     void openPopup(MenuBarPopupRoute route, PopupNavigationDirection direction,
         std::shared_ptr<const QuorvaneControlChallengePreview> importedChallenge = {},
         std::optional<MacControlChallengeImportFailure> challengeImportFailure = std::nullopt);
-    /// Makes the popup's root, hidden, on `route`'s page, for an opening on that route a moment later: its first
-    /// frame then only draws. Does nothing while the popup is shown.
+    /// Makes the popup's root, hidden, on `route`'s page, in its panel under the status item, for an opening on that
+    /// route a moment later: the opening then only puts it on screen. Does nothing while the popup is shown.
     void preparePopup(MenuBarPopupRoute route, PopupNavigationDirection direction);
     void openCreateControl();
     void openHome();

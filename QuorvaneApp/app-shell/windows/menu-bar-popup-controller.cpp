@@ -239,22 +239,43 @@ void MenuBarPopupController::createPanel()
     });
 }
 
-void MenuBarPopupController::show(const QRectF &anchor)
+bool MenuBarPopupController::arrangePanel(const QRectF &anchor)
 {
-    assertMainThread();
     if (!m_hostingView)
-        return;
+        return false;
     const double fittingWidth = m_hostingView->implicitWidth();
     const double fittingHeight = m_hostingView->implicitHeight();
     if (!(fittingWidth > 0) || !(fittingHeight > 0))
-        return;
+        return false;
     m_contentSize = QSizeF(std::max(fittingWidth, minimumContentWidth), fittingHeight);
     m_hostingView->setSize(m_contentSize);
     if (!m_panel)
         createPanel();
     m_hostingView->setParentItem(m_panel->contentItem());
-    m_currentAnchorFrame = anchor;
     applyFrame(anchor);
+    return true;
+}
+
+void MenuBarPopupController::prepare(const QRectF &anchor)
+{
+    assertMainThread();
+    if (isPanelVisible() || !arrangePanel(anchor))
+        return;
+    // The window system's window is made now, unmapped, so that the show only maps it.
+    m_panel->create();
+    // The software renderer draws a hidden window as well: drawing it once now lays the page out and makes its
+    // scene, its glyphs and its pictures, and the first frame on screen only repaints them. Other renderers would
+    // build a whole offscreen device for it, whose scene the window could not keep.
+    if (m_panel->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        (void)m_panel->grabWindow();
+}
+
+void MenuBarPopupController::show(const QRectF &anchor)
+{
+    assertMainThread();
+    if (!arrangePanel(anchor))
+        return;
+    m_currentAnchorFrame = anchor;
     if (!m_panel->isVisible())
         m_hasHadKeyboardSinceShow = m_panel->isActive();
     if (m_desktopCatcher)

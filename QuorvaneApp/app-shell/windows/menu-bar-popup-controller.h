@@ -109,7 +109,7 @@ public:
     [[nodiscard]] Date suppressStatusItemToggleUntil() const { return m_suppressStatusItemToggleUntil; }
     void clearStatusItemToggleSuppression();
 
-    /// The panel, created by the first show and reused after.
+    /// The panel, created by the first show or preparation and reused after.
     [[nodiscard]] MenuBarPopupPanel *panel() const;
     [[nodiscard]] bool isPanelVisible() const;
     /// On screen and holding the keyboard: the user is working in the popup rather than in another window.
@@ -121,6 +121,10 @@ public:
     /// Shows the panel under `anchor` (screen coordinates). Does nothing without a root item or while the root item
     /// has no size.
     void show(const QRectF &anchor);
+    /// Makes the hidden panel ready for a show under `anchor`: its window made, unmapped, with the root in it, laid
+    /// out at its place and, under the software renderer, drawn once. Does nothing while the panel is shown, without a
+    /// root item or while the root item has no size.
+    void prepare(const QRectF &anchor);
     /// Runs `work` once the visible panel has drawn a frame since it was shown, at once while it is hidden. Work
     /// still waiting when the panel hides is dropped.
     void runAfterFirstFrame(std::function<void()> work);
@@ -190,6 +194,9 @@ public:
 
 private:
     void createPanel();
+    /// Sizes the root to its content, puts it in the panel (made when missing) and places the panel under `anchor`;
+    /// false when there is nothing to show.
+    bool arrangePanel(const QRectF &anchor);
     void applyFrame(const QRectF &anchor);
     void installEventMonitors();
     void removeEventMonitors();
