@@ -136,7 +136,8 @@ void deleteWindowContent(QQuickWindow &window, QQuickItem *content)
     }
     // A hidden window is drawn as well under the software renderer; other renderers would build a whole offscreen
     // device for one.
-    if (window.isExposed() || QQuickWindow::graphicsApi() == QSGRendererInterface::Software)
+    // The window's own renderer says which it is: the application-wide setting reports OpenGL for it on this Qt.
+    if (window.isExposed() || window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
         (void)window.grabWindow();
 }
 

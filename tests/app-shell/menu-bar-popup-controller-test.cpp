@@ -1,5 +1,6 @@
 #include "app-shell/windows/menu-bar-popup-controller.h"
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
+#include "popup-chrome/view-engine.h"
 #include "popup/menu-bar-popup-interaction.h"
 
 #include "foundation/manual-scheduler.h"
@@ -221,6 +222,57 @@ protected:
         return node ? node : new QSGSimpleRectNode(boundingRect(), Qt::darkCyan);
     }
 };
+
+/// Content whose drawing says when the scene graph lets it go.
+class NodeCountingItem final : public QQuickItem {
+public:
+    explicit NodeCountingItem(QQuickItem *parent, int &liveNodes)
+        : QQuickItem(parent)
+        , m_liveNodes(liveNodes)
+    {
+        setFlag(ItemHasContents);
+    }
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override
+    {
+        if (node)
+            return node;
+        class Node final : public QSGSimpleRectNode {
+        public:
+            Node(const QRectF &rect, int &liveNodes)
+                : QSGSimpleRectNode(rect, Qt::darkCyan)
+                , m_liveNodes(liveNodes)
+            {
+                ++m_liveNodes;
+            }
+            ~Node() override { --m_liveNodes; }
+
+        private:
+            int &m_liveNodes;
+        };
+        return new Node(boundingRect(), m_liveNodes);
+    }
+
+private:
+    int &m_liveNodes;
+};
+
+// Content taken out of a window the software renderer drew while hidden gives its scene back at once, not at the
+// window's next frame, which a window closed for good never draws.
+TEST(WindowContent, deletedFromAHiddenWindowLetsItsSceneGo)
+{
+    QQuickWindow window;
+    window.resize(120, 80);
+    int liveNodes = 0;
+    auto *content = new NodeCountingItem(window.contentItem(), liveNodes);
+    content->setSize(QSizeF(120, 80));
+    ASSERT_FALSE(window.isExposed());
+    (void)window.grabWindow();
+    ASSERT_EQ(liveNodes, 1);
+    deleteWindowContent(window, content);
+    EXPECT_EQ(liveNodes, 0);
+}
 
 void pressMouse(QWindow &window, QPointF global)
 {
