@@ -11,8 +11,9 @@ build="${QUORVANE_BUILD_DIR:-$root/build/bench}"
 build_type="${QUORVANE_BENCH_BUILD_TYPE:-Release}"
 
 "$root/scripts/install-dependencies.sh"
+# The measured app asks a release feed on this computer that refuses connections: a bench reaches no outside service.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DQUORVANE_BUILD_TESTS=OFF \
-    -DQUORVANE_BUILD_BENCHMARKS=ON >/dev/null
+    -DQUORVANE_BUILD_BENCHMARKS=ON -DQUORVANE_UPDATE_FEED_URL=http://127.0.0.1:9/releases/linux/feed.json >/dev/null
 
 if [[ "${1:-}" != "--process" ]]; then
     cmake --build "$build" --target quorvane-benchmarks quorvane-web-benchmarks quorvane-idle-peer-benchmarks
