@@ -330,8 +330,9 @@ TEST_P(PopupRender, longLivedPagesAreMadeOnTheirFirstShowAndKept)
             EXPECT_TRUE(find(c.pageItem)) << "the page's view did not draw";
             // The pages not yet visited are still unmade.
             for (const Case &later : cases) {
-                if (visit == 0 && &later > &c)
+                if (visit == 0 && &later > &c) {
                     EXPECT_TRUE(made(later.viewModelType).isEmpty()) << later.state;
+                }
             }
         }
     }
