@@ -212,21 +212,19 @@ std::optional<std::optional<uint>> kernelPeer(const sockaddr_storage &local, con
     request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
     request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
     // The kernel finds an IPv4 peer behind IPv4-mapped IPv6 addresses itself.
-    if (local.ss_family == AF_INET) {
-        const auto &from = reinterpret_cast<const sockaddr_in &>(peer);
-        const auto &to = reinterpret_cast<const sockaddr_in &>(local);
-        request.id.idiag_sport = from.sin_port;
-        request.id.idiag_dport = to.sin_port;
-        std::memcpy(request.id.idiag_src, &from.sin_addr, sizeof from.sin_addr);
-        std::memcpy(request.id.idiag_dst, &to.sin_addr, sizeof to.sin_addr);
-    } else {
-        const auto &from = reinterpret_cast<const sockaddr_in6 &>(peer);
-        const auto &to = reinterpret_cast<const sockaddr_in6 &>(local);
-        request.id.idiag_sport = from.sin6_port;
-        request.id.idiag_dport = to.sin6_port;
-        std::memcpy(request.id.idiag_src, &from.sin6_addr, sizeof from.sin6_addr);
-        std::memcpy(request.id.idiag_dst, &to.sin6_addr, sizeof to.sin6_addr);
-    }
+    const auto name = [](const sockaddr_storage &end, __be16 &port, __be32 *address) {
+        if (end.ss_family == AF_INET) {
+            const auto &inet = reinterpret_cast<const sockaddr_in &>(end);
+            port = inet.sin_port;
+            std::memcpy(address, &inet.sin_addr, sizeof inet.sin_addr);
+        } else {
+            const auto &inet6 = reinterpret_cast<const sockaddr_in6 &>(end);
+            port = inet6.sin6_port;
+            std::memcpy(address, &inet6.sin6_addr, sizeof inet6.sin6_addr);
+        }
+    };
+    name(peer, request.id.idiag_sport, request.id.idiag_src);
+    name(local, request.id.idiag_dport, request.id.idiag_dst);
     std::optional<uint> owner;
     const bool answered = askSocketDiagnostics(request, 0, [&](const inet_diag_msg &found) {
         if (found.id.idiag_sport == request.id.idiag_sport && found.id.idiag_dport == request.id.idiag_dport)

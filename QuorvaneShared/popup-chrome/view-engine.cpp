@@ -134,11 +134,13 @@ void deleteWindowContent(QQuickWindow &window, QQuickItem *content)
         content->setParentItem(nullptr);
         delete content;
     }
-    // A hidden window is drawn as well under the software renderer; other renderers would build a whole offscreen
-    // device for one.
-    // The window's own renderer says which it is: the application-wide setting reports OpenGL for it on this Qt.
-    if (window.isExposed() || window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+    if (window.isExposed() || drawsWhileHidden(window))
         (void)window.grabWindow();
+}
+
+bool drawsWhileHidden(const QQuickWindow &window)
+{
+    return window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
 }
 
 } // namespace quorvane

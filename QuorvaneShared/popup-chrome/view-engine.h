@@ -26,6 +26,11 @@ struct SiteFaviconLink;
 /// would follow. Other renderers draw only an exposed window, where a frame follows anyway.
 void deleteWindowContent(QQuickWindow &window, QQuickItem *content);
 
+/// Whether `window`'s renderer draws it while it is hidden: the software renderer does; others would build a whole
+/// offscreen device for it. The window's own renderer is asked, since the application-wide setting reports OpenGL
+/// under the software renderer on this Qt.
+[[nodiscard]] bool drawsWhileHidden(const QQuickWindow &window);
+
 /// The app's one QML engine with what every view needs: the symbol and QR image providers, Breeze as the
 /// fallback icon theme, the theme and the view clock. Window roots come from here.
 ///

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -273,22 +274,33 @@ double idleCpuPercent(X11TrayHost &tray, const Child &child)
     return 100.0 * (child.cpuSeconds() - before) / seconds;
 }
 
-/// Clicks the icon and answers the milliseconds from the click to the first frame of the window it opens that shows
-/// content (see `contentColours`), which it saves as `picture` when given.
-double clickUntilContent(X11TrayHost &tray, const Child &child, const std::string &picture)
+/// The milliseconds from `since` to the first frame of the large window whose band from `topFraction` to
+/// `bottomFraction` of its height shows content (see `contentColours`), which it saves as `picture` when given; none
+/// within the window timeout.
+std::optional<double> millisecondsToContent(
+    X11TrayHost &tray, Clock::time_point since, double topFraction, double bottomFraction, const std::string &picture)
 {
-    const auto clicked = Clock::now();
-    tray.clickIcon();
-    const auto deadline = clicked + windowTimeout;
-    while (Clock::now() < deadline) {
-        if (tray.isLargeWindowMapped() && tray.largeWindowColours(contentTopFraction) >= contentColours) {
-            const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - clicked).count();
+    while (Clock::now() < since + windowTimeout) {
+        if (tray.isLargeWindowMapped() && tray.largeWindowColours(topFraction, bottomFraction) >= contentColours) {
+            const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - since).count();
             if (!picture.empty())
                 tray.saveLargeWindow(picture);
             return milliseconds;
         }
         tray.runUntil(Clock::now() + contentPollInterval, [] { return false; });
     }
+    return std::nullopt;
+}
+
+/// Clicks the icon and answers the milliseconds from the click to the first frame of the window it opens that shows
+/// content, which it saves as `picture` when given.
+double clickUntilContent(X11TrayHost &tray, const Child &child, const std::string &picture)
+{
+    const auto clicked = Clock::now();
+    tray.clickIcon();
+    if (const std::optional<double> milliseconds
+        = millisecondsToContent(tray, clicked, contentTopFraction, 1.0, picture))
+        return *milliseconds;
     throw std::runtime_error("the icon's click showed no window with content; output: " + child.lastOutput());
 }
 
@@ -515,16 +527,9 @@ double popupAfterSignedInOnboarding(
     }
     if (tray.largeWindow() == onboarding)
         fail("the onboarding window did not close");
-    while (Clock::now() < confirmed + windowTimeout) {
-        if (tray.isLargeWindowMapped()
-            && tray.largeWindowColours(composerTopFraction, composerBottomFraction) >= contentColours) {
-            const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - confirmed).count();
-            if (!picture.empty())
-                tray.saveLargeWindow(picture);
-            return milliseconds;
-        }
-        tray.runUntil(Clock::now() + contentPollInterval, [] { return false; });
-    }
+    if (const std::optional<double> milliseconds
+        = millisecondsToContent(tray, confirmed, composerTopFraction, composerBottomFraction, picture))
+        return *milliseconds;
     throw std::runtime_error("the popup did not open on its page after onboarding; output: " + app.lastOutput());
 }
 

@@ -263,10 +263,9 @@ void MenuBarPopupController::prepare(const QRectF &anchor)
         return;
     // The window system's window is made now, unmapped, so that the show only maps it.
     m_panel->create();
-    // The software renderer draws a hidden window as well: drawing it once now lays the page out and makes its
-    // scene, its glyphs and its pictures, and the first frame on screen only repaints them. Other renderers would
-    // build a whole offscreen device for it, whose scene the window could not keep.
-    if (m_panel->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+    // Drawing it once now lays the page out and makes its scene, its glyphs and its pictures, and the first frame on
+    // screen only repaints them. A renderer that does not draw hidden windows could not keep that scene.
+    if (drawsWhileHidden(*m_panel))
         (void)m_panel->grabWindow();
 }
 
