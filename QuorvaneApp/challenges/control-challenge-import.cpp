@@ -128,7 +128,7 @@ void ControlChallengeImport::start(Run run, std::optional<QString> code)
     m_token = CancellationToken {};
     m_run = run;
     setRunning(true);
-    m_task = runImport(run, std::move(code), m_token);
+    m_tasks.keep(runImport(run, std::move(code), m_token));
 }
 
 QCoro::Task<> ControlChallengeImport::runImport(Run run, std::optional<QString> code, CancellationToken token)

@@ -4,6 +4,7 @@
 #include "control-model/draft/mac-control-challenge-import-failure.h"
 
 #include "foundation/cancellation-token.h"
+#include "foundation/kept-tasks.h"
 
 #include <QObject>
 #include <QString>
@@ -82,7 +83,7 @@ private:
     /// An import asked for while a quiet claim ran: it runs once the claim has ended.
     bool m_importsAfterClaim = false;
     CancellationToken m_token;
-    std::optional<QCoro::Task<>> m_task;
+    KeptTasks m_tasks;
 };
 
 } // namespace quorvane

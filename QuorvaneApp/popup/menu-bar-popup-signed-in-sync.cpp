@@ -13,8 +13,6 @@
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 
-#include <algorithm>
-
 namespace quorvane {
 
 MenuBarPopupSignedInSync::MenuBarPopupSignedInSync(FocusRuntime &runtime, UserSessionModel &accountModel,
@@ -43,7 +41,7 @@ std::optional<QString> MenuBarPopupSignedInSync::sessionAccountID() const
 
 bool MenuBarPopupSignedInSync::isSyncing() const
 {
-    return std::any_of(m_syncs.begin(), m_syncs.end(), [](const QCoro::Task<> &task) { return !task.isReady(); });
+    return m_syncs.hasUnfinished();
 }
 
 void MenuBarPopupSignedInSync::syncSocialAccount(bool forceRefresh)
@@ -67,8 +65,7 @@ void MenuBarPopupSignedInSync::start()
     const std::optional<QString> accountID = sessionAccountID();
     if (!m_allowsSocialSync || !accountID || !m_socialModel || !m_runtime)
         return;
-    std::erase_if(m_syncs, [](const QCoro::Task<> &task) { return task.isReady(); });
-    m_syncs.push_back(run(*accountID, m_lifetime));
+    m_syncs.keep(run(*accountID, m_lifetime));
 }
 
 bool MenuBarPopupSignedInSync::isStillFor(const QString &accountID, const CancellationToken &token) const

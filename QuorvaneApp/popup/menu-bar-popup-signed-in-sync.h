@@ -2,6 +2,7 @@
 
 #include "foundation/cancellation-token.h"
 #include "foundation/clock.h"
+#include "foundation/kept-tasks.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,7 +11,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
-#include <vector>
 
 namespace quorvane {
 
@@ -63,7 +63,7 @@ private:
     /// The account the social circle was last scoped to.
     std::optional<QString> m_accountID;
     CancellationToken m_lifetime;
-    std::vector<QCoro::Task<>> m_syncs;
+    KeptTasks m_syncs;
 };
 
 } // namespace quorvane

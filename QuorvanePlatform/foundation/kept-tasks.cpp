@@ -11,11 +11,29 @@
 
 namespace quorvane {
 
+namespace {
+
+/// The kept jobs of the process still under way, whether their owner still keeps them or not. Main thread only.
+int jobsUnderWay = 0;
+
+/// `task`, counted among the jobs under way until it ends.
+QCoro::Task<> counted(QCoro::Task<> task)
+{
+    ++jobsUnderWay;
+    struct Ended {
+        ~Ended() { --jobsUnderWay; }
+    } ended;
+    co_await std::move(task);
+}
+
+} // namespace
+
 void KeptTasks::keep(QCoro::Task<> task)
 {
+    assertMainThread();
     std::erase_if(m_tasks, [](const QCoro::Task<> &kept) { return kept.isReady(); });
     if (!task.isReady())
-        m_tasks.push_back(std::move(task));
+        m_tasks.push_back(counted(std::move(task)));
 }
 
 bool KeptTasks::hasUnfinished() const
@@ -44,6 +62,11 @@ bool KeptTasks::finish(std::chrono::milliseconds limit)
         return false;
     m_tasks.clear();
     return true;
+}
+
+bool KeptTasks::finishEverywhere(std::chrono::milliseconds limit)
+{
+    return runEventLoopWhile([] { return jobsUnderWay > 0; }, limit);
 }
 
 } // namespace quorvane

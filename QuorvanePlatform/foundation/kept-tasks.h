@@ -27,6 +27,9 @@ public:
     /// Runs the event loop, without user input, until every kept job has ended or `limit` has passed; false when
     /// one is still under way. The owner cancels its jobs first, so that they end at their next wait.
     bool finish(std::chrono::milliseconds limit);
+    /// The same for the jobs every owner of the process kept, those whose owner is gone among them: a job outlives
+    /// its owner until its answer comes. For the end of the process, once every owner has cancelled its jobs.
+    static bool finishEverywhere(std::chrono::milliseconds limit);
 
 private:
     std::vector<QCoro::Task<>> m_tasks;

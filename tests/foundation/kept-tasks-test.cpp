@@ -57,6 +57,27 @@ TEST(KeptTasks, finishRunsTheEventsThatEndTheJobsAndGivesUpAtItsLimit)
     }
 }
 
+// At the end of the process the jobs of owners already gone are still waited for: a job outlives its owner until its
+// answer comes.
+TEST(KeptTasks, finishingEverywhereWaitsForTheJobsOfOwnersAlreadyGone)
+{
+    Peer peer;
+    bool hasEnded = false;
+    {
+        KeptTasks gone;
+        gone.keep(awaitAnswer(peer, hasEnded));
+    }
+    KeptTasks kept;
+    bool keptHasEnded = false;
+    kept.keep(awaitAnswer(peer, keptHasEnded));
+    EXPECT_FALSE(KeptTasks::finishEverywhere(50ms)) << "no answer yet";
+    QTimer::singleShot(30ms, &peer, &Peer::answered);
+    EXPECT_TRUE(KeptTasks::finishEverywhere(5000ms));
+    EXPECT_TRUE(hasEnded);
+    EXPECT_TRUE(keptHasEnded);
+    EXPECT_FALSE(kept.hasUnfinished());
+}
+
 TEST(KeptTasks, aJobThatHasEndedIsNotKept)
 {
     KeptTasks tasks;

@@ -17,6 +17,7 @@
 #include "defaults/user-defaults.h"
 #include "telemetry/telemetry-start-up.h"
 
+#include "foundation/kept-tasks.h"
 #include "foundation/logging.h"
 #include "foundation/main-thread.h"
 #include "foundation/system-clock.h"
@@ -66,6 +67,10 @@ void MacApp::shutDown()
     if (m_delegate)
         m_delegate->finishTasks(std::chrono::seconds(2));
     m_delegate.reset();
+    // The jobs of the parts the delegate owned outlive them until their answer comes, a web reply aborted on the
+    // network's own thread among them.
+    if (!KeptTasks::finishEverywhere(std::chrono::seconds(2)))
+        logWarning(lcAppShell(), "jobs_unfinished_at_exit", {});
     // Cancelled waits resume on a later turn of the event loop, which has already ended.
     for (int turn = 0; turn < 3; ++turn) {
         QCoreApplication::sendPostedEvents();
