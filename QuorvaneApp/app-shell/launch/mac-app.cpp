@@ -23,6 +23,7 @@
 #include "foundation/system-clock.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -63,13 +64,17 @@ void MacApp::shutDown()
     if (qApp)
         qApp->removeEventFilter(this);
     m_terminationSignals.stopListening();
+    // Both waits below wait for the same answers, so they share one limit: a keyring that never answers holds the
+    // quit up once.
+    const QDeadlineTimer deadline(std::chrono::seconds(2));
+    const auto left = [&deadline] { return std::chrono::milliseconds(deadline.remainingTime()); };
     // The delegate's jobs still waiting on an answer (the keyring's, a web reply) end cancelled once it comes.
     if (m_delegate)
-        m_delegate->finishTasks(std::chrono::seconds(2));
+        m_delegate->finishTasks(left());
     m_delegate.reset();
     // The jobs of the parts the delegate owned outlive them until their answer comes, a web reply aborted on the
     // network's own thread among them.
-    if (!KeptTasks::finishEverywhere(std::chrono::seconds(2)))
+    if (!KeptTasks::finishEverywhere(left()))
         logWarning(lcAppShell(), "jobs_unfinished_at_exit", {});
     // Cancelled waits resume on a later turn of the event loop, which has already ended.
     for (int turn = 0; turn < 3; ++turn) {
