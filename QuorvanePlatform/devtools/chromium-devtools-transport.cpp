@@ -43,8 +43,9 @@ private:
 };
 // The several events of one listing or redirect see one state of the browser.
 constexpr TimeInterval snapshotLifetime = 0.25;
-// A browser opens its endpoint a moment after it starts; until then, a young process is waited for.
-constexpr TimeInterval youngBrowserAge = 10.0;
+// A browser opens its endpoint a moment after it starts, or some seconds later when its start waits on a desktop
+// service that is slow to answer (13 s seen on a Plasma session); until then, a young process is waited for.
+constexpr TimeInterval youngBrowserAge = 30.0;
 constexpr TimeInterval endpointPollInterval = 0.1;
 constexpr TimeInterval detachTimeout = 5.0;
 
@@ -180,7 +181,11 @@ QCoro::Task<qint32> ChromiumDevToolsTransport::determinePermissionToAutomate(
             throw;
         co_return error.number();
     }
-    co_return found ? 0 : errorNeedsConsent;
+    if (found)
+        co_return 0;
+    // Still young at the deadline, it may open its endpoint yet: it serves no events so far, and a later look tells.
+    const std::optional<double> age = processAge(processIdentifier);
+    co_return age && *age <= youngBrowserAge ? processNotFoundErrorNumber : errorNeedsConsent;
 }
 
 QCoro::Task<std::shared_ptr<ChromiumDevToolsTransport::Link>> ChromiumDevToolsTransport::link(

@@ -175,6 +175,47 @@ TEST_F(BrowserMonitoringLoop, tabLeftAloneIsBlockedOnceAControlNamesItsSite)
     EXPECT_EQ(blocked->returnURL, QUrl(u"https://news.example/today"_s));
 }
 
+// A browser started with access may open its endpoint long after its process shows (its start waiting on a slow
+// desktop service): a check that comes first finds it still starting, and the passes ask again until it answers,
+// neither reporting it as running without access nor leaving it unblocked.
+TEST_F(BrowserMonitoringLoop, aBrowserStillStartingAtItsCheckIsAskedAgainUntilItAnswers)
+{
+    setControls({control(loopVideoControlID, {u"video.example"_s}, someTime(60, 1, 5), m_scheduler.now())});
+    const Json granted = chromiumModel({{u"https://video.example/a"_s}});
+    Json starting = granted;
+    starting["consent"] = "starting";
+    SimulatedBrowserProcess *chrome = m_world.launch(SupportedBrowser::GoogleChrome, starting);
+    ASSERT_TRUE(chrome);
+    authorize(SupportedBrowser::GoogleChrome);
+    const auto chromeSurface = [this] {
+        const QList<BrowserInstrumentSurface> surfaces = runtime().browserSurfaces();
+        const auto found = std::ranges::find_if(
+            surfaces, [](const BrowserInstrumentSurface &s) { return s.browser == SupportedBrowser::GoogleChrome; });
+        return found != surfaces.end() ? std::optional(*found) : std::nullopt;
+    };
+    const auto refreshed = [this] { return !runtime().browserEnforcement().isRefreshingBrowserSurfaces(); };
+
+    ASSERT_TRUE(chromeSurface());
+    EXPECT_EQ(chromeSurface()->status, BrowserAutomationStatus::Unknown);
+    EXPECT_EQ(chromeSurface()->message, u"Checking Chrome\u2019s access\u2026"_s);
+    EXPECT_TRUE(chromeSurface()->isRunning);
+    EXPECT_TRUE(runtime().browserEnforcement().browsersRunningWithoutAccess().isEmpty());
+
+    // Still starting at the next pass, with another application in front: asked again, still nothing reported.
+    tick(u"org.gnome.Terminal"_s);
+    ASSERT_TRUE(runEventLoopUntil(refreshed));
+    EXPECT_EQ(chromeSurface()->status, BrowserAutomationStatus::Unknown);
+    EXPECT_TRUE(runtime().browserEnforcement().browsersRunningWithoutAccess().isEmpty());
+
+    // It answers: the next pass finds its access, and the pass after blocks its tab.
+    chrome->load(granted);
+    tick(u"org.gnome.Terminal"_s);
+    ASSERT_TRUE(runEventLoopUntil(refreshed));
+    EXPECT_EQ(chromeSurface()->status, BrowserAutomationStatus::Authorized);
+    tick(u"org.gnome.Terminal"_s);
+    EXPECT_TRUE(payloadOf(tabURLs(*chrome).at(0))) << tabURLs(*chrome).at(0).toStdString();
+}
+
 TEST_F(BrowserMonitoringLoop, aFailingBrowserShowsItsErrorUntilItAnswersAgain)
 {
     SimulatedBrowserProcess *chrome

@@ -37,6 +37,8 @@ TEST_F(BrowserPermissionProbing, consentBecomesTheStatusWithoutEverPrompting)
             u"browser monitoring turned on."},
         {"denied", BrowserAutomationStatus::Denied,
             u"Automation was denied for Chrome. Re-enable it in System Settings > Privacy & Security > Automation."},
+        // A browser that serves no events yet is still starting, not gone: it is looked at again.
+        {"starting", BrowserAutomationStatus::Unknown, u"Checking Chrome\u2019s access\u2026"},
     };
     SimulatedBrowserProcess *chrome = world.launch(SupportedBrowser::GoogleChrome, model("granted"));
     ASSERT_TRUE(chrome);
@@ -51,7 +53,7 @@ TEST_F(BrowserPermissionProbing, consentBecomesTheStatusWithoutEverPrompting)
         EXPECT_FALSE(result.isFrontmost);
     }
     // Only lookups reached the browser: nothing that could raise a consent prompt.
-    EXPECT_EQ(chrome->receivedEvents(), (QStringList {u"****"_s, u"****"_s, u"****"_s}));
+    EXPECT_EQ(chrome->receivedEvents(), (QStringList {u"****"_s, u"****"_s, u"****"_s, u"****"_s}));
 }
 
 TEST_F(BrowserPermissionProbing, debiansChromiumIsNamedAsItsUserKnowsIt)

@@ -203,15 +203,18 @@ TEST_F(ChromiumDevToolsTransportTest, saysWhetherOneOfItsWindowsHasTheKeyboard)
     EXPECT_GE(resultOf(client(chromium).windowCount({})), 1);
 }
 
-TEST_F(ChromiumDevToolsTransportTest, aProcessWithoutAnEndpointNeedsConsentAndAGoneOneIsNotFound)
+TEST_F(ChromiumDevToolsTransportTest, aProcessWithoutAnEndpointNeedsConsentOnceItIsNoLongerStartingAndAGoneOneIsNotFound)
 {
     QProcess other;
     other.start(u"sleep"_s, {u"60"_s});
     ASSERT_TRUE(other.waitForStarted());
     const auto pid = static_cast<qint32>(other.processId());
 
-    // A young process is given until the deadline to open its endpoint; this one never does.
-    EXPECT_EQ(resultOf(m_transport.determinePermissionToAutomate(pid, 0.3, {})), -1744);
+    // A young process is given until the deadline to open its endpoint; without one by then it is still starting
+    // (a browser may open it many seconds late), which a later look tells apart from missing access.
+    EXPECT_EQ(resultOf(m_transport.determinePermissionToAutomate(pid, 0.3, {})), -600);
+    // The first process of the system has run for long and has no endpoint of a browser.
+    EXPECT_EQ(resultOf(m_transport.determinePermissionToAutomate(1, 0.3, {})), -1744);
     const auto refused = automationErrorOf(client(pid, 0.3).windowCount({}));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->number(), -1744);
@@ -235,8 +238,9 @@ TEST_F(ChromiumDevToolsTransportTest, anEndpointThatNeverAnswersTimesOutAndAnoth
         AppleEventSendError);
 
     const LoopbackListener other(true);
-    // A young process is waited for until the deadline; the time is generous only for a busy machine.
-    EXPECT_EQ(resultOf(m_transport.determinePermissionToAutomate(other.processIdentifier(), 3.0, {})), -1744);
+    // A young process is waited for until the deadline, and a service that is no endpoint leaves it still starting;
+    // the time is generous only for a busy machine.
+    EXPECT_EQ(resultOf(m_transport.determinePermissionToAutomate(other.processIdentifier(), 3.0, {})), -600);
 }
 
 TEST_F(ChromiumDevToolsTransportTest, aStartingProcessHoldsUpNoScanWhileAPermissionCheckWaitsForIt)
@@ -274,7 +278,8 @@ TEST_F(ChromiumDevToolsTransportTest, aStartingProcessHoldsUpNoScanWhileAPermiss
     EXPECT_TRUE(alone.tabs.isEmpty());
     EXPECT_TRUE(alone.failures.isEmpty());
 
-    // A permission check, as after launching a browser, gives it until the deadline to open its endpoint.
+    // A permission check, as after launching a browser, gives it until the deadline to open its endpoint; at the
+    // deadline it is still starting.
     auto outcome = std::make_shared<detail::CapturedOutcome<qint32>>();
     auto check = detail::capture(transport->determinePermissionToAutomate(startingProcess, 1.0, {}), outcome);
     QCoreApplication::processEvents();
@@ -287,7 +292,7 @@ TEST_F(ChromiumDevToolsTransportTest, aStartingProcessHoldsUpNoScanWhileAPermiss
     }
     ASSERT_TRUE(outcome->isDone);
     ASSERT_FALSE(outcome->error);
-    EXPECT_EQ(outcome->value, -1744);
+    EXPECT_EQ(outcome->value, -600);
     EXPECT_GE(waited, 0.85);
     starting.kill();
     EXPECT_TRUE(starting.waitForFinished());

@@ -108,6 +108,16 @@ QCoro::Task<BrowserPermissionProbeResult> BrowserPermissionProbe::probeBrowserPe
     }
     logInfo(lcBrowserMonitoring(), "probe_permission",
         {{"browser", bundle}, {"osStatus", *lookup.status}, {"running", true}, {"frontmost", isFrontmost}});
+    if (*lookup.status == processNotFoundErrorNumber && !m_applications.isTerminated(*instance)) {
+        // Still starting: it has not opened its endpoint yet, so its access is not known until a later look.
+        logInfo(lcBrowserMonitoring(), "probe_result", {{"browser", bundle}, {"status", "starting"}});
+        co_return BrowserPermissionProbeResult {.status = BrowserAutomationStatus::Unknown,
+            .message = u"Checking "_s + name + u"\u2019s access\u2026"_s,
+            .targetBrowser = browser,
+            .isInstalled = true,
+            .isRunning = true,
+            .isFrontmost = isFrontmost};
+    }
     BrowserPermissionProbeResult result = probeResult(*lookup.status, browser, isFrontmost);
     logInfo(lcBrowserMonitoring(), "probe_result",
         {{"browser", bundle}, {"status", rawValue(result.status)}, {"osStatus", *lookup.status},
