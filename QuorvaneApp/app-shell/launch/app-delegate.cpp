@@ -126,7 +126,7 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     , m_environment(std::move(environment))
     , m_accountLaunchMode(decideAccountLaunchMode(m_arguments, m_environment))
     , m_services(std::move(services))
-    , m_standardDefaults(UserDefaults::openStandard())
+    , m_standardDefaults(m_services.standardDefaults())
     , m_hosts(QuorvaneHostOverrideContext::ofLaunch(m_arguments, m_environment, m_standardDefaults))
 {
     assertMainThread();

@@ -184,7 +184,8 @@ void MacApp::finishLaunch(const QList<QUrl> &urls)
     std::optional<UserDefaults::DamagedFileSetAside> damagedDefaults;
     try {
         // Only the instance that listens may move the store's file: no other launch has it open now.
-        damagedDefaults = setAsideDamagedStandardDefaults(UserDefaults::defaultDirectory(), SystemClock().now());
+        damagedDefaults = setAsideDamagedStandardDefaults([this] { static_cast<void>(m_services.standardDefaults()); },
+            UserDefaults::defaultDirectory(), SystemClock().now());
         m_delegate = std::make_unique<AppDelegate>(m_arguments, m_environment, m_services);
     } catch (const UserDefaultsError &error) {
         failLaunch(error);
