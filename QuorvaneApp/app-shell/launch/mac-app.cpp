@@ -85,7 +85,17 @@ void MacApp::shutDown()
 
 void MacApp::applyDesktopIdentity()
 {
+    applyDesktopFileName();
+    applyWindowIcon();
+}
+
+void MacApp::applyDesktopFileName()
+{
     QGuiApplication::setDesktopFileName(u"quorvane"_s);
+}
+
+void MacApp::applyWindowIcon()
+{
     QGuiApplication::setWindowIcon(QIcon(QString::fromUtf16(applicationIconPath)));
 }
 
@@ -192,6 +202,8 @@ void MacApp::finishLaunch(const QList<QUrl> &urls)
         return;
     }
     AppDelegate *delegate = m_delegate.get();
+    // The status item shows by now, and the windows the launch goes on to make show the application's icon.
+    applyWindowIcon();
     connect(m_handoff, &AppUrlHandoff::urlReceived, delegate, [this, delegate](const QString &url) {
         // The launch that handed the link over exits as soon as it hears it was taken: a link that could not be
         // kept is refused so that it says so instead.
