@@ -150,10 +150,11 @@ DefaultsDatabase::DefaultsDatabase(QString suite, QString filePath)
     : m_suite(std::move(suite))
     , m_filePath(std::move(filePath))
 {
+    bool isNewFile = false;
     if (QFileInfo::exists(m_filePath))
         checkExistingFile();
     else
-        createFile();
+        isNewFile = createFile();
 
     // Everything that writes (the journal mode, the table) waits until a read-only look has shown that the file
     // is sound and holds our table or nothing at all: a database of some other program is never changed.
@@ -163,7 +164,7 @@ DefaultsDatabase::DefaultsDatabase(QString suite, QString filePath)
     m_commit = prepare("COMMIT");
     m_rollback = prepare("ROLLBACK");
     verifyWriteAheadLog();
-    configure();
+    configure(isNewFile);
 
     m_select = prepare("SELECT type, value FROM entries WHERE key = ?1");
     // typeof() tells text from a blob without loading the value.
@@ -192,17 +193,17 @@ void DefaultsDatabase::checkExistingFile()
         failCorrupt(u"not an SQLite database"_s);
 }
 
-void DefaultsDatabase::createFile()
+bool DefaultsDatabase::createFile()
 {
     // Created here rather than by SQLite so that it is owner-only from the start; SQLite gives its write-ahead log
     // and shared-memory files the database file's permissions.
     QFile file(m_filePath);
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return;
+        return true;
     if (QFileInfo::exists(m_filePath)) {
         // Another process created it first.
         checkExistingFile();
-        return;
+        return false;
     }
     throw UserDefaultsError(UserDefaultsError::Case::StorageFailed, m_suite, {}, file.errorString());
 }
@@ -312,8 +313,12 @@ void DefaultsDatabase::verifyShape()
         failCorrupt(u"not a defaults database: its entries table has other columns"_s);
 }
 
-void DefaultsDatabase::configure()
+void DefaultsDatabase::configure(bool isNewFile)
 {
+    // A file made just now holds nothing to lose: its set-up (the log's mode, then the table) is written without
+    // waiting for the disk at each of its steps, and made durable in one checkpoint at the end, before any row.
+    if (isNewFile)
+        execute(prepare("PRAGMA synchronous = OFF").get(), {}, "configure");
     Statement journal = prepare("PRAGMA journal_mode = WAL");
     const int stepped = sqlite3_step(journal.get());
     if (stepped != SQLITE_ROW)
@@ -324,7 +329,8 @@ void DefaultsDatabase::configure()
     journal.reset();
 
     // FULL makes every commit durable in write-ahead-log mode, which NORMAL does not.
-    execute(prepare("PRAGMA synchronous = FULL").get(), {}, "configure");
+    if (!isNewFile)
+        execute(prepare("PRAGMA synchronous = FULL").get(), {}, "configure");
     // A table with row ids: in a table without them every row is a key of the tree, and a search that meets a
     // row of several megabytes on its way (the snapshot is one) reads that whole row to compare keys, so every
     // small read beside it cost as much as reading the history. Here the key index holds the keys alone.
@@ -332,6 +338,11 @@ void DefaultsDatabase::configure()
                     "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value BLOB NOT NULL)")
                 .get(),
         {}, "configure");
+    if (isNewFile) {
+        execute(prepare("PRAGMA synchronous = FULL").get(), {}, "configure");
+        // The log is written to the disk, its frames copied into the file, and the file written to the disk.
+        execute(prepare("PRAGMA wal_checkpoint(PASSIVE)").get(), {}, "configure");
+    }
     convertToRowIDTable();
 }
 
@@ -343,8 +354,7 @@ void DefaultsDatabase::convertToRowIDTable()
         const int prepared = sqlite3_prepare_v2(m_connection.get(),
             "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = 'entries'", -1, &raw, nullptr);
         const Statement shape(raw);
-        if (prepared != SQLITE_OK || sqlite3_step(shape.get()) != SQLITE_ROW
-            || sqlite3_column_int(shape.get(), 0) == 0)
+        if (prepared != SQLITE_OK || sqlite3_step(shape.get()) != SQLITE_ROW || sqlite3_column_int(shape.get(), 0) == 0)
             return;
     }
     // One transaction: a file that an earlier version wrote is converted whole or not at all, and reads the same
@@ -355,8 +365,9 @@ void DefaultsDatabase::convertToRowIDTable()
         try {
             QList<QByteArray> companions;
             {
-                const Statement objects = prepare("SELECT sql FROM sqlite_schema WHERE tbl_name = 'entries' "
-                                                  "AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY rowid");
+                const Statement objects
+                    = prepare("SELECT sql FROM sqlite_schema WHERE tbl_name = 'entries' "
+                              "AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY rowid");
                 int stepped = SQLITE_ROW;
                 while ((stepped = sqlite3_step(objects.get())) == SQLITE_ROW)
                     companions.append(columnBytes(objects.get(), 0));

@@ -55,14 +55,16 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     void checkExistingFile();
-    void createFile();
+    /// True when this call made the file, false when another process made it first.
+    [[nodiscard]] bool createFile();
     void openConnection(int access);
     void lookReadOnly();
     void verifyIntegrity();
     void verifyShape();
     /// Refuses a file whose write-ahead log lost committed frames to damage, which SQLite would drop unreported.
     void verifyWriteAheadLog();
-    void configure();
+    /// `isNewFile`: the file was made by this opening and holds nothing yet.
+    void configure(bool isNewFile);
     /// Moves the rows of a table without row ids, as earlier versions made it, into one with them.
     void convertToRowIDTable();
     [[nodiscard]] Statement prepare(const char *sql);

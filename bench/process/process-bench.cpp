@@ -75,6 +75,8 @@ struct Options {
     std::string chromium = "/usr/bin/chromium";
     /// Only the road through onboarding to the popup, beside the QML floor: a quick look at that one figure.
     bool isOnlyAfterOnboarding = false;
+    /// Only the starts to the tray icon, signed in and signed out, beside the bare tray: a quick look at those.
+    bool isOnlyStart = false;
 };
 
 /// One started program, in a home of its own that goes with it.
@@ -547,6 +549,27 @@ struct Figures {
     }
 };
 
+/// The two starts to the tray icon as `runOnce` times them, without what follows them there.
+void startsOnly(X11TrayHost &tray, const Options &options, const std::string &display, Figures &figures,
+    const std::vector<std::string> &origins)
+{
+    {
+        tray.reset();
+        std::vector<std::string> argv {options.app, "--preview-menu-bar-signed-in"};
+        argv.insert(argv.end(), origins.begin(), origins.end());
+        Child app(argv, display);
+        figures.add("signed_in_start_ms", waitForTrayIcon(tray, app));
+    }
+    tray.reset();
+    const LocalService web(tray, options, display);
+    tray.reset();
+    Child app({options.app, "--api-origin=" + web.origin, "--website-origin=" + web.origin}, display, {},
+        {{"QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE", std::to_string(freeLoopbackPort())}});
+    figures.add("signed_out_start_ms", waitForTrayIcon(tray, app));
+    // Its onboarding window, so that the next run starts on an idle display.
+    tray.runUntil(Clock::now() + windowTimeout, [&] { return tray.isLargeWindowMapped(); });
+}
+
 void runOnce(X11TrayHost &tray, const Options &options, const std::string &display, Figures &figures, int run)
 {
     const auto picture = [&](const char *name) {
@@ -564,6 +587,10 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
         tray.reset();
         Child floor({options.floorTray}, display);
         figures.add("floor_tray_start_ms", waitForTrayIcon(tray, floor));
+        if (options.isOnlyStart) {
+            startsOnly(tray, options, display, figures, origins);
+            return;
+        }
         idle(tray, settleTime);
         addMemory("floor_tray_rss_mb", floor);
     }
@@ -704,10 +731,12 @@ Options parseOptions(int argc, char *argv[])
             Child::keptOutputs = argument.substr(10);
         else if (argument == "--only-after-onboarding")
             options.isOnlyAfterOnboarding = true;
+        else if (argument == "--only-start")
+            options.isOnlyStart = true;
         else
             throw std::runtime_error("unknown argument " + argument
                 + " (use --app=PATH [--runs=N] [--pictures=DIR] [--mappings=DIR] [--floor-backend=NAME] [--web=PATH] "
-                  "[--chromium=PATH] [--outputs=DIR] [--only-after-onboarding])");
+                  "[--chromium=PATH] [--outputs=DIR] [--only-after-onboarding] [--only-start])");
     }
     if (options.app.empty())
         throw std::runtime_error("--app=PATH names the quorvane binary to measure");

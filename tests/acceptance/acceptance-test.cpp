@@ -30,6 +30,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -297,6 +299,10 @@ TEST_F(Acceptance, aNewUserSignsInSetsUpAControlIsBlockedInChromiumUnlocksAndKee
         return flow && flow->opacity() == 1.0 && m_onboarding.find(onboardingItems::signInButton);
     }, stepLimit)) << m_onboarding.describeVisibleItems().toStdString();
     m_onboarding.grab(u"01-onboarding-welcome"_s);
+    // The launch's first window shows the application's icon, which the launch sets once the status item shows.
+    const QIcon onboardingIcon = app().onboardingWindowController()->window()->icon();
+    EXPECT_FALSE(onboardingIcon.isNull());
+    EXPECT_EQ(onboardingIcon.cacheKey(), QGuiApplication::windowIcon().cacheKey());
     logStep(u"fresh start: the onboarding window shows the welcome page"_s);
 
     // Sign in: the app opens the service's sign-in page in the browser, the user fills it in, the page hands the

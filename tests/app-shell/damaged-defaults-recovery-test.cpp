@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +56,52 @@ TEST(DamagedDefaultsRecovery, aSoundFileKeepsItsRowsAndTheNotificationSaysWhatWa
 
         // The next launch finds the suite sound.
         EXPECT_EQ(setAsideDamagedStandardDefaults(directory.path(), Date {8.1e8}), std::nullopt);
+    }
+}
+
+// The check is the opening the launch keeps: a sound suite is opened once, and a damaged one leaves nothing opened
+// over the damaged file, so the next opening is of what the recovery left.
+TEST(DamagedDefaultsRecovery, theLaunchGoesOnWithTheOpeningThatFoundTheSuiteSound)
+{
+    struct Case {
+        std::string name;
+        std::function<void(const QString &path)> damage;
+    };
+    std::vector<Case> cases {{"sound", nullptr}};
+    for (const DefaultsDamage &kind : defaultsDamages())
+        cases.push_back({std::string("damaged: ") + kind.name, kind.apply});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir directory;
+        {
+            UserDefaults standard(u"standard"_s, directory.path());
+            standard.set(u"pending-challenge"_s, DefaultsValue::string(u"C-1234"_s));
+            standard.set(u"weight"_s, DefaultsValue::data(QByteArray(20000, 'x')));
+            ASSERT_TRUE(standard.synchronize());
+        }
+        if (c.damage)
+            c.damage(directory.path() + u"/standard.sqlite3"_s);
+        std::optional<UserDefaults> opened;
+        int openings = 0;
+        const auto open = [&] {
+            ++openings;
+            opened.emplace(u"standard"_s, directory.path());
+        };
+
+        const std::optional<UserDefaults::DamagedFileSetAside> setAside
+            = setAsideDamagedStandardDefaults(open, directory.path(), Date {8.0e8});
+        EXPECT_EQ(openings, 1);
+        if (!c.damage) {
+            EXPECT_EQ(setAside, std::nullopt);
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(opened->string(u"pending-challenge"_s), u"C-1234"_s);
+            continue;
+        }
+        ASSERT_TRUE(setAside);
+        EXPECT_FALSE(opened);
+        open();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->string(UserDefaults::recoveredFromDamagedFileKey.toString()), setAside->keptPath);
     }
 }
 

@@ -466,3 +466,37 @@ TEST(DefaultsDatabase, aFailedWriteLeavesTheEarlierValue)
 }
 
 } // namespace
+
+// A new suite's set-up is written without waiting for the disk at each step, and made durable at the end of the
+// opening: it is then in the file itself, so a crash that loses the log still leaves a file in log mode with its
+// table.
+TEST(DefaultsDatabase, aNewSuitesSetUpIsInTheFileItselfOnceItOpened)
+{
+    const QTemporaryDir directory;
+    const QString path = directory.path() + u"/fresh.sqlite3"_s;
+    const UserDefaults opened(u"fresh"_s, directory.path());
+
+    // The file alone, as a crash that lost its log would leave it: copied while the suite is still open.
+    const QString alone = directory.path() + u"/alone.sqlite3"_s;
+    ASSERT_TRUE(QFile::copy(path, alone));
+    QFile header(alone);
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    const QByteArray bytes = header.read(100);
+    ASSERT_EQ(bytes.size(), 100);
+    // The file format's read and write versions: 2 for the write-ahead log.
+    EXPECT_EQ(bytes.at(18), 2);
+    EXPECT_EQ(bytes.at(19), 2);
+    header.close();
+
+    sqlite3 *connection = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(alone).constData(), &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(
+                  connection, "SELECT count(*) FROM sqlite_schema WHERE name = 'entries'", -1, &statement, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 1);
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(connection);
+}

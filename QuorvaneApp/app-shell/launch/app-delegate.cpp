@@ -23,8 +23,8 @@
 #include "challenges/control-challenge-import.h"
 #include "challenges/control-challenge-importing.h"
 #include "challenges/session-control-challenge-account.h"
-#include "focus-runtime/runtime/focus-runtime-control-protection.h"
 #include "focus-runtime/protection/mac-app-quit-coordinator.h"
+#include "focus-runtime/runtime/focus-runtime-control-protection.h"
 #include "focus-runtime/streak/home-dashboard-snapshot.h"
 #include "onboarding/mac-onboarding-window-view.h"
 #include "popup/menu-bar-calendar-day-watcher.h"
@@ -126,10 +126,13 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     , m_environment(std::move(environment))
     , m_accountLaunchMode(decideAccountLaunchMode(m_arguments, m_environment))
     , m_services(std::move(services))
-    , m_standardDefaults(UserDefaults::openStandard())
+    , m_standardDefaults(m_services.standardDefaults())
     , m_hosts(QuorvaneHostOverrideContext::ofLaunch(m_arguments, m_environment, m_standardDefaults))
 {
     assertMainThread();
+    // First, so that the session bus answers while the runtime and the session are made: the status item, which
+    // needs the answer, comes after them.
+    m_trayAvailability = new StatusTrayAvailability(this);
     m_localWebService = LocalWebServiceLaunch::make(m_hosts, m_arguments, m_environment, m_scheduler);
     m_accountLaunchMode.service = m_localWebService;
     makeFocusRuntime();
@@ -145,7 +148,6 @@ AppDelegate::AppDelegate(QStringList arguments, ProcessEnvironment environment, 
     new DesktopAppearanceWatcher(
         *viewTheme, QDBusConnection::sessionBus(), PreviewLaunchArguments::appearanceOverrides(m_arguments), viewTheme);
     m_viewEngine = new ViewEngine(*viewTheme, *new ViewClock(m_clock, m_scheduler, this), this);
-    m_trayAvailability = new StatusTrayAvailability(this);
     m_menuBarController = new MenuBarController(m_clock, m_scheduler, *m_viewEngine, m_services.telemetry,
         m_launchFlags, badge, MenuBarController::defaultSurfaceFactory(trayPresence()), this);
     // A tray that appears later (an extension turned on) takes the item, and gives it back when it goes.

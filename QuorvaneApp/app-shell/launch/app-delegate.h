@@ -231,8 +231,8 @@ private:
     AppServices m_services;
     SystemClock m_clock;
     TimerScheduler m_scheduler;
-    /// The standard suite; also the onboarding store.
-    UserDefaults m_standardDefaults;
+    /// The standard suite, the process's one opening of it; also the onboarding store.
+    UserDefaults &m_standardDefaults;
     /// The launch's origin overrides, over the standard suite; every web origin of the app resolves from them.
     QuorvaneHostOverrideContext m_hosts;
     /// The local web service the origins name, kept answering; none for other origins.

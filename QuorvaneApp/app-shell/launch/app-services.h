@@ -16,6 +16,7 @@ class QuorvaneKeychainAccountSessionCoordinator;
 class QuorvaneOrigin;
 class QuorvaneTelemetry;
 class RunningApplications;
+class UserDefaults;
 
 /// The process's services, made once by `main` and handed down to everything that uses them; each outlives the
 /// application.
@@ -30,6 +31,10 @@ struct AppServices {
     std::function<std::shared_ptr<QuorvaneCachedAccountSessionStore>(
         const QuorvaneOrigin &apiOrigin, const AccountLaunchMode &mode, const ProcessEnvironment &environment)>
         accountSessionStore;
+    /// The standard user defaults on the main thread, opened on the first call that succeeds and kept for the
+    /// process: the launch's check for a damaged file and the delegate share one opening (the runtime's store keeps
+    /// its own, for its writer thread). Throws `UserDefaultsError` when the defaults cannot be opened.
+    std::function<UserDefaults &()> standardDefaults;
     /// The runtime's store over the standard user defaults and the cloud documents container, opened on the first
     /// call: a preview never opens it. Throws `UserDefaultsError` when the defaults cannot be opened.
     std::function<std::shared_ptr<FocusRuntimeStore>()> runtimeStore;

@@ -10,9 +10,17 @@ namespace quorvane {
 
 std::optional<UserDefaults::DamagedFileSetAside> setAsideDamagedStandardDefaults(const QString &directory, Date now)
 {
+    return setAsideDamagedStandardDefaults(
+        [&directory] { static_cast<void>(UserDefaults(UserDefaults::standardSuiteName.toString(), directory)); },
+        directory, now);
+}
+
+std::optional<UserDefaults::DamagedFileSetAside> setAsideDamagedStandardDefaults(
+    const std::function<void()> &open, const QString &directory, Date now)
+{
     const QString suite = UserDefaults::standardSuiteName.toString();
     try {
-        static_cast<void>(UserDefaults(suite, directory));
+        open();
         return std::nullopt;
     } catch (const UserDefaultsError &error) {
         if (error.errorCase() != UserDefaultsError::Case::CorruptDatabase)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quorvane {
@@ -19,6 +20,10 @@ namespace quorvane {
 /// soundly. Throws `UserDefaultsError` for every other failure, and when the file cannot be moved.
 [[nodiscard]] std::optional<UserDefaults::DamagedFileSetAside> setAsideDamagedStandardDefaults(
     const QString &directory, Date now);
+/// The same with the suite opened by `open`, which keeps what it opened: the check is then the opening the launch
+/// goes on with, and only a damaged file costs a second one. `open` throws `UserDefaultsError` as opening does.
+[[nodiscard]] std::optional<UserDefaults::DamagedFileSetAside> setAsideDamagedStandardDefaults(
+    const std::function<void()> &open, const QString &directory, Date now);
 
 /// Tells the user what happened, what was kept, that nothing is asked of them, and where the damaged part is kept.
 [[nodiscard]] DesktopNotification damagedDefaultsNotification(const UserDefaults::DamagedFileSetAside &setAside);

@@ -85,7 +85,17 @@ void MacApp::shutDown()
 
 void MacApp::applyDesktopIdentity()
 {
+    applyDesktopFileName();
+    applyWindowIcon();
+}
+
+void MacApp::applyDesktopFileName()
+{
     QGuiApplication::setDesktopFileName(u"quorvane"_s);
+}
+
+void MacApp::applyWindowIcon()
+{
     QGuiApplication::setWindowIcon(QIcon(QString::fromUtf16(applicationIconPath)));
 }
 
@@ -184,13 +194,16 @@ void MacApp::finishLaunch(const QList<QUrl> &urls)
     std::optional<UserDefaults::DamagedFileSetAside> damagedDefaults;
     try {
         // Only the instance that listens may move the store's file: no other launch has it open now.
-        damagedDefaults = setAsideDamagedStandardDefaults(UserDefaults::defaultDirectory(), SystemClock().now());
+        damagedDefaults = setAsideDamagedStandardDefaults([this] { static_cast<void>(m_services.standardDefaults()); },
+            UserDefaults::defaultDirectory(), SystemClock().now());
         m_delegate = std::make_unique<AppDelegate>(m_arguments, m_environment, m_services);
     } catch (const UserDefaultsError &error) {
         failLaunch(error);
         return;
     }
     AppDelegate *delegate = m_delegate.get();
+    // The status item shows by now, and the windows the launch goes on to make show the application's icon.
+    applyWindowIcon();
     connect(m_handoff, &AppUrlHandoff::urlReceived, delegate, [this, delegate](const QString &url) {
         // The launch that handed the link over exits as soon as it hears it was taken: a link that could not be
         // kept is refused so that it says so instead.

@@ -57,6 +57,10 @@ public:
     /// The desktop entry's name ("quorvane") and the application icon, which every window shows unless it sets its
     /// own. Call once the application object exists.
     static void applyDesktopIdentity();
+    /// The desktop entry's name alone: the icon, whose drawing loads the SVG icon engine, can wait for the first
+    /// window, which is made after the status item shows.
+    static void applyDesktopFileName();
+    static void applyWindowIcon();
     /// The brand mark in the application's resources, the same file the desktop entry's icon installs.
     static constexpr char16_t applicationIconPath[] = u":/Quorvane/App/icons/quorvane.svg";
 

@@ -34,6 +34,7 @@ AppServices ProcessServices::services()
         .accountSessionStore
         = [this](const QuorvaneOrigin &apiOrigin, const AccountLaunchMode &mode,
               const ProcessEnvironment &environment) { return accountSessionStore(apiOrigin, mode, environment); },
+        .standardDefaults = [this]() -> UserDefaults & { return standardDefaults(); },
         .runtimeStore = [this] { return runtimeStore(); },
         .disabledUpdater = m_disabledUpdater};
 }
@@ -51,9 +52,20 @@ void ProcessServices::finishKeychainTurns(std::chrono::milliseconds limit)
     }
 }
 
+UserDefaults &ProcessServices::standardDefaults()
+{
+    // Each opening checks the whole file and prepares its statements anew: the launch's check for damage is the
+    // opening the main thread goes on with.
+    if (!m_standardDefaults)
+        m_standardDefaults.emplace(UserDefaults::openStandard());
+    return *m_standardDefaults;
+}
+
 std::shared_ptr<FocusRuntimeStore> ProcessServices::runtimeStore()
 {
     if (!m_runtimeStore) {
+        // An opening of its own: its writer thread saves through it, and a read on the main thread must not wait
+        // for a save to end.
         m_runtimeStoreDefaults.emplace(UserDefaults::openStandard());
         m_runtimeStore = std::make_shared<FocusRuntimeStore>(
             *m_runtimeStoreDefaults, QuorvaneBackupFileStore::cloudDocuments(), m_runtimeStoreClock);

@@ -17,7 +17,8 @@ namespace quorvane {
 
 /// The services one run of the application uses, made once: the telemetry hub, the account-deletion centre, the
 /// keychain session coordinator over the desktop's secret service, the account session store, the update client
-/// that never updates and the runtime's store, which is opened on first use so that a preview never touches it.
+/// that never updates, the standard user defaults of the main thread and the runtime's store, both opened on first
+/// use so that a preview never touches the store.
 /// Must outlive the application its `services()` are handed to. Confined to the main thread.
 class ProcessServices final {
 public:
@@ -33,6 +34,8 @@ public:
 
 private:
     /// Throws `UserDefaultsError` when the standard defaults cannot be opened.
+    [[nodiscard]] UserDefaults &standardDefaults();
+    /// Throws `UserDefaultsError` when the standard defaults cannot be opened.
     [[nodiscard]] std::shared_ptr<FocusRuntimeStore> runtimeStore();
     [[nodiscard]] std::shared_ptr<QuorvaneCachedAccountSessionStore> accountSessionStore(
         const QuorvaneOrigin &apiOrigin, const AccountLaunchMode &mode, const ProcessEnvironment &environment);
@@ -43,6 +46,7 @@ private:
     std::shared_ptr<QuorvaneCachedAccountSessionStore> m_accountSessionStore;
     DisabledMacAppUpdater m_disabledUpdater;
     SystemClock m_runtimeStoreClock;
+    std::optional<UserDefaults> m_standardDefaults;
     std::optional<UserDefaults> m_runtimeStoreDefaults;
     std::shared_ptr<FocusRuntimeStore> m_runtimeStore;
 };

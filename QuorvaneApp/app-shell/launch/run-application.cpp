@@ -59,7 +59,8 @@ int runApplication(int argc, char *argv[], const RunningApplicationsScope &scope
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationDomain(QStringLiteral("quorvane.app"));
-    MacApp::applyDesktopIdentity();
+    // The window icon follows once the status item shows, before the first window.
+    MacApp::applyDesktopFileName();
     // The onboarding window and previews come and go; only the application's own quit ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     // Made once and handed down; they outlive the application that uses them.

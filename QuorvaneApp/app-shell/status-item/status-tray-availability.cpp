@@ -14,6 +14,8 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace quorvane {
@@ -28,9 +30,14 @@ constexpr int hostQueryTimeoutMilliseconds = 1000;
 } // namespace
 
 StatusTrayAvailability::StatusTrayAvailability(QObject *parent)
+    : StatusTrayAvailability(QDBusConnection::sessionBus(), parent)
+{
+}
+
+StatusTrayAvailability::StatusTrayAvailability(QDBusConnection bus, QObject *parent)
     : QObject(parent)
-    , m_watcher(new QDBusServiceWatcher(
-          watcherService, QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForOwnerChange, this))
+    , m_bus(std::move(bus))
+    , m_watcher(new QDBusServiceWatcher(watcherService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this))
 {
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
         [this](const QString &, const QString &, const QString &newOwner) {
@@ -39,24 +46,44 @@ StatusTrayAvailability::StatusTrayAvailability(QObject *parent)
             else
                 askWatcher();
         });
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.connect(
+    m_bus.connect(
         watcherService, watcherPath, watcherInterface, u"StatusNotifierHostRegistered"_s, this, SLOT(askWatcher()));
-    bus.connect(
+    m_bus.connect(
         watcherService, watcherPath, watcherInterface, u"StatusNotifierHostUnregistered"_s, this, SLOT(askWatcher()));
-    // Asked once while waiting, so that the status item starts where it will stay; later changes come as signals.
-    m_isHostRegistered = isHostRegisteredNow();
-    m_kind = kindFor(m_isHostRegistered);
+    // Asked once, so that the status item starts where it will stay; later changes come as signals. The answer
+    // comes while the launch goes on, and is waited for only where the status item is made.
+    m_firstAnswer = m_bus.asyncCall(hostRegisteredQuery(), hostQueryTimeoutMilliseconds);
+    auto *firstAnswer = new QDBusPendingCallWatcher(*m_firstAnswer, this);
+    connect(firstAnswer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        settleFirstAnswer();
+    });
 }
 
-bool StatusTrayAvailability::isHostRegisteredNow()
+QDBusMessage StatusTrayAvailability::hostRegisteredQuery()
 {
     QDBusMessage get
         = QDBusMessage::createMethodCall(watcherService, watcherPath, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
     get << watcherInterface << u"IsStatusNotifierHostRegistered"_s;
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, hostQueryTimeoutMilliseconds);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-        && reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+    return get;
+}
+
+StatusTrayKind StatusTrayAvailability::kind()
+{
+    settleFirstAnswer();
+    return m_kind;
+}
+
+void StatusTrayAvailability::settleFirstAnswer()
+{
+    if (!m_firstAnswer)
+        return;
+    const QDBusPendingCall call = *std::exchange(m_firstAnswer, std::nullopt);
+    QDBusPendingReply<QDBusVariant> reply = call;
+    reply.waitForFinished();
+    // The kind it starts with, not a change: no one has seen another yet. No watcher on the bus means no host.
+    m_isHostRegistered = !reply.isError() && reply.value().variant().toBool();
+    m_kind = kindFor(m_isHostRegistered);
 }
 
 bool StatusTrayAvailability::hasX11Tray()
@@ -69,10 +96,7 @@ bool StatusTrayAvailability::hasX11Tray()
 
 void StatusTrayAvailability::askWatcher()
 {
-    QDBusMessage get
-        = QDBusMessage::createMethodCall(watcherService, watcherPath, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
-    get << watcherInterface << u"IsStatusNotifierHostRegistered"_s;
-    auto *pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get), this);
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(hostRegisteredQuery()), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
         call->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *call;
@@ -83,6 +107,8 @@ void StatusTrayAvailability::askWatcher()
 
 void StatusTrayAvailability::setHostRegistered(bool isRegistered)
 {
+    // A later answer is newer than the first, which the bus delivered before it: the first is the start it changes.
+    settleFirstAnswer();
     m_isHostRegistered = isRegistered;
     setKind(kindFor(isRegistered));
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QObject>
+
+#include <optional>
 
 class QDBusServiceWatcher;
 
@@ -21,10 +26,14 @@ enum class StatusTrayKind {
 class StatusTrayAvailability final : public QObject {
     Q_OBJECT
 public:
+    /// Asks the session bus at once without waiting for its answer: the launch goes on meanwhile, and the first
+    /// `kind` waits for what is still missing of it.
     explicit StatusTrayAvailability(QObject *parent = nullptr);
+    /// The same on `bus` rather than the session bus.
+    StatusTrayAvailability(QDBusConnection bus, QObject *parent = nullptr);
 
-    [[nodiscard]] StatusTrayKind kind() const { return m_kind; }
-    [[nodiscard]] bool isAvailable() const { return m_kind != StatusTrayKind::None; }
+    [[nodiscard]] StatusTrayKind kind();
+    [[nodiscard]] bool isAvailable() { return kind() != StatusTrayKind::None; }
 
 Q_SIGNALS:
     /// After `kind` changed.
@@ -35,14 +44,18 @@ private Q_SLOTS:
     void askWatcher();
 
 private:
-    [[nodiscard]] static bool isHostRegisteredNow();
+    [[nodiscard]] static QDBusMessage hostRegisteredQuery();
+    /// Takes the first answer, waiting for it when it has not come yet; nothing once it was taken.
+    void settleFirstAnswer();
     void setHostRegistered(bool isRegistered);
     void setKind(StatusTrayKind kind);
     [[nodiscard]] static StatusTrayKind kindFor(bool isHostRegistered);
     /// The X11 tray, which only a display without a Wayland compositor behind it offers reliably.
     [[nodiscard]] static bool hasX11Tray();
 
+    QDBusConnection m_bus;
     QDBusServiceWatcher *m_watcher;
+    std::optional<QDBusPendingCall> m_firstAnswer;
     bool m_isHostRegistered = false;
     StatusTrayKind m_kind = StatusTrayKind::None;
 };
