@@ -42,7 +42,8 @@ MenuBarDailyHomeViewModel::MenuBarDailyHomeViewModel(MenuBarDailyHomeEnvironment
     , m_dayDate(m_selectionCalendar.startOfDay(m_now))
     , m_monthDate(startOfMonth(m_now, m_selectionCalendar))
 {
-    rebuildPages();
+    // The month waits for its first reader: the popup makes its month page only when the user first shows it.
+    remakeDay(m_environment.readRuntime());
     armDayChange();
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -168,17 +169,17 @@ QList<MenuBarDailyHomeFunnel> MenuBarDailyHomeViewModel::funnels() const
 QList<MenuBarDailyHomeMonthCell> MenuBarDailyHomeViewModel::monthCells() const
 {
     return MenuBarDailyHomeMonthCell::make(
-        m_monthSnapshot.calendarDays, m_now, m_environment.currentCalendar(), m_environment.locale);
+        monthSnapshot().calendarDays, m_now, m_environment.currentCalendar(), m_environment.locale);
 }
 
 QList<MenuBarDailyHomeUsageRow> MenuBarDailyHomeViewModel::monthUsageRows() const
 {
-    return MenuBarDailyHomeUsageRow::make(m_monthSnapshot.usageItems);
+    return MenuBarDailyHomeUsageRow::make(monthSnapshot().usageItems);
 }
 
 QString MenuBarDailyHomeViewModel::monthTrackedTotal() const
 {
-    return homeTotalText(m_monthSnapshot.trackedSeconds);
+    return homeTotalText(monthSnapshot().trackedSeconds);
 }
 
 QUrl MenuBarDailyHomeViewModel::missionURL() const
@@ -249,9 +250,10 @@ void MenuBarDailyHomeViewModel::returnToCurrent()
 void MenuBarDailyHomeViewModel::selectDay(int dayIndex)
 {
     assertMainThread();
-    if (dayIndex < 0 || dayIndex >= m_monthSnapshot.calendarDays.size())
+    const QList<MenuBarDailyHomeCalendarDay> &days = monthSnapshot().calendarDays;
+    if (dayIndex < 0 || dayIndex >= days.size())
         return;
-    const Date date = m_monthSnapshot.calendarDays.at(dayIndex).date;
+    const Date date = days.at(dayIndex).date;
     if (date > m_now)
         return;
     const Date day = m_environment.currentCalendar().startOfDay(date);
@@ -268,11 +270,14 @@ void MenuBarDailyHomeViewModel::refresh()
     assertMainThread();
     // The popup refreshes its home page at every opening. A refresh that finds what the page shows tells no one:
     // a notification would have the page's views build their rows again before the panel's first frame.
-    const auto shown = [this] {
+    // A month no one has read stays unmade: nobody holds what it showed, and its first read makes it anew.
+    const bool isMonthRead = !m_isMonthUnmade;
+    const auto shown = [this, isMonthRead] {
+        using MonthShown = std::tuple<QList<MenuBarDailyHomeMonthCell>, QList<MenuBarDailyHomeUsageRow>, QString>;
         return std::tuple(std::tuple(period(), isMonthShown(), title(), numericValue(), isAtCurrent(), returnTitle(),
                               canMoveBackward(), canMoveForward(), contentKey(), missionURL()),
             std::tuple(activityBars(), dayUsageRows(), dayTrackedTotal(), funnels()),
-            std::tuple(monthCells(), monthUsageRows(), monthTrackedTotal()));
+            isMonthRead ? MonthShown(monthCells(), monthUsageRows(), monthTrackedTotal()) : MonthShown());
     };
     const auto before = shown();
     const Date newNow = m_environment.clock.now();
@@ -287,7 +292,8 @@ void MenuBarDailyHomeViewModel::refresh()
     m_selectionCalendar = newCalendar;
     const MenuBarDailyHomeRuntimeState runtime = m_environment.readRuntime();
     remakeDay(runtime);
-    remakeMonth(runtime);
+    if (isMonthRead)
+        remakeMonth(runtime);
     armDayChange();
     logDebug(lcHome(), "daily_home_refreshed");
     const auto after = shown();
@@ -341,6 +347,17 @@ void MenuBarDailyHomeViewModel::rebuildMonth(const MenuBarDailyHomeRuntimeState 
 void MenuBarDailyHomeViewModel::remakeMonth(const MenuBarDailyHomeRuntimeState &runtime)
 {
     m_monthSnapshot = MenuBarDailyHomeMonthSnapshot::make(m_monthDate, runtime, m_now, m_environment.currentCalendar());
+    m_isMonthUnmade = false;
+}
+
+const MenuBarDailyHomeMonthSnapshot &MenuBarDailyHomeViewModel::monthSnapshot() const
+{
+    if (m_isMonthUnmade) {
+        m_monthSnapshot = MenuBarDailyHomeMonthSnapshot::make(
+            m_monthDate, m_environment.readRuntime(), m_now, m_environment.currentCalendar());
+        m_isMonthUnmade = false;
+    }
+    return m_monthSnapshot;
 }
 
 void MenuBarDailyHomeViewModel::armDayChange()

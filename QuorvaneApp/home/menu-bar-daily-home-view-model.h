@@ -99,7 +99,9 @@ public:
     [[nodiscard]] QUrl missionURL() const;
 
     [[nodiscard]] const MenuBarDailyHomeDaySnapshot &daySnapshot() const { return m_daySnapshot; }
-    [[nodiscard]] const MenuBarDailyHomeMonthSnapshot &monthSnapshot() const { return m_monthSnapshot; }
+    /// Made on its first read, at the last refresh's now from the runtime as it is then: a month that no one reads
+    /// (the popup makes its month page when the user first shows it) costs an opening nothing.
+    [[nodiscard]] const MenuBarDailyHomeMonthSnapshot &monthSnapshot() const;
     [[nodiscard]] Date now() const { return m_now; }
     [[nodiscard]] Date dayDate() const { return m_dayDate; }
     [[nodiscard]] Date monthDate() const { return m_monthDate; }
@@ -151,7 +153,9 @@ private:
     Date m_dayDate;
     Date m_monthDate;
     MenuBarDailyHomeDaySnapshot m_daySnapshot;
-    MenuBarDailyHomeMonthSnapshot m_monthSnapshot;
+    mutable MenuBarDailyHomeMonthSnapshot m_monthSnapshot;
+    /// No one has read the month yet: refreshes leave it unmade, and its first read makes it.
+    mutable bool m_isMonthUnmade = true;
     ScheduledCall m_dayChange;
 };
 

@@ -39,6 +39,7 @@ public:
     void expireActiveSessionIfNeeded() override { calls.append(u"expireSession"_s); }
     void expireStalePendingRequests() override { calls.append(u"expireRequests"_s); }
     void refreshUsageSnapshot() override { calls.append(u"refreshUsage"_s); }
+    void publishUsageReports(Date) override { calls.append(u"publishReports"_s); }
     bool isMenuBarPopupPresented() const override { return presented; }
     void setMenuBarPopupPresented(bool value) override { presented = value; }
     void accountUsage(const std::optional<QUrl> &url, Date) override

@@ -24,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -234,13 +235,37 @@ TEST_F(MenuBarControllerTest, countdownFollowsTheSessionAndStopsAtItsEnd)
     EXPECT_EQ(clock.pendingCount(), 0u);
 }
 
+// The telemetry reports made from an opening's usage refresh are shown nowhere: they wait for the panel's first
+// frame, and an opening of a panel already on screen sends them at once.
+TEST_F(MenuBarControllerTest, anOpeningsUsageReportsWaitForThePanelsFirstFrame)
+{
+    configure();
+    controller->showPopup();
+    ASSERT_TRUE(popup().isPanelVisible());
+    EXPECT_TRUE(model.calls.contains(u"refreshUsage"_s));
+    EXPECT_FALSE(model.calls.contains(u"publishReports"_s));
+    QSignalSpy frames(popup().panel(), &QQuickWindow::frameSwapped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.calls.contains(u"publishReports"_s); }, 10'000));
+    EXPECT_GE(frames.count(), 1);
+    EXPECT_EQ(model.calls.count(u"publishReports"_s), 1);
+    EXPECT_GT(model.calls.lastIndexOf(u"publishReports"_s), model.calls.lastIndexOf(u"refreshUsage"_s));
+
+    model.calls.clear();
+    controller->openSettings();
+    EXPECT_EQ(model.calls.count(u"refreshUsage"_s), 1);
+    EXPECT_EQ(model.calls.count(u"publishReports"_s), 1);
+}
+
 TEST_F(MenuBarControllerTest, clicksOpenAndCloseThePopup)
 {
     configure();
     click();
     ASSERT_TRUE(popup().isPanelVisible());
     EXPECT_TRUE(surface.highlighted);
-    EXPECT_EQ(model.calls,
+    // The usage reports wait for the panel's first frame, which may or may not have come yet.
+    QStringList opening = model.calls;
+    opening.removeAll(u"publishReports"_s);
+    EXPECT_EQ(opening,
         (QStringList {u"expireSession"_s, u"expireRequests"_s, u"refreshUsage"_s, u"accountUsage"_s, u"flush"_s}));
     EXPECT_TRUE(model.presented);
     EXPECT_EQ(updater.dueChecks, 1);

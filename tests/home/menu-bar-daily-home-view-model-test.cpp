@@ -104,27 +104,37 @@ TEST(MenuBarDailyHomeViewModel, refreshFollowsTodayAcrossMidnightButKeepsAPastDa
     EXPECT_EQ(model.now(), at(calendar, 2025, 4, 2, 0, 0, 1));
 }
 
+// A month that no one has read yet (the popup makes its month page when the user first shows it) is left unmade by
+// refreshes and told of to no one; its first read shows it at the last refresh's now.
 TEST(MenuBarDailyHomeViewModel, aRefreshTellsOnlyOfWhatChanged)
 {
-    SampleDailyHome home;
-    MenuBarDailyHomeViewModel &model = home.viewModel;
-    QSignalSpy pages(&model, &MenuBarDailyHomeViewModel::pageChanged);
-    QSignalSpy days(&model, &MenuBarDailyHomeViewModel::dayChanged);
-    QSignalSpy months(&model, &MenuBarDailyHomeViewModel::monthChanged);
-    // As at each opening of the popup, with nothing new: the page's views keep what they built.
-    model.refresh();
-    model.refresh();
-    EXPECT_EQ(pages.count(), 0);
-    EXPECT_EQ(days.count(), 0);
-    EXPECT_EQ(months.count(), 0);
+    for (const bool isMonthRead : {true, false}) {
+        SCOPED_TRACE(isMonthRead ? "month read" : "month unread");
+        SampleDailyHome home;
+        MenuBarDailyHomeViewModel &model = home.viewModel;
+        if (isMonthRead) {
+            EXPECT_TRUE(model.monthCells().at(5 + 11).isToday);
+        }
+        QSignalSpy pages(&model, &MenuBarDailyHomeViewModel::pageChanged);
+        QSignalSpy days(&model, &MenuBarDailyHomeViewModel::dayChanged);
+        QSignalSpy months(&model, &MenuBarDailyHomeViewModel::monthChanged);
+        // As at each opening of the popup, with nothing new: the page's views keep what they built.
+        model.refresh();
+        model.refresh();
+        EXPECT_EQ(pages.count(), 0);
+        EXPECT_EQ(days.count(), 0);
+        EXPECT_EQ(months.count(), 0);
 
-    // Past midnight the page shows another day, and the month another today.
-    home.scheduler.advance(at(calendar, 2025, 3, 13, 0, 5).secondsSince(sampleNow));
-    EXPECT_EQ(pages.count(), 1);
-    EXPECT_EQ(days.count(), 1);
-    EXPECT_EQ(months.count(), 1);
-    EXPECT_EQ(model.dayDate(), at(calendar, 2025, 3, 13));
-    EXPECT_TRUE(model.monthCells().at(5 + 12).isToday);
+        // Past midnight the page shows another day, and the month another today.
+        home.scheduler.advance(at(calendar, 2025, 3, 13, 0, 5).secondsSince(sampleNow));
+        EXPECT_EQ(pages.count(), 1);
+        EXPECT_EQ(days.count(), 1);
+        EXPECT_EQ(months.count(), isMonthRead ? 1 : 0);
+        EXPECT_EQ(model.dayDate(), at(calendar, 2025, 3, 13));
+        EXPECT_TRUE(model.monthCells().at(5 + 12).isToday);
+        EXPECT_FALSE(model.monthCells().at(5 + 11).isToday);
+        EXPECT_EQ(months.count(), isMonthRead ? 1 : 0);
+    }
 }
 
 TEST(MenuBarDailyHomeViewModel, pickingACalendarDayAsksForTheDayPeriod)

@@ -59,7 +59,13 @@ void FocusRuntimeMenuBarStatus::expireStalePendingRequests()
 void FocusRuntimeMenuBarStatus::refreshUsageSnapshot()
 {
     if (m_runtime)
-        m_runtime->usage().refreshUsageSnapshot();
+        m_runtime->usage().refreshUsageSnapshot(UsageReports::Withhold);
+}
+
+void FocusRuntimeMenuBarStatus::publishUsageReports(Date now)
+{
+    if (m_runtime)
+        m_runtime->usage().publishTelemetryReports(now);
 }
 
 bool FocusRuntimeMenuBarStatus::isMenuBarPopupPresented() const

@@ -23,6 +23,7 @@ public:
     void expireActiveSessionIfNeeded() override;
     void expireStalePendingRequests() override;
     void refreshUsageSnapshot() override;
+    void publishUsageReports(Date now) override;
     [[nodiscard]] bool isMenuBarPopupPresented() const override;
     void setMenuBarPopupPresented(bool presented) override;
     void accountUsage(const std::optional<QUrl> &observedUrl, Date now) override;

@@ -303,9 +303,11 @@ bool MenuBarController::forwardToOnboarding()
 
 void MenuBarController::showPopupAtStatusItem()
 {
+    const bool wasVisible = m_popupController->isPanelVisible();
     preparePopupOpening();
     if (const auto anchor = statusItemAnchor())
         m_popupController->show(*anchor);
+    publishUsageReports(wasVisible);
     updateHighlight();
 }
 
@@ -332,6 +334,20 @@ void MenuBarController::runMenuCommand(StatusItemCommand command)
 void MenuBarController::updateHighlight()
 {
     m_statusItem->setHighlighted(m_popupController->isPanelVisible());
+}
+
+void MenuBarController::publishUsageReports(bool wasPanelVisible)
+{
+    // The reports are made from the figures refreshed for the opening but are shown nowhere: a panel that has just
+    // been shown draws its first frame before they are made.
+    const auto publish = [self = QPointer(this)] {
+        if (auto *model = self ? self->liveModel() : nullptr)
+            model->publishUsageReports(self->m_clock.now());
+    };
+    if (wasPanelVisible)
+        publish();
+    else
+        m_popupController->runAfterFirstFrame(publish);
 }
 
 void MenuBarController::preparePopupOpening()
@@ -365,12 +381,14 @@ void MenuBarController::openPopup(MenuBarPopupRoute route, PopupNavigationDirect
         m_popupController->interaction().setRouteRequest(MenuBarPopupRouteRequest::make(
             std::move(route), direction, std::move(importedChallenge), std::move(challengeImportFailure)));
     }
+    const bool wasVisible = m_popupController->isPanelVisible();
     preparePopupOpening();
     if (anchor) {
         if (!(isSettings && m_popupController->isPanelVisible()))
             m_popupController->show(*anchor);
         updateHighlight();
     }
+    publishUsageReports(wasVisible);
     updateStatusItem();
 }
 

@@ -137,6 +137,9 @@ private:
     void fullRefresh();
     void bindRuntime();
     void preparePopupOpening();
+    /// The telemetry reports of the usage refreshed for an opening: after the panel's first frame when this opening
+    /// showed it.
+    void publishUsageReports(bool wasPanelVisible);
     /// True when the onboarding window took the request instead of the popup.
     [[nodiscard]] bool forwardToOnboarding();
     void showPopupAtStatusItem();

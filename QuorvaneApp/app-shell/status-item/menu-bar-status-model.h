@@ -30,7 +30,10 @@ public:
 
     virtual void expireActiveSessionIfNeeded() = 0;
     virtual void expireStalePendingRequests() = 0;
+    /// Today's usage summary and the streak history, fresh for the popup that opens; the telemetry reports made
+    /// from them wait for `publishUsageReports`.
     virtual void refreshUsageSnapshot() = 0;
+    virtual void publishUsageReports(Date now) = 0;
 
     [[nodiscard]] virtual bool isMenuBarPopupPresented() const = 0;
     virtual void setMenuBarPopupPresented(bool presented) = 0;

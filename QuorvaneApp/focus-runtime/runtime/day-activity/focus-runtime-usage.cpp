@@ -114,7 +114,7 @@ void FocusRuntimeUsage::flushPendingUsagePersistence(Date date)
     m_host.scheduleSnapshotPersistence();
 }
 
-void FocusRuntimeUsage::refreshUsageSnapshot()
+void FocusRuntimeUsage::refreshUsageSnapshot(UsageReports reports)
 {
     assertMainThread();
     const Date moment = m_host.now();
@@ -138,7 +138,8 @@ void FocusRuntimeUsage::refreshUsageSnapshot()
         [](const UsageSnapshotItem &a, const UsageSnapshotItem &b) { return a.trackedSeconds > b.trackedSeconds; });
     m_dayActivity.setUsageSnapshot(std::move(snapshot));
     m_lastUsageSnapshotRefreshDate = moment;
-    publishTelemetryReports(moment);
+    if (reports == UsageReports::Publish)
+        publishTelemetryReports(moment);
 }
 
 QuorvaneTelemetryControlSnapshot FocusRuntimeUsage::telemetryControlSnapshot() const

@@ -25,6 +25,9 @@ class FocusRuntimeDayActivity;
 /// summary, the daily scores of finished days, the home dashboard's figures and the person properties sent to
 /// telemetry from them. Counts into the day activity and the session's usage mark, and hands usage to the runtime's
 /// debounced save. Created by the runtime, which it must not outlive; confined to the main thread.
+/// Whether a usage refresh publishes the telemetry reports made from it at once.
+enum class UsageReports { Publish, Withhold };
+
 class FocusRuntimeUsage final {
 public:
     FocusRuntimeUsage(FocusRuntimeHost &host, const FocusRuntimeControlList &controlList,
@@ -39,8 +42,9 @@ public:
     void accountUsage(const std::optional<QUrl> &observedURL, Date date);
     /// Hands the usage counted since the last hand-over to the debounced save.
     void flushPendingUsagePersistence(Date date);
-    /// Rebuilds today's usage summary and publishes the telemetry reports that changed.
-    void refreshUsageSnapshot();
+    /// Rebuilds the streak history and today's usage summary and, unless told to withhold them, publishes the
+    /// telemetry reports that changed. A withheld report waits for `publishTelemetryReports`.
+    void refreshUsageSnapshot(UsageReports reports = UsageReports::Publish);
     /// Sends the control report and the platform metrics for the active account unless they equal what was sent
     /// last to that account.
     void publishTelemetryReports(Date now);
