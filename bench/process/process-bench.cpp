@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -549,23 +550,38 @@ struct Figures {
     }
 };
 
+/// The preview launch, signed in with sample data. It starts no service of its own: its origins refuse connections,
+/// so that a run reaches no outside service.
+std::unique_ptr<Child> signedInPreviewLaunch(const Options &options, const std::string &display)
+{
+    return std::make_unique<Child>(std::vector<std::string> {options.app, "--preview-menu-bar-signed-in",
+                                       "--api-origin=http://127.0.0.1:9", "--website-origin=http://127.0.0.1:9"},
+        display);
+}
+
+/// A launch of the user's own, signed out, against the bench's service, with its blocked page on a free port.
+std::unique_ptr<Child> signedOutLaunch(const Options &options, const LocalService &web, const std::string &display)
+{
+    return std::make_unique<Child>(
+        std::vector<std::string> {options.app, "--api-origin=" + web.origin, "--website-origin=" + web.origin},
+        display, std::string(),
+        std::vector<std::pair<std::string, std::string>> {
+            {"QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE", std::to_string(freeLoopbackPort())}});
+}
+
 /// The two starts to the tray icon as `runOnce` times them, without what follows them there.
-void startsOnly(X11TrayHost &tray, const Options &options, const std::string &display, Figures &figures,
-    const std::vector<std::string> &origins)
+void startsOnly(X11TrayHost &tray, const Options &options, const std::string &display, Figures &figures)
 {
     {
         tray.reset();
-        std::vector<std::string> argv {options.app, "--preview-menu-bar-signed-in"};
-        argv.insert(argv.end(), origins.begin(), origins.end());
-        Child app(argv, display);
-        figures.add("signed_in_start_ms", waitForTrayIcon(tray, app));
+        const auto app = signedInPreviewLaunch(options, display);
+        figures.add("signed_in_start_ms", waitForTrayIcon(tray, *app));
     }
     tray.reset();
     const LocalService web(tray, options, display);
     tray.reset();
-    Child app({options.app, "--api-origin=" + web.origin, "--website-origin=" + web.origin}, display, {},
-        {{"QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE", std::to_string(freeLoopbackPort())}});
-    figures.add("signed_out_start_ms", waitForTrayIcon(tray, app));
+    const auto app = signedOutLaunch(options, web, display);
+    figures.add("signed_out_start_ms", waitForTrayIcon(tray, *app));
     // Its onboarding window, so that the next run starts on an idle display.
     tray.runUntil(Clock::now() + windowTimeout, [&] { return tray.isLargeWindowMapped(); });
 }
@@ -580,15 +596,12 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
         if (!options.mappings.empty() && run == 0)
             child.writeMappings(options.mappings + "/" + name + ".txt");
     };
-    // Local origins that refuse connections, for the preview launch, which starts no service of its own: the runs
-    // reach no outside service.
-    const std::vector<std::string> origins {"--api-origin=http://127.0.0.1:9", "--website-origin=http://127.0.0.1:9"};
     if (!options.isOnlyAfterOnboarding) {
         tray.reset();
         Child floor({options.floorTray}, display);
         figures.add("floor_tray_start_ms", waitForTrayIcon(tray, floor));
         if (options.isOnlyStart) {
-            startsOnly(tray, options, display, figures, origins);
+            startsOnly(tray, options, display, figures);
             return;
         }
         idle(tray, settleTime);
@@ -609,9 +622,8 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
     }
     if (!options.isOnlyAfterOnboarding) {
         tray.reset();
-        std::vector<std::string> argv {options.app, "--preview-menu-bar-signed-in"};
-        argv.insert(argv.end(), origins.begin(), origins.end());
-        Child app(argv, display);
+        const auto launched = signedInPreviewLaunch(options, display);
+        const Child &app = *launched;
         figures.add("signed_in_start_ms", waitForTrayIcon(tray, app));
         idle(tray, settleTime);
         if (tray.largeWindowsMapped() > 0)
@@ -628,8 +640,8 @@ void runOnce(X11TrayHost &tray, const Options &options, const std::string &displ
         tray.reset();
         const LocalService web(tray, options, display);
         tray.reset();
-        Child app({options.app, "--api-origin=" + web.origin, "--website-origin=" + web.origin}, display, {},
-            {{"QUORVANE_BLOCKED_PAGE_PORT_OVERRIDE", std::to_string(freeLoopbackPort())}});
+        const auto launched = signedOutLaunch(options, web, display);
+        const Child &app = *launched;
         figures.add("signed_out_start_ms", waitForTrayIcon(tray, app));
         tray.runUntil(Clock::now() + windowTimeout, [&] { return tray.isLargeWindowMapped(); });
         if (!tray.isLargeWindowMapped())

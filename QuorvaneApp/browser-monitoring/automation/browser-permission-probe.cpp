@@ -112,7 +112,7 @@ QCoro::Task<BrowserPermissionProbeResult> BrowserPermissionProbe::probeBrowserPe
         // Still starting: it has not opened its endpoint yet, so its access is not known until a later look.
         logInfo(lcBrowserMonitoring(), "probe_result", {{"browser", bundle}, {"status", "starting"}});
         co_return BrowserPermissionProbeResult {.status = BrowserAutomationStatus::Unknown,
-            .message = u"Checking "_s + name + u"\u2019s access\u2026"_s,
+            .message = checkingMessage(name),
             .targetBrowser = browser,
             .isInstalled = true,
             .isRunning = true,
@@ -163,6 +163,11 @@ QCoro::Task<AutomationPermissionLookup> BrowserPermissionProbe::lookUpAutomation
         // Only the limit makes the transport fail here; every other failure arrives as a status number.
     }
     co_return AutomationPermissionLookup {};
+}
+
+QString BrowserPermissionProbe::checkingMessage(const QString &name)
+{
+    return u"Checking "_s + name + u"\u2019s access\u2026"_s;
 }
 
 BrowserPermissionProbeResult BrowserPermissionProbe::probeResult(

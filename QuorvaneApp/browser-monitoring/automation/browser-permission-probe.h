@@ -59,6 +59,8 @@ public:
     /// A result with fresh installed, running and frontmost flags.
     [[nodiscard]] BrowserPermissionProbeResult probeResult(
         SupportedBrowser browser, BrowserAutomationStatus status, QString message) const;
+    /// What a browser whose access is not known yet says while it is asked, such as "Checking Chromium’s access…".
+    [[nodiscard]] static QString checkingMessage(const QString &name);
     /// The result of an explicit access request that failed with `error`, or succeeded without one.
     [[nodiscard]] BrowserPermissionProbeResult permissionRequestResult(
         SupportedBrowser browser, const std::optional<BrowserAutomationError> &error) const;

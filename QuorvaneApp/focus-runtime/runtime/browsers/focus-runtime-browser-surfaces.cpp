@@ -214,7 +214,7 @@ bool FocusRuntimeBrowserEnforcement::noteBrowserProcessChanges(const std::map<Su
         // Access belongs to the process it was found on: a new one is unknown until it is asked.
         if (surface.status == BrowserAutomationStatus::Authorized) {
             surface.status = BrowserAutomationStatus::Unknown;
-            surface.message = u"Checking "_s + browserName(surface.browser) + u"’s access…"_s;
+            surface.message = BrowserPermissionProbe::checkingMessage(browserName(surface.browser));
             surface.isRunning = isRunning;
             surface.tabs.clear();
         }
